@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the application need,
+# when any of them is missing. The one list of packages for run.sh and test.sh.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config git
+  juce-modules-source
+  zlib1g-dev libpng-dev libjpeg-dev libminizip-dev
+  libflac-dev libvorbis-dev libogg-dev libsamplerate0-dev libfftw3-dev libqm-dsp-dev
+  libcurl4-openssl-dev libfreetype-dev libasound2-dev
+  libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libgl-dev
+  libcairo2-dev libsecret-1-dev
+  libgtest-dev libbenchmark-dev
+  fonts-dejavu-core xvfb xauth
+  python3 python3-mido libxml2-utils zip unzip
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing missing packages: ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

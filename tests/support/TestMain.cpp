@@ -1,0 +1,46 @@
+// The one main of every test executable: the process gets a private, empty HOME (so no test
+// reads or writes the user's settings), JUCE is initialised, and GoogleTest runs.
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+    std::string makePrivateHome()
+    {
+        const char* base = std::getenv ("TMPDIR");
+        std::string pattern = std::string (base != nullptr && *base != 0 ? base : "/tmp") + "/pvltest-XXXXXX";
+        if (mkdtemp (pattern.data()) == nullptr)
+            return {};
+        return pattern;
+    }
+}
+
+int main (int argc, char** argv)
+{
+    const auto home = makePrivateHome();
+    if (! home.empty())
+    {
+        setenv ("HOME", home.c_str(), 1);
+        setenv ("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+        setenv ("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+        setenv ("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+    }
+
+    ::testing::InitGoogleTest (&argc, argv);
+
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juceInit;
+        result = RUN_ALL_TESTS();
+    }
+
+    if (! home.empty() && std::getenv ("PVL_KEEP_TEST_HOME") == nullptr)
+        juce::File (juce::String (home)).deleteRecursively();
+
+    return result;
+}
