@@ -2,11 +2,13 @@
 
 set(PVL_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
-# pvl_add_folder_library(<name> <folder> [DEPENDS <targets...>])
+find_package(Threads REQUIRED)
+
+# pvl_add_folder_library(<name> <folder> [NOJUCE] [DEPENDS <targets...>])
 # Every .cpp under <folder> (recursively, except files named Main.cpp) goes into the
 # static library pvl_<name>. Includes are written from the source root: "app/AppLog.h".
 function(pvl_add_folder_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "NOJUCE" "" "DEPENDS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        "${CMAKE_SOURCE_DIR}/${folder}/*.cpp" "${CMAKE_SOURCE_DIR}/${folder}/*.c")
   list(FILTER srcs EXCLUDE REGEX "/Main\\.cpp$")
@@ -22,7 +24,11 @@ function(pvl_add_folder_library name folder)
   add_library(pvl_${name} STATIC ${srcs})
   target_include_directories(pvl_${name} PUBLIC "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/generated")
   target_compile_options(pvl_${name} PRIVATE ${PVL_WARNINGS})
-  target_link_libraries(pvl_${name} PUBLIC juce_static ${ARG_DEPENDS})
+  if(ARG_NOJUCE)
+    target_link_libraries(pvl_${name} PUBLIC ${ARG_DEPENDS} Threads::Threads)
+  else()
+    target_link_libraries(pvl_${name} PUBLIC juce_static ${ARG_DEPENDS})
+  endif()
 endfunction()
 
 # pvl_add_test_folder(<name> LIBS <targets...>)
