@@ -61,9 +61,10 @@ TEST (ResourceTable, GeneratedTableLoadsTextAndBlobByteExact)
     EXPECT_EQ (loaded (generatedTable, 1), text);
     EXPECT_EQ (inflateWithZlib (stored (generatedTable, 1), text.size()), text);
 
-    // The blob does not, so its bytes are stored as they are and can be read in place.
-    EXPECT_TRUE (generatedTable.isStoredRaw (2));
-    EXPECT_EQ (stored (generatedTable, 2), noise);
+    // The blob does not compress: its stream is longer than the blob, and is stored all the same.
+    EXPECT_FALSE (generatedTable.isStoredRaw (2));
+    EXPECT_GT (generatedTable.getStoredSize (2), generatedTable.getOriginalSize (2));
+    EXPECT_EQ (inflateWithZlib (stored (generatedTable, 2), noise.size()), noise);
     EXPECT_EQ (loaded (generatedTable, 2), noise);
 }
 
@@ -119,7 +120,7 @@ TEST (ResourceTable, ApplicationTableHasItsIdsAndItsPlaceholder)
 }
 
 //==============================================================================
-TEST (ResourceTable, StorageRuleCompressesOnlyWhenShorter)
+TEST (ResourceTable, StorageRuleKeepsRawOnlyImagesMarkedRowsAndEqualLengths)
 {
     const auto text = toBytes (juce::String::repeatedString ("strum rest ", 40));
     Bytes noise (1000);
@@ -129,12 +130,22 @@ TEST (ResourceTable, StorageRuleCompressesOnlyWhenShorter)
 
     EXPECT_LT (cmn::ResourceEncoder::encode (text, false).size(), text.size());
     EXPECT_EQ (cmn::ResourceEncoder::encode (text, true), text);
-    EXPECT_EQ (cmn::ResourceEncoder::encode (noise, false), noise);
+    EXPECT_EQ (cmn::ResourceEncoder::encode (noise, false), cmn::ResourceEncoder::compress (noise));
 
-    // A short text's stream is longer than the text itself: kept raw.
+    // A short text's stream is longer than the text itself (the 20-byte placeholder becomes 28
+    // stored bytes); it is stored compressed all the same.
     const auto shortText = toBytes ("placeholder resource");
-    ASSERT_GT (cmn::ResourceEncoder::compress (shortText).size(), shortText.size());
-    EXPECT_EQ (cmn::ResourceEncoder::encode (shortText, false), shortText);
+    EXPECT_EQ (cmn::ResourceEncoder::encode (shortText, false).size(), 28u);
+
+    // A stream of exactly the content's length would read as raw bytes, so that content stays raw.
+    for (size_t n = 1; n < 64; ++n)
+    {
+        Bytes probe (n);
+        for (size_t i = 0; i < n; ++i)
+            probe[i] = (unsigned char) (i * 37 + 11);
+        if (cmn::ResourceEncoder::compress (probe).size() == n)
+            EXPECT_EQ (cmn::ResourceEncoder::encode (probe, false), probe);
+    }
 
     for (auto [name, raw] : { std::pair { "icon.png", true }, { "PHOTO.JPG", true }, { "a.jpeg", true },
                               { "notes.txt", false }, { "png", false }, { "dir.png/file", false } })

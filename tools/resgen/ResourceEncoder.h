@@ -13,10 +13,10 @@ namespace cmn
     /** The storage rule of the embedded resource table, shared by the build-time generator and
         the tests that build tables of their own.
 
-        A resource is stored as a zlib stream only when that stream is shorter than the content;
-        otherwise the content is stored as it is. The loader tells the two forms apart by the two
-        lengths alone, so equal lengths must always mean raw bytes. Images are always kept raw,
-        because their readers use the stored bytes in place.
+        A resource is stored as a zlib stream, also where the stream is longer than the content,
+        unless the stream would have exactly the content's length: the loader tells the two forms
+        apart by the two lengths alone, so equal lengths must always mean raw bytes. Images (and
+        rows marked raw) are always kept raw, because their readers use the stored bytes in place.
     */
     struct ResourceEncoder
     {
@@ -35,7 +35,7 @@ namespace cmn
                 return content;
 
             auto stream = compress (content);
-            return stream.size() < content.size() ? stream : content;
+            return stream.size() != content.size() ? stream : content;
         }
 
         /** Answers the content's zlib stream (RFC 1950, 32 KB window, best compression). */
