@@ -92,12 +92,16 @@ namespace cmn
             creatingInstance = true;
             log = new AppLog (versionText);
             creatingInstance = false;
-            instance.store (log);
+
+            // Published only once its destination is in place, so that an event raised meanwhile
+            // on another thread is dropped rather than racing with the set-up.
+            const bool result = log->setLogFile (logFile);
+            instance.store (log, std::memory_order_release);
+            return result;
         }
-        else if (versionText.isNotEmpty())
-        {
+
+        if (versionText.isNotEmpty())
             log->versionText = versionText;
-        }
 
         return log->setLogFile (logFile);
     }

@@ -25,7 +25,9 @@ namespace cmn
         //==============================================================================
         /** Opens the log on the given file, which is emptied first. The version text starts the
             system report; without one, the running JUCE application's version is used.
-            Returns false when called while the log object is being created. */
+            Returns false when called while the log object is being created.
+            Opened once at start-up: moving an open log to another file while other threads
+            raise events is not supported. */
         static bool open (const juce::File& logFile, const juce::String& versionText = {});
 
         /** Writes out what is still queued, closes the log and deletes the log object; events

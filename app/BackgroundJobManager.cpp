@@ -92,8 +92,12 @@ namespace cmn
             stopTimer();
     }
 
+    // GCC 12 takes the iterator that juce::ListenerList links into itself during a call for a
+    // dangling pointer; it is unlinked before the call returns.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdangling-pointer")
     void BackgroundJobManager::handleAsyncUpdate()
     {
         listeners.call ([] (Listener& l) { l.backgroundProgressChanged(); });
     }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
