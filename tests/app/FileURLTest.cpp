@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -169,20 +168,13 @@ namespace
         EXPECT_EQ (FileURL (juce::String ("https://example.org/a.song")).openForWriting (out), FileURL::cannotWriteMessage);
         EXPECT_EQ (out, nullptr);
 
-        if (::geteuid() == 0)
-            GTEST_SKIP() << "folder permissions do not bind the super-user";
-
-        const auto locked = folder.getChildFile ("locked");
-        ASSERT_TRUE (locked.createDirectory());
-        const auto document = locked.getChildFile ("keep.song");
-        ASSERT_TRUE (document.replaceWithText ("keep me"));
-        ::chmod (locked.getFullPathName().toRawUTF8(), 0500);
-
+        // A name at the length limit leaves no room for the temporary sibling's name, so the
+        // opening fails whatever the user's rights.
+        const auto document = folder.getChildFile (juce::String::repeatedString ("a", 250) + ".song");
+        ASSERT_TRUE (document.appendText ("keep me"));
         EXPECT_NE (FileURL (document).openForWriting (out), "");
         EXPECT_EQ (out, nullptr);
         EXPECT_EQ (document.loadFileAsString(), "keep me");
-
-        ::chmod (locked.getFullPathName().toRawUTF8(), 0700);
     }
 
     TEST_F (FileURLFiles, DeletingOnlyTouchesExistingFiles)
