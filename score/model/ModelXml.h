@@ -24,6 +24,6 @@ namespace pvl::ModelXml
     /** Writes the song file's form of a true flag ("yes"). */
     void setYes (juce::XmlElement& element, const juce::Identifier& name);
 
-    /** Adds an int32 and an int64 without overflow, saturating at the int32 range. */
+    /** Limits a 64-bit value to the int range. */
     int saturatingToInt (juce::int64 value) noexcept;
 }

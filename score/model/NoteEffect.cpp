@@ -8,6 +8,8 @@
 #include "score/model/ModelXml.h"
 #include "score/model/SongFactory.h"
 
+#include <cstring>
+
 namespace pvl
 {
     namespace
