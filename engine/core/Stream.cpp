@@ -163,6 +163,7 @@ namespace kvn
                 throw readStringError;
 
             done += piece;
+            text.setLength (done);
         }
 
         if (text.getData()[count - 1] != 0)
@@ -271,12 +272,12 @@ namespace kvn
             text.reserve (length + room + 1);
             const auto got = (int) read (text.getData() + length, 1, (std::size_t) room);
             length += got;
+            text.setLength (length);
 
             if (got < room)
                 break;
         }
 
-        text.setLength (length);
         return text;
     }
 

@@ -47,6 +47,9 @@ namespace kvn
 
     int Thread_t::signal()
     {
+        if (! isRunning())
+            return 0;
+
         const bool wasWaiting = waiting.exchange (0) != 0;
         event.set();
         return wasWaiting ? 1 : 0;

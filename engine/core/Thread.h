@@ -38,8 +38,8 @@ namespace kvn
         /** Asks the body to end, wakes it and waits until it has; returns 1 when it was running. */
         int stop();
 
-        /** Wakes the body; returns 1 when it was waiting. A wake-up sent just before the body
-            starts to wait is kept, so it is never lost. */
+        /** Wakes the body of a running thread; returns 1 when it was waiting. A wake-up sent
+            just before the body starts to wait is kept, so it is never lost. */
         int signal();
 
         /** True from start() until the body returns or stop() is called. */

@@ -71,7 +71,11 @@ namespace kvn
         void reserve (int n)            { if (getCapacity() < n) reallocate (n); }
 
         /** Makes room for 2n elements when there is less than n. */
-        void grow (int n)               { if (getCapacity() < n) reallocate (clampCapacity (2 * (std::int64_t) n)); }
+        void grow (int n)
+        {
+            if (getCapacity() < n)
+                reallocate (n > maxCapacity ? n : clampCapacity (2 * (std::int64_t) n));
+        }
 
         /** Sizes the storage exactly for n elements and sets the length; plain new elements are not initialised. */
         void resize (int n)
