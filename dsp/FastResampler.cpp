@@ -13,6 +13,9 @@ namespace cmn
         constexpr double maxDownRatio = 16.0;
         constexpr unsigned maxPhases = 1000;
 
+        // Taps per side beyond any design in use (96 widened for 16:1 down); keeps tables bounded.
+        constexpr unsigned maxTaps = 2048;
+
         // Input samples between two compactions of the history (widened for down-sampling).
         constexpr unsigned baseInputChunk = 250;
 
@@ -136,7 +139,7 @@ namespace cmn
         const unsigned phases = outputRate / divisor;
         const unsigned step = inputRate / divisor;
 
-        if (maxDownRatio * ratio < 1.0 || phases > maxPhases)
+        if (maxDownRatio * ratio < 1.0 || phases > maxPhases || taps > maxTaps)
         {
             clear();
             return 1;
@@ -150,6 +153,12 @@ namespace cmn
             cutoff *= ratio;
             taps = (unsigned) std::ceil ((double) taps / ratio);
             chunk = (unsigned) std::ceil ((double) baseInputChunk / ratio);
+
+            if (taps > maxTaps)
+            {
+                clear();
+                return 1;
+            }
         }
 
         auto newTable = findOrBuildTable (taps, phases, cutoff);

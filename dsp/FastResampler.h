@@ -38,7 +38,8 @@ namespace cmn
         //==============================================================================
         /** Designs the filter for the given rates, taps per side and cutoff (relative to the input
             Nyquist frequency). Returns 0 on success and 1 when the design is refused (no rates,
-            more than 16:1 down, more than 1000 phases), which leaves the resampler without a design. */
+            more than 16:1 down, more than 1000 phases, more than 2048 taps per side), which leaves
+            the resampler without a design. */
         int setup (unsigned inputRate, unsigned outputRate, unsigned taps, double cutoff);
 
         /** setup with the cutoff 1 - 2.6 / taps; taps outside 8 .. 96 are refused with 1. */

@@ -236,7 +236,7 @@ namespace cmn
 
         preparedRate = rate;
         preparedBlock = newBlockSize;
-        outputRamp.reset ((int) std::floor (rampSeconds * rate));
+        outputRamp.reset (std::max (0, (int) std::floor (rampSeconds * rate)));
         prepared = false;
 
         auto cancelled = [this, &shouldCancel]

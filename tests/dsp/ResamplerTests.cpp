@@ -156,6 +156,7 @@ TEST (FastResampler, RefusesDesignsOutsideItsLimits)
     EXPECT_EQ (resampler.setupDefault (44100, 48000, 7), 1);
     EXPECT_EQ (resampler.setupDefault (44100, 48000, 97), 1);
     EXPECT_EQ (resampler.setup (0, 48000, 32, 0.9), 1);
+    EXPECT_EQ (resampler.setup (44100, 48000, 5000, 0.9), 1);   // an unbounded table
     EXPECT_EQ (resampler.setupDefault (16000, 1000, 8), 0);   // exactly 16:1 is allowed
 
     resampler.configure (true, 100, 48000.0, 512);
