@@ -33,6 +33,16 @@ namespace pvl
         insertMeasureHeader (-1, std::move (header));
     }
 
+    std::shared_ptr<MeasureHeader> Song::removeMeasureHeader (int index)
+    {
+        if (! juce::isPositiveAndBelow (index, countMeasureHeaders()))
+            return {};
+
+        auto removed = std::move (headers[(size_t) index]);
+        headers.erase (headers.begin() + index);
+        return removed;
+    }
+
     void Song::insertTrack (std::shared_ptr<Track> track, int index)
     {
         if (track == nullptr)
