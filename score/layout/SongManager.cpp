@@ -915,7 +915,19 @@ namespace pvl
                 break;
 
             notesToBeats (measure.get(), notes, 0, allowTriplets, nullptr, 0, 0);
+
+            // Measures before the next note would get nothing: go straight to it.
             tick = measure->getHeader()->getStart() + measure->getHeader()->getLength();
+
+            if (! notes.empty())
+            {
+                auto earliest = notes.front()->start;
+
+                for (auto& n : notes)
+                    earliest = std::min (earliest, n->start);
+
+                tick = std::max (tick, earliest);
+            }
         }
     }
 
@@ -930,18 +942,12 @@ namespace pvl
         for (auto n = notes.rbegin(); n != notes.rend() && (*n)->start == lastStart; ++n)
             lastEnd = std::max (lastEnd, (*n)->end);
 
+        // The track gets measures up to the last end; the measure holding it ends the reach.
         auto reached = firstTick;
 
-        for (auto tick = firstTick; tick <= lastEnd;)
-        {
-            auto measure = getOrCreateMeasureAtTick (song, track, tick);
-
-            if (measure == nullptr)
-                break;
-
-            tick = getHeaderEnd (*measure->getHeader());
-            reached = tick;
-        }
+        if (lastEnd >= firstTick)
+            if (auto measure = getOrCreateMeasureAtTick (song, track, lastEnd))
+                reached = getHeaderEnd (*measure->getHeader());
 
         auto limit = std::max (reached, lastEnd);
         const TempNote* previous = nullptr;

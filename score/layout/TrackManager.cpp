@@ -304,11 +304,17 @@ namespace pvl
                     return beat->getStart();
         }
 
+        // The run reaches the last beat of the track; empty measures at the end add nothing.
         auto result = tick;
 
-        if (! out.empty())
-            if (auto latest = manager.getLatestBeat (out.back()->getBeats()))
+        for (auto m = out.rbegin(); m != out.rend(); ++m)
+        {
+            if (auto latest = manager.getLatestBeat ((*m)->getBeats()))
+            {
                 result = latest->getStart() + 1;
+                break;
+            }
+        }
 
         return result == tick ? tick + 1 : result;
     }
