@@ -24,7 +24,7 @@ namespace kvn
 
         BoundBox (const BoundBox&) noexcept = default;
         BoundBox& operator= (const BoundBox&) noexcept = default;
-        ~BoundBox() noexcept {}
+        ~BoundBox() = default;
 
         //==============================================================================
         /** min (1e9, 1e9, 1e9), max (-1e9, -1e9, -1e9). */

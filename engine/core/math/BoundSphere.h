@@ -26,7 +26,7 @@ namespace kvn
 
         BoundSphere (const BoundSphere&) noexcept = default;
         BoundSphere& operator= (const BoundSphere&) noexcept = default;
-        ~BoundSphere() noexcept {}
+        ~BoundSphere() = default;
 
         //==============================================================================
         /** Centre (0, 0, 0), radius -1. */

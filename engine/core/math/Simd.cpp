@@ -1,4 +1,5 @@
 #include "engine/core/math/Simd.h"
+#include "engine/core/Log.h"
 #include "engine/core/math/SimdSSE2.h"
 
 namespace kvn
@@ -21,6 +22,7 @@ namespace kvn
     {
         deleteHeapProcessor();
         simd = new SimdSSE2();
+        Log::message ("Set %s simd processor\n", simd->getName());
     }
 
     void setSimdGeneric()

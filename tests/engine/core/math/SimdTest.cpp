@@ -1,6 +1,7 @@
 #include "engine/core/math/MatrixOps.h"
 #include "engine/core/math/Simd.h"
 #include "engine/core/math/SimdSSE2.h"
+#include "engine/core/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -434,12 +435,13 @@ namespace
         ASSERT_EQ (simd, &simd_generic);
         EXPECT_STREQ (simd->getName(), "Generic");
 
-        setSimdSSE2();
-        const SimdGeneric* first = simd;
-        EXPECT_STREQ (simd->getName(), "SSE2");
+        test::LogCapture log;
         setSimdSSE2();
         EXPECT_STREQ (simd->getName(), "SSE2");
-        (void) first;
+        setSimdSSE2();
+        EXPECT_STREQ (simd->getName(), "SSE2");
+        ASSERT_EQ (log.others.size(), 2u);
+        EXPECT_EQ (log.others[0], "Set SSE2 simd processor\n");
 
         vec3 mn, mx;
         const vec3 pts[] = { vec3 (1.0f, 2.0f, 3.0f), vec3 (4.0f, 5.0f, 6.0f) };
@@ -450,5 +452,6 @@ namespace
         EXPECT_EQ (simd, &simd_generic);
         setSimdGeneric();
         EXPECT_EQ (simd, &simd_generic);
+        EXPECT_EQ (log.others.size(), 2u);
     }
 }
