@@ -103,10 +103,10 @@ namespace kvn
     }
 
     //==============================================================================
-    void memset (void* dst, int value, size_t size) noexcept
+    void fillStreaming (void* dst, int value, size_t size) noexcept
     {
-        auto d = (unsigned char*) dst;
         const auto byte = (std::uint32_t) (value & 0xff);
+        auto d = (unsigned char*) dst;
         std::uint32_t pattern = byte;
         pattern |= pattern << 8;
         pattern |= pattern << 16;
@@ -135,7 +135,7 @@ namespace kvn
         std::memset (d, (int) byte, size);
     }
 
-    void memcpy (void* dst, const void* src, size_t size) noexcept
+    void copyStreaming (void* dst, const void* src, size_t size) noexcept
     {
         auto d = (unsigned char*) dst;
         auto s = (const unsigned char*) src;

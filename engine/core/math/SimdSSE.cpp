@@ -1,5 +1,7 @@
 #include "engine/core/math/SimdSSE.h"
 
+#include "engine/core/math/BlockMemory.h"
+
 #include <cstdint>
 #include <emmintrin.h>
 
@@ -27,10 +29,11 @@ namespace kvn
 
         inline bool isAligned (const void* p) noexcept    { return ((std::uintptr_t) p & 15) == 0; }
 
-        /** Whether an output array can take streaming stores: aligned base and stride. */
-        inline bool canStream (const void* ret, int retStride) noexcept
+        /** Whether an output array takes streaming stores: large enough to be worth keeping out of
+            the caches, with an aligned base and stride. */
+        inline bool canStream (const void* ret, int retStride, int num) noexcept
         {
-            return isAligned (ret) && (retStride & 15) == 0;
+            return (size_t) num * (size_t) retStride >= streamingThreshold && isAligned (ret) && (retStride & 15) == 0;
         }
 
         inline __m128 splat0 (__m128 v) noexcept  { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (0, 0, 0, 0)); }
@@ -138,13 +141,13 @@ namespace kvn
 
     void SimdSSE::mul (float* ret, const float* a, const float* b, int num) const
     {
-        blockwise (ret, a, b, num, isAligned (ret), [] (__m128 x, __m128 y) { return _mm_mul_ps (x, y); });
+        blockwise (ret, a, b, num, canStream (ret, 4, num), [] (__m128 x, __m128 y) { return _mm_mul_ps (x, y); });
     }
 
     void SimdSSE::scale (float* ret, const float* a, float s, int num) const
     {
         const __m128 factor = _mm_set1_ps (s);
-        const bool stream = isAligned (ret);
+        const bool stream = canStream (ret, 4, num);
         int i = 0;
 
         for (; i + 4 <= num; i += 4)
@@ -159,7 +162,7 @@ namespace kvn
     void SimdSSE::mad (float* ret, const float* a, float s, const float* b, int num) const
     {
         const __m128 factor = _mm_set1_ps (s);
-        const bool stream = isAligned (ret) && isAligned (a) && isAligned (b);
+        const bool stream = canStream (ret, 4, num) && isAligned (a) && isAligned (b);
         int i = 0;
 
         for (; i + 4 <= num; i += 4)
@@ -173,12 +176,12 @@ namespace kvn
 
     void SimdSSE::add (float* ret, const float* a, const float* b, int num) const
     {
-        blockwise (ret, a, b, num, isAligned (ret), [] (__m128 x, __m128 y) { return _mm_add_ps (x, y); });
+        blockwise (ret, a, b, num, canStream (ret, 4, num), [] (__m128 x, __m128 y) { return _mm_add_ps (x, y); });
     }
 
     void SimdSSE::sub (float* ret, const float* a, const float* b, int num) const
     {
-        blockwise (ret, a, b, num, isAligned (ret), [] (__m128 x, __m128 y) { return _mm_sub_ps (x, y); });
+        blockwise (ret, a, b, num, canStream (ret, 4, num), [] (__m128 x, __m128 y) { return _mm_sub_ps (x, y); });
     }
 
     //==============================================================================
@@ -365,14 +368,25 @@ namespace kvn
         template <typename Transform>
         void transformElements (void* ret, int retStride, const void* src, int srcStride, int num, Transform transform) noexcept
         {
-            const bool stream = canStream (ret, retStride);
+            const bool stream = canStream (ret, retStride, num);
+            int k = 0;
 
-            for (int k = 0; k < num; ++k)
+            // Four results at a time, so that streaming stores fill whole cache lines together.
+            for (; k + 4 <= num; k += 4)
             {
-                const float* s = at (src, srcStride, k);
-                prefetch (s);
-                store (at (ret, retStride, k), transform (_mm_loadu_ps (s)), stream);
+                prefetch (at (src, srcStride, k));
+                const __m128 r0 = transform (_mm_loadu_ps (at (src, srcStride, k)));
+                const __m128 r1 = transform (_mm_loadu_ps (at (src, srcStride, k + 1)));
+                const __m128 r2 = transform (_mm_loadu_ps (at (src, srcStride, k + 2)));
+                const __m128 r3 = transform (_mm_loadu_ps (at (src, srcStride, k + 3)));
+                store (at (ret, retStride, k), r0, stream);
+                store (at (ret, retStride, k + 1), r1, stream);
+                store (at (ret, retStride, k + 2), r2, stream);
+                store (at (ret, retStride, k + 3), r3, stream);
             }
+
+            for (; k < num; ++k)
+                store (at (ret, retStride, k), transform (_mm_loadu_ps (at (src, srcStride, k))), stream);
 
             finishStream (stream && num > 0);
         }

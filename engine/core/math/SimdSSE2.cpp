@@ -1,5 +1,7 @@
 #include "engine/core/math/SimdSSE2.h"
 
+#include "engine/core/math/BlockMemory.h"
+
 #include <cstdint>
 #include <emmintrin.h>
 
@@ -24,9 +26,9 @@ namespace kvn
             _mm_prefetch (reinterpret_cast<const char*> (p) + prefetchDistance, _MM_HINT_NTA);
         }
 
-        inline bool canStream (const void* ret, int retStride) noexcept
+        inline bool canStream (const void* ret, int retStride, int num) noexcept
         {
-            return ((std::uintptr_t) ret & 15) == 0 && (retStride & 15) == 0;
+            return (size_t) num * (size_t) retStride >= streamingThreshold && ((std::uintptr_t) ret & 15) == 0 && (retStride & 15) == 0;
         }
 
         /** The columns of a dmat4 as (x, y) pairs and z values. */
@@ -61,7 +63,7 @@ namespace kvn
         void transformElementsD (void* ret, int retStride, const dmat4& m, const void* src, int srcStride, int num, bool withTranslation) noexcept
         {
             const DColumns columns (m);
-            const bool stream = canStream (ret, retStride);
+            const bool stream = canStream (ret, retStride, num);
 
             for (int k = 0; k < num; ++k)
             {

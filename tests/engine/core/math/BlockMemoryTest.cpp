@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -46,14 +47,23 @@ namespace
     };
 
     //==============================================================================
+    /** The fills and copies under test: the engine's entry points, which hand blocks below the
+        streaming threshold to the runtime library, and the streaming routines themselves. */
+    using Fill = void (*) (void*, int, size_t);
+    using Copy = void (*) (void*, const void*, size_t);
+
+    const Fill fills[] = { [] (void* d, int v, size_t n) { kvn::memset (d, v, n); }, kvn::fillStreaming };
+    const Copy copies[] = { [] (void* d, const void* s, size_t n) { kvn::memcpy (d, s, n); }, kvn::copyStreaming };
+
     TEST (BlockMemory, FillIsExactAtEveryMisalignmentAndSize)
     {
+        for (const auto fill : fills)
         for (size_t misalignment = 0; misalignment < 16; ++misalignment)
         {
             for (size_t size = 0; size <= 300; ++size)
             {
                 GuardedBuffer buffer (size, misalignment);
-                kvn::memset (buffer.get(), 0xAB, size);
+                fill (buffer.get(), 0xAB, size);
 
                 for (size_t i = 0; i < size; ++i)
                     ASSERT_EQ (buffer.get()[i], 0xAB) << "size " << size << " misalignment " << misalignment << " byte " << i;
@@ -65,15 +75,18 @@ namespace
 
     TEST (BlockMemory, FillUsesTheLowByteOfTheValue)
     {
-        GuardedBuffer buffer (200, 3);
-        kvn::memset (buffer.get(), 0x1AB, 200);
-        for (size_t i = 0; i < 200; ++i)
-            ASSERT_EQ (buffer.get()[i], 0xAB);
+        for (const auto fill : fills)
+        {
+            GuardedBuffer buffer (200, 3);
+            fill (buffer.get(), 0x1AB, 200);
+            for (size_t i = 0; i < 200; ++i)
+                ASSERT_EQ (buffer.get()[i], 0xAB);
 
-        kvn::memset (buffer.get(), -1, 200);
-        for (size_t i = 0; i < 200; ++i)
-            ASSERT_EQ (buffer.get()[i], 0xFF);
-        EXPECT_TRUE (buffer.guardsIntact());
+            fill (buffer.get(), -1, 200);
+            for (size_t i = 0; i < 200; ++i)
+                ASSERT_EQ (buffer.get()[i], 0xFF);
+            EXPECT_TRUE (buffer.guardsIntact());
+        }
     }
 
     TEST (BlockMemory, CopyIsExactAtEveryMisalignmentPairAndSize)
@@ -82,6 +95,7 @@ namespace
         for (size_t i = 0; i < pattern.size(); ++i)
             pattern[i] = (unsigned char) (i * 7 + 1);
 
+        for (const auto copy : copies)
         for (size_t dstMisalignment = 0; dstMisalignment < 16; ++dstMisalignment)
         {
             for (size_t srcMisalignment : { (size_t) 0, (size_t) 1, (size_t) 7, (size_t) 12, dstMisalignment })
@@ -90,7 +104,7 @@ namespace
                 {
                     GuardedBuffer source (size, srcMisalignment), destination (size, dstMisalignment);
                     std::memcpy (source.get(), pattern.data(), size);
-                    kvn::memcpy (destination.get(), source.get(), size);
+                    copy (destination.get(), source.get(), size);
 
                     ASSERT_EQ (std::memcmp (destination.get(), pattern.data(), size), 0)
                         << "size " << size << " dst " << dstMisalignment << " src " << srcMisalignment;
@@ -101,15 +115,24 @@ namespace
         }
     }
 
-    TEST (BlockMemory, LargeCopyBetweenDifferentMisalignments)
+    TEST (BlockMemory, LargeBlocksAcrossTheStreamingThreshold)
     {
-        GuardedBuffer source (100000, 5), destination (100000, 11);
-        for (size_t i = 0; i < 100000; ++i)
-            source.get()[i] = (unsigned char) (i ^ (i >> 8));
+        for (size_t size : { kvn::streamingThreshold - 1, kvn::streamingThreshold, kvn::streamingThreshold + 77 })
+        {
+            GuardedBuffer source (size, 5), destination (size, 11);
+            for (size_t i = 0; i < size; ++i)
+                source.get()[i] = (unsigned char) (i ^ (i >> 8));
 
-        kvn::memcpy (destination.get(), source.get(), 100000);
-        EXPECT_EQ (std::memcmp (destination.get(), source.get(), 100000), 0);
-        EXPECT_TRUE (destination.guardsIntact());
+            kvn::memcpy (destination.get(), source.get(), size);
+            EXPECT_EQ (std::memcmp (destination.get(), source.get(), size), 0);
+            EXPECT_TRUE (destination.guardsIntact());
+
+            kvn::memset (destination.get(), 0x3C, size);
+            EXPECT_EQ (destination.get()[0], 0x3C);
+            EXPECT_EQ (destination.get()[size - 1], 0x3C);
+            EXPECT_EQ (std::count (destination.get(), destination.get() + size, 0x3C), (std::ptrdiff_t) size);
+            EXPECT_TRUE (destination.guardsIntact());
+        }
     }
 
     TEST (BlockMemory, BlockLoopsLeaveTheTailAlone)

@@ -1,3 +1,4 @@
+#include "engine/core/math/BlockMemory.h"
 #include "engine/core/math/MatrixOps.h"
 #include "engine/core/math/Simd.h"
 #include "engine/core/math/SimdSSE2.h"
@@ -301,6 +302,39 @@ namespace
             sse2.eliminateRows (e1.data() + 1, row.data(), e1.data(), stride, cols);
             expectCloseFloats (e0.data(), e1.data(), (int) block.size(), "eliminateRows");
         }
+    }
+
+    TEST_F (SimdAgreement, LargeArraysTakeTheStreamingPath)
+    {
+        // Outputs of the streaming threshold and more bypass the caches; the results are the same.
+        const int num = (int) (kvn::streamingThreshold / sizeof (vec4)) + 3;
+        std::vector<vec4> src ((size_t) num), r0 ((size_t) num), r1 ((size_t) num);
+        for (auto& v : src)
+            v = vec4 (uniform(), uniform(), uniform(), 1.0f);
+
+        const mat4 m = matrix();
+        generic.mul4Vec3 (r0.data(), 16, m, src.data(), 16, num);
+        sse2.mul4Vec3 (r1.data(), 16, m, src.data(), 16, num);
+        for (int k = 0; k < num; k += 997)
+            expectCloseFloats (r0[(size_t) k].get(), r1[(size_t) k].get(), 4, "streamed mul4Vec3");
+        expectCloseFloats (r0.back().get(), r1.back().get(), 4, "streamed mul4Vec3");
+
+        const int floats = num * 4;
+        generic.add (r0.data()->get(), src.data()->get(), r1.data()->get(), floats);
+        sse2.add (r1.data()->get(), src.data()->get(), r1.data()->get(), floats);
+        for (int k = 0; k < num; k += 997)
+            expectCloseFloats (r0[(size_t) k].get(), r1[(size_t) k].get(), 4, "streamed add");
+
+        const int numDouble = (int) (kvn::streamingThreshold / sizeof (dvec4)) + 1;
+        std::vector<dvec4> dsrc ((size_t) numDouble), d0 ((size_t) numDouble), d1 ((size_t) numDouble);
+        for (auto& d : dsrc)
+            d = dvec4 (uniform(), uniform(), uniform(), 1.0);
+        const dmat4 dm = dmatrix();
+        generic.mul4DVec3 (d0.data(), 32, dm, dsrc.data(), 32, numDouble);
+        sse2.mul4DVec3 (d1.data(), 32, dm, dsrc.data(), 32, numDouble);
+        for (int k = 0; k < numDouble; k += 991)
+            for (int i = 0; i < 3; ++i)
+                expectClose (d0[(size_t) k][i], d1[(size_t) k][i], "streamed mul4DVec3", k);
     }
 
     //==============================================================================
