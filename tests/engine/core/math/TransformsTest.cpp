@@ -76,7 +76,7 @@ namespace
             lookAt (m, v.eye, v.target, v.up);
             const glm::mat4 g = glm::lookAtRH (glm::vec3 (v.eye.x, v.eye.y, v.eye.z), glm::vec3 (v.target.x, v.target.y, v.target.z),
                                                glm::vec3 (v.up.x, v.up.y, v.up.z));
-            expectEqualToGlm (m, g, 1e-5f);
+            expectEqualToGlm (m, g, 1e-6f);
 
             // setTo is the placement whose inverse is the view.
             mat4 placement;
