@@ -202,7 +202,7 @@ namespace kvn
         static constexpr int maxIncludeDepth = 64;
 
         /** How deeply macro expansions may nest (guards macros that name each other in a cycle). */
-        static constexpr int maxExpansionDepth = 64;
+        static constexpr int maxExpansionDepth = 32;
 
         /** Characters that one macro use may produce, nested expansions counted, before it fails. */
         static constexpr std::int64_t maxExpansionWork = 32 << 20;

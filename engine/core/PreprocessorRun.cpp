@@ -196,8 +196,9 @@ namespace kvn
     //==============================================================================
     int PreprocessorRun::expandWord (int delimiter)
     {
-        // __LINE__ names the line of the character after the delimiter that ended the name.
-        parser.setBuiltInDefine ("__LINE__", format ("%d", getSourceLine (delimiter + 1)).get());
+        // __LINE__ is the line of the use, or the next line when a newline ended the name
+        // (a newline counts to the line after it).
+        parser.setBuiltInDefine ("__LINE__", format ("%d", getSourceLine (delimiter)).get());
 
         const char* text = in.get();
         const Parser::Define* macro = parser.findDefine (word.get());
