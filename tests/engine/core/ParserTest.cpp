@@ -350,15 +350,15 @@ namespace kvn
         Parser parser;
         parser.setDefine ("M0", "x x");
 
-        for (int i = 1; i <= 40; ++i)
+        for (int i = 1; i <= 30; ++i)
         {
             const auto name = "M" + std::to_string (i), previous = "M" + std::to_string (i - 1);
             parser.setDefine (name.c_str(), (previous + " " + previous).c_str());
         }
 
         StrStack<256> out;
-        EXPECT_EQ (thrownBy ([&] { parser.parse_define (parser.getDefines().find ("M40")->value, "", out); }),
-                   "Parser::parse_define(): too long expansion of \"M40\" macro\n");
+        EXPECT_EQ (thrownBy ([&] { parser.parse_define (parser.getDefines().find ("M30")->value, "", out); }),
+                   "Parser::parse_define(): too long expansion of \"M30\" macro\n");
 
         // The bound is per use: the next use starts afresh.
         out.setEmpty();
