@@ -333,6 +333,12 @@ namespace cmn
         s.b2 = static_cast<float> (b2);
         s.a1 = static_cast<float> (a1);
         s.a2 = static_cast<float> (a2);
+
+        // Very low corners put a pole pair within a few float steps of z = 1 (the margin is about
+        // w^2), where rounding the coefficients can push a pole outside the unit circle. Keep
+        // 1 - a1 - a2 positive so that the section stays stable down to the lowest corner.
+        while (static_cast<double> (s.a1) + static_cast<double> (s.a2) >= 1.0)
+            s.a1 = std::nextafter (s.a1, 0.0f);
         s.sectionKind = s.type <= OnePoleHighPass ? 1 : 2;
     }
 

@@ -167,6 +167,23 @@ TEST (FilterSection, InvalidInputsAreMadeSafe)
     EXPECT_FLOAT_EQ (s.frequency, 0.1f);
     EXPECT_FLOAT_EQ (s.q, 0.0f);
 
+    // The lowest corners stay stable although their poles sit within float steps of z = 1.
+    for (int type : { cmn::LowPass, cmn::HighPass, cmn::Peak, cmn::LowShelf })
+        for (float f : { 0.1f, 1.0f, 3.0f })
+            for (float rate : { 44100.0f, 48000.0f, 96000.0f })
+        {
+            auto low = makeSection (rate, type, f, 1.0f, 0, 2.0f);
+            float peak = 0;
+            for (int b = 0; b < 200; ++b)
+            {
+                auto noise = makeNoise (960, 0.5f, (unsigned) b);
+                cmn::processFilterBlock (low, noise.data(), 960);
+                for (float v : noise)
+                    peak = std::max (peak, std::abs (v));
+            }
+            EXPECT_LT (peak, 20.0f) << "type " << type << " at " << f << " Hz, " << rate;
+        }
+
     // q 0 and gain 0 would divide by zero in the formulas: the outputs stay finite.
     for (int type = cmn::LowPass; type <= cmn::HighShelf; ++type)
     {
