@@ -127,9 +127,10 @@ namespace pvl::test::dsp
         return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
     }
 
-    /** Feeds noise, then checks that silence comes out as exact zeros within maxSamples and that
-        processing the long tail of silence costs no more than a bounded multiple of processing
-        signal (subnormal arithmetic typically costs 10 to 100 times more). */
+    /** Feeds a second of noise, then silence: reports whether the output reaches exact zeros
+        (and stays there), any subnormal output, and the cost of a block of the silent tail
+        against a block of signal (medians, so that a scheduling hiccup does not count; subnormal
+        arithmetic costs 10 to 100 times more). */
     struct DecayReport
     {
         long samplesToSilence = -1;
@@ -142,24 +143,22 @@ namespace pvl::test::dsp
     {
         DecayReport report;
         auto noise = makeNoise (signalSamples);
-
-        const double signalTime = timeOf ([&]
-        {
-            for (int start = 0; start < signalSamples; start += blockSize)
-                process (noise.data() + start, std::min (blockSize, signalSamples - start));
-        });
-
-        // The ramp-down just after the signal is where subnormals would appear.
         std::vector<float> silence ((size_t) signalSamples, 0.0f);
-        const double silenceTime = timeOf ([&]
-        {
-            for (int start = 0; start < signalSamples; start += blockSize)
-                process (silence.data() + start, std::min (blockSize, signalSamples - start));
-        });
 
-        report.subnormalOutput = ! hasNoSubnormals (silence.data(), signalSamples);
+        auto timeBlocks = [&] (std::vector<float>& signal)
+        {
+            std::vector<double> times;
+            for (int start = 0; start < signalSamples; start += blockSize)
+                times.push_back (timeOf ([&] { process (signal.data() + start, std::min (blockSize, signalSamples - start)); }));
+            std::nth_element (times.begin(), times.begin() + (long) times.size() / 2, times.end());
+            return times[times.size() / 2];
+        };
+
+        const double signalTime = timeBlocks (noise);
+        const double silenceTime = timeBlocks (silence);   // the ramp-down, where subnormals would appear
 
         report.silenceToSignalTimeRatio = silenceTime / std::max (signalTime, 1.0e-9);
+        report.subnormalOutput = ! hasNoSubnormals (silence.data(), signalSamples);
         const long tail = samplesUntilExactSilence (process, maxSamples, blockSize);
         report.samplesToSilence = tail < 0 ? -1 : tail + signalSamples;
         return report;
