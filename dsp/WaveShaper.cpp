@@ -25,7 +25,6 @@ namespace cmn
         constexpr float triode27Current = 0.0002f;
         constexpr float triode27Bias = 0.075f;
         constexpr float triode27LoadDrop = 197.5f;
-        constexpr float triode27RestOffset = 106.243f;
         constexpr float triode28Gain = 100.0f;
         constexpr float triode28Bias = 1.5f;
         constexpr float triode28GridKnee = 12.0f;
@@ -434,20 +433,26 @@ namespace cmn
                 break;
 
             case 27:    // triode after Child's law
+            {
+                // The plate voltage at rest, from the same float steps as below, so that silence
+                // gives exactly 0 (the rounded constant only comes within 1e-5 of it).
+                const float restCurrent = triode27Current * std::pow (triode27Bias, 1.5f);
+                const float triode27Rest = triodeSupply - (triode27LoadDrop - triode27LoadDrop / (1.0f + triodeLoad * restCurrent));
                 applyCurve (w, m, amount,
                             [] (float d) { return G { std::pow (4.0f, square (d)) - 0.98f }; },
-                            [this, c] (const G& p, float x)
+                            [this, c, triode27Rest] (const G& p, float x)
                             {
                                 float v = p.g * x + triode27Bias - 0.1f * triodeFeedback27;
                                 if (v <= 0.05f)
                                     v = 0.05f / (2.0f - 20.0f * v);
                                 const float current = triode27Current * std::pow (v, 1.5f);
                                 const float y = (triodeSupply - (triode27LoadDrop - triode27LoadDrop / (1.0f + triodeLoad * current))
-                                                  - triode27RestOffset) / 100.0f;
+                                                  - triode27Rest) / 100.0f;
                                 triodeFeedback27 = flushToZero ((triodeFeedback27 + y * (1.0f - c)) * c);
                                 return y;
                             });
                 break;
+            }
 
             case 28:    // triode with soft knees
                 applyCurve (w, m, amount,

@@ -198,8 +198,9 @@ TEST (WaveShaper, BlocksLargerThanPreparedArePiecedWithoutChangingTheResult)
 
 TEST (WaveShaper, SilenceAfterSignalSettles)
 {
-    // Every curve maps silence to silence, except the biased and triode curves, whose rest
-    // point lies within a hair of zero (the filters around them remove that offset).
+    // Every curve maps silence to exact silence, except the biased square laws, whose rest point
+    // lies within float rounding of zero, and the triode of curve 27, whose feedback loop settles
+    // over seconds into a rounding-level rest. The filters around them remove such offsets.
     for (int shape = 0; shape < cmn::WaveShaper::numShapes; ++shape)
     {
         cmn::WaveShaper shaper (48000, 1);
@@ -208,14 +209,14 @@ TEST (WaveShaper, SilenceAfterSignalSettles)
 
         if (shape == 25 || shape == 26 || shape == 27)
         {
-            // Curve 27's feedback loop nearly cancels itself, so it settles over seconds.
             std::vector<float> block (4800, 0.0f);
-            for (int b = 0; b < 100; ++b)
+            for (int b = 0; b < 200; ++b)
             {
                 std::fill (block.begin(), block.end(), 0.0f);
                 shaper.process (block.data(), 4800, shape, amount, true);
             }
-            EXPECT_LT (std::abs (block.back()), 1e-4f) << shape;
+            for (float v : block)
+                ASSERT_LT (std::abs (v), 2e-5f) << shape;
         }
         else
         {
