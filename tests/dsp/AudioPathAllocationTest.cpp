@@ -1,6 +1,6 @@
-// Checks that processing never allocates: the global operator new of this test program counts
-// the allocations made on a thread while it is marked as the audio thread. (JUCE's own buffers
-// take their memory from malloc directly; the filters size those in their constructors.)
+// Checks that processing never allocates: the sanitizer runtime's allocation hooks count every
+// malloc and operator new made on a thread while it is marked as the audio thread. Builds
+// without the sanitizers have no hooks, and skip these checks.
 
 #include "dsp/EqProcessor.h"
 #include "dsp/FilterChorus.h"
@@ -14,25 +14,31 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstddef>
 
 using pvl::test::dsp::makeNoise;
+
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
+                                                          void (*) (const volatile void*)) __attribute__ ((weak));
 
 namespace
 {
     thread_local bool onAudioPath = false;
     std::atomic<long> audioPathAllocations { 0 };
 
-    void* allocate (std::size_t size)
+    void onMalloc (const volatile void*, std::size_t)
     {
         if (onAudioPath)
             ++audioPathAllocations;
+    }
 
-        if (void* p = std::malloc (size == 0 ? 1 : size))
-            return p;
+    void onFree (const volatile void*) {}
 
-        throw std::bad_alloc();
+    bool canCountAllocations()
+    {
+        static const bool installed = __sanitizer_install_malloc_and_free_hooks != nullptr
+                                       && __sanitizer_install_malloc_and_free_hooks (onMalloc, onFree) != 0;
+        return installed;
     }
 
     // Runs work as the audio thread would and answers how many allocations it made.
@@ -47,20 +53,20 @@ namespace
     }
 }
 
-void* operator new (std::size_t size)                       { return allocate (size); }
-void* operator new[] (std::size_t size)                     { return allocate (size); }
-void operator delete (void* p) noexcept                     { std::free (p); }
-void operator delete[] (void* p) noexcept                   { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept        { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept      { std::free (p); }
-
 TEST (AudioPath, TheCounterSeesAllocations)
 {
+    if (! canCountAllocations())
+        GTEST_SKIP() << "allocations are counted in sanitizer builds only";
+
     EXPECT_EQ (allocationsDuring ([] { auto v = std::make_unique<int> (3); (void) v; }), 1);
+    EXPECT_GE (allocationsDuring ([] { juce::AudioBuffer<float> b (1, 100); (void) b; }), 1);  // malloc, not operator new
 }
 
 TEST (AudioPath, FiltersNeverAllocateWhileProcessing)
 {
+    if (! canCountAllocations())
+        GTEST_SKIP() << "allocations are counted in sanitizer builds only";
+
     const float fs = 48000;
     const int prepared = 128;
 
@@ -100,6 +106,9 @@ TEST (AudioPath, FiltersNeverAllocateWhileProcessing)
 
 TEST (AudioPath, ShaperAndEqualiserNeverAllocateWhileProcessing)
 {
+    if (! canCountAllocations())
+        GTEST_SKIP() << "allocations are counted in sanitizer builds only";
+
     for (int index = 0; index <= cmn::WaveShaper::maxOversamplingIndex; ++index)
     {
         cmn::WaveShaper shaper (44100, index, 64);
