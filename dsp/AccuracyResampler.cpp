@@ -1,4 +1,3 @@
-// Minimal converter for the wave shaper's oversampling; the full resampler work replaces this file.
 #include "dsp/AccuracyResampler.h"
 
 #include <samplerate.h>
@@ -7,9 +6,7 @@ namespace cmn
 {
     AccuracyResampler::AccuracyResampler (int converterType)
     {
-        int error = 0;
-        state = src_new (converterType, 1, &error);
-        result = error;
+        state = src_new (converterType, 1, &result);
     }
 
     AccuracyResampler::~AccuracyResampler()
@@ -26,14 +23,14 @@ namespace cmn
         SRC_DATA data {};
         data.data_in = input;
         data.data_out = output;
-        data.input_frames = inputFrames;
-        data.output_frames = outputFrames;
-        data.src_ratio = ratio;
+        data.input_frames = std::max (0, inputFrames);
+        data.output_frames = std::max (0, outputFrames);
         data.end_of_input = 0;
+        data.src_ratio = ratio;
 
         result = src_process (state, &data);
-        framesUsed = data.input_frames_used;
-        framesGenerated = data.output_frames_gen;
+        framesUsed = result == 0 ? data.input_frames_used : 0;
+        framesGenerated = result == 0 ? data.output_frames_gen : 0;
     }
 
     void AccuracyResampler::reset() noexcept
