@@ -7,7 +7,7 @@ namespace cmn
 {
     namespace
     {
-        /** The icon never takes less than 40 % of the button's width or height. */
+        /** The icon's inset never takes more than this share of the button's width or height. */
         constexpr float maxInsetProportion = 0.3f;
     }
 
@@ -35,7 +35,8 @@ namespace cmn
 
         auto& lf = getAppLookAndFeel();
         const auto normal = SvgIconSource::loadSvgDrawable (svg.get(), lf.textColour.withAlpha (iconOpacity));
-        const auto on = SvgIconSource::loadSvgDrawable (svg.get(), (whiteWhenOn ? juce::Colours::white : lf.accentColour)
+        const bool whiteOn = whiteWhenOn || getStyle() == juce::DrawableButton::ImageOnButtonBackground;
+        const auto on = SvgIconSource::loadSvgDrawable (svg.get(), (whiteOn ? juce::Colours::white : lf.accentColour)
                                                                        .withAlpha (iconOpacity));
 
         setImages (normal.get(), nullptr, nullptr, nullptr, on.get());
@@ -47,12 +48,49 @@ namespace cmn
         setSvgResource (resourceId);
     }
 
+    void SvgDrawableButton::paintButton (juce::Graphics& g, bool isMouseOverButton, bool isButtonDown)
+    {
+        auto& lf = getAppLookAndFeel();
+
+        if (getStyle() == juce::DrawableButton::ImageOnButtonBackground)
+        {
+            lf.drawSvgButtonBackground (g, *this, false, isMouseOverButton, isButtonDown, juce::Colour());
+        }
+        else if (getToggleState() && whiteWhenOn)
+        {
+            juce::Colour fill, outline;
+            lf.getButtonStateColours (isEnabled(), true, hasKeyboardFocus (false), isButtonDown, isMouseOverButton,
+                                      fill, outline);
+            lf.fillButtonArea (g, fill, getWidth(), getHeight(), true);
+        }
+        else
+        {
+            lf.drawDrawableButton (g, *this, isMouseOverButton, isButtonDown);
+        }
+    }
+
     juce::Rectangle<float> SvgDrawableButton::getImageBounds() const
     {
-        const auto bounds = getLocalBounds().toFloat();
-        const float inset = juce::jmin ((float) getHeight() * imageMargin,
-                                        bounds.getWidth() * maxInsetProportion,
-                                        bounds.getHeight() * maxInsetProportion);
-        return bounds.reduced (inset);
+        auto bounds = getLocalBounds();
+
+        if (getStyle() == juce::DrawableButton::ImageStretched)
+            return bounds.toFloat();
+
+        const int width = getWidth(), height = getHeight();
+        const int margin = juce::roundToInt ((float) height * imageMargin);
+        int indentX = juce::jmin (juce::roundToInt ((float) width * maxInsetProportion), margin);
+        int indentY = juce::jmin (juce::roundToInt ((float) height * maxInsetProportion), margin);
+
+        if (getStyle() == juce::DrawableButton::ImageOnButtonBackground)
+        {
+            indentX = juce::jmax (width / 4, indentX);
+            indentY = juce::jmax (height / 4, indentY);
+        }
+        else if (getStyle() == juce::DrawableButton::ImageAboveTextLabel)
+        {
+            bounds.setHeight (juce::jmax (0, bounds.getHeight() - juce::jmin (16, juce::roundToInt ((float) height * 0.1f))));
+        }
+
+        return bounds.reduced (juce::jmin (indentX, bounds.getWidth() / 2), juce::jmin (indentY, bounds.getHeight() / 2)).toFloat();
     }
 }

@@ -31,6 +31,7 @@ namespace cmn
         bool hasIcon() const noexcept                       { return getNormalImage() != nullptr; }
 
         void lookAndFeelChanged() override;
+        void paintButton (juce::Graphics&, bool isMouseOverButton, bool isButtonDown) override;
         juce::Rectangle<float> getImageBounds() const override;
 
     private:
