@@ -18,7 +18,9 @@ TEST_P (Units, SizesDerivedFromTheFont)
     juce::ScrollBar scrollBar (true);
     scrollBar.setSize (17, 200);
 
-    const int expectedCharWidth = juce::roundToInt (lf.font.getStringWidthFloat ("W") + 0.5f);
+    // "W" is 15.29 pixels wide in DejaVu Sans at 18 pixels: the letter unit is 16.
+    constexpr int expectedCharWidth = 16;
+    EXPECT_NEAR (cmn::BaseLookAndFeel::measureLetterUnit (lf.font), 15.79, 0.01);
 
     struct Row { const char* what; double actual; double expected; };
     const auto d = [] (auto v) { return (double) v; };

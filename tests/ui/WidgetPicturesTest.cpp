@@ -472,7 +472,9 @@ TEST_P (WidgetPictures, TreeView)
     tree.setRootItem (&root);
     tree.setSize (220, 180);
     electric->setSelected (true, true);
-    pvl::test::runMessageLoopFor (30);
+
+    // The tree lays its rows out asynchronously.
+    ASSERT_TRUE (pvl::test::runMessageLoopUntil ([&] { return tree.getViewport()->getViewedComponent()->getNumChildComponents() >= 6; }));
 
     EXPECT_TRUE (matchesGolden (renderComponent (tree, background()), golden ("treeview")));
     tree.setRootItem (nullptr);
