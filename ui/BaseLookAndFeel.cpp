@@ -48,9 +48,12 @@ namespace cmn
             bool ownerIsOpaque;     // the JUCE widget that asks for this background is opaque
         };
 
-        constexpr juce::uint32 unused = BaseLookAndFeel::unusedColourId;
-        constexpr juce::uint32 clear  = BaseLookAndFeel::transparentBackground;
+        constexpr juce::uint32 unused  = BaseLookAndFeel::unusedColourId;
+        constexpr juce::uint32 clear   = BaseLookAndFeel::transparentBackground;
+        constexpr juce::uint32 unknown = BaseLookAndFeel::unknownColourId;
 
+        // JUCE's own ids that the application never draws with answer magenta, and the few that
+        // JUCE's widgets may ask but the scheme has no colour for answer red, like any unknown id.
         constexpr ColourEntry colourTable[] =
         {
             { 0x1000100, Source::fixed, unused, false, false },             // TextButton::buttonColourId
@@ -68,6 +71,9 @@ namespace cmn
             { 0x1000280, Source::fixed, unused, true, false },              // Label::backgroundColourId
             { 0x1000281, Source::fixed, unused, false, false },             // Label::textColourId
             { 0x1000282, Source::fixed, unused, false, false },             // Label::outlineColourId
+            { 0x1000283, Source::fixed, unknown, false, false },            // Label::backgroundWhenEditingColourId
+            { 0x1000284, Source::fixed, unknown, false, false },            // Label::textWhenEditingColourId
+            { 0x1000285, Source::fixed, unknown, false, false },            // Label::outlineWhenEditingColourId
             { 0x1000300, Source::fixed, unused, true, false },              // ScrollBar::backgroundColourId
             { 0x1000400, Source::fixed, unused, false, false },             // ScrollBar::thumbColourId
             { 0x1000440, Source::fixed, unused, false, false },             // lasso fill
@@ -80,6 +86,7 @@ namespace cmn
             { 0x1000505, Source::fixed, clear, false, false },              // TreeView::evenItemsColourId
             { 0x1000540, Source::fixed, unused, false, false },             // DirectoryContentsDisplayComponent::highlightColourId
             { 0x1000541, Source::fixed, unused, false, false },             // DirectoryContentsDisplayComponent::textColourId
+            { 0x1000542, Source::fixed, unknown, false, false },            // DirectoryContentsDisplayComponent::highlightedTextColourId
             { 0x1000600, Source::fixed, unused, false, false },             // PopupMenu::textColourId
             { 0x1000601, Source::fixed, unused, false, false },             // PopupMenu::headerTextColourId
             { 0x1000640, Source::fixed, unused, false, false },             // FileBrowserComponent::currentPathBoxBackgroundColourId
@@ -98,6 +105,7 @@ namespace cmn
             { 0x1000c00, Source::fixed, unused, false, false },             // ComboBox::outlineColourId
             { 0x1000d00, Source::fixed, unused, false, false },             // ComboBox::buttonColourId
             { 0x1000e00, Source::fixed, unused, false, false },             // ComboBox::arrowColourId
+            { 0x1000f00, Source::fixed, unknown, false, false },            // ComboBox::focusedOutlineColourId
             { 0x1001200, Source::fixed, unused, true, false },              // Slider::backgroundColourId
             { 0x1001300, Source::fixed, unused, false, false },             // Slider::thumbColourId
             { 0x1001310, Source::fixed, unused, false, false },             // Slider::trackColourId
@@ -151,7 +159,9 @@ namespace cmn
             { 0x1005800, Source::toolbar, 0, true, false },                 // TabbedComponent::backgroundColourId
             { 0x1005801, Source::outline, 0, false, false },                // TabbedComponent::outlineColourId
             { 0x1005812, Source::outline, 0, false, false },                // TabbedButtonBar::tabOutlineColourId
+            { 0x1005813, Source::fixed, unknown, false, false },            // TabbedButtonBar::tabTextColourId
             { 0x1005814, Source::outline, 0, false, false },                // TabbedButtonBar::frontOutlineColourId
+            { 0x1005815, Source::fixed, unknown, false, false },            // TabbedButtonBar::frontTextColourId
             { 0x1006501, Source::fixed, unused, false, false },             // ToggleButton::textColourId
             { 0x1006502, Source::fixed, unused, false, false },             // ToggleButton::tickColourId
             { 0x1006503, Source::fixed, unused, false, false },             // ToggleButton::tickDisabledColourId
@@ -1626,8 +1636,7 @@ namespace cmn
 
         if (style == juce::Slider::LinearHorizontal || style == juce::Slider::LinearVertical)
         {
-            // Only the slider's own drag counts: the thumb shows pressed while it is being moved.
-            const bool dragging = slider.isMouseButtonDown() && enabled;
+            const bool dragging = slider.getThumbBeingDragged() == 0 && enabled;
 
             juce::Colour face;
 

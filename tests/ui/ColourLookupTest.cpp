@@ -121,6 +121,8 @@ TEST_P (ColourLookup, JuceWidgetsReadTheSameAnswersAsTheirOwnersWould)
     EXPECT_EQ (tooltip.findColour (juce::TooltipWindow::backgroundColourId), lf.findColour (juce::TooltipWindow::backgroundColourId, &tooltip));
     EXPECT_EQ (editor.findColour (juce::TextEditor::backgroundColourId), lf.findColour (juce::TextEditor::backgroundColourId, &editor));
     EXPECT_EQ (editor.findColour (juce::Label::textColourId).getARGB(), 0xffff00ffu);
+    EXPECT_EQ (editor.findColour (juce::ComboBox::focusedOutlineColourId).getARGB(), 0xffff0000u);
+    EXPECT_EQ (tree.findColour (juce::TreeView::backgroundColourId).getARGB(), 0x00ffffffu);
 
     // A colour set on the component wins over the look-and-feel's, for the drawing code too.
     editor.setColour (juce::TextEditor::textColourId, juce::Colours::orange);
