@@ -1,7 +1,7 @@
 #include "ui/SvgDrawableButton.h"
 
 #include "ui/BaseLookAndFeel.h"
-#include "ui/SvgIconSource.h"
+#include "app/BinResManager.h"
 
 namespace cmn
 {
@@ -25,7 +25,7 @@ namespace cmn
     {
         resourceId = id;
 
-        const auto svg = SvgIconSource::loadXml (id);
+        const auto svg = BinResManager::loadXml (id);
 
         if (svg == nullptr)
         {
@@ -34,9 +34,9 @@ namespace cmn
         }
 
         auto& lf = getAppLookAndFeel();
-        const auto normal = SvgIconSource::loadSvgDrawable (svg.get(), lf.textColour.withAlpha (iconOpacity));
+        const auto normal = BinResManager::loadSvgDrawable (svg.get(), lf.textColour.withAlpha (iconOpacity));
         const bool whiteOn = whiteWhenOn || getStyle() == juce::DrawableButton::ImageOnButtonBackground;
-        const auto on = SvgIconSource::loadSvgDrawable (svg.get(), (whiteOn ? juce::Colours::white : lf.accentColour)
+        const auto on = BinResManager::loadSvgDrawable (svg.get(), (whiteOn ? juce::Colours::white : lf.accentColour)
                                                                        .withAlpha (iconOpacity));
 
         setImages (normal.get(), nullptr, nullptr, nullptr, on.get());
