@@ -1,3 +1,5 @@
+#include "engine/core/FileStdio.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/Parser.h"
 #include "engine/core/StrStack.h"
 
@@ -418,5 +420,43 @@ namespace kvn
         ASSERT_NE (produced, nullptr);
         EXPECT_STREQ (produced.get(), "\n\n\n\ng\n\n");
         EXPECT_TRUE (log.errors.empty());
+    }
+
+    TEST (EnginePreprocessor, FilesComeThroughTheEngineFileSystem)
+    {
+        // Serves names below "pkg/" from a folder, as a mounted package would.
+        class FolderFileSystem final : public FileSystem
+        {
+        public:
+            explicit FolderFileSystem (std::string f) : folder (std::move (f))   { setCurrent (this); }
+            ~FolderFileSystem() override                                        { setCurrent (nullptr); }
+
+            FileInterface* getFile (const char* name, const char* mode) override
+            {
+                opened.emplace_back (name);
+                const std::string n (name);
+                return n.rfind ("pkg/", 0) == 0 ? FileStdio::open ((folder + "/" + n.substr (4)).c_str(), mode) : nullptr;
+            }
+
+            std::string folder;
+            std::vector<std::string> opened;
+        };
+
+        const auto folder = pvl::test::makeTempFolder ("pre");
+        writeFile (folder, "main.kvs", "#include <pkg/part.h>\nmain\n");
+        writeFile (folder, "part.h", "part\n");
+
+        FolderFileSystem fileSystem (folder.getFullPathName().toStdString());
+        Parser parser;
+        const auto produced = parser.load ("pkg/main.kvs");
+        ASSERT_NE (produced, nullptr);
+        EXPECT_STREQ (produced.get(), "part\n\nmain\n");
+        EXPECT_EQ (fileSystem.opened, (std::vector<std::string> { "pkg/main.kvs", "pkg/part.h" }));
+        EXPECT_STREQ (parser.getFileName (0), "pkg/part.h");
+        EXPECT_STREQ (parser.getFileName (5), "pkg/main.kvs");
+
+        test::LogCapture log;
+        EXPECT_EQ (parser.load ("elsewhere.kvs"), nullptr);
+        EXPECT_EQ (log.errors, std::vector<std::string> { "Parser::load(): can't open \"elsewhere.kvs\" file\n" });
     }
 }
