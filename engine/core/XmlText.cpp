@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 /*  The text dialect of engine XML files.
@@ -194,6 +195,12 @@ namespace kvn
 
                 const bool written = (size == 0 || file->write (bytes, size, 1) == 1) && file->flush() == 1;
                 file.reset();
+
+                // The new file keeps the permissions of the one it replaces.
+                struct stat previous;
+
+                if (written && ::stat (path, &previous) == 0)
+                    ::chmod (temporary.get(), previous.st_mode & 07777);
 
                 if (written && rename (temporary.get(), path) != 0)
                     return 1;

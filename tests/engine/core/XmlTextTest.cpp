@@ -11,6 +11,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -340,10 +341,15 @@ namespace kvn
         const juce::File folder = pvl::test::makeTempFolder ("save");
         const std::string path = folder.getChildFile ("keep.xml").getFullPathName().toStdString();
         writeFile (path, "<old/>");
+        ASSERT_EQ (::chmod (path.c_str(), 0640), 0);
 
         Xml root ("new");
         ASSERT_EQ (root.save (path.c_str()), 1);
         EXPECT_EQ (readFile (path), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<new/>\n");
+
+        struct stat info;
+        ASSERT_EQ (::stat (path.c_str(), &info), 0);
+        EXPECT_EQ (info.st_mode & 0777, 0640u);
 
         // The file was written beside its target and renamed: nothing else is left there.
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
