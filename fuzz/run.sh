@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang in build/fuzz and runs one of them for a while.
 #   fuzz/run.sh <target> [seconds=60] [more libFuzzer options...]
 # The corpus grows in build/fuzz/corpus/<target>; it starts from seeds made of our own
-# sample files. Crashes and hangs are written to build/fuzz/findings/<target>/.
+# sample files. Crashes and hangs are written to build/fuzz/findings/<target>/, job logs
+# (-jobs=N) to build/fuzz/work/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,10 +26,12 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="" >/dev/null
 cmake --build "$build" -j "${JOBS:-4}" --target "$target"
 
-corpus="$build/corpus/$target"
-seeds="$build/seeds/$target"
-findings="$build/findings/$target"
-mkdir -p "$corpus" "$findings"
+root="$(pwd)/$build"
+corpus="$root/corpus/$target"
+seeds="$root/seeds/$target"
+findings="$root/findings/$target"
+work="$root/work/$target"
+mkdir -p "$corpus" "$findings" "$work"
 
 case "$target" in
   engine_xml_*)
@@ -38,5 +41,7 @@ case "$target" in
 esac
 mkdir -p "$seeds"
 
-exec "$build/fuzz/$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+# libFuzzer writes its job logs (fuzz-N.log, with -jobs) into the current folder.
+cd "$work"
+exec "$root/fuzz/$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
   -artifact_prefix="$findings/" "$@" "$corpus" "$seeds"
