@@ -13,7 +13,7 @@ PACKAGES=(
   libcairo2-dev libsecret-1-dev
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
-  python3 python3-mido libxml2-utils zip unzip
+  python3 python3-mido libxml2-utils zip unzip locales
 )
 
 missing=()
@@ -29,4 +29,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# A decimal-comma locale, so the tests can show that numbers are written and read in the "C" locale.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "warning: could not generate de_DE.UTF-8; locale tests will skip"
 fi

@@ -10,12 +10,12 @@ namespace kvn
     namespace
     {
         constexpr std::uint32_t polynomial = 0xEDB88320u;
-        constexpr int numSlices = 8;
+        constexpr int numSlices = 16;
 
         using Tables = std::array<std::array<std::uint32_t, 256>, numSlices>;
 
         // tables[0] is the classic byte table; tables[k][n] is the register after byte n and k
-        // zero bytes, which lets the loop below fold eight bytes per step.
+        // zero bytes, which lets the loop below fold sixteen bytes per step.
         constexpr Tables makeTables() noexcept
         {
             Tables t {};
@@ -44,17 +44,20 @@ namespace kvn
         {
             if constexpr (std::endian::native == std::endian::little)
             {
-                for (; n >= 8; n -= 8, p += 8)
+                for (; n >= 16; n -= 16, p += 16)
                 {
-                    std::uint32_t lo, hi;
-                    std::memcpy (&lo, p, 4);
-                    std::memcpy (&hi, p + 4, 4);
-                    lo ^= c;
+                    std::uint32_t w[4];
+                    std::memcpy (w, p, 16);
+                    w[0] ^= c;
 
-                    c = tables[7][lo & 0xFFu] ^ tables[6][(lo >> 8) & 0xFFu]
-                      ^ tables[5][(lo >> 16) & 0xFFu] ^ tables[4][lo >> 24]
-                      ^ tables[3][hi & 0xFFu] ^ tables[2][(hi >> 8) & 0xFFu]
-                      ^ tables[1][(hi >> 16) & 0xFFu] ^ tables[0][hi >> 24];
+                    c = tables[15][w[0] & 0xFFu] ^ tables[14][(w[0] >> 8) & 0xFFu]
+                      ^ tables[13][(w[0] >> 16) & 0xFFu] ^ tables[12][w[0] >> 24]
+                      ^ tables[11][w[1] & 0xFFu] ^ tables[10][(w[1] >> 8) & 0xFFu]
+                      ^ tables[9][(w[1] >> 16) & 0xFFu] ^ tables[8][w[1] >> 24]
+                      ^ tables[7][w[2] & 0xFFu] ^ tables[6][(w[2] >> 8) & 0xFFu]
+                      ^ tables[5][(w[2] >> 16) & 0xFFu] ^ tables[4][w[2] >> 24]
+                      ^ tables[3][w[3] & 0xFFu] ^ tables[2][(w[3] >> 8) & 0xFFu]
+                      ^ tables[1][(w[3] >> 16) & 0xFFu] ^ tables[0][w[3] >> 24];
                 }
             }
 

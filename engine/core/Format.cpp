@@ -39,7 +39,7 @@ namespace kvn
             locale_t previous;
         };
 
-        /** A collected conversion spec, rebuilt in canonical order for the C library so that
+        /** A collected conversion directive, rebuilt in canonical order for the C library so that
             no spelling of the flags can reach it as undefined behaviour. */
         struct ConversionSpec
         {
@@ -88,7 +88,7 @@ namespace kvn
                 return p;
             }
 
-            /** The C library spec for a conversion; lengthLetters go before the conversion. */
+            /** The C library directive for a conversion; lengthLetters go before the conversion. */
             void build (char* out, char conversion, const char* lengthLetters, bool withPrecision) const noexcept
             {
                 char* o = out;
@@ -117,96 +117,111 @@ namespace kvn
         }
     }
 
+    namespace
+    {
+        void formatInto (Str& dest, const char* format, va_list args);
+    }
+
     //==============================================================================
     void Str::vprintf (const char* format, va_list args)
     {
-        setEmpty();
+        // The format and the arguments may be this string's own text ("%s/%s" of itself):
+        // build the result aside and replace the text only at the end.
+        StrStack<256> result;
 
-        if (format == nullptr)
-            return;
+        if (format != nullptr)
+            formatInto (result, format, args);
 
-        va_list ap;
-        va_copy (ap, args);
+        copy (result.get(), result.size());
+    }
 
-        char spec[32];
-        char text[conversionBufferSize];
-        const char* p = format;
-
-        while (*p != 0)
+    namespace
+    {
+        void formatInto (Str& dest, const char* format, va_list args)
         {
-            if (*p != '%')
+            va_list ap;
+            va_copy (ap, args);
+
+            char spec[32];
+            char text[conversionBufferSize];
+            const char* p = format;
+
+            while (*p != 0)
             {
-                const char* run = p;
-                while (*p != 0 && *p != '%')
-                    ++p;
-
-                append (run, (int) (p - run));
-                continue;
-            }
-
-            ConversionSpec conversion;
-            p = conversion.parse (p + 1);
-
-            const char c = *p;
-
-            if (c == 0)
-                break;
-
-            ++p;
-
-            if (c == 'c')
-            {
-                const int value = conversion.isLong ? (int) va_arg (ap, long long) : va_arg (ap, int);
-                conversion.build (spec, 'c', "", false);
-                appendConversion (*this, text, std::snprintf (text, sizeof (text), spec, value));
-            }
-            else if (std::strchr ("diouxX", c) != nullptr)
-            {
-                if (conversion.isLong)
+                if (*p != '%')
                 {
-                    const long long value = va_arg (ap, long long);
-                    conversion.build (spec, c, "ll", true);
-                    appendConversion (*this, text, std::snprintf (text, sizeof (text), spec, value));
+                    const char* run = p;
+                    while (*p != 0 && *p != '%')
+                        ++p;
+
+                    dest.append (run, (int) (p - run));
+                    continue;
+                }
+
+                ConversionSpec conversion;
+                p = conversion.parse (p + 1);
+
+                const char c = *p;
+
+                if (c == 0)
+                    break;
+
+                ++p;
+
+                if (c == 'c')
+                {
+                    const int value = conversion.isLong ? (int) va_arg (ap, long long) : va_arg (ap, int);
+                    conversion.build (spec, 'c', "", false);
+                    appendConversion (dest, text, std::snprintf (text, sizeof (text), spec, value));
+                }
+                else if (std::strchr ("diouxX", c) != nullptr)
+                {
+                    if (conversion.isLong)
+                    {
+                        const long long value = va_arg (ap, long long);
+                        conversion.build (spec, c, "ll", true);
+                        appendConversion (dest, text, std::snprintf (text, sizeof (text), spec, value));
+                    }
+                    else
+                    {
+                        const int value = va_arg (ap, int);
+                        conversion.build (spec, c, "", true);
+                        appendConversion (dest, text, std::snprintf (text, sizeof (text), spec, value));
+                    }
+                }
+                else if (std::strchr ("fgGeE", c) != nullptr)
+                {
+                    const double value = va_arg (ap, double);
+                    conversion.build (spec, c, "", true);
+                    const ScopedCLocale cLocale;
+                    appendConversion (dest, text, std::snprintf (text, sizeof (text), spec, value));
+                }
+                else if (c == 'p')
+                {
+                    const void* value = va_arg (ap, const void*);
+                    ConversionSpec plain;
+                    plain.width = conversion.width;
+                    if (std::memchr (conversion.flags, '-', (size_t) conversion.numFlags) != nullptr)
+                        plain.addFlag ('-');
+                    plain.build (spec, 'p', "", false);
+                    appendConversion (dest, text, std::snprintf (text, sizeof (text), spec, value));
+                }
+                else if (c == 's')
+                {
+                    dest.append (va_arg (ap, const char*));
+                }
+                else if (c == '%')
+                {
+                    dest.append ('%');
                 }
                 else
                 {
-                    const int value = va_arg (ap, int);
-                    conversion.build (spec, c, "", true);
-                    appendConversion (*this, text, std::snprintf (text, sizeof (text), spec, value));
+                    break;
                 }
             }
-            else if (std::strchr ("fgGeE", c) != nullptr)
-            {
-                const double value = va_arg (ap, double);
-                conversion.build (spec, c, "", true);
-                const ScopedCLocale cLocale;
-                appendConversion (*this, text, std::snprintf (text, sizeof (text), spec, value));
-            }
-            else if (c == 'p')
-            {
-                const void* value = va_arg (ap, const void*);
-                ConversionSpec plain;
-                plain.width = conversion.width;
-                if (std::memchr (conversion.flags, '-', (size_t) conversion.numFlags) != nullptr)
-                    plain.addFlag ('-');
-                plain.build (spec, 'p', "", false);
-                appendConversion (*this, text, std::snprintf (text, sizeof (text), spec, value));
-            }
-            else if (c == 's')
-            {
-                append (va_arg (ap, const char*));
-            }
-            else if (c == '%')
-            {
-                append ('%');
-            }
-            else
-            {
-                break;
-            }
-        }
 
-        va_end (ap);
+            va_end (ap);
+        }
     }
 
     StrStack<256> format (const char* fmt, ...)

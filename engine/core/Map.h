@@ -34,7 +34,7 @@ namespace kvn
         template <>
         struct KeyOrder<Str>
         {
-            static int compare (const Str& a, const Str& b) noexcept         { return std::strcmp (a.get(), b.get()); }
+            static int compare (const Str& a, const Str& b) noexcept         { return kvn::compare (a, b); }
             static int compare (const Str& a, const char* b) noexcept        { return std::strcmp (a.get(), b); }
         };
     }

@@ -193,14 +193,6 @@ namespace kvn
         data[length] = 0;
     }
 
-    void Str::append (const char* s, int n)
-    {
-        if (s == nullptr)
-            return;
-
-        insert (length, s, n < 0 ? (int) std::strlen (s) : n);
-    }
-
     void Str::remove (int pos, int n)
     {
         std::memmove (data + pos, data + pos + n, (size_t) (length - pos - n) + 1);
@@ -276,13 +268,6 @@ namespace kvn
     }
 
     //==============================================================================
-    bool operator== (const Str& a, const Str& b) noexcept  { return a.size() == b.size() && std::memcmp (a.get(), b.get(), (size_t) a.size()) == 0; }
-    bool operator!= (const Str& a, const Str& b) noexcept  { return ! (a == b); }
-    bool operator<  (const Str& a, const Str& b) noexcept  { return std::strcmp (a.get(), b.get()) < 0; }
-    bool operator<= (const Str& a, const Str& b) noexcept  { return std::strcmp (a.get(), b.get()) <= 0; }
-    bool operator>  (const Str& a, const Str& b) noexcept  { return std::strcmp (a.get(), b.get()) > 0; }
-    bool operator>= (const Str& a, const Str& b) noexcept  { return std::strcmp (a.get(), b.get()) >= 0; }
-
     bool operator== (const Str& a, const char* b) noexcept  { return b != nullptr && std::strcmp (a.get(), b) == 0; }
     bool operator!= (const Str& a, const char* b) noexcept  { return b != nullptr && std::strcmp (a.get(), b) != 0; }
     bool operator!= (const char* a, const Str& b) noexcept  { return a != nullptr && std::strcmp (a, b.get()) != 0; }

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 
 #if defined (__GNUC__)
  #define KVN_PRINTF_FORMAT(formatIndex, firstArgIndex) __attribute__ ((format (printf, formatIndex, firstArgIndex)))
@@ -68,13 +69,28 @@ namespace kvn
         void insertChar (int pos, char c);
 
         /** Appends n bytes of s, or the whole zero-terminated text when n is -1; null appends nothing. */
-        void append (const char* s, int n = -1);
+        void append (const char* s, int n = -1)
+        {
+            if (s != nullptr)
+                appendBytes (s, n < 0 ? (int) std::strlen (s) : n);
+        }
 
         /** Appends another string. */
-        void append (const Str& s)         { insert (length, s.data, s.length); }
+        void append (const Str& s)         { appendBytes (s.data, s.length); }
 
         /** Appends one byte. */
-        void append (char c)               { insertChar (length, c); }
+        void append (char c)
+        {
+            if (length + 1 < getCapacity())
+            {
+                data[length] = c;
+                data[++length] = 0;
+            }
+            else
+            {
+                insertChar (length, c);
+            }
+        }
 
         Str& operator+= (const char* s)    { append (s); return *this; }
         Str& operator+= (const Str& s)     { append (s); return *this; }
@@ -147,6 +163,21 @@ namespace kvn
     private:
         static constexpr std::uint32_t heapBit = 0x80000000u;
 
+        // Appending is the hot path of text building: the common case, room left, stays inline.
+        void appendBytes (const char* s, int n)
+        {
+            if (n > 0 && length + n < getCapacity())
+            {
+                std::memmove (data + length, s, (size_t) n);
+                length += n;
+                data[length] = 0;
+            }
+            else
+            {
+                insert (length, s, n);
+            }
+        }
+
         void replaceStorage (char* block, int blockSize) noexcept;
 
         std::int32_t length = 0;
@@ -156,13 +187,24 @@ namespace kvn
     };
 
     //==============================================================================
-    // Comparisons order bytes as unsigned values, like strcmp.
-    bool operator== (const Str& a, const Str& b) noexcept;
-    bool operator!= (const Str& a, const Str& b) noexcept;
-    bool operator<  (const Str& a, const Str& b) noexcept;
-    bool operator<= (const Str& a, const Str& b) noexcept;
-    bool operator>  (const Str& a, const Str& b) noexcept;
-    bool operator>= (const Str& a, const Str& b) noexcept;
+    /** Orders two strings by their bytes as unsigned values (as strcmp does); <0, 0 or >0. */
+    inline int compare (const Str& a, const Str& b) noexcept
+    {
+        const int common = a.size() < b.size() ? a.size() : b.size();
+        const int c = std::memcmp (a.get(), b.get(), (size_t) common);
+        return c != 0 ? c : a.size() - b.size();
+    }
+
+    inline bool operator== (const Str& a, const Str& b) noexcept
+    {
+        return a.size() == b.size() && std::memcmp (a.get(), b.get(), (size_t) a.size()) == 0;
+    }
+
+    inline bool operator!= (const Str& a, const Str& b) noexcept  { return ! (a == b); }
+    inline bool operator<  (const Str& a, const Str& b) noexcept  { return compare (a, b) < 0; }
+    inline bool operator<= (const Str& a, const Str& b) noexcept  { return compare (a, b) <= 0; }
+    inline bool operator>  (const Str& a, const Str& b) noexcept  { return compare (a, b) > 0; }
+    inline bool operator>= (const Str& a, const Str& b) noexcept  { return compare (a, b) >= 0; }
 
     // With a zero-terminated text; a null text makes each of these false.
     bool operator== (const Str& a, const char* b) noexcept;

@@ -21,7 +21,7 @@ namespace kvn
             Argument argument;
         };
 
-        // The engine formats numbers exactly as the C library does with the same spec.
+        // The engine formats numbers exactly as the C library does with the same directive.
         std::string viaEngine (const char* format, const Argument& a)
         {
             return std::visit ([format] (auto v) { return std::string (kvn::format (format, v).get()); }, a);
@@ -107,6 +107,13 @@ namespace kvn
         Str s ("previous text");
         s.printf ("%d-%s", 1, "two");
         EXPECT_STREQ (s.get(), "1-two");
+
+        // ... also when the string's own text is an argument or the format
+        Str path ("data/models");
+        path.printf ("%s/%s", path.get(), "file");
+        EXPECT_STREQ (path.get(), "data/models/file");
+        path.printf (path.get());
+        EXPECT_STREQ (path.get(), "data/models/file");
 
         // a long string argument has no length limit
         const std::string longText (5000, 'q');

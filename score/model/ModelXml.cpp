@@ -1,0 +1,75 @@
+#include "score/model/ModelXml.h"
+
+#include <limits>
+
+namespace pvl::ModelXml
+{
+    int saturatingToInt (juce::int64 value) noexcept
+    {
+        return (int) juce::jlimit ((juce::int64) std::numeric_limits<int>::min(),
+                                   (juce::int64) std::numeric_limits<int>::max(), value);
+    }
+
+    int getInt (const juce::XmlElement& element, juce::StringRef name, int defaultValue)
+    {
+        if (! element.hasAttribute (name))
+            return defaultValue;
+
+        auto text = element.getStringAttribute (name).getCharPointer().findEndOfWhitespace();
+        const bool negative = *text == '-';
+
+        if (negative)
+            ++text;
+
+        constexpr juce::int64 limit = (juce::int64) std::numeric_limits<int>::max() + 1;
+        juce::int64 magnitude = 0;
+
+        for (;;)
+        {
+            const auto c = text.getAndAdvance();
+
+            if (c < '0' || c > '9')
+                break;
+
+            magnitude = std::min (limit, magnitude * 10 + (juce::int64) (c - '0'));
+        }
+
+        return saturatingToInt (negative ? -magnitude : magnitude);
+    }
+
+    int getIntInRange (const juce::XmlElement& element, juce::StringRef name, int defaultValue,
+                       int minValue, int maxValue)
+    {
+        return juce::jlimit (minValue, maxValue, getInt (element, name, defaultValue));
+    }
+
+    std::optional<juce::uint32> getHexColour (const juce::XmlElement& element, juce::StringRef name)
+    {
+        if (! element.hasAttribute (name))
+            return std::nullopt;
+
+        // Parsed into an unsigned value by hand: all hexadecimal digits count, anything else is
+        // skipped, and only the last eight digits are kept, as a 32-bit register would.
+        juce::uint32 value = 0;
+
+        for (auto c : element.getStringAttribute (name))
+        {
+            const auto digit = juce::CharacterFunctions::getHexDigitValue (c);
+
+            if (digit >= 0)
+                value = (value << 4) | (juce::uint32) digit;
+        }
+
+        return value;
+    }
+
+    void setHexColour (juce::XmlElement& element, const juce::Identifier& name, juce::uint32 argb)
+    {
+        element.setAttribute (name, juce::String::toHexString ((juce::int64) argb));
+    }
+
+    void setYes (juce::XmlElement& element, const juce::Identifier& name)
+    {
+        element.setAttribute (name, "yes");
+    }
+}

@@ -1,0 +1,46 @@
+#include "score/model/PercussionLabels.h"
+
+namespace pvl
+{
+    namespace
+    {
+        struct PercussionLabel
+        {
+            int note;
+            const char* label;
+            int piece;
+        };
+
+        constexpr PercussionLabel labels[] =
+        {
+            { 32, "St", 1 },   { 35, "Bd1", 3 },  { 36, "Bd", 4 },   { 37, "St", 8 },
+            { 38, "Sn", 8 },   { 39, "Hc", 1 },   { 40, "Rs", 8 },   { 41, "lFt", 5 },
+            { 42, "Ch", 12 },  { 43, "hFt", 6 },  { 44, "Ph", 2 },   { 45, "Lt", 7 },
+            { 46, "Oh", 12 },  { 47, "lMt", 9 },  { 48, "hMt", 10 }, { 49, "Cc", 13 },
+            { 50, "Ht", 10 },  { 51, "Rc", 11 },  { 52, "Cz", 15 },  { 53, "Rb", 11 },
+            { 54, "Tb", 18 },  { 55, "Sc", 14 },  { 56, "Cb", 16 },  { 57, "Cc1", 13 },
+            { 59, "Rc1", 11 }, { 77, "Wb", 18 },  { 81, "Tr", 18 },  { 82, "Sh", 17 }
+        };
+
+        const PercussionLabel* find (int note) noexcept
+        {
+            for (auto& l : labels)
+                if (l.note == note)
+                    return &l;
+
+            return nullptr;
+        }
+    }
+
+    int getDrumKitPieceIndex (int note) noexcept
+    {
+        auto* l = find (note);
+        return l != nullptr ? l->piece : -1;
+    }
+
+    juce::String getPercussionAbbreviation (int note)
+    {
+        auto* l = find (note);
+        return l != nullptr ? juce::String (l->label) : juce::String();
+    }
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "score/model/MeasureHeader.h"
+#include "score/model/ScoreTrack.h"
+#include "score/model/Song.h"
+#include "score/model/SongFactory.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+namespace pvl::test
+{
+    /** Parses XML text; fails the test when it does not parse. */
+    inline std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text)
+    {
+        auto xml = juce::parseXML (text);
+        EXPECT_NE (xml, nullptr) << text;
+        return xml;
+    }
+
+    /** The XML text of an element without declaration, for comparisons. */
+    inline juce::String toText (const juce::XmlElement& element)
+    {
+        return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    }
+
+    /** A song of the given number of 4/4 bars at 120, placed from tick 960. */
+    inline std::shared_ptr<Song> makeSong (SongFactory& factory, int numBars)
+    {
+        auto song = factory.createSong();
+        juce::int64 start = 960;
+
+        for (int i = 0; i < numBars; ++i)
+        {
+            auto header = factory.createMeasureHeader();
+            header->setNumber (i + 1);
+            header->setStart (start);
+            start += header->getLength();
+            song->appendMeasureHeader (header);
+        }
+
+        return song;
+    }
+
+    /** Writes the bar index and the score tracks of a song as a "Score" element. */
+    inline std::unique_ptr<juce::XmlElement> writeScore (const Song& song)
+    {
+        auto score = std::make_unique<juce::XmlElement> ("Score");
+        auto* barIndex = score->createNewChildElement ("BarIndex");
+        const MeasureHeader* previous = nullptr;
+
+        for (auto& header : song.getMeasureHeaders())
+        {
+            header->writeXml (*barIndex->createNewChildElement ("Bar"), previous);
+            previous = header.get();
+        }
+
+        auto* tracks = score->createNewChildElement ("Tracks");
+
+        for (auto& track : song.getScoreTracks())
+            track->writeXml (nullptr, *tracks->createNewChildElement (track->getXmlTag()));
+
+        return score;
+    }
+
+    /** Reads a "Score" element written by writeScore into a new song. */
+    inline std::shared_ptr<Song> readScore (SongFactory& factory, const juce::XmlElement& score)
+    {
+        auto song = factory.createSong();
+        juce::int64 start = 960;
+        const MeasureHeader* previous = nullptr;
+        int number = 1;
+
+        if (auto* barIndex = score.getChildByName ("BarIndex"))
+        {
+            for (auto* bar : barIndex->getChildWithTagNameIterator ("Bar"))
+            {
+                auto header = factory.createMeasureHeader();
+                header->readXml (factory, *bar, number++, start, previous);
+                start += header->getLength();
+                song->appendMeasureHeader (header);
+                previous = header.get();
+            }
+        }
+
+        if (auto* tracks = score.getChildByName ("Tracks"))
+        {
+            int position = 1;
+
+            for (auto* element : tracks->getChildWithTagNameIterator ("Track"))
+            {
+                auto track = factory.createScoreTrack();
+                track->readXml (song.get(), factory, nullptr, *element, position++);
+                song->insertTrack (track, -1);
+            }
+        }
+
+        return song;
+    }
+}
