@@ -12,11 +12,11 @@ namespace pvl
         std::atomic<float> layoutUnit { 18.0f };
 
         constexpr int maxMidiValue = 127;
+    }
 
-        float volumeDbToLinear (float dB) noexcept
-        {
-            return dB <= Track::silentVolumeDb ? 0.0f : std::pow (10.0f, 0.05f * dB);
-        }
+    float volumeDbToGain (float dB) noexcept
+    {
+        return dB <= Track::silentVolumeDb ? 0.0f : std::pow (10.0f, 0.05f * dB);
     }
 
     int volumeDbToLevel (float dB) noexcept
@@ -261,7 +261,7 @@ namespace pvl
     {
         if (hasMixerCapability (HoldsAudio) && audioData != nullptr)
         {
-            audioData->setGain (volumeDbToLinear (getVolumeDb()));
+            audioData->setGain (volumeDbToGain (getVolumeDb()));
             audioData->updateChannelGains();
         }
     }
@@ -453,7 +453,7 @@ namespace pvl
                 audioData->updateChannelGains();
             }
 
-            audioData->setGain (volumeDbToLinear (getVolumeDb()));
+            audioData->setGain (volumeDbToGain (getVolumeDb()));
             audioData->updateChannelGains();
             audioData->setChannelMode (getOption());
         }
