@@ -38,6 +38,15 @@ namespace pvl
     {
         constexpr const char* audioFolder = "audio/";
         constexpr const char* eqTag = "eq_fx";
+
+        /** Copies a block; JUCE's assignment would hand a null pointer to memcpy for an empty one. */
+        void copyBlock (juce::MemoryBlock& target, const juce::MemoryBlock& source)
+        {
+            if (source.isEmpty())
+                target.reset();
+            else
+                target = source;
+        }
     }
 
     void AudioTrackData::setFileData (const juce::MemoryBlock& data, const juce::String& displayName)
@@ -48,14 +57,14 @@ namespace pvl
         for (size_t i = 0; i < data.getSize(); ++i)
             hash = (hash ^ (juce::uint8) data[i]) * 0x100000001b3ull;
 
-        fileData = data;
+        copyBlock (fileData, data);
         name = displayName;
         dataFileName = juce::String::toHexString ((juce::int64) hash) + ".snd";
     }
 
     void AudioTrackData::copyFrom (const AudioTrackData& other)
     {
-        fileData = other.fileData;
+        copyBlock (fileData, other.fileData);
         name = other.name;
         dataFileName = other.dataFileName;
         timeOffset = other.timeOffset;

@@ -11,7 +11,7 @@ namespace pvl
         constexpr juce::uint8 trackCapabilities = Track::NotStored | Track::Hideable | Track::Collapsible | Track::MuteSolo;
         constexpr juce::uint8 mixerCapabilities = Track::HasOption | Track::HasVolume | Track::HasPan;
 
-        constexpr const char* xmlTag = "Countdown";
+        constexpr const char* trackTag = "Countdown";
         constexpr juce::uint32 trackColour = 0xff2b1cff;
         constexpr int iconResourceId = 1663;
         constexpr int clickProgram = 127;
@@ -27,8 +27,8 @@ namespace pvl
 
     CountDownTrack::~CountDownTrack() = default;
 
-    const char* CountDownTrack::getXmlTag() const           { return xmlTag; }
-    juce::String CountDownTrack::getName() const            { return xmlTag; }
+    const char* CountDownTrack::getXmlTag() const           { return trackTag; }
+    juce::String CountDownTrack::getName() const            { return trackTag; }
     juce::uint32 CountDownTrack::getColour() const          { return trackColour; }
     int CountDownTrack::getIconResourceId() const           { return iconResourceId; }
     juce::String CountDownTrack::getOptionTitle() const     { return "Countdown sound"; }
@@ -49,8 +49,8 @@ namespace pvl
     {
         ScoreTrack::resetToDefaults();
         setCollapsed (true);
-        setVisible (TrackServices::getBool (juce::String (xmlTag) + "_def_vis", isVisible()));
-        setName (xmlTag);
+        setVisible (TrackServices::getBool (juce::String (trackTag) + "_def_vis", isVisible()));
+        setName (trackTag);
         setChannelId (channelKey);
         setNumber (trackNumber);
         setMuted (TrackServices::getBool (SettingsKeys::countdownMute, true));

@@ -13,6 +13,15 @@ namespace pvl
     {
         constexpr size_t blobHeaderSize = 12;
 
+        /** Copies a block; JUCE's assignment would hand a null pointer to memcpy for an empty one. */
+        void copyBlock (juce::MemoryBlock& target, const juce::MemoryBlock& source)
+        {
+            if (source.isEmpty())
+                target.reset();
+            else
+                target = source;
+        }
+
         juce::uint64 makeRandomId()
         {
             const juce::Uuid uuid;
@@ -101,7 +110,7 @@ namespace pvl
         target.id = id;
         target.colour = colour;
         target.preset = preset != nullptr ? preset->clone() : nullptr;
-        target.storedBlob = storedBlob;
+        copyBlock (target.storedBlob, storedBlob);
     }
 
     std::shared_ptr<FxSet> FxSet::clone (SongFactory& factory) const
@@ -118,7 +127,7 @@ namespace pvl
             if (storedBlob.isEmpty())
                 return false;
 
-            block = storedBlob;
+            copyBlock (block, storedBlob);
             return true;
         }
 
@@ -142,7 +151,7 @@ namespace pvl
         if (preset != nullptr)
             storedBlob.reset();
         else
-            storedBlob = block;
+            copyBlock (storedBlob, block);
 
         return preset != nullptr;
     }

@@ -11,7 +11,7 @@ namespace pvl
         constexpr juce::uint8 trackCapabilities = Track::NotStored | Track::Hideable | Track::Collapsible | Track::MuteSolo;
         constexpr juce::uint8 mixerCapabilities = Track::HasOption | Track::HasVolume | Track::HasPan;
 
-        constexpr const char* xmlTag = "Metronome";
+        constexpr const char* trackTag = "Metronome";
         constexpr juce::uint32 trackColour = 0xff2b1cff;
         constexpr int iconResourceId = 1663;
         constexpr int clickProgram = 127;
@@ -27,8 +27,8 @@ namespace pvl
 
     MetronomeTrack::~MetronomeTrack() = default;
 
-    const char* MetronomeTrack::getXmlTag() const           { return xmlTag; }
-    juce::String MetronomeTrack::getName() const            { return xmlTag; }
+    const char* MetronomeTrack::getXmlTag() const           { return trackTag; }
+    juce::String MetronomeTrack::getName() const            { return trackTag; }
     juce::uint32 MetronomeTrack::getColour() const          { return trackColour; }
     int MetronomeTrack::getIconResourceId() const           { return iconResourceId; }
     juce::String MetronomeTrack::getOptionTitle() const     { return "Metronome sound"; }
@@ -49,8 +49,8 @@ namespace pvl
     {
         ScoreTrack::resetToDefaults();
         setCollapsed (true);
-        setVisible (TrackServices::getBool (juce::String (xmlTag) + "_def_vis", false));
-        setName (xmlTag);
+        setVisible (TrackServices::getBool (juce::String (trackTag) + "_def_vis", false));
+        setName (trackTag);
         setChannelId (channelKey);
         setNumber (trackNumber);
         setMuted (TrackServices::getBool (SettingsKeys::metronomeMute, true));

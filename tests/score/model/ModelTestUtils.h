@@ -142,4 +142,16 @@ namespace pvl::test
         header->setCloseRepeat (close);
         header->setAlternateEndings (endings);
     }
+
+    /** Finishes a zip builder into memory and opens the result; the block keeps the bytes. */
+    inline std::unique_ptr<juce::ZipFile> openZip (juce::ZipFile::Builder& builder, juce::MemoryBlock& storage)
+    {
+        storage.reset();
+        {
+            juce::MemoryOutputStream out (storage, false);
+            EXPECT_TRUE (builder.writeToStream (out, nullptr));
+        }
+
+        return std::make_unique<juce::ZipFile> (new juce::MemoryInputStream (storage, false), true);
+    }
 }
