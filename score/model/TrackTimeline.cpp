@@ -35,6 +35,9 @@ namespace pvl
         constexpr int firstBassCode = 33, lastBassCode = 40;
         constexpr int initialFretCentre = 3;
 
+        /** The smallest change of progress worth a report. */
+        constexpr double minProgressStep = 0.01;
+
         constexpr float numberFontHeight = 32.0f;
         constexpr float labelFontHeight = 64.0f;
         constexpr float titleFontHeight = 32.0f;
@@ -470,7 +473,8 @@ namespace pvl
                 }
             }
 
-            if (progress != lastPosted)
+            // A view repaints on every report: a long track reports in steps of a hundredth.
+            if (progress - lastPosted >= minProgressStep || (progress != lastPosted && progressStep >= minProgressStep))
             {
                 notifyProgress (progress);
                 lastPosted = progress;
@@ -516,7 +520,8 @@ namespace pvl
                 out.flush();
                 text.setSize (out.getDataSize());
 
-                beat->changedFromPrevious = text != previousText;
+                beat->changedFromPrevious = text.getSize() != previousText.getSize()
+                                             || (! text.isEmpty() && std::memcmp (text.getData(), previousText.getData(), text.getSize()) != 0);
                 std::swap (text, previousText);
             }
         }

@@ -8,14 +8,15 @@ namespace vorn
     VornDeviceManager::VornDeviceManager() = default;
     VornDeviceManager::~VornDeviceManager() = default;
 
+    void VornDeviceManager::openDevice()
+    {
+        openDevice (device != nullptr ? std::move (device) : std::make_unique<VornDevice>());
+    }
+
     void VornDeviceManager::openDevice (std::unique_ptr<VornDevice> newDevice)
     {
-        if (newDevice != nullptr)
-            device = std::move (newDevice);
-        else if (device == nullptr)
-            device = std::make_unique<VornDevice>();
-
-        deviceOpen = true;
+        device = std::move (newDevice);
+        deviceOpen = device != nullptr;
     }
 
     bool VornDeviceManager::writePresetBlob (juce::OutputStream& stream, const std::shared_ptr<VornPresetData>& preset) const

@@ -37,8 +37,11 @@ namespace vorn
         /** The current device, or null. */
         VornDevice* getCurrentDevice() const noexcept       { return device.get(); }
 
-        /** Attaches and opens a device (a new one when none is given). */
-        void openDevice (std::unique_ptr<VornDevice> newDevice = {});
+        /** Opens the attached device, attaching a new one first when there is none. */
+        void openDevice();
+
+        /** Attaches the given device in place of the current one and opens it. */
+        void openDevice (std::unique_ptr<VornDevice> newDevice);
 
         /** Closes the current device; it stays attached. */
         void closeDevice() noexcept                         { deviceOpen = false; }

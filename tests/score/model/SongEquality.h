@@ -54,6 +54,12 @@ namespace pvl::test
         }
 
     private:
+        /** Byte equality; JUCE's comparison would hand a null pointer to memcmp for empty blocks. */
+        static bool sameBytes (const juce::MemoryBlock& x, const juce::MemoryBlock& y)
+        {
+            return x.getSize() == y.getSize() && (x.isEmpty() || std::memcmp (x.getData(), y.getData(), x.getSize()) == 0);
+        }
+
         template <typename Value>
         void check (const juce::String& path, const Value& x, const Value& y)
         {
@@ -160,7 +166,7 @@ namespace pvl::test
                 check (path + ".fxSet.id", x.getAttachment()->getId(), y.getAttachment()->getId());
                 check (path + ".fxSet.colour", x.getAttachment()->getColour(), y.getAttachment()->getColour());
                 check (path + ".fxSet.name", x.getAttachment()->getName(), y.getAttachment()->getName());
-                check (path + ".fxSet.blob", x.getAttachment()->getStoredBlob() == y.getAttachment()->getStoredBlob(), true);
+                check (path + ".fxSet.blob", sameBytes (x.getAttachment()->getStoredBlob(), y.getAttachment()->getStoredBlob()), true);
             }
         }
 
@@ -207,7 +213,7 @@ namespace pvl::test
 
         void compareAudio (const juce::String& path, const AudioTrackData& x, const AudioTrackData& y)
         {
-            check (path + ".bytes", x.getFileData() == y.getFileData(), true);
+            check (path + ".bytes", sameBytes (x.getFileData(), y.getFileData()), true);
             check (path + ".name", x.getName(), y.getName());
             check (path + ".file", x.getDataFileName(), y.getDataFileName());
             check (path + ".timeOffset", x.getTimeOffset(), y.getTimeOffset());
