@@ -98,4 +98,14 @@ namespace pvl::ModelXml
 
         return copied == entry->uncompressedSize;
     }
+
+    const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, juce::StringRef name)
+    {
+        // Compared here rather than with hasTagName, which accepts other cases but asserts on them.
+        for (auto* child : parent.getChildIterator())
+            if (child->getTagName().equalsIgnoreCase (name))
+                return child;
+
+        return nullptr;
+    }
 }

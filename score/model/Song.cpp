@@ -353,12 +353,12 @@ namespace pvl
 
         for (auto& track : specialTracks)
             if (track->isPersistent())
-                if (auto* element = root.getChildByName (track->getXmlTag()))
+                if (auto* element = ModelXml::findChildIgnoringCase (root, track->getXmlTag()))
                     track->readXml (this, factory, archive, *element, 0);
 
         for (int n = 1; n <= maxBackingTracks; ++n)
         {
-            auto* element = root.getChildByName (AudioTrack::xmlTag + juce::String (n));
+            auto* element = ModelXml::findChildIgnoringCase (root, AudioTrack::xmlTag + juce::String (n));
 
             if (element == nullptr)
                 break;
