@@ -222,6 +222,7 @@ namespace pvl
     //==============================================================================
     void TrackTimeline::startUpdate()
     {
+        const juce::ScopedLock sl (threadLock);
         reset();
 
         if (song != nullptr && track != nullptr)
@@ -233,6 +234,8 @@ namespace pvl
 
     void TrackTimeline::stopThread()
     {
+        const juce::ScopedLock sl (threadLock);
+
         if (updateThread == nullptr)
             return;
 
@@ -252,6 +255,7 @@ namespace pvl
 
     bool TrackTimeline::isUpdating() const
     {
+        const juce::ScopedLock sl (threadLock);
         return updateThread != nullptr && updateThread->isThreadRunning();
     }
 

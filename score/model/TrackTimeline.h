@@ -414,6 +414,7 @@ namespace pvl
         std::shared_ptr<Song> song;
         std::shared_ptr<ScoreTrack> track;
         const bool played = true;
+        juce::CriticalSection threadLock;     // guards updateThread: a synchronous build may reset from another thread
         std::unique_ptr<AsyncUpdateTimelineThread> updateThread;
         std::atomic<std::shared_ptr<const Bars>> bars;
         juce::ListenerList<Listener> listeners;
