@@ -106,6 +106,10 @@ namespace pvl
     }
 
     //==============================================================================
+    // GCC 12 takes the iterator that juce::ListenerList links into itself during a call for a
+    // dangling pointer; it is unlinked before the call returns.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdangling-pointer")
+
     void Song::insertTrack (std::shared_ptr<Track> track, int index)
     {
         if (track == nullptr)
@@ -140,6 +144,8 @@ namespace pvl
 
         listeners.call ([&track] (Listener& l) { l.trackRemoved (track); });
     }
+
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
     void Song::moveTrack (int index, const std::shared_ptr<Track>& track)
     {

@@ -82,10 +82,14 @@ namespace pvl
         });
     }
 
+    // GCC 12 takes the iterator that juce::ListenerList links into itself during a call for a
+    // dangling pointer; it is unlinked before the call returns.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdangling-pointer")
     void Track::callListenersNow (Notification notification)
     {
         listeners.call ([this, notification] (Listener& l) { (l.*notification) (*this); });
     }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
     void Track::postChanged()
     {

@@ -262,6 +262,9 @@ namespace pvl
     void TrackTimeline::addListener (Listener* listener)      { listeners.add (listener); }
     void TrackTimeline::removeListener (Listener* listener)   { listeners.remove (listener); }
 
+    // GCC 12 takes the iterator that juce::ListenerList links into itself during a call for a
+    // dangling pointer; it is unlinked before the call returns.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdangling-pointer")
     void TrackTimeline::notifyProgress (double progress)
     {
         juce::WeakReference<TrackTimeline> weakThis (this);
@@ -272,6 +275,7 @@ namespace pvl
                 timeline->listeners.call ([progress] (Listener& l) { l.timelineUpdateProgress (progress); });
         });
     }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
     //==============================================================================
     void TrackTimeline::registerUpdating (TrackTimeline* timeline)
@@ -362,7 +366,7 @@ namespace pvl
         }
     }
 
-    std::shared_ptr<TrackTimeline::Bars> TrackTimeline::buildBarList (juce::Thread*) const
+    std::shared_ptr<TrackTimeline::Bars> TrackTimeline::buildBarList() const
     {
         auto result = std::make_shared<Bars>();
         result->track = track;
@@ -397,7 +401,7 @@ namespace pvl
 
     std::shared_ptr<TrackTimeline::Bars> TrackTimeline::build (juce::Thread* thread)
     {
-        auto result = buildBarList (thread);
+        auto result = buildBarList();
 
         if (shouldExit (thread))
             return {};
@@ -405,7 +409,7 @@ namespace pvl
         // A view lays itself out at the first progress report: it gets the bars without their
         // beats first, as a list of their own that this build never touches again.
         if (thread != nullptr)
-            publish (buildBarList (thread));
+            publish (buildBarList());
 
         struct OpenChain
         {
@@ -770,7 +774,7 @@ namespace pvl
         const auto height = nextPowerOfTwoOf (roundHalfEven (font.getHeight()));
         const auto width = nextPowerOfTwoOf (textWidth);
 
-        if (textWidth <= 2 || height <= 2)
+        if (width <= 2 || height <= 2)
             return 0;
 
         return drawText (image, width, height, font, text, { 0, 0, textWidth, height }, toColour (colour));

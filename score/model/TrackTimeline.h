@@ -407,7 +407,7 @@ namespace pvl
     private:
         /** Builds a list of bars; null when the thread was asked to exit. */
         std::shared_ptr<Bars> build (juce::Thread* thread);
-        std::shared_ptr<Bars> buildBarList (juce::Thread* thread) const;
+        std::shared_ptr<Bars> buildBarList() const;
         void publish (std::shared_ptr<const Bars> bars);
         void stopThread();
 
