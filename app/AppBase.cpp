@@ -168,8 +168,21 @@ namespace cmn
 
         tooltipWindow.reset();
 
+        // A derived object is gone by now, so only what the base itself holds is saved.
         if (! notRunning)
-            AppBase::shutDown();
+        {
+            if (settingsFile != nullptr)
+            {
+                const juce::ScopedLock sl (settingsFile->getLock());
+                settingsFile->saveIfNeeded();
+            }
+
+            releaseAudioDevice();
+            splash.reset();
+            settingsFile.reset();
+            commandManager.reset();
+            notRunning = true;
+        }
 
         masterReference.clear();
 
@@ -236,19 +249,23 @@ namespace cmn
             return;
 
         saveSettingsIfNeeded();
-
-        if (masterMixer != nullptr && audioDeviceManagerOwner != nullptr)
-            audioDeviceManagerOwner->removeAudioCallback (masterMixer.get());
-
-        audioDeviceManager.store (nullptr);
-        audioDeviceManagerOwner.reset();
-        masterMixer.reset();
+        releaseAudioDevice();
 
         splash.reset();
         settingsFile.reset();
         commandManager.reset();
 
         notRunning = true;
+    }
+
+    void AppBase::releaseAudioDevice()
+    {
+        if (masterMixer != nullptr && audioDeviceManagerOwner != nullptr)
+            audioDeviceManagerOwner->removeAudioCallback (masterMixer.get());
+
+        audioDeviceManager.store (nullptr);
+        audioDeviceManagerOwner.reset();
+        masterMixer.reset();
     }
 
     std::unique_ptr<juce::LookAndFeel> AppBase::createStandardLookAndFeel()

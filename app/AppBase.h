@@ -378,6 +378,7 @@ namespace cmn
         class SplashComponent;
 
         void deleteMainWindow();
+        static void releaseAudioDevice();
         void logRendererChoice (int id);
         juce::ComponentPeer* getMainClientPeer() const;
 

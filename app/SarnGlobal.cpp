@@ -133,6 +133,10 @@ namespace pvl
 
     SarnGlobal::~SarnGlobal()
     {
+        // An object deleted without its orderly end still saves and releases what it holds.
+        if (isRunning())
+            shutDown();
+
         if (cmn::AppGlobalHook::getInstanceWithoutCreating() == this)
             cmn::AppGlobalHook::setInstance (nullptr);
 
@@ -391,12 +395,15 @@ namespace pvl
         if (mainSettings == nullptr || ! mainSettings->getBoolValue (releaseAudioInBackgroundKey, false))
             return;
 
-        auto& deviceManager = getAudioDeviceManager();
+        auto* deviceManager = getAudioDeviceManagerWithoutCreating();
+
+        if (deviceManager == nullptr)
+            return;
 
         if (isInFront)
-            deviceManager.restartLastAudioDevice();
+            deviceManager->restartLastAudioDevice();
         else
-            deviceManager.closeAudioDevice();
+            deviceManager->closeAudioDevice();
     }
 
     void SarnGlobal::saveAudioDeviceState()

@@ -385,3 +385,40 @@ namespace
         stop();
     }
 }
+
+namespace
+{
+    TEST_F (AppGlobalRun, TheAudioDeviceIsReleasedInTheBackgroundOnlyWhenTheUserAskedForIt)
+    {
+        auto& app = start();
+        auto& manager = app.getAudioDeviceManager();
+        ASSERT_NE (manager.getCurrentAudioDevice(), nullptr);
+
+        app.foregroundChanged (false);
+        EXPECT_NE (manager.getCurrentAudioDevice(), nullptr);
+
+        app.getSettings()->setValue ("release.audio.in.background", true);
+        app.foregroundChanged (false);
+        EXPECT_EQ (manager.getCurrentAudioDevice(), nullptr);
+
+        app.foregroundChanged (true);
+        ASSERT_NE (manager.getCurrentAudioDevice(), nullptr);
+        EXPECT_EQ (manager.getCurrentAudioDevice()->getName(), "Fake Audio Device");
+
+        stop();
+    }
+
+    TEST_F (AppGlobalRun, DeletingARunningObjectStillShutsItDownInOrder)
+    {
+        start();
+        SarnGlobal::deleteInstance();
+
+        const auto names = pvl::test::readLoggedEventNames (logFile());
+        ASSERT_GE (names.size(), 3);
+        EXPECT_EQ (names[names.size() - 3], "shutdown started");
+        EXPECT_EQ (names[names.size() - 2], "shutdown complete");
+        EXPECT_EQ (names[names.size() - 1], "app_shutdown");
+        EXPECT_TRUE (storedValue (Keys::recentEtc).isNotEmpty());
+        EXPECT_EQ (cmn::AppBase::getAudioDeviceManagerWithoutCreating(), nullptr);
+    }
+}
