@@ -4,6 +4,7 @@
 #include "app/Appearance.h"
 #include "app/BinaryResources.h"
 #include "app/MasterMixer.h"
+#include "app/MasterOutputMeter.h"
 #include "app/SarnVornAppAdapter.h"
 #include "app/SettingsKeys.h"
 #include "app/Version.h"
@@ -162,13 +163,17 @@ namespace pvl
     //==============================================================================
     void SarnGlobal::startUp()
     {
-        // 1: a fresh log for this run.
+        // A fresh log for this run.
         const auto logFile = getAppDataFile (logFileName, logFileExtension, false);
 
-        if (logFile.getFullPathName().isNotEmpty() && logFile.existsAsFile())
-            logFile.deleteFile();
+        if (logFile.getFullPathName().isNotEmpty())
+        {
+            if (logFile.existsAsFile())
+                logFile.deleteFile();
 
-        cmn::AppLog::open (logFile, cmn::Version().getVersionText());
+            cmn::AppLog::open (logFile, cmn::Version().getVersionText());
+        }
+
         cmn::AppLog::logEvent ("app_start");
 
         std::srand ((unsigned int) std::time (nullptr));
@@ -189,7 +194,7 @@ namespace pvl
 
         appearance = std::make_unique<Appearance> (Appearance::defaultTypefaceName, Appearance::defaultScale);
 
-        // 12: the settings files, with the defaults under the stored values.
+        // The settings files, with the defaults under the stored values.
         settings = std::make_unique<AppSettings> (*this);
         cmn::AppLog::logEvent ("load settings");
         settings->load();
@@ -210,7 +215,7 @@ namespace pvl
 
         auto busyWindow = showBusyWindow (getApplicationName(), busyWindowMessage);
 
-        // 19: the master gain, ramped in by the meter.
+        // The master gain, ramped in by the meter.
         const auto gain = getMasterGainForLevel (mainFile->getDoubleValue (Keys::masterTrackLevel, 0.0));
 
         if (auto* meter = watcher->getMeter())
@@ -236,7 +241,7 @@ namespace pvl
         if (auto known = mainFile->getXmlValue (Keys::audioKnownPluginsX64))
             pluginList.restoreFromXml (*known);
 
-        // 24: WAV is the default format; no Windows Media reader exists here.
+        // WAV is the default format; no Windows Media reader exists here.
         cmn::AppLog::logEvent ("init audio formats");
         registeredAudioFormats.registerFormat (new juce::WavAudioFormat(), true);
         registeredAudioFormats.registerFormat (new juce::AiffAudioFormat(), false);
@@ -269,7 +274,7 @@ namespace pvl
         juce::Process::setPriority (juce::Process::HighPriority);
         busyWindow.reset();
 
-        // 30: keep the screen saver as the user wants it, when start-up found it the other way.
+        // Keep the screen saver as the user wants it, when start-up found it the other way.
         preventScreenSaver = mainFile->getBoolValue (Keys::preventScreenSaver, preventScreenSaver);
 
         if (preventScreenSaver == screenSaverEnabledAtStart)
@@ -305,6 +310,7 @@ namespace pvl
     //==============================================================================
     juce::String SarnGlobal::getApplicationName() const    { return cmn::Version().applicationName; }
     juce::String SarnGlobal::getProductName() const        { return cmn::Version().productName; }
+    juce::String SarnGlobal::getCompanyName() const        { return cmn::Version().companyName; }
 
     juce::String SarnGlobal::getVersionString() const
     {

@@ -2,7 +2,6 @@
 
 #include "app/AppBase.h"
 #include "app/AppSettings.h"
-#include "app/MasterOutputMeter.h"
 #include "app/SarnCmdLineParser.h"
 #include "app/SettingsHost.h"
 #include "app/services/InstrumentManager.h"
@@ -70,7 +69,6 @@ namespace pvl
 
         /** Settings keys of the app-global object. */
         static constexpr const char* releaseAudioInBackgroundKey = "release.audio.in.background";
-        static constexpr const char* companyName = "Pelmor";
 
         //==============================================================================
         // cmn::AppBase
@@ -82,7 +80,7 @@ namespace pvl
         juce::String getVersionString() const override;
         int getResourceCount() const override;
         int setColourTheme (int theme, bool save) override;
-        juce::String getCompanyName() const override                { return companyName; }
+        juce::String getCompanyName() const override;
         juce::String getMainSettingsName() const override           { return SettingsHost::defaultMainSettingsName; }
         void addDefaultSettings (juce::PropertySet& settings) override;
         std::unique_ptr<juce::TopLevelWindow> createMainWindow (const juce::String& commandLine) override;
