@@ -2,7 +2,6 @@
 
 #include "app/AppBase.h"
 #include "TestAppBase.h"
-#include "XErrors.h"
 #include "support/TestHelpers.h"
 
 #include <csignal>
@@ -23,7 +22,6 @@ namespace
     protected:
         void SetUp() override
         {
-            pvl::test::ignoreXErrors();
             userDataFolder().getChildFile ("Test Maker").deleteRecursively();
         }
     };

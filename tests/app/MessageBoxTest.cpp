@@ -3,7 +3,6 @@
 #include "app/AppLog.h"
 #include "AppLogEvents.h"
 #include "TestAppBase.h"
-#include "XErrors.h"
 #include "support/TestHelpers.h"
 
 #include <thread>
@@ -61,7 +60,6 @@ namespace
     protected:
         void SetUp() override
         {
-            pvl::test::ignoreXErrors();
             logFile = pvl::test::makeTempFolder ("boxes").getChildFile ("_app.log");
             ASSERT_TRUE (AppLog::open (logFile, "4.8.7"));
         }

@@ -13,7 +13,6 @@
 #include "app/services/SongDocFactory.h"
 #include "app/services/VornPluginInstance.h"
 #include "AppLogEvents.h"
-#include "XErrors.h"
 #include "support/TestHelpers.h"
 
 #include <cstdlib>
@@ -58,7 +57,6 @@ namespace
     protected:
         void SetUp() override
         {
-            pvl::test::ignoreXErrors();
             settingsFolder().getParentDirectory().deleteRecursively();
             setAudio ("fake");
         }

@@ -1,6 +1,5 @@
 #include "UiTestSupport.h"
 
-#include <X11/Xlib.h>
 #include <memory>
 
 namespace pvl::test::ui
@@ -27,18 +26,12 @@ namespace pvl::test::ui
 
         std::unique_ptr<Themes> themes;
 
-        /** JUCE keeps X errors from ending the process only inside an application object; a test
-            executable has none, and a bare X server without a window manager refuses some of the
-            window properties JUCE sets. Such refusals are harmless for the tests. */
-        int ignoreXError (Display*, XErrorEvent*)   { return 0; }
-
         /** Builds the themes before the first test and takes them down while JUCE still runs. */
         class ThemeEnvironment : public ::testing::Environment
         {
         public:
             void SetUp() override
             {
-                XSetErrorHandler (ignoreXError);
                 themes = std::make_unique<Themes>();
                 useTheme (false);
             }
