@@ -1,4 +1,5 @@
 #include "platform/AtomicFile.h"
+#include "platform/SystemError.h"
 
 #include "platform/PrivateFolder.h"
 
@@ -20,11 +21,6 @@ namespace plat
         // Keeps the temporary name within the file system's limit for long target names.
         constexpr int maxTargetNameCharsInTempName = 40;
 
-        juce::String describeError (int error)
-        {
-            char buffer[256] = {};
-            return juce::String (strerror_r (error, buffer, sizeof (buffer)));
-        }
 
         juce::Result failFor (const juce::File& target, const juce::String& reason)
         {
@@ -279,7 +275,7 @@ namespace plat
 
         SiblingTempFile temp (folder, destination.getFileName());
         if (! temp.isOpen())
-            return failFor (target, describeError (temp.getOpenError()));
+            return failFor (target, describeSystemError (temp.getOpenError()));
 
         if (hasExisting)
             keepOwnerAndMode (temp.getDescriptor(), existing);
@@ -292,16 +288,16 @@ namespace plat
             return failFor (target, "the content could not be produced");
 
         if (stream.getError() != 0)
-            return failFor (target, describeError (stream.getError()));
+            return failFor (target, describeSystemError (stream.getError()));
 
         if (::fsync (temp.getDescriptor()) != 0)
-            return failFor (target, describeError (errno));
+            return failFor (target, describeSystemError (errno));
 
         if (const int closeError = temp.closeFile(); closeError != 0)
-            return failFor (target, describeError (closeError));
+            return failFor (target, describeSystemError (closeError));
 
         if (::rename (temp.getPath().c_str(), destination.getFullPathName().toRawUTF8()) != 0)
-            return failFor (target, describeError (errno));
+            return failFor (target, describeSystemError (errno));
 
         temp.markCommitted();
         syncFolder (folder);

@@ -1,4 +1,5 @@
 #include "platform/Launcher.h"
+#include "platform/SystemError.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -35,11 +36,6 @@ namespace plat
 
         using SteadyClock = std::chrono::steady_clock;
 
-        juce::String describeError (int error)
-        {
-            char buffer[256] = {};
-            return juce::String (strerror_r (error, buffer, sizeof (buffer)));
-        }
 
         //==============================================================================
         // Children started without waiting are reaped at the next start, so that a long session
@@ -142,7 +138,7 @@ namespace plat
 
             if (result != 0)
             {
-                error = "Cannot start \"" + arguments[0] + "\": " + describeError (result);
+                error = "Cannot start \"" + arguments[0] + "\": " + describeSystemError (result);
                 return -1;
             }
 
@@ -259,7 +255,7 @@ namespace plat
 
         if (captureOutput && ::pipe2 (pipeFds, O_CLOEXEC) != 0)
         {
-            outcome.errorMessage = "Cannot capture the output: " + describeError (errno);
+            outcome.errorMessage = "Cannot capture the output: " + describeSystemError (errno);
             return outcome;
         }
 

@@ -1,4 +1,5 @@
 #include "platform/PrivateFolder.h"
+#include "platform/SystemError.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -22,12 +23,6 @@ namespace plat
         constexpr int randomNameLength = 12;
         constexpr int maxCreationAttempts = 100;
 
-        juce::String describeError (int error)
-        {
-            char buffer[256] = {};
-            // The GNU strerror_r answers a pointer that may or may not be the buffer.
-            return juce::String (strerror_r (error, buffer, sizeof (buffer)));
-        }
 
         juce::Result failFor (const juce::File& folder, const juce::String& reason)
         {
@@ -63,13 +58,13 @@ namespace plat
                                             : failFor (folder, "\"" + parent.getFullPathName() + "\" is not a folder");
 
             if (errno != ENOENT)
-                return failFor (folder, describeError (errno));
+                return failFor (folder, describeSystemError (errno));
 
             if (auto r = makeMissingParents (parent); r.failed())
                 return r;
 
             if (::mkdir (parent.getFullPathName().toRawUTF8(), privateFolderMode) != 0 && errno != EEXIST)
-                return failFor (folder, describeError (errno));
+                return failFor (folder, describeSystemError (errno));
 
             return juce::Result::ok();
         }
@@ -157,7 +152,7 @@ namespace plat
         for (int round = 0; round < 2; ++round)
         {
             if (::mkdir (path, privateFolderMode) != 0 && errno != EEXIST)
-                return failFor (folder, describeError (errno));
+                return failFor (folder, describeSystemError (errno));
 
             // Everything is checked through the opened descriptor, so what is checked is what
             // was opened; O_NOFOLLOW refuses a symlink planted at the last moment.
@@ -167,7 +162,7 @@ namespace plat
             {
                 struct stat st {};
                 if (::fstat (fd.get(), &st) != 0)
-                    return failFor (folder, describeError (errno));
+                    return failFor (folder, describeSystemError (errno));
 
                 if (! S_ISDIR (st.st_mode))
                     return failFor (folder, "it is not a folder");
@@ -176,7 +171,7 @@ namespace plat
                     return failFor (folder, "it belongs to another user");
 
                 if ((st.st_mode & 07777) != privateFolderMode && ::fchmod (fd.get(), privateFolderMode) != 0)
-                    return failFor (folder, describeError (errno));
+                    return failFor (folder, describeSystemError (errno));
 
                 return juce::Result::ok();
             }
@@ -189,21 +184,21 @@ namespace plat
                 if (errno == ENOENT)
                     continue;   // removed in between: make it again
 
-                return failFor (folder, describeError (errno));
+                return failFor (folder, describeSystemError (errno));
             }
 
             if (S_ISLNK (lst.st_mode))
             {
                 // Removing the link touches only the link, never what it points to.
                 if (::unlink (path) != 0 && errno != ENOENT)
-                    return failFor (folder, describeError (errno));
+                    return failFor (folder, describeSystemError (errno));
                 continue;
             }
 
             if (! S_ISDIR (lst.st_mode))
                 return failFor (folder, "a file stands in its place");
 
-            return failFor (folder, describeError (openError));
+            return failFor (folder, describeSystemError (openError));
         }
 
         return failFor (folder, "something keeps replacing it");

@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <X11/Xlib.h>
+
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 namespace
 {
+    /** JUCE makes X errors harmless only inside an application object; a test process has none,
+        and a bare X server without a window manager (Xvfb) refuses some of the window-state
+        queries JUCE makes, which Xlib's own handler would answer by ending the process. */
+    int ignoreXError (Display*, XErrorEvent*)   { return 0; }
+
     std::string makePrivateHome()
     {
         const char* base = std::getenv ("TMPDIR");
@@ -32,6 +39,7 @@ int main (int argc, char** argv)
     }
 
     ::testing::InitGoogleTest (&argc, argv);
+    XSetErrorHandler (ignoreXError);
 
     int result = 0;
     {

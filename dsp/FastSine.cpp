@@ -1,0 +1,45 @@
+#include "dsp/FastSine.h"
+
+#include <cmath>
+
+namespace cmn
+{
+    namespace
+    {
+        constexpr float twoPi = 6.283185f;
+        constexpr float pi = 3.1415927f;
+        constexpr float halfPi = 1.5707964f;
+        constexpr float cubicFactor = 0.14814815f; // 4 / 27: the cubic then peaks at 1 for an angle of 1.5
+    }
+
+    float fastSine (float x) noexcept
+    {
+        if (std::abs (x) > twoPi)
+        {
+            x = std::fmod (x, twoPi);
+
+            if (x < 0.0f)
+                x += twoPi;
+        }
+        else if (x < 0.0f)
+        {
+            // Negative angles within one turn fold onto the same half-wave as their positive turn.
+            x += twoPi;
+        }
+
+        const float a = x <= pi ? x : twoPi - x;
+        float y;
+
+        if (a <= halfPi)
+        {
+            y = a - cubicFactor * a * a * a;
+        }
+        else
+        {
+            const float b = a - pi;
+            y = cubicFactor * b * b * b - b;
+        }
+
+        return x > pi ? -y : y;
+    }
+}

@@ -1,0 +1,17 @@
+#include "ui/StandardLookAndFeel.h"
+
+namespace cmn
+{
+    StandardLookAndFeel::StandardLookAndFeel()
+    {
+        buttonOverColour = juce::Colour (0xffd7e2f3);
+        buttonDownColour = juce::Colour (0xffaabfdf);
+
+        registerColourTable();
+    }
+
+    void StandardLookAndFeel::updateMenuColours()
+    {
+        BaseLookAndFeel::updateMenuColours();
+    }
+}
