@@ -54,6 +54,9 @@ namespace pvl
 
     std::shared_ptr<Measure> TrackManager::findMeasure (const ScoreTrack& track, int number) const
     {
+        if (auto guess = track.getMeasure (number - 1); guess != nullptr && guess->getHeader()->getNumber() == number)
+            return guess;
+
         for (auto& measure : track.getMeasures())
             if (measure->getHeader()->getNumber() == number)
                 return measure;

@@ -1,3 +1,4 @@
+#include "AnalysedAudio.h"
 #include "LayoutTestUtils.h"
 
 #include "score/layout/SongSegment.h"
@@ -404,4 +405,177 @@ TEST_F (SongEdits, MarkersAreSetOnlyWhenSomethingChanges)
     EXPECT_FALSE (manager->removeMarker (song.get(), 3));
     manager->removeAllMarkers (song.get());
     EXPECT_FALSE (manager->hasMarkers (song.get()));
+}
+
+//==============================================================================
+TEST_F (SongEdits, ANewSongHasEightMeasuresOneTrackAndOnePluginSet)
+{
+    addTrack (33);
+    manager->initNewSong (song.get(), -1);
+
+    EXPECT_EQ (numbers(), (std::vector<int> { 1, 2, 3, 4, 5, 6, 7, 8 }));
+    EXPECT_EQ (tempos(), std::vector<int> (8, 120));
+    ASSERT_EQ (song->countScoreTracks(), 1);
+    EXPECT_EQ (track().getNumber(), 1);
+    EXPECT_EQ (track().getInstrument(), 26);
+    EXPECT_EQ (song->getPluginSets().size(), 1u);
+    expectSound();
+}
+
+TEST_F (SongEdits, DefaultsRenumberTracksAndSetDrumClefs)
+{
+    addMeasures (3);
+    addTrack();
+    auto drums = addTrack (0);
+    auto bass = addTrack (33);
+    manager->removeTrack (song.get(), song->getScoreTracks().front());
+    drums->getMeasures().front()->setClef (Measure::trebleClef);
+    header (2).setSarnSet (4);
+    song->addPluginSet (factory->createPluginSet());
+    song->addPluginSet (factory->createPluginSet());
+
+    manager->applySongDefaults (song.get(), false);
+
+    EXPECT_EQ (drums->getNumber(), 1);
+    EXPECT_EQ (bass->getNumber(), 2);
+    EXPECT_EQ (song->getTrackByNumber (1), drums);
+    EXPECT_EQ (song->getTrackByNumber (2), bass);
+    EXPECT_EQ (song->getNextTrackNumber(), 3);
+    EXPECT_EQ (drums->getMeasures().front()->getClef(), Measure::drumClef);
+    EXPECT_FALSE (drums->isCollapsed());
+    EXPECT_TRUE (bass->isCollapsed());
+    EXPECT_EQ (header (2).getSarnSet(), 1);
+}
+
+TEST_F (SongEdits, TracksMoveWithinTheList)
+{
+    auto a = addTrack();
+    auto b = addTrack();
+    auto c = addTrack();
+
+    EXPECT_FALSE (manager->moveTrackUp (song.get(), a));
+    EXPECT_FALSE (manager->moveTrackDown (song.get(), c));
+    EXPECT_TRUE (manager->moveTrackDown (song.get(), a));
+    EXPECT_TRUE (manager->moveTrackUp (song.get(), c));
+    EXPECT_EQ (song->getScoreTracks(), (SongManager::TrackList { b, c, a }));
+}
+
+//==============================================================================
+TEST_F (SongEdits, AudioWithoutDataIsDetachedAndCollapsed)
+{
+    auto& audioTrack = *song->getAudioTracks().front();
+    audioTrack.setCollapsed (false);
+
+    EXPECT_TRUE (manager->fitToAudio (song.get(), 0, nullptr, 1));
+    EXPECT_EQ (audioTrack.getAudioData(), nullptr);
+    EXPECT_TRUE (audioTrack.isCollapsed());
+    EXPECT_FALSE (manager->fitToAudio (song.get(), 1, nullptr, 1));
+    EXPECT_FALSE (manager->fitToAudio (nullptr, 0, nullptr, 1));
+}
+
+TEST_F (SongEdits, FittedTempoFollowsTheBarsAndStaysInRange)
+{
+    struct Case
+    {
+        const char* name;
+        double barSeconds;
+        std::vector<int> tempos;
+    };
+
+    const Case cases[] =
+    {
+        { "bars of 1.5 s are 160 bpm", 1.5, { 160, 160, 160 } },
+        { "bars of 100 s are held at 20 bpm", 100.0, { 20, 20, 20 } },
+        { "bars of 0.06 s are held at 999 bpm, the next ones falling into that measure", 0.06, { 999 } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EditFixture f;
+        f.addTrack();
+        auto audio = std::make_shared<AnalysedAudio> (c.barSeconds * 3, 0.0, c.barSeconds, 3);
+
+        EXPECT_TRUE (f.manager->fitToAudio (f.song.get(), 0, audio, 1));
+
+        std::vector<int> result;
+
+        for (auto& h : f.song->getMeasureHeaders())
+            result.push_back (h->getTempoValue());
+
+        EXPECT_EQ (result, c.tempos);
+        EXPECT_EQ (f.song->getAudioTracks().front()->getAudioData(), audio);
+        EXPECT_GT (audio->flushes, 0);
+        f.expectSound();
+    }
+}
+
+TEST_F (SongEdits, BarsTooShortToTimeAreNotFittedOnTheirOwn)
+{
+    addTrack();
+    addMeasures (1);
+    auto audio = std::make_shared<AnalysedAudio> (6.0, 0.0, 2.0, 3);
+    auto positions = audio->getTimePositions();
+    positions.bars.insert (positions.bars.begin() + 1, { 4, 1, 2.0, 0.01 });
+    positions.bars[2].start = 2.01;
+    positions.bars[2].duration = 1.99;
+    audio->setTimePositions (positions);
+
+    EXPECT_TRUE (manager->fitToAudio (song.get(), 0, audio, 1));
+    EXPECT_EQ (tempos(), (std::vector<int> { 120, 120, 120 }));
+
+    EditFixture onlyShort;
+    onlyShort.addTrack();
+    onlyShort.addMeasures (1);
+    auto slivers = std::make_shared<AnalysedAudio> (4.5, 0.0, 0.01, 5);
+    EXPECT_TRUE (onlyShort.manager->fitToAudio (onlyShort.song.get(), 0, slivers, 1));
+    EXPECT_EQ (onlyShort.song->countMeasureHeaders(), 3);
+    EXPECT_EQ (onlyShort.song->getMeasureHeader (0)->getTempoValue(), 120);
+}
+
+TEST_F (SongEdits, MeasuresAppendedForAudioAreCapped)
+{
+    addTrack();
+    addMeasures (1);
+    auto endless = std::make_shared<AnalysedAudio> (1.0e12, 0.0, 2.0, 0);
+
+    EXPECT_TRUE (manager->fitToAudio (song.get(), 0, endless, 0));
+    EXPECT_EQ (song->countMeasureHeaders(), SongManager::maxMeasures);
+}
+
+TEST_F (SongEdits, ABackingTrackLengthensTheSong)
+{
+    addTrack();
+    addMeasures (10);
+    auto audio = std::make_shared<AnalysedAudio> (30.0, 0.0, 2.0, 0);
+
+    auto track = manager->addBackingTrack (song.get(), -1, audio, 0);
+
+    ASSERT_NE (track, nullptr);
+    EXPECT_EQ (song->countScoreTracks(), 2);
+    EXPECT_EQ (song->getScoreTracks().back(), track);
+    EXPECT_EQ (song->countMeasureHeaders(), 15);
+    expectSound();
+
+    EditFixture analysed;
+    analysed.addTrack();
+    analysed.addMeasures (2);
+    auto bars = std::make_shared<AnalysedAudio> (4.0, 0.0, 1.5, 2);
+    EXPECT_EQ (analysed.manager->addAudioTrack (analysed.song.get(), 0, bars, 160), analysed.song->getScoreTracks().front());
+    EXPECT_EQ (analysed.song->getMeasureHeader (0)->getTempoValue(), 120);
+
+    analysed.manager->addBackingTrack (analysed.song.get(), 0, bars, 90);
+    EXPECT_EQ (analysed.song->getMeasureHeader (1)->getTempoValue(), 90);
+}
+
+TEST_F (SongEdits, ASongWithoutMeasuresGetsItsFirstFromTheAnalysis)
+{
+    addTrack();
+    auto audio = std::make_shared<AnalysedAudio> (1.0, 0.0, 1.0, 1, 3);
+
+    manager->addBackingTrack (song.get(), 0, audio, 0);
+
+    ASSERT_GE (song->countMeasureHeaders(), 1);
+    EXPECT_EQ (header (1).getNumerator(), 3);
+    expectSound();
 }
