@@ -1191,21 +1191,6 @@ namespace pvl
                 beat->setStart (targetEnd);
                 beat->setDuration (Duration::fromTicks (overflow, minimumDuration, fitTolerance, true, true));
                 relocateBeat (beat, track, allowGrow);
-
-                // Rounded up to a note value it may reach over rests that follow; they give way.
-                if (auto* placed = beat->getMeasure())
-                {
-                    VoiceList covered;
-
-                    for (auto& other : placed->getBeats())
-                        if (other->getStart() > beat->getStart() && other->getStart() < getBeatEnd (*beat)
-                             && isRest (other->getVoice()))
-                            covered.push_back (other->getSharedVoice (0));
-
-                    for (auto& rest : covered)
-                        clearVoice (*rest);
-                }
-
                 return;
             }
 
@@ -1243,6 +1228,35 @@ namespace pvl
         }
 
         target->addBeat (beat);
+    }
+
+    void MeasureManager::removeOverlappedRests (Measure* measure)
+    {
+        if (measure == nullptr)
+            return;
+
+        BeatList filled;
+
+        for (auto& beat : measure->getBeats())
+            if (isFilled (beat->getVoice()))
+                filled.push_back (beat);
+
+        std::stable_sort (filled.begin(), filled.end(), [] (auto& a, auto& b) { return a->getStart() < b->getStart(); });
+        VoiceList doomed;
+
+        for (size_t i = 0; i < filled.size(); ++i)
+        {
+            for (size_t j = i + 1; j < filled.size() && filled[j]->getStart() < getBeatEnd (*filled[i]) - fitTolerance; ++j)
+            {
+                for (auto* beat : { filled[i].get(), filled[j].get() })
+                    if (isRest (beat->getVoice()))
+                        doomed.push_back (beat->getSharedVoice (0));
+            }
+        }
+
+        for (auto& rest : doomed)
+            if (! rest->isEmpty())
+                clearVoice (*rest);
     }
 
     void MeasureManager::resolveOverlaps (Measure* measure)

@@ -185,6 +185,26 @@ namespace pvl
 
         for (auto& measure : measures)
             getMeasureManager().relocateBeats (measure.get(), true);
+
+        settleMeasuresFrom (track, tick);
+    }
+
+    void TrackManager::settleMeasuresFrom (ScoreTrack& track, juce::int64 tick)
+    {
+        // A note that straddled a barline by less than the smallest step starts at the barline,
+        // rounded up to a note value, and may then reach over what follows it: rests give way,
+        // and a note starting within the merge window takes it in. Measures appended on the way
+        // take part too.
+        MeasureList measures;
+        collectMeasuresFrom (measures, track, tick);
+        auto& manager = getMeasureManager();
+
+        for (auto& measure : measures)
+        {
+            manager.removeOverlappedRests (measure.get());
+            manager.sortBeats (*measure);
+            manager.resolveOverlaps (measure.get());
+        }
     }
 
     void TrackManager::sortMeasureBeats (ScoreTrack& track)
@@ -278,6 +298,8 @@ namespace pvl
 
         for (auto& measure : measures)
             manager.relocateBeats (measure.get(), false);
+
+        settleMeasuresFrom (track, fromTick);
     }
 
     juce::int64 TrackManager::findDynamicsRunEnd (const ScoreTrack& track, juce::int64 tick, MeasureList& out) const
