@@ -52,11 +52,6 @@ namespace pvl
             }
         }
 
-        const std::shared_ptr<Marker>& markerOf (const MeasureHeader& header)
-        {
-            return header.getMarker();
-        }
-
         /** The integer nearest to the value, halves going to the even neighbour; 0 for values
             that are not finite or not representable. */
         int nearest (double value)
@@ -1519,7 +1514,7 @@ namespace pvl
                      && (best == nullptr || header->getNumber() > best->getNumber()))
                     best = header;
 
-        return best != nullptr ? markerOf (*best) : nullptr;
+        return best != nullptr ? best->getMarker() : nullptr;
     }
 
     std::shared_ptr<Marker> SongManager::findNextMarker (const Song* song, int number) const
@@ -1532,7 +1527,7 @@ namespace pvl
                      && (best == nullptr || header->getNumber() < best->getNumber()))
                     best = header;
 
-        return best != nullptr ? markerOf (*best) : nullptr;
+        return best != nullptr ? best->getMarker() : nullptr;
     }
 
     std::shared_ptr<Marker> SongManager::findFirstMarker (const Song* song) const
