@@ -7,8 +7,8 @@ namespace pvl
     namespace
     {
         constexpr const char* xmlTag = "Movies";
-        constexpr juce::uint32 trackColour = 0xfff100c3;
-        constexpr int iconResourceId = 111;
+        constexpr juce::uint32 movieColour = 0xfff100c3;
+        constexpr int movieIconId = 111;
     }
 
     MovieTrack::MovieTrack()
@@ -22,8 +22,8 @@ namespace pvl
     const char* MovieTrack::getXmlTag() const       { return xmlTag; }
     int MovieTrack::getNumber() const               { return trackNumber; }
     juce::String MovieTrack::getName() const        { return xmlTag; }
-    juce::uint32 MovieTrack::getColour() const      { return trackColour; }
-    int MovieTrack::getIconResourceId() const       { return iconResourceId; }
+    juce::uint32 MovieTrack::getColour() const      { return movieColour; }
+    int MovieTrack::getIconResourceId() const       { return movieIconId; }
     bool MovieTrack::isCollapsed() const            { return true; }
     void MovieTrack::setCollapsed (bool)            {}
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using namespace pvl;
 
 namespace
@@ -386,7 +388,9 @@ TEST (SongXml, HostileDocumentsLoadQuickly)
 
     for (auto& text : documents)
     {
-        const auto started = juce::Time::getMillisecondCounterHiRes();
+        // Processor time, not wall time: the bound is about work done, and a loaded test machine
+        // must not turn a quick load into a failure.
+        const auto started = std::clock();
         auto song = readDocument (factory, text);
         song->rebuildPlaybackMap();
 
@@ -397,8 +401,8 @@ TEST (SongXml, HostileDocumentsLoadQuickly)
             timeline.getBarIdxAt (1.0e9);
         }
 
-        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
-        EXPECT_LT (elapsed, 1000.0) << text.substring (0, 80);
+        const auto elapsedMs = 1000.0 * (double) (std::clock() - started) / CLOCKS_PER_SEC;
+        EXPECT_LT (elapsedMs, 1000.0) << text.substring (0, 80);
 
         EXPECT_LE (song->getPlayedMeasureCount (true), 100000);
         EXPECT_TRUE (std::isfinite (song->getPlayedLengthSeconds()));
