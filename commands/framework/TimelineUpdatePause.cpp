@@ -1,0 +1,7 @@
+#include "commands/framework/TimelineUpdatePause.h"
+
+namespace pvl
+{
+    TimelineUpdatePause::TimelineUpdatePause() = default;
+    TimelineUpdatePause::~TimelineUpdatePause() = default;
+}

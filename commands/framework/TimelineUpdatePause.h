@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace pvl
+{
+    /** Stops the update of every live track timeline for its lifetime and restarts them when it
+        goes, so that no timeline reads the song while a command changes it. */
+    class TimelineUpdatePause
+    {
+    public:
+        TimelineUpdatePause();
+        ~TimelineUpdatePause();
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE (TimelineUpdatePause)
+    };
+}
