@@ -3,6 +3,13 @@
 #include "commands/framework/ActionCategoty.h"
 #include "commands/framework/ActionEvent.h"
 #include "app/AppLog.h"
+#include "score/model/Beat.h"
+#include "score/model/InstrString.h"
+#include "score/model/Measure.h"
+#include "score/model/MeasureHeader.h"
+#include "score/model/ScoreTrack.h"
+#include "score/model/Song.h"
+#include "score/model/SongFactory.h"
 #include "support/TestHelpers.h"
 
 #include <stdexcept>
@@ -76,6 +83,54 @@ namespace pvl::test
     {
         const std::lock_guard<std::mutex> g (mutex);
         events.push_back (e);
+    }
+
+    //==============================================================================
+    std::shared_ptr<Song> makeSong (SongFactory& factory, int numMeasures, int numTracks)
+    {
+        auto song = factory.createSong();
+        juce::int64 start = 960;
+
+        for (int i = 1; i <= numMeasures; ++i)
+        {
+            auto header = factory.createMeasureHeader();
+            header->setNumber (i);
+            header->setStart (start);
+            start += header->getLength();
+            song->appendMeasureHeader (header);
+        }
+
+        for (int t = 1; t <= numTracks; ++t)
+        {
+            auto track = factory.createScoreTrack();
+            track->setNumber (t);
+            track->setName ("Track " + juce::String (t));
+
+            for (int s = 1; s <= 6; ++s)
+            {
+                auto string = factory.createInstrString();
+                string->setNumber (s);
+                track->addString (string);
+            }
+
+            for (auto& header : song->getMeasureHeaders())
+            {
+                auto measure = factory.createMeasure (header);
+
+                for (int b = 0; b < 4; ++b)
+                {
+                    auto beat = factory.createBeat();
+                    beat->setStart (header->getStart() + b * 960);
+                    measure->addBeat (beat);
+                }
+
+                track->insertMeasure (-1, measure);
+            }
+
+            song->insertTrack (track, -1);
+        }
+
+        return song;
     }
 
     //==============================================================================

@@ -13,6 +13,12 @@
 #include <mutex>
 #include <vector>
 
+namespace pvl
+{
+    class Song;
+    class SongFactory;
+}
+
 namespace pvl::test
 {
     /** Collects the analytics events that reach the application log. */
@@ -96,6 +102,10 @@ namespace pvl::test
         std::vector<int> actionIds;
         std::function<void (EventBase&)> onReceive;
     };
+
+    /** A song of the given size: consecutive 4/4 measures from tick 960, score tracks numbered
+        from 1 with six strings, each measure holding one quarter beat per string-free slot. */
+    std::shared_ptr<Song> makeSong (SongFactory& factory, int numMeasures, int numTracks);
 
     /** Runs the message loop until every message posted so far has been delivered. */
     void drainMessages();
