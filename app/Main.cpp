@@ -1,28 +1,57 @@
-#include "app/AppLog.h"
-#include "app/AppSettings.h"
-#include "app/Version.h"
+#include "app/Application.h"
+#include "app/SarnGlobal.h"
+#include "ui/DarkGrayLookAndFeel.h"
+#include "ui/StandardLookAndFeel.h"
 
-#include <juce_events/juce_events.h>
-
-int main (int, char**)
+namespace
 {
-    juce::ScopedJuceInitialiser_GUI juceInit;
+    // The executable is the one place that links both the application shell and the
+    // user-interface kit, so it hands the kit's look-and-feels to the app-global object and
+    // tells the kit's alert windows which window they belong to.
+    struct AlertWindowOwner final : cmn::BaseLookAndFeel::AlertHost
+    {
+        juce::Component* getAlertParentWindow() override
+        {
+            auto* app = pvl::SarnGlobal::getInstanceWithoutCreating();
+            return app != nullptr ? app->getMainClientWindow() : nullptr;
+        }
 
-    // Until the application object exists, a start opens the application log beside the settings,
-    // loads the settings, stores them back and ends.
-    pvl::SettingsHost settingsHost;
-    const auto dataFolder = pvl::AppSettings::getSettingsFile (
-        settingsHost.getSettingsOptions (settingsHost.getMainSettingsName(), "settings")).getParentDirectory();
+        void alertWindowShown() override   {}
+        void alertWindowHidden() override  {}
+    };
 
-    cmn::AppLog::open (dataFolder.getChildFile ("_app.log"), cmn::Version().getVersionText());
-    cmn::AppLog::logEvent ("app_start");
+    void installUserInterfaceKit()
+    {
+        cmn::AppBase::LookAndFeelFactory factory;
 
-    pvl::AppSettings settings (settingsHost);
-    cmn::AppLog::logEvent ("load settings");
-    settings.load();
-    settings.saveAll();
+        factory.create = [] (bool dark) -> std::unique_ptr<juce::LookAndFeel>
+        {
+            if (dark)
+                return std::make_unique<cmn::DarkGrayLookAndFeel>();
 
-    cmn::AppLog::logEvent ("app_shutdown");
-    cmn::AppLog::close();
-    return 0;
+            return std::make_unique<cmn::StandardLookAndFeel>();
+        };
+
+        factory.applyColourScheme = [] (juce::LookAndFeel& lookAndFeel)
+        {
+            if (auto* base = dynamic_cast<cmn::BaseLookAndFeel*> (&lookAndFeel))
+                base->applyColourScheme();
+        };
+
+        cmn::AppBase::setLookAndFeelFactory (std::move (factory));
+
+        static AlertWindowOwner alertWindowOwner;
+        cmn::BaseLookAndFeel::setAlertHost (&alertWindowOwner);
+    }
+}
+
+// The process entry: JUCE's application main routine runs the application object made by the
+// factory, from initialisation through the message loop to shut-down, and its result is the
+// process's exit code.
+int main (int argc, char* argv[])
+{
+    installUserInterfaceKit();
+
+    juce::JUCEApplicationBase::createInstance = &cmn::Application::createApplication;
+    return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
 }

@@ -11,9 +11,10 @@ PACKAGES=(
   libcurl4-openssl-dev libfreetype-dev libasound2-dev
   libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libgl-dev
   libcairo2-dev libsecret-1-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libxml2-dev clang
   fonts-dejavu-core xvfb xauth
-  python3 python3-mido libxml2-utils zip unzip locales
+  python3 python3-mido python3-numpy libxml2-utils zip unzip locales
+  libglm-dev qhull-bin
 )
 
 missing=()

@@ -12,6 +12,10 @@ namespace kvn
     CPUThread::~CPUThread()
     {
         stop();
+
+        // A worker stopped before its body ever ran leaves its queue behind: those items still
+        // have to run exactly once.
+        runQueuedItems();
     }
 
     void CPUThread::addJob (CPUShaderBase* job, int index, int count)
@@ -35,32 +39,38 @@ namespace kvn
         getEvent().set();
     }
 
-    int CPUThread::process()
+    bool CPUThread::runQueuedItems()
     {
+        bool ranAny = false;
+
         for (;;)
         {
             Entry entry;
-            bool taken = false;
 
             {
                 const ScopedSpinLock guard (lock);
                 const auto read = readIndex.load();
 
-                if (read < writeIndex.load())
-                {
-                    entry = ring[read % queueSize];
-                    readIndex = read + 1;
-                    taken = true;
-                }
+                if (read >= writeIndex.load())
+                    return ranAny;
+
+                entry = ring[read % queueSize];
+                readIndex = read + 1;
             }
 
-            if (taken)
-            {
-                entry.job->run (entry.index, entry.count);
-                entry.job->finish (entry.index);
-                ++doneCount;
+            entry.job->run (entry.index, entry.count);
+            entry.job->finish (entry.index);
+            ++doneCount;
+            ranAny = true;
+        }
+    }
+
+    int CPUThread::process()
+    {
+        for (;;)
+        {
+            if (runQueuedItems())
                 continue;
-            }
 
             // The queue is empty: end once asked to, else sleep until the next item. An item
             // queued after the test above still wakes us, as its event stays set.

@@ -38,6 +38,9 @@ namespace kvn
         int process() override;
 
     private:
+        /** Runs every queued item on the calling thread; answers whether there was one. */
+        bool runQueuedItems();
+
         struct Entry
         {
             std::int32_t index = 0;

@@ -15,13 +15,15 @@ namespace pvl
 {
     class SongFactory;
 
-    /** Backing audio attached to a track, as the track sees it: the mixer values the track
-        pushes into it (mute, linear gain, balance, channel mode), the two channel gains derived
-        from them, the equaliser and the level meter.
+    /** Backing audio attached to a track: the audio file's bytes as the song archive holds
+        them, its place against the score (time offset, bar positions), the mixer values the
+        track pushes into it (mute, linear gain, balance, channel mode), the two channel gains
+        derived from them, the equaliser and the level meter.
 
         The audio device thread reads the channel gains while the message thread changes them,
-        so they are atomics. The audio itself (file data, time positions, its element in the song
-        file) belongs to the backing-audio engine, which derives from this class.
+        so they are atomics. Decoding, analysis and playing belong to the backing-audio engine,
+        which derives from this class; until then the audio and the saved state of its
+        equaliser ("eq_fx") are kept as they were read and written back unchanged.
     */
     class AudioTrackData
     {
@@ -34,8 +36,30 @@ namespace pvl
             rightChannel = 2
         };
 
+        /** The largest audio file a song archive entry is read with. */
+        static constexpr juce::int64 maxFileBytes = (juce::int64) 1 << 30;
+
         AudioTrackData() = default;
         virtual ~AudioTrackData();
+
+        //==============================================================================
+        /** Takes the bytes of an audio file and the name shown for it; the archive entry is
+            named after the bytes. */
+        void setFileData (const juce::MemoryBlock& data, const juce::String& displayName);
+
+        const juce::MemoryBlock& getFileData() const noexcept   { return fileData; }
+        const juce::String& getName() const noexcept            { return name; }
+
+        /** The name of the audio's entry inside the archive's "audio/" folder. */
+        const juce::String& getDataFileName() const noexcept    { return dataFileName; }
+
+        /** Seconds from the start of the score to the start of the audio. */
+        double getTimeOffset() const noexcept                   { return timeOffset; }
+        void setTimeOffset (double seconds) noexcept            { timeOffset = seconds; }
+
+        /** The bar positions found in the audio, in their stored text form. */
+        const juce::String& getBarPositions() const noexcept    { return barPositions; }
+        void setBarPositions (const juce::String& text)         { barPositions = text; }
 
         //==============================================================================
         bool isMuted() const noexcept                       { return muted.load(); }
@@ -68,18 +92,25 @@ namespace pvl
         virtual std::shared_ptr<cmn::LevelWatcher> getLevelWatcher() const  { return {}; }
 
         //==============================================================================
-        /** Copies the mixer values and the equaliser of another audio object. */
+        /** Copies the audio, its time positions and offset, the mixer values and the equaliser
+            of another audio object. */
         virtual void copyFrom (const AudioTrackData& other);
 
-        /** Reads the "audio" element of a track; answers whether audio was read. Without the
-            backing-audio engine there is nothing to read into, so the plain object answers false
-            and the caller drops it. */
+        /** Reads the "audio" element of a track and its file from the archive; answers whether
+            audio was read (the caller drops the object otherwise). */
         virtual bool readXml (SongFactory& factory, juce::ZipFile* archive, const juce::XmlElement& element);
 
         /** Fills the "audio" element of a track and adds the audio's own archive entries. */
         virtual void writeXml (juce::ZipFile::Builder* archive, juce::XmlElement& element) const;
 
     private:
+        juce::MemoryBlock fileData;
+        juce::String name;
+        juce::String dataFileName;
+        double timeOffset = 0.0;
+        juce::String barPositions;
+        std::unique_ptr<juce::XmlElement> eqState;
+
         std::atomic<bool> muted { false };
         std::atomic<float> gain { 1.0f };
         std::atomic<float> balance { 0.0f };

@@ -121,22 +121,27 @@ namespace pvl
 
     void Beat::mergeNoteEffectFlags (const NoteEffect* effect)
     {
+        mergeEffectFlags (effectFlags, harmonicLabel, effect);
+    }
+
+    void Beat::mergeEffectFlags (juce::uint16& flags, juce::String& label, const NoteEffect* effect)
+    {
         if (effect == nullptr || ! effect->hasAnyEffect())
             return;
 
         if (effect->isHeavyAccentuatedNote())
         {
-            effectFlags = (juce::uint16) ((effectFlags | heavyAccentFlag) & ~accentFlag);
+            flags = (juce::uint16) ((flags | heavyAccentFlag) & ~accentFlag);
         }
-        else if (effect->isAccentuatedNote() && (effectFlags & heavyAccentFlag) == 0)
+        else if (effect->isAccentuatedNote() && (flags & heavyAccentFlag) == 0)
         {
-            effectFlags |= accentFlag;
+            flags |= accentFlag;
         }
 
         if (auto& harmonic = effect->getHarmonic())
         {
-            effectFlags |= harmonicFlag;
-            harmonicLabel = EffectHarmonic::getShortLabel (harmonic->getType());
+            flags |= harmonicFlag;
+            label = EffectHarmonic::getShortLabel (harmonic->getType());
         }
 
         const std::pair<bool, EffectFlag> simpleFlags[] =
@@ -156,7 +161,7 @@ namespace pvl
 
         for (auto& [isSet, flag] : simpleFlags)
             if (isSet)
-                effectFlags |= flag;
+                flags |= flag;
     }
 
     //==============================================================================

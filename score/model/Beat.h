@@ -114,6 +114,10 @@ namespace pvl
         /** ORs one note's effects into the summary flags and the harmonic label. */
         void mergeNoteEffectFlags (const NoteEffect* effect);
 
+        /** ORs one note's effects into the given summary flags and harmonic label, the way
+            mergeNoteEffectFlags does for a beat's own; for readers that keep a summary of their own. */
+        static void mergeEffectFlags (juce::uint16& flags, juce::String& harmonicLabel, const NoteEffect* effect);
+
         //==============================================================================
         /** Reads a "Beat" element, placing the beat at the running position of the state. */
         void readXml (SongFactory& factory, const juce::XmlElement& element, BeatReadState& state);

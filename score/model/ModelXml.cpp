@@ -72,4 +72,40 @@ namespace pvl::ModelXml
     {
         element.setAttribute (name, "yes");
     }
+
+    bool readArchiveEntry (juce::ZipFile* archive, const juce::String& entryName,
+                           juce::MemoryBlock& data, juce::int64 maxBytes)
+    {
+        if (archive == nullptr)
+            return false;
+
+        const auto index = archive->getIndexOfFileName (entryName, false);
+        const auto* entry = index >= 0 ? archive->getEntry (index) : nullptr;
+
+        if (entry == nullptr || entry->uncompressedSize < 0 || entry->uncompressedSize > maxBytes)
+            return false;
+
+        std::unique_ptr<juce::InputStream> stream (archive->createStreamForEntry (index));
+
+        if (stream == nullptr)
+            return false;
+
+        data.reset();
+        juce::MemoryOutputStream out (data, false);
+        const auto copied = out.writeFromInputStream (*stream, entry->uncompressedSize);
+        out.flush();
+        data.setSize (out.getDataSize());
+
+        return copied == entry->uncompressedSize;
+    }
+
+    const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, juce::StringRef name)
+    {
+        // Compared here rather than with hasTagName, which accepts other cases but asserts on them.
+        for (auto* child : parent.getChildIterator())
+            if (child->getTagName().equalsIgnoreCase (name))
+                return child;
+
+        return nullptr;
+    }
 }

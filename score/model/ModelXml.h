@@ -24,6 +24,15 @@ namespace pvl::ModelXml
     /** Writes the song file's form of a true flag ("yes"). */
     void setYes (juce::XmlElement& element, const juce::Identifier& name);
 
+    /** The first child whose tag name equals the name in any case (the song file's element names
+        are matched that way), or null. */
+    const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, juce::StringRef name);
+
+    /** Reads a whole archive entry found by its exact name into the block; false when there is
+        no archive, no such entry, it is larger than maxBytes or it cannot be read in full. */
+    bool readArchiveEntry (juce::ZipFile* archive, const juce::String& entryName,
+                           juce::MemoryBlock& data, juce::int64 maxBytes);
+
     /** Limits a 64-bit value to the int range. */
     int saturatingToInt (juce::int64 value) noexcept;
 }

@@ -1,4 +1,5 @@
 #include "score/model/ScoreTrack.h"
+#include "score/model/ChannelInfo.h"
 #include "score/model/ChannelInfoParam.h"
 #include "score/model/InstrString.h"
 #include "score/model/InstrumentDisplayNames.h"
@@ -387,6 +388,70 @@ namespace pvl
 
         for (auto& param : channelParams)
             scoreTarget->channelParams.push_back (param);
+    }
+
+    //==============================================================================
+    std::shared_ptr<ChannelInfo> ScoreTrack::createChannelInfo (SongFactory& factory) const
+    {
+        auto info = factory.createChannelInfo();
+
+        if (auto* owner = getSong())
+        {
+            auto& list = owner->getScoreTracks();
+
+            for (size_t i = 0; i < list.size(); ++i)
+            {
+                if (list[i].get() == this)
+                {
+                    info->channel = (int) i + 1;
+                    break;
+                }
+            }
+        }
+
+        info->balance = (juce::int16) getMidiBalance();
+        info->bank = bank;
+        info->program = program;
+        info->chorus = chorus;
+        info->reverb = reverb;
+        info->phaser = phaser;
+        info->tremolo = tremolo;
+        info->volume = (juce::int16) juce::jlimit (0, 127, volumeDbToLevel (getVolumeDb()));
+        info->name = getName();
+        info->stringCount = getNumStrings();
+
+        for (auto& param : channelParams)
+        {
+            auto copy = factory.createChannelInfoParam();
+            copy->setName (param->getName());
+            copy->setValue (param->getValue());
+            info->parameters.push_back (std::move (copy));
+        }
+
+        return info;
+    }
+
+    void ScoreTrack::applyChannelInfo (const ChannelInfo* info, SongFactory& factory)
+    {
+        if (info == nullptr)
+            return;
+
+        setMidiBalance (info->balance);
+
+        chorus = info->chorus;
+        bank = info->bank;
+        program = (juce::int16) juce::jlimit (0, 127, (int) info->program);
+        phaser = info->phaser;
+        reverb = info->reverb;
+        tremolo = info->tremolo;
+
+        setVolumeLevel (info->volume);
+
+        channelParams.clear();
+
+        for (auto& param : info->parameters)
+            if (param != nullptr)
+                channelParams.push_back (param->clone (factory));
     }
 
     //==============================================================================

@@ -10,6 +10,7 @@ namespace pvl
     class InstrString;
     class Lyric;
     class ChannelInfoParam;
+    class ChannelInfo;
     class LayoutStyles;
 
     /** A palette of string colours: entry 0 for notes without a usable string, entries 1..8
@@ -90,6 +91,13 @@ namespace pvl
         const std::vector<std::shared_ptr<ChannelInfoParam>>& getChannelParams() const noexcept { return channelParams; }
         void addChannelParam (std::shared_ptr<ChannelInfoParam> param);
         void clearChannelParams();
+
+        /** A new channel description of the track; the track must belong to a song. */
+        std::shared_ptr<ChannelInfo> createChannelInfo (SongFactory& factory) const;
+
+        /** Sets balance, sends, bank, program, volume and the channel parameters from a channel
+            description (a null one changes nothing). */
+        void applyChannelInfo (const ChannelInfo* info, SongFactory& factory);
 
         /** The track's own output meter (empty until playback provides one). */
         void setLevelWatcher (std::shared_ptr<cmn::LevelWatcher> watcher);

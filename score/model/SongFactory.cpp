@@ -1,5 +1,15 @@
 #include "score/model/SongFactory.h"
+#include "score/model/AudioTrack.h"
 #include "score/model/AudioTrackData.h"
+#include "score/model/ChannelInfo.h"
+#include "score/model/CountDownTrack.h"
+#include "score/model/FxSet.h"
+#include "score/model/GSarnset.h"
+#include "score/model/MasterTrack.h"
+#include "score/model/MetronomeTrack.h"
+#include "score/model/MovieTrack.h"
+#include "score/model/PHostTrack.h"
+#include "score/model/VornTrack.h"
 #include "score/model/Beat.h"
 #include "score/model/ChannelInfoParam.h"
 #include "score/model/Chord.h"
@@ -44,6 +54,29 @@ namespace pvl
         track->updateRowHeights();
         return track;
     }
+
+    namespace
+    {
+        template <typename TrackKind>
+        std::shared_ptr<TrackKind> prepare (std::shared_ptr<TrackKind> track)
+        {
+            track->resetToDefaults();
+            track->updateRowHeights();
+            return track;
+        }
+    }
+
+    std::shared_ptr<CountDownTrack> SongFactory::createCountInTrack()     { return prepare (std::make_shared<CountDownTrack> (*this)); }
+    std::shared_ptr<MetronomeTrack> SongFactory::createMetronomeTrack()   { return prepare (std::make_shared<MetronomeTrack> (*this)); }
+    std::shared_ptr<VornTrack> SongFactory::createVornTrack()             { return prepare (std::make_shared<VornTrack>()); }
+    std::shared_ptr<PHostTrack> SongFactory::createPluginHostTrack()      { return prepare (std::make_shared<PHostTrack>()); }
+    std::shared_ptr<MovieTrack> SongFactory::createMovieTrack()           { return prepare (std::make_shared<MovieTrack>()); }
+    std::shared_ptr<AudioTrack> SongFactory::createAudioTrack()           { return prepare (std::make_shared<AudioTrack>()); }
+    std::shared_ptr<MasterTrack> SongFactory::createMasterTrack()         { return prepare (std::make_shared<MasterTrack>()); }
+
+    std::shared_ptr<FxSet> SongFactory::createFxSet (juce::uint64 id)     { return std::make_shared<FxSet> (id); }
+    std::shared_ptr<GSarnset> SongFactory::createPluginSet()              { return std::make_shared<GSarnset>(); }
+    std::shared_ptr<ChannelInfo> SongFactory::createChannelInfo()         { return std::make_shared<ChannelInfo>(); }
 
     //==============================================================================
     std::shared_ptr<MeasureHeader> SongFactory::createMeasureHeader()

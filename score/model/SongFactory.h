@@ -8,6 +8,16 @@ namespace pvl
     class Song;
     class AudioTrackData;
     class ScoreTrack;
+    class CountDownTrack;
+    class MetronomeTrack;
+    class VornTrack;
+    class PHostTrack;
+    class MovieTrack;
+    class AudioTrack;
+    class MasterTrack;
+    class FxSet;
+    class GSarnset;
+    class ChannelInfo;
     class MeasureHeader;
     class Measure;
     class Beat;
@@ -54,6 +64,25 @@ namespace pvl
 
         /** A new score track with its defaults and row heights; it belongs to no song yet. */
         virtual std::shared_ptr<ScoreTrack> createScoreTrack();
+
+        /** New special tracks of each kind, reset to their defaults (and to the settings where
+            the kind reads them), with their row heights; they belong to no song yet. */
+        virtual std::shared_ptr<CountDownTrack> createCountInTrack();
+        virtual std::shared_ptr<MetronomeTrack> createMetronomeTrack();
+        virtual std::shared_ptr<VornTrack> createVornTrack();
+        virtual std::shared_ptr<PHostTrack> createPluginHostTrack();
+        virtual std::shared_ptr<MovieTrack> createMovieTrack();
+        virtual std::shared_ptr<AudioTrack> createAudioTrack();
+        virtual std::shared_ptr<MasterTrack> createMasterTrack();
+
+        /** A new Vorn preset attachment with the given id (0 asks for a new random id). */
+        virtual std::shared_ptr<FxSet> createFxSet (juce::uint64 id);
+
+        /** A new, empty plug-in set. */
+        virtual std::shared_ptr<GSarnset> createPluginSet();
+
+        /** A new channel description with its reset values. */
+        virtual std::shared_ptr<ChannelInfo> createChannelInfo();
 
         //==============================================================================
         /** A new measure header (4/4 at 120, starting at tick 960). */

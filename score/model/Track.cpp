@@ -12,11 +12,11 @@ namespace pvl
         std::atomic<float> layoutUnit { 18.0f };
 
         constexpr int maxMidiValue = 127;
+    }
 
-        float volumeDbToLinear (float dB) noexcept
-        {
-            return dB <= Track::silentVolumeDb ? 0.0f : std::pow (10.0f, 0.05f * dB);
-        }
+    float volumeDbToGain (float dB) noexcept
+    {
+        return dB <= Track::silentVolumeDb ? 0.0f : std::pow (10.0f, 0.05f * dB);
     }
 
     int volumeDbToLevel (float dB) noexcept
@@ -82,10 +82,14 @@ namespace pvl
         });
     }
 
+    // GCC 12 takes the iterator that juce::ListenerList links into itself during a call for a
+    // dangling pointer; it is unlinked before the call returns.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdangling-pointer")
     void Track::callListenersNow (Notification notification)
     {
         listeners.call ([this, notification] (Listener& l) { (l.*notification) (*this); });
     }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
     void Track::postChanged()
     {
@@ -261,7 +265,7 @@ namespace pvl
     {
         if (hasMixerCapability (HoldsAudio) && audioData != nullptr)
         {
-            audioData->setGain (volumeDbToLinear (getVolumeDb()));
+            audioData->setGain (volumeDbToGain (getVolumeDb()));
             audioData->updateChannelGains();
         }
     }
@@ -453,7 +457,7 @@ namespace pvl
                 audioData->updateChannelGains();
             }
 
-            audioData->setGain (volumeDbToLinear (getVolumeDb()));
+            audioData->setGain (volumeDbToGain (getVolumeDb()));
             audioData->updateChannelGains();
             audioData->setChannelMode (getOption());
         }

@@ -18,6 +18,9 @@ namespace pvl
     /** The volume control level 0..127 of a volume in dB (0 below -39 dB). */
     int volumeDbToLevel (float dB) noexcept;
 
+    /** The linear gain of a level in dB: 10^(dB / 20), 0 at -100 dB or lower. */
+    float volumeDbToGain (float dB) noexcept;
+
     /** The volume in dB of a volume control level 0..127 (-100 for 0 or less, 6 for 127 or more). */
     float volumeLevelToDb (int level) noexcept;
 
@@ -271,6 +274,10 @@ namespace pvl
 
         /** Calls one notification on every listener now, on the calling thread. */
         void callListenersNow (Notification notification);
+
+        /** Stores the option without pushing it anywhere and without a notification (for the
+            kinds whose resets take it straight from the settings). */
+        void storeOption (int newOption) noexcept               { option = newOption; }
 
         /** Sets the loading flag for the lifetime of the returned object. */
         juce::ScopedValueSetter<bool> makeLoadingScope()        { return { loading, true }; }

@@ -4,6 +4,10 @@
 #include "score/model/ScoreTrack.h"
 #include "score/model/Song.h"
 #include "score/model/SongFactory.h"
+#include "score/model/PlgHostInstance.h"
+#include "score/model/TrackServices.h"
+#include "score/model/VornDeviceManager.h"
+#include "score/model/VornPluginInstance.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -96,5 +100,58 @@ namespace pvl::test
         }
 
         return song;
+    }
+
+    /** Registers settings, a Vorn plug-in instance, a plug-in host and a master output with the
+        tracks for the lifetime of the object, and unregisters them afterwards. */
+    struct ScopedTrackServices : TrackServices::MasterOutput
+    {
+        ScopedTrackServices()
+        {
+            TrackServices::setSettings (&settings);
+            TrackServices::setVornPluginInstance (&vorn);
+            TrackServices::setPluginHostInstance (&host);
+            TrackServices::setMasterOutput (this);
+        }
+
+        ~ScopedTrackServices() override
+        {
+            TrackServices::setSettings (nullptr);
+            TrackServices::setVornPluginInstance (nullptr);
+            TrackServices::setPluginHostInstance (nullptr);
+            TrackServices::setMasterOutput (nullptr);
+        }
+
+        void setMasterGainTarget (float linearGain) override    { masterGain = linearGain; ++masterGainCalls; }
+        std::shared_ptr<cmn::LevelWatcher> getMasterLevelWatcher() const override { return {}; }
+
+        vorn::VornDeviceManager& getProcessor()                 { return vorn.getDeviceManager(); }
+
+        juce::PropertySet settings;
+        VornPluginInstance vorn;
+        PlgHostInstance host;
+        float masterGain = -1.0f;
+        int masterGainCalls = 0;
+    };
+
+    /** Sets bar marks on the headers of a song: open repeats, closing repeat counts and ending masks. */
+    inline void setRepeat (Song& song, int number, bool open, int close = 0, int endings = 0)
+    {
+        auto header = song.getMeasureHeader (number - 1);
+        header->setOpenRepeat (open);
+        header->setCloseRepeat (close);
+        header->setAlternateEndings (endings);
+    }
+
+    /** Finishes a zip builder into memory and opens the result; the block keeps the bytes. */
+    inline std::unique_ptr<juce::ZipFile> openZip (juce::ZipFile::Builder& builder, juce::MemoryBlock& storage)
+    {
+        storage.reset();
+        {
+            juce::MemoryOutputStream out (storage, false);
+            EXPECT_TRUE (builder.writeToStream (out, nullptr));
+        }
+
+        return std::make_unique<juce::ZipFile> (new juce::MemoryInputStream (storage, false), true);
     }
 }

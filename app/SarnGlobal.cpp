@@ -1,0 +1,660 @@
+#include "app/SarnGlobal.h"
+
+#include "app/AppLog.h"
+#include "app/Appearance.h"
+#include "app/BinaryResources.h"
+#include "app/MasterMixer.h"
+#include "app/MasterOutputMeter.h"
+#include "app/SarnVornAppAdapter.h"
+#include "app/SettingsKeys.h"
+#include "app/Version.h"
+#include "app/services/ActionManager.h"
+#include "app/services/ImportEncodingQuality.h"
+#include "app/services/LanguageManager.h"
+#include "app/services/MiddleCOctave.h"
+#include "app/services/PlgHostInstance.h"
+#include "app/services/SarnClientWnd.h"
+#include "app/services/SarnFrameWindow.h"
+#include "app/services/SongDocFactory.h"
+#include "app/services/VornPluginInstance.h"
+#include "platform/Clock.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+namespace pvl
+{
+    namespace
+    {
+        namespace Keys = SettingsKeys;
+
+        constexpr const char* crlf = "\r\n";
+        constexpr int minimumUiFontSize = 12;
+
+        // The instance pointer is read without the lock; it is written under it.
+        std::atomic<SarnGlobal*> instance { nullptr };
+        bool creatingInstance = false;
+
+        juce::CriticalSection& getSingletonLock()
+        {
+            static juce::CriticalSection lock;
+            return lock;
+        }
+
+        // The slot answered while no main client window holds a document.
+        std::shared_ptr<SongDoc>& getEmptyDocumentSlot()
+        {
+            static std::shared_ptr<SongDoc> slot;
+            slot.reset();
+            return slot;
+        }
+    }
+
+    //==============================================================================
+    /** The master level watcher of this application: its levels come from the output meter of
+        the program's mixing callback, which also holds the master gain. */
+    class SarnGlobal::OutputLevelWatcher final : public cmn::MasterLevelWatcher
+    {
+    public:
+        OutputLevelWatcher (juce::AudioDeviceManager& manager, cmn::MasterOutputMeter::Ptr outputMeter)
+            : cmn::MasterLevelWatcher (masterLevelWatcherName, masterLevelChannels, manager),
+              meter (std::move (outputMeter))
+        {
+        }
+
+        float getLevel (int channel, bool& flag) const override
+        {
+            if (meter == nullptr)
+            {
+                flag = false;
+                return 0.0f;
+            }
+
+            if (juce::isPositiveAndBelow (channel, cmn::MasterOutputMeter::numMeteredChannels))
+            {
+                flag = meter->getOverloadCounter (channel) > 0;
+                return meter->getLevel (channel);
+            }
+
+            flag = meter->getOverloadCounter (0) > 0 || meter->getOverloadCounter (1) > 0;
+            return juce::jmax (meter->getLevel (0), meter->getLevel (1));
+        }
+
+        cmn::MasterOutputMeter* getMeter() const noexcept   { return meter.get(); }
+
+    private:
+        cmn::MasterOutputMeter::Ptr meter;
+    };
+
+    //==============================================================================
+    SarnGlobal* SarnGlobal::getInstance()
+    {
+        if (auto* existing = instance.load (std::memory_order_acquire))
+            return existing;
+
+        const juce::ScopedLock sl (getSingletonLock());
+
+        if (auto* existing = instance.load())
+            return existing;
+
+        // Asked from inside the construction: there is nothing to answer yet.
+        if (creatingInstance)
+            return nullptr;
+
+        creatingInstance = true;
+        auto* created = new SarnGlobal();
+        instance.store (created, std::memory_order_release);
+        creatingInstance = false;
+
+        cmn::AppGlobalHook::setInstance (created);
+        return created;
+    }
+
+    SarnGlobal* SarnGlobal::getInstanceWithoutCreating() noexcept
+    {
+        return instance.load (std::memory_order_acquire);
+    }
+
+    void SarnGlobal::deleteInstance()
+    {
+        if (instance.load() == nullptr)
+            return;
+
+        const juce::ScopedLock sl (getSingletonLock());
+        delete instance.exchange (nullptr);
+    }
+
+    //==============================================================================
+    SarnGlobal::SarnGlobal()
+        : commandLineParser (juce::JUCEApplicationBase::getCommandLineParameters())
+    {
+        setLookAndFeels (createStandardLookAndFeel(), createDarkLookAndFeel());
+    }
+
+    SarnGlobal::~SarnGlobal()
+    {
+        // An object deleted without its orderly end still saves and releases what it holds.
+        if (isRunning())
+            shutDown();
+
+        if (cmn::AppGlobalHook::getInstanceWithoutCreating() == this)
+            cmn::AppGlobalHook::setInstance (nullptr);
+
+        pluginList.removeChangeListener (this);
+        pluginList.removeChangeListener (&instrumentManager);
+
+        masterLevelWatcher.reset();
+        documentFactory.reset();
+        languageManager.reset();
+        applicationActionManager.reset();
+        modellingAdapter.reset();
+
+        {
+            const juce::ScopedLock sl (getSingletonLock());
+            auto* self = this;
+            instance.compare_exchange_strong (self, nullptr);
+        }
+
+        cmn::AppLog::logEvent ("app_shutdown");
+        cmn::AppLog::close();
+    }
+
+    //==============================================================================
+    void SarnGlobal::startUp()
+    {
+        // A fresh log for this run.
+        const auto logFile = getAppDataFile (logFileName, logFileExtension, false);
+
+        if (logFile.getFullPathName().isNotEmpty())
+        {
+            if (logFile.existsAsFile())
+                logFile.deleteFile();
+
+            cmn::AppLog::open (logFile, cmn::Version().getVersionText());
+        }
+
+        cmn::AppLog::logEvent ("app_start");
+
+        std::srand ((unsigned int) std::time (nullptr));
+        applyColourSchemes();
+
+        languageManager = std::make_shared<LanguageManager>();
+        documentFactory = std::make_shared<SongDocFactory>();
+        modellingAdapter = std::make_unique<SarnVornAppAdapter> (*this);
+
+        applicationActionManager = std::make_shared<ActionManager>();
+        applicationActionManager->attach();
+
+        if (applicationActionManager->getFlagMask() != ActionManager::applicationFlagMask)
+            applicationActionManager->setFlagMask (ActionManager::applicationFlagMask);
+
+        cmn::AppLog::logEvent ("init started");
+        screenSaverEnabledAtStart = juce::Desktop::isScreenSaverEnabled();
+
+        appearance = std::make_unique<Appearance> (Appearance::defaultTypefaceName, Appearance::defaultScale);
+
+        // The settings files, with the defaults under the stored values.
+        settings = std::make_unique<AppSettings> (*this);
+        cmn::AppLog::logEvent ("load settings");
+        settings->load();
+
+        // The modelling side's recent lists live in the main file; bring them back before anyone adds to them.
+        loadRecentLists();
+
+        auto& deviceManager = getAudioDeviceManager();
+
+        auto watcher = std::make_shared<OutputLevelWatcher> (deviceManager, getMasterMixer().getOutputMeterPtr());
+        masterLevelWatcher = watcher;
+
+        markRunning();
+        juce::ImageCache::setCacheTimeout (imageCacheTimeoutMs);
+
+        auto* mainFile = getMainFile();
+        setColourTheme (mainFile->getIntValue (Keys::appColourTheme, 0), false);
+
+        auto busyWindow = showBusyWindow (getApplicationName(), busyWindowMessage);
+
+        // The master gain, ramped in by the meter.
+        const auto gain = getMasterGainForLevel (mainFile->getDoubleValue (Keys::masterTrackLevel, 0.0));
+
+        if (auto* meter = watcher->getMeter())
+            meter->setGainTarget (gain);
+
+        cmn::AppLog::logEvent ("register file assoc");
+        registerFileAssociations();
+
+        cmn::AppLog::logEvent ("init language manager");
+        rightHandedFretboard = mainFile->getBoolValue (Keys::fretboardRightHanded, rightHandedFretboard);
+        colourCodedTabs = mainFile->getBoolValue (Keys::colorCodedTabs, colourCodedTabs);
+        strings3dReversed = mainFile->getBoolValue (Keys::threeDStringsReversed, strings3dReversed);
+        middleCOctave = juce::jlimit (3, 4, mainFile->getIntValue (Keys::middleCOctave, 4));
+        importEncodingQuality = juce::jlimit (0, 10, mainFile->getIntValue (Keys::audioImportEncodingQuality, 4));
+
+        cmn::AppLog::logEvent ("init audio manager");
+        logAudioDeviceState();
+        pluginSortOrder = mainFile->getIntValue (Keys::audioPluginsSortOrder, defaultPluginSortOrder);
+
+        cmn::AppLog::logEvent ("init plug-in manager");
+        pluginList.registerFormats (pluginFormats);
+
+        if (auto known = mainFile->getXmlValue (Keys::audioKnownPluginsX64))
+            pluginList.restoreFromXml (*known);
+
+        // WAV is the default format; no Windows Media reader exists here.
+        cmn::AppLog::logEvent ("init audio formats");
+        registeredAudioFormats.registerFormat (new juce::WavAudioFormat(), true);
+        registeredAudioFormats.registerFormat (new juce::AiffAudioFormat(), false);
+        registeredAudioFormats.registerFormat (new juce::FlacAudioFormat(), false);
+        registeredAudioFormats.registerFormat (new juce::OggVorbisAudioFormat(), false);
+
+        cmn::AppLog::logEvent ("init plug-in host");
+        plgHost = std::make_shared<PlgHostInstance>();
+
+        cmn::AppLog::logEvent ("init vorn host");
+        vornHost = std::make_shared<VornPluginInstance>();
+
+        if (vornHost != nullptr)
+        {
+            vorn::registerFileAssociations();
+
+            auto& vornDevices = vornHost->getDeviceManager();
+            vornDevices.openDefaultDevice (false);
+
+            if (vornDevices.hasOpenDevice())
+                vornDevices.setCurrentDeviceName (vornDeviceName);
+        }
+
+        cmn::AppLog::logEvent ("init instr manaher");
+        instrumentManager.initialise (settings->getInstrumentsFile());
+
+        pluginList.addChangeListener (this);
+        pluginList.addChangeListener (&instrumentManager);
+
+        juce::Process::setPriority (juce::Process::HighPriority);
+        busyWindow.reset();
+
+        // Keep the screen saver as the user wants it, when start-up found it the other way.
+        preventScreenSaver = mainFile->getBoolValue (Keys::preventScreenSaver, preventScreenSaver);
+
+        if (preventScreenSaver == screenSaverEnabledAtStart)
+            juce::Desktop::setScreenSaverEnabled (! preventScreenSaver);
+
+        cmn::AppLog::logEvent ("init complete");
+    }
+
+    void SarnGlobal::shutDown()
+    {
+        cmn::AppLog::logEvent ("shutdown started");
+
+        if (auto* mainFile = getMainFile())
+            mainFile->setValue (Keys::recentEtc, formatShutDownTime (plat::Clock::get().getWallTimeMilliseconds()));
+
+        plgHost.reset();
+
+        if (vornHost != nullptr)
+        {
+            vornHost->getDeviceManager().closeDevice();
+            vornHost.reset();
+        }
+
+        if (settings != nullptr)
+            settings->saveAll();
+
+        cmn::AppBase::shutDown();
+
+        juce::Desktop::setScreenSaverEnabled (screenSaverEnabledAtStart);
+        cmn::AppLog::logEvent ("shutdown complete");
+    }
+
+    //==============================================================================
+    juce::String SarnGlobal::getApplicationName() const    { return cmn::Version().applicationName; }
+    juce::String SarnGlobal::getProductName() const        { return cmn::Version().productName; }
+    juce::String SarnGlobal::getCompanyName() const        { return cmn::Version().companyName; }
+
+    juce::String SarnGlobal::getVersionString() const
+    {
+        return cmn::Version().getVersionText() + " " + getEditionSuffix();
+    }
+
+    int SarnGlobal::getResourceCount() const
+    {
+        return cmn::BinaryResources::numResources;
+    }
+
+    int SarnGlobal::setColourTheme (int theme, bool save)
+    {
+        const auto inForce = cmn::AppBase::setColourTheme (theme, save);
+
+        // The theme in force is what the next start applies.
+        if (auto* mainFile = getMainFile())
+        {
+            mainFile->setInt (Keys::appColourTheme, inForce);
+
+            if (save)
+                mainFile->saveIfNeeded();
+        }
+
+        if (documentFactory != nullptr)
+            documentFactory->rebuildTemplates();
+
+        const auto font = juce::LookAndFeel::getDefaultLookAndFeel().getAlertWindowMessageFont();
+        auto typefaceName = font.getTypefaceName();
+
+        if (auto typeface = font.getTypefacePtr(); typeface != nullptr && typefaceName.startsWithChar ('<'))
+            typefaceName = typeface->getName();
+
+        cmn::AppLog::logEvent ("set theme " + juce::String (inForce) + " font " + typefaceName + " "
+                               + juce::String (juce::roundToInt (font.getHeight())));
+        return inForce;
+    }
+
+    void SarnGlobal::addDefaultSettings (juce::PropertySet& properties)
+    {
+        if (modellingAdapter == nullptr)
+            return;
+
+        properties.setValue ("vorn.check.updates.on.startup", false);
+        properties.setValue ("vorn.dont.show.quick-start", false);
+        properties.setValue ("vorn.backup.name.template", "Presets %d-%b-%Y %I-%M %p");
+        properties.setValue ("vorn.flat.effect.controls", false);
+    }
+
+    std::unique_ptr<juce::TopLevelWindow> SarnGlobal::createMainWindow (const juce::String&)
+    {
+        auto client = std::make_shared<SarnClientWnd>();
+        client->setOpaque (true);
+
+        if (! client->initialise())
+            return {};
+
+        // Opening the command line's files and the first new song come with the song documents.
+        return std::make_unique<SarnFrameWindow> (getApplicationName(), std::move (client));
+    }
+
+    bool SarnGlobal::canDismissModalComponent (juce::Component* component)
+    {
+        return dynamic_cast<juce::DialogWindow*> (component) == nullptr;
+    }
+
+    juce::PropertiesFile* SarnGlobal::getSettings()
+    {
+        auto* mainFile = getMainFile();
+        return mainFile != nullptr ? &mainFile->getPropertiesFile() : nullptr;
+    }
+
+    AppSettings::ConfigFile* SarnGlobal::getMainFile() const noexcept
+    {
+        return settings != nullptr ? settings->getMainFile() : nullptr;
+    }
+
+    void SarnGlobal::registerFileAssociations()
+    {
+        // The song formats are registered with the desktop by the file-opening issue.
+    }
+
+    //==============================================================================
+    void SarnGlobal::foregroundChanged (bool isInFront)
+    {
+        auto* mainSettings = getSettings();
+
+        if (mainSettings == nullptr || ! mainSettings->getBoolValue (releaseAudioInBackgroundKey, false))
+            return;
+
+        auto* deviceManager = getAudioDeviceManagerWithoutCreating();
+
+        if (deviceManager == nullptr)
+            return;
+
+        if (isInFront)
+            deviceManager->restartLastAudioDevice();
+        else
+            deviceManager->closeAudioDevice();
+    }
+
+    void SarnGlobal::saveAudioDeviceState()
+    {
+        auto* mainFile = getMainFile();
+
+        if (mainFile == nullptr)
+            return;
+
+        auto state = getAudioDeviceManager().createStateXml();
+        mainFile->setValue (audioDeviceStateKey, state.get());
+        mainFile->saveIfNeeded();
+    }
+
+    bool SarnGlobal::invokeCommand (int commandId, bool asynchronously)
+    {
+        if (modellingAdapter != nullptr)
+        {
+            juce::ApplicationCommandTarget::InvocationInfo info (commandId);
+
+            if (modellingAdapter->getCommandManager().invoke (info, asynchronously))
+                return true;
+        }
+
+        return cmn::AppBase::invokeCommand (commandId, asynchronously);
+    }
+
+    void SarnGlobal::changeListenerCallback (juce::ChangeBroadcaster* source)
+    {
+        auto* mainFile = getMainFile();
+
+        if (source != &pluginList || mainFile == nullptr)
+            return;
+
+        if (auto xml = pluginList.createXml())
+            mainFile->setValue (Keys::audioKnownPluginsX64, xml.get());
+
+        mainFile->setInt (Keys::audioPluginsSortOrder, pluginSortOrder);
+        mainFile->saveIfNeeded();
+    }
+
+    //==============================================================================
+    void SarnGlobal::logAudioDeviceState()
+    {
+        std::unique_ptr<juce::XmlElement> stored;
+
+        if (auto* mainFile = getMainFile())
+            stored = mainFile->getXmlValue (audioDeviceStateKey);
+
+        cmn::AppLog::logEvent (createRequestStateReport (stored.get()));
+        cmn::AppLog::logEvent (getAudioDeviceReport());
+    }
+
+    juce::String SarnGlobal::createRequestStateReport (const juce::XmlElement* state)
+    {
+        if (state == nullptr || ! state->hasTagName ("DEVICESETUP"))
+            return noSavedDeviceStateEvent;
+
+        juce::String inputDevice, outputDevice;
+
+        if (const auto both = state->getStringAttribute ("audioDeviceName"); both.isNotEmpty())
+        {
+            inputDevice = outputDevice = both;
+        }
+        else
+        {
+            inputDevice = state->getStringAttribute ("audioInputDeviceName");
+            outputDevice = state->getStringAttribute ("audioOutputDeviceName");
+        }
+
+        const auto channels = [state] (const char* attribute)
+        {
+            return state->hasAttribute (attribute) ? state->getStringAttribute (attribute) : juce::String ("default");
+        };
+
+        juce::String report;
+        report << "request state:" << crlf
+               << "type=" << state->getStringAttribute ("deviceType") << crlf
+               << "input device=" << inputDevice << crlf
+               << "output device=" << outputDevice << crlf
+               << "buff size=" << state->getIntAttribute ("audioDeviceBufferSize", 0) << crlf
+               << "smpl rate=" << juce::roundToInt (state->getDoubleAttribute ("audioDeviceRate", 0.0)) << crlf
+               << "in chans=" << channels ("audioDeviceInChans") << crlf
+               << "out chans=" << channels ("audioDeviceOutChans") << crlf;
+        return report;
+    }
+
+    void SarnGlobal::showAudioDeviceSettings()
+    {
+        if (auto* manager = getActionManager())
+            manager->runOptionsDevices();
+    }
+
+    ActionManager* SarnGlobal::getActionManager()
+    {
+        // A document's own command manager comes first once documents exist.
+        return applicationActionManager.get();
+    }
+
+    void SarnGlobal::invokeThemeCommand (int commandId)
+    {
+        if (commandId != ActionManager::lightThemeCommandId && commandId != ActionManager::darkThemeCommandId)
+            return;
+
+        if (auto* manager = getActionManager())
+            manager->postAction (commandId);
+    }
+
+    juce::ApplicationCommandManager* SarnGlobal::getCommandManagerOf()
+    {
+        auto* app = getInstance();
+        return app != nullptr ? &app->getCommandManager() : nullptr;
+    }
+
+    std::shared_ptr<SongDoc>& SarnGlobal::getCurrentDocument()
+    {
+        if (auto* client = dynamic_cast<SarnClientWnd*> (getMainClientWindow()))
+            return client->getCurrentDocumentSlot();
+
+        return getEmptyDocumentSlot();
+    }
+
+    //==============================================================================
+    void SarnGlobal::setPreference (bool& flag, const char* key, bool value)
+    {
+        if (value == flag)
+            return;
+
+        flag = value;
+
+        if (auto* mainFile = getMainFile())
+        {
+            mainFile->setBool (key, value);
+            mainFile->saveIfNeeded();
+        }
+    }
+
+    void SarnGlobal::setRightHandedFretboard (bool value)  { setPreference (rightHandedFretboard, Keys::fretboardRightHanded, value); }
+    void SarnGlobal::setColourCodedTabs (bool value)       { setPreference (colourCodedTabs, Keys::colorCodedTabs, value); }
+    void SarnGlobal::set3dStringsReversed (bool value)     { setPreference (strings3dReversed, Keys::threeDStringsReversed, value); }
+
+    void SarnGlobal::setPreventScreenSaver (bool prevent)
+    {
+        if (prevent == preventScreenSaver)
+            return;
+
+        preventScreenSaver = prevent;
+        juce::Desktop::setScreenSaverEnabled (! prevent);
+
+        if (auto* mainSettings = getSettings())
+            mainSettings->setValue (Keys::preventScreenSaver, prevent);
+    }
+
+    bool SarnGlobal::isFirstRun()
+    {
+        auto* mainSettings = getSettings();
+        return mainSettings == nullptr || mainSettings->getValue (Keys::recentEtc).isEmpty();
+    }
+
+    void SarnGlobal::saveMainSettingsIfNeeded()
+    {
+        if (auto* mainFile = getMainFile())
+            mainFile->saveIfNeeded();
+    }
+
+    //==============================================================================
+    void SarnGlobal::addPluginsToMenu (juce::PopupMenu& menu)
+    {
+        pluginList.addToMenu (menu, pluginSortOrder, {});
+    }
+
+    std::optional<juce::PluginDescription> SarnGlobal::getPluginForMenuId (int menuId)
+    {
+        if (menuId >= 1 && menuId <= pluginList.getNumOwnPlugins())
+            return pluginList.getOwnPlugin (menuId - 1);
+
+        const auto known = pluginList.getTypes();
+        const auto index = juce::KnownPluginList::getIndexChosenByMenu (known, menuId);
+
+        if (index >= 0)
+            return known.getReference (index);
+
+        return std::nullopt;
+    }
+
+    //==============================================================================
+    std::shared_ptr<SongDocFactory> SarnGlobal::getDocumentFactory()
+    {
+        auto* app = getInstanceWithoutCreating();
+        return app != nullptr ? app->documentFactory : nullptr;
+    }
+
+    Appearance* SarnGlobal::getAppearance()
+    {
+        auto* app = getInstanceWithoutCreating();
+        return app != nullptr ? app->appearance.get() : nullptr;
+    }
+
+    SarnVornAppAdapter* SarnGlobal::getModellingAdapter()
+    {
+        auto* app = getInstanceWithoutCreating();
+        return app != nullptr ? app->modellingAdapter.get() : nullptr;
+    }
+
+    juce::File SarnGlobal::getBundleResourceFile (const juce::String& name)
+    {
+        return juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                   .getSiblingFile ("resources").getChildFile (name);
+    }
+
+    void SarnGlobal::getDefaultUiFont (juce::String& name, float& size)
+    {
+        // The desktop gives no menu-font metrics here; the smallest size the application uses stands in.
+        size = (float) minimumUiFontSize;
+
+        const auto installed = juce::Font::findAllTypefaceNames();
+
+        for (auto* preferred : { "Segoe UI", "Tahoma", "DejaVu Sans" })
+        {
+            if (installed.contains (preferred))
+            {
+                name = preferred;
+                return;
+            }
+        }
+
+        const juce::Font defaultFont;
+
+        if (auto typeface = defaultFont.getTypefacePtr())
+            name = typeface->getName();
+
+        if (name.isEmpty())
+            name = "MS Sans Serif";
+    }
+
+    float SarnGlobal::getMasterGainForLevel (double decibels) noexcept
+    {
+        if (decibels > masterLevelFloorDecibels)
+            return (float) std::pow (10.0, decibels * 0.05);
+
+        return 0.0f;
+    }
+
+    juce::String SarnGlobal::formatShutDownTime (juce::int64 millisecondsSince1970)
+    {
+        return juce::String::toHexString (millisecondsSince1970);
+    }
+}

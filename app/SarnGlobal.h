@@ -1,0 +1,217 @@
+#pragma once
+
+#include "app/AppBase.h"
+#include "app/AppSettings.h"
+#include "app/SarnCmdLineParser.h"
+#include "app/SettingsHost.h"
+#include "app/services/InstrumentManager.h"
+#include "app/services/MasterLevelWatcher.h"
+#include "app/services/PluginWindowsManager.h"
+#include "app/services/RegisteredPluginList.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <optional>
+
+namespace pvl
+{
+    class ActionManager;
+    class Appearance;
+    class LanguageManager;
+    class PlgHostInstance;
+    class SarnVornAppAdapter;
+    class SongDoc;
+    class SongDocFactory;
+    class VornPluginInstance;
+
+    /** The one app-global object of the process: the application's own cmn::AppBase.
+
+        The application object forwards every JUCE application callback to it, and every subsystem
+        reaches it through getInstance() for the settings, the log, the plug-in list and hosts, the
+        instrument manager, the main window and the audio device. It owns the application-wide
+        services for the lifetime of the process, creates them in a fixed start-up order with each
+        step in the application log, and releases them in order at shut-down.
+
+        getInstance() and getInstanceWithoutCreating() may be called from any thread; everything
+        else runs on the message thread.
+    */
+    class SarnGlobal final : public cmn::AppBase,
+                             public SettingsHost,
+                             public juce::ChangeListener
+    {
+    public:
+        //==============================================================================
+        /** The app-global object, made on first use; null when asked from inside its construction. */
+        static SarnGlobal* getInstance();
+
+        /** The app-global object or null, without creating it. */
+        static SarnGlobal* getInstanceWithoutCreating() noexcept;
+
+        /** Deletes the app-global object, if there is one. */
+        static void deleteInstance();
+
+        //==============================================================================
+        static constexpr const char* logFileName = "_app";
+        static constexpr const char* logFileExtension = "log";
+        static constexpr const char* busyWindowMessage = "Initialize...";
+        static constexpr const char* masterLevelWatcherName = "Master output level";
+        static constexpr const char* vornDeviceName = "Ridu Zuder";
+        static constexpr const char* noSavedDeviceStateEvent = "no saved, use defaults";
+        static constexpr int imageCacheTimeoutMs = 30000;
+        static constexpr int masterLevelChannels = 2;
+
+        /** A master level at or below this (in decibels) silences the output. */
+        static constexpr double masterLevelFloorDecibels = -100.0;
+
+        /** The menu order of plug-ins until the settings give one (juce::KnownPluginList::SortMethod). */
+        static constexpr int defaultPluginSortOrder = 3;
+
+        /** Settings keys of the app-global object. */
+        static constexpr const char* releaseAudioInBackgroundKey = "release.audio.in.background";
+
+        //==============================================================================
+        // cmn::AppBase
+        void startUp() override;
+        void shutDown() override;
+        void foregroundChanged (bool isInFront) override;
+        juce::String getApplicationName() const override;
+        juce::String getProductName() const override;
+        juce::String getVersionString() const override;
+        int getResourceCount() const override;
+        int setColourTheme (int theme, bool save) override;
+        juce::String getCompanyName() const override;
+        juce::String getMainSettingsName() const override           { return SettingsHost::defaultMainSettingsName; }
+        void addDefaultSettings (juce::PropertySet& settings) override;
+        std::unique_ptr<juce::TopLevelWindow> createMainWindow (const juce::String& commandLine) override;
+        void refreshMenuBar() override                              {}
+        bool canDismissModalComponent (juce::Component* component) override;
+        void saveAudioDeviceState() override;
+        bool invokeCommand (int commandId, bool asynchronously) override;
+        juce::PropertiesFile* getSettings() override;
+
+        // juce::ChangeListener: the plug-in list changed
+        void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+        //==============================================================================
+        /** Writes the stored device request and the device report to the log (start-up). */
+        void logAudioDeviceState();
+
+        /** The log text of a stored device state ("request state:" and its lines), or the
+            no-saved-state event when there is no "DEVICESETUP" element. */
+        static juce::String createRequestStateReport (const juce::XmlElement* storedState);
+
+        /** Posts "Audio Devices..." through the current command manager. */
+        void showAudioDeviceSettings();
+
+        /** The command manager of the document shown, else the application's own. */
+        ActionManager* getActionManager();
+
+        /** Posts the light-theme or the dark-theme command; any other id does nothing. */
+        void invokeThemeCommand (int commandId);
+
+        /** The app-global object's command manager (null without an app-global object). */
+        static juce::ApplicationCommandManager* getCommandManagerOf();
+
+        /** The slot of the current document; an empty slot means that no document is open. */
+        std::shared_ptr<SongDoc>& getCurrentDocument();
+
+        //==============================================================================
+        /** Display preferences: each setter stores a changed value and saves the settings. */
+        void setRightHandedFretboard (bool rightHanded);
+        void setColourCodedTabs (bool colourCoded);
+        void set3dStringsReversed (bool reversed);
+        bool isRightHandedFretboard() const noexcept                { return rightHandedFretboard; }
+        bool isColourCodedTabs() const noexcept                     { return colourCodedTabs; }
+        bool is3dStringsReversed() const noexcept                   { return strings3dReversed; }
+
+        /** Whether the system screen saver is kept off while the application runs. */
+        void setPreventScreenSaver (bool prevent);
+        bool getPreventScreenSaver() const noexcept                 { return preventScreenSaver; }
+
+        /** True until the first orderly shut-down with this settings file. */
+        bool isFirstRun();
+
+        /** Writes the main settings file when it has unsaved changes. */
+        void saveMainSettingsIfNeeded();
+
+        //==============================================================================
+        /** Adds the program's own and the known plug-ins to a menu. */
+        void addPluginsToMenu (juce::PopupMenu& menu);
+
+        /** The plug-in of a menu result id from addPluginsToMenu, or none. */
+        std::optional<juce::PluginDescription> getPluginForMenuId (int menuId);
+
+        /** The order of the plug-in menu (a juce::KnownPluginList::SortMethod). */
+        int getPluginSortOrder() const noexcept                     { return pluginSortOrder; }
+
+        //==============================================================================
+        /** Accessors of the application-wide services. */
+        static std::shared_ptr<SongDocFactory> getDocumentFactory();
+        static Appearance* getAppearance();
+        static SarnVornAppAdapter* getModellingAdapter();
+        SarnCmdLineParser& getCommandLineParser() noexcept          { return commandLineParser; }
+        AppSettings* getAppSettings() const noexcept                { return settings.get(); }
+        RegisteredPluginList& getPluginList() noexcept              { return pluginList; }
+        juce::AudioPluginFormatManager& getPluginFormats() noexcept { return pluginFormats; }
+        juce::AudioFormatManager& getRegisteredAudioFormats() noexcept { return registeredAudioFormats; }
+        InstrumentManager& getInstrumentManager() noexcept          { return instrumentManager; }
+        PluginWindowsManager& getPluginWindows() noexcept           { return pluginWindows; }
+        std::shared_ptr<cmn::MasterLevelWatcher> getMasterLevelWatcher() const { return masterLevelWatcher; }
+        std::shared_ptr<PlgHostInstance> getPlgHost() const         { return plgHost; }
+        std::shared_ptr<VornPluginInstance> getVornHost() const     { return vornHost; }
+        std::shared_ptr<LanguageManager> getLanguageManager() const { return languageManager; }
+        std::shared_ptr<ActionManager> getApplicationActionManager() const { return applicationActionManager; }
+
+        /** A default font. */
+        static juce::Font getDefaultFont()                          { return {}; }
+
+        /** A file of the "resources" folder beside the executable. */
+        static juce::File getBundleResourceFile (const juce::String& name);
+
+        /** The name and size of the default user-interface typeface. */
+        static void getDefaultUiFont (juce::String& name, float& size);
+
+        /** The master gain of a master level in decibels: 10^(dB / 20) above the floor, else 0. */
+        static float getMasterGainForLevel (double decibels) noexcept;
+
+        /** The text of a shut-down time ("recent.etc"): milliseconds since 1970 in lower-case
+            hexadecimal without leading zeros. */
+        static juce::String formatShutDownTime (juce::int64 millisecondsSince1970);
+
+    private:
+        //==============================================================================
+        class OutputLevelWatcher;
+
+        SarnGlobal();
+        ~SarnGlobal() override;
+
+        void registerFileAssociations();
+        AppSettings::ConfigFile* getMainFile() const noexcept;
+        void setPreference (bool& flag, const char* key, bool value);
+
+        SarnCmdLineParser commandLineParser;
+        bool preventScreenSaver = false;
+        bool screenSaverEnabledAtStart = true;
+        std::shared_ptr<LanguageManager> languageManager;
+        std::shared_ptr<SongDocFactory> documentFactory;
+        std::unique_ptr<Appearance> appearance;
+        std::unique_ptr<AppSettings> settings;
+        bool rightHandedFretboard = true;
+        bool colourCodedTabs = false;
+        bool strings3dReversed = false;
+        juce::AudioFormatManager registeredAudioFormats;
+        juce::AudioPluginFormatManager pluginFormats;
+        std::shared_ptr<cmn::MasterLevelWatcher> masterLevelWatcher;
+        InstrumentManager instrumentManager;
+        std::shared_ptr<ActionManager> applicationActionManager;
+        RegisteredPluginList pluginList;
+        int pluginSortOrder = 1;
+        PluginWindowsManager pluginWindows;
+        std::unique_ptr<SarnVornAppAdapter> modellingAdapter;
+        std::shared_ptr<VornPluginInstance> vornHost;
+        std::shared_ptr<PlgHostInstance> plgHost;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SarnGlobal)
+    };
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/services/ClientWndBase.h"
+
+#include <memory>
+
+namespace pvl
+{
+    class SongDoc;
+
+    /** The score side's main client window, in the least form the shell needs until the main
+        windows' own issue: it registers with the application's command manager, restores the
+        shortcut keys, and shows the application's name and version on the window background of
+        the theme in force. No song view exists yet.
+    */
+    class SarnClientWnd : public cmn::ClientWndBase
+    {
+    public:
+        /** The settings value that holds the user's shortcut keys. */
+        static constexpr const char* shortcutKeysKey = "sortcuts";
+
+        SarnClientWnd();
+        ~SarnClientWnd() override = default;
+
+        bool initialise() override;
+
+        /** The slot of the document shown; empty while none is. */
+        std::shared_ptr<SongDoc>& getCurrentDocumentSlot() noexcept   { return currentDocument; }
+
+        void paint (juce::Graphics&) override;
+
+    private:
+        std::shared_ptr<SongDoc> currentDocument;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SarnClientWnd)
+    };
+}

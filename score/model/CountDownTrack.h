@@ -1,0 +1,44 @@
+#pragma once
+
+#include "score/model/ScoreTrack.h"
+
+namespace pvl
+{
+    /** The song's count-in track: gives the count-in clicks a row in the timeline and a strip in
+        the mixer. It is never stored in the song file: every reset takes its mute, sound,
+        level and visibility from the application settings. */
+    class CountDownTrack : public ScoreTrack
+    {
+    public:
+        /** The fixed number under which the song finds the track. */
+        static constexpr int trackNumber = -4;
+
+        /** The key of the track in the MIDI router and the synthesizers. */
+        static constexpr int channelKey = 1000;
+
+        /** The instrument code of sound 0; sound n has the code firstInstrumentCode + n. */
+        static constexpr int firstInstrumentCode = 1000;
+
+        /** The highest sound number. */
+        static constexpr int maxSound = 1;
+
+        /** Creates the track with a lyric from the factory, already reset to the settings. */
+        explicit CountDownTrack (SongFactory& factory);
+        ~CountDownTrack() override;
+
+        //==============================================================================
+        const char* getXmlTag() const override;
+        std::shared_ptr<Track> clone (SongFactory& factory) const override;
+        void resetToDefaults() override;
+        juce::String getOptionTitle() const override;
+        int validateOption (int option) const override;
+        juce::String getOptionText (int option) const override;
+        juce::String getName() const override;
+        juce::uint32 getColour() const override;
+        int getIconResourceId() const override;
+        int getInstrument() const override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CountDownTrack)
+    };
+}

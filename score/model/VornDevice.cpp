@@ -1,0 +1,13 @@
+#include "score/model/VornDevice.h"
+#include "score/model/VornPresetData.h"
+
+namespace vorn
+{
+    VornDevice::VornDevice() = default;
+    VornDevice::~VornDevice() = default;
+
+    std::shared_ptr<VornPresetData> VornDevice::createPresetData (const VornPresetInfo& record)
+    {
+        return std::make_shared<VornPresetData> (effectFactory, record);
+    }
+}
