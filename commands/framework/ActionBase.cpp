@@ -2,7 +2,7 @@
 
 #include "commands/framework/ActionContextBase.h"
 #include "commands/framework/UpdateEvent.h"
-#include "app/AppLog.h"
+#include "app/AppBase.h"
 #include "score/doc/Caret.h"
 #include "score/doc/SongDoc.h"
 #include "score/model/Beat.h"
@@ -16,25 +16,6 @@
 
 namespace pvl
 {
-    namespace
-    {
-        void showInformation (const juce::String& text)
-        {
-            cmn::AppLog::logEvent ("app_info_msg", [&text]
-            {
-                juce::StringPairArray parameters;
-                parameters.set ("text", text);
-                return parameters;
-            }());
-
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon,
-                                                    juce::JUCEApplicationBase::getInstance() != nullptr
-                                                        ? juce::JUCEApplicationBase::getInstance()->getApplicationName()
-                                                        : juce::String(),
-                                                    text);
-        }
-    }
-
     ActionBase::ActionBase (SongDoc* doc, const juce::String& actionName, const juce::String& actionDescription,
                             int actionId, juce::uint32 actionFlags, const juce::KeyPress& key)
         : document (doc), id (actionId), flags (actionFlags),
@@ -86,7 +67,10 @@ namespace pvl
                                         "Turn off Track Lock button to change its content.")
                               .replace ("_TN_", track->getName());
 
-        juce::MessageManager::callAsync ([text] { showInformation (text); });
+        juce::MessageManager::callAsync ([text]
+        {
+            cmn::AppBase::showInfoAsync (dynamic_cast<cmn::AppBase*> (cmn::AppGlobalHook::getInstanceWithoutCreating()), text);
+        });
         return true;
     }
 

@@ -2,6 +2,13 @@
 
 namespace pvl
 {
-    TimelineUpdatePause::TimelineUpdatePause() = default;
-    TimelineUpdatePause::~TimelineUpdatePause() = default;
+    TimelineUpdatePause::TimelineUpdatePause()
+    {
+        TrackTimeline::suspendUpdates (paused);
+    }
+
+    TimelineUpdatePause::~TimelineUpdatePause()
+    {
+        TrackTimeline::resumeUpdates (paused);
+    }
 }

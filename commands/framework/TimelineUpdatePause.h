@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "score/model/TrackTimeline.h"
 
 namespace pvl
 {
@@ -13,6 +13,8 @@ namespace pvl
         ~TimelineUpdatePause();
 
     private:
+        TrackTimeline::TimelineList paused;
+
         JUCE_DECLARE_NON_COPYABLE (TimelineUpdatePause)
     };
 }

@@ -174,6 +174,7 @@ namespace pvl
     void SongDoc::rebuildPlaybackMap()
     {
         const juce::ScopedLock sl (documentLock);
+        song->rebuildPlaybackMap();
         postUpdateEvent (UpdateEvent::playbackMapRebuilt, true);
     }
 
