@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/AppSettings.h"
+
 #include <juce_events/juce_events.h>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,6 +18,11 @@ namespace pvl
     class Measure;
     class MeasureHeader;
     class Beat;
+    class Track;
+    class FileFormatManager;
+    class MidiPlayer;
+    class Transport;
+    class AudioRecorder;
 
     /** The open song: the one object that every command, view and panel of a song holds. It
         owns the song and what works on it for this document: the command manager with its undo
@@ -27,6 +35,10 @@ namespace pvl
         the model; threads other than the message thread test both without waiting and skip
         their work while either is taken.
 
+        The document also holds its file: the path, whether the last load or save used the
+        native song format, the display name of a downloaded song, and the operations that load,
+        save and ask for files with their error texts (empty on success).
+
         Message thread, except where an operation says otherwise.
     */
     class SongDoc : public juce::ChangeBroadcaster,
@@ -37,7 +49,17 @@ namespace pvl
             document factory that made it. An empty song is replaced by a new one. */
         SongDoc (std::shared_ptr<SongFactory> factory, std::shared_ptr<SongManager> songManager,
                  std::shared_ptr<Song> song);
+
+        /** A document made by the document factory, sharing its format registry as well. */
+        SongDoc (std::shared_ptr<FileFormatManager> registry, std::shared_ptr<SongFactory> factory,
+                 std::shared_ptr<SongManager> songManager, std::shared_ptr<Song> song);
+
+        /** Stops playback and recording, stores the document's path in its settings and saves
+            them. */
         ~SongDoc() override;
+
+        /** The text in the name of songs stored by the online song hub. */
+        static constexpr const char* downloadedSongPrefix = "5BD15AE7635F_";
 
         //==============================================================================
         /** True when the document differs from its file. */
@@ -45,6 +67,95 @@ namespace pvl
 
         /** Stores the changed flag; a change of it is broadcast to the document's listeners. */
         virtual void setChanged (bool shouldBeChanged);
+
+        /** With set, the changed flag becomes true; the change message is sent in any case. */
+        virtual void markChangedAndNotify (bool set);
+
+        /** setChanged (true). */
+        void markChanged()                                              { setChanged (true); }
+
+        /** Installs the current song again, resetting the document around it; answers an empty text. */
+        virtual juce::String clear();
+
+        //==============================================================================
+        // The document's file
+
+        /** The display name when set, else the file's name without extension when it exists,
+            else "Untitled". */
+        virtual juce::String getDisplayName() const;
+
+        const juce::String& getFilePath() const noexcept                { return filePath; }
+        void setFilePath (const juce::String& path)                     { filePath = path; }
+
+        /** True when the last load or save used the native song format. */
+        bool isNative() const noexcept                                  { return native; }
+
+        /** True when the song came from the online song hub (its file is gone). */
+        bool isDownloaded() const noexcept                              { return downloaded; }
+
+        /** Loads a song through the format registry and installs it with the fix-ups that make
+            an imported or downloaded song safe to edit. Answers an empty text on success, else
+            the error; clears showError when the user cancelled. The old song stays on failure. */
+        virtual juce::String loadFromFile (const juce::String& path, bool& showError);
+
+        /** Saves the song with the writer of the path's extension. The file is replaced only
+            when the whole song was written; a failed save leaves it as it was. Answers an empty
+            text on success, else the error. */
+        virtual juce::String saveToFile (const juce::String& path);
+
+        /** The most recent folder of the recent lists. */
+        virtual juce::File getLastFolder() const;
+
+        /** Puts the file (unless only its folder is wanted) and its folder into the recent lists. */
+        virtual void rememberFile (const juce::String& path, bool folderOnly);
+
+        /** The file with the default save extension (or none), renamed with a number when that
+            file exists. */
+        virtual juce::File fileForSaving (const juce::File& file, bool noExtension) const;
+
+        /** Loads with a busy message; a failure is shown to the user unless cancelled. */
+        juce::String openFile (const juce::String& path, bool remember);
+
+        /** Asks for a file and opens it; "User cancelled" when none was chosen. */
+        juce::String openWithChooser();
+
+        /** Saves with a wait cursor and, on failure, an error message: 0 saved, 1 cancelled,
+            2 failed. An empty path asks for one when askIfEmpty is set. */
+        int saveToFileWithFeedback (const juce::String& path, bool askIfEmpty, bool report);
+
+        /** Saves to the native file, or asks for one. */
+        int saveCurrent();
+
+        /** Asks for a file name and saves there. */
+        int saveAs();
+
+        /** For a changed document asks whether to save: 0 go on, 1 stay, or a save result. */
+        int askSaveChanges();
+
+        /** Asks whether an existing file may be overwritten. */
+        bool confirmOverwrite (const juce::String& path);
+
+        /** The key of the document's own settings file: a hash of the file path. */
+        juce::String getDocumentId() const;
+
+        /** The document's own settings file; null without application settings. */
+        AppSettings::ConfigFile* getSettings() const;
+
+        /** The application's main settings file; null without application settings. */
+        AppSettings::ConfigFile* getMainSettings() const;
+
+        /** Puts the path's folder at the front of the recent export folders. */
+        void rememberExportFolder (const juce::String& path);
+
+        /** Native, with a file path that names an existing entry. */
+        bool hasExistingNativeFile() const;
+
+        /** Under the document lock clears the undo history and sends the update of kind 7, then
+            announces the caret. */
+        void markSaved();
+
+        /** The registry the document loads and saves through. */
+        FileFormatManager& getFormatRegistry() const noexcept          { return *formatRegistry; }
 
         //==============================================================================
         /** Guards the model and the views' state; held to install a song, reset the views and
@@ -78,6 +189,30 @@ namespace pvl
 
         /** The document's caret, created on first use. */
         const std::shared_ptr<Caret>& getCaret();
+
+        /** The document's player, transport and recorder, created on first use. */
+        MidiPlayer& getMidiPlayer();
+        Transport& getTransport();
+        AudioRecorder& getRecorder();
+
+        /** The loop's first and last measure numbers, within the song. */
+        std::pair<int, int> getLoopRange();
+
+        /** The track with the number, or none without a song. */
+        std::shared_ptr<Track> findTrack (int number) const;
+
+        /** Appends the special tracks, then the audio tracks, then the score tracks. */
+        void collectTracks (std::vector<std::shared_ptr<Track>>& tracks) const;
+
+        /** Collapses or expands a track that can be; true when its state changed. */
+        bool setTrackCollapsed (int number, bool collapsed);
+
+        /** The collapsed state of every visible collapsible track, by number. */
+        std::map<int, bool> getCollapsedStates() const;
+        void restoreCollapsedStates (const std::map<int, bool>& states);
+
+        /** Invokes the song-remarks command when the song asks for its remarks to be shown. */
+        void showRemarksIfFlagged();
 
         //==============================================================================
         /** Whether editing is switched on (true when the document is made). */
@@ -148,11 +283,22 @@ namespace pvl
         bool clearSelection (bool repaint);
 
     private:
+        void initialise();
+        void applyLoadFixUps (Song& loaded, bool isNativeFormat);
+        bool isDownloadedCopy (const juce::File& file) const;
+
+        std::shared_ptr<FileFormatManager> formatRegistry;
         std::shared_ptr<SongFactory> songFactory;
         std::shared_ptr<SongManager> songManager;
         std::shared_ptr<Song> song;
         std::shared_ptr<ActionManager> actionManager;
         std::shared_ptr<Caret> caret;
+        std::shared_ptr<MidiPlayer> midiPlayer;
+        std::shared_ptr<Transport> transport;
+        std::shared_ptr<AudioRecorder> recorder;
+        juce::String filePath, displayName;
+        bool native = false;
+        bool downloaded = false;
         std::vector<std::shared_ptr<Measure>> selection;
         const void* lastCaretParts[4] = {};
         juce::CriticalSection documentLock, commandLock;
