@@ -12,12 +12,17 @@ namespace pvl
     {
         std::atomic<DocumentHost*> registeredHost { nullptr };
 
-        /** Settings named and placed as the application's own, for use before it registers. */
-        SettingsHost& getDefaultSettingsHost()
+        /** The host used until the application registers its own; deleted with JUCE's other
+            singletons at shut-down. */
+        struct DefaultHost final : DocumentHost,
+                                   juce::DeletedAtShutdown
         {
-            static SettingsHost host;
-            return host;
-        }
+            ~DefaultHost() override   { clearSingletonInstance(); }
+
+            JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (DefaultHost)
+        };
+
+        JUCE_IMPLEMENT_SINGLETON (DefaultHost)
     }
 
     DocumentHost::DocumentHost() = default;
@@ -28,8 +33,7 @@ namespace pvl
         if (auto* host = registeredHost.load())
             return *host;
 
-        static DocumentHost defaultHost;
-        return defaultHost;
+        return *DefaultHost::getInstance();
     }
 
     void DocumentHost::setInstance (DocumentHost* host) noexcept
@@ -40,13 +44,8 @@ namespace pvl
     //==============================================================================
     AppSettings* DocumentHost::getSettings()
     {
-        if (ownSettings == nullptr)
-        {
-            ownSettings = std::make_unique<AppSettings> (getDefaultSettingsHost());
-            ownSettings->load();
-        }
-
-        return ownSettings.get();
+        // The settings belong to the app-global object, which answers here once it registers.
+        return nullptr;
     }
 
     juce::AudioFormatManager& DocumentHost::getAudioFormatManager()

@@ -14,8 +14,8 @@ namespace pvl
         format registry and the private folder that downloaded songs are stored in.
 
         The app-global object registers its own host; until it does (and in tools), a default
-        host answers with JUCE's own dialogs and a settings object of its own. Tests register a
-        host that answers the dialogs from a script. Message thread.
+        host answers with JUCE's own dialogs and without settings. Tests register a host that
+        answers the dialogs from a script. Message thread.
     */
     class DocumentHost
     {
@@ -74,7 +74,6 @@ namespace pvl
         virtual void invokeCommandAsync (int commandId);
 
     private:
-        std::unique_ptr<AppSettings> ownSettings;
         std::unique_ptr<juce::AudioFormatManager> ownAudioFormats;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DocumentHost)
