@@ -86,6 +86,34 @@ namespace pvl
         voices[0]->setBeat (this);
     }
 
+    std::shared_ptr<Voice> Beat::getSharedVoice (int voiceIndex) const
+    {
+        return juce::isPositiveAndBelow (voiceIndex, numVoices) ? voices[(size_t) voiceIndex] : nullptr;
+    }
+
+    void Beat::setVoice (std::shared_ptr<Voice> newVoice)
+    {
+        if (newVoice == nullptr || ! juce::isPositiveAndBelow (newVoice->getIndex(), numVoices))
+            return;
+
+        auto& slot = voices[(size_t) newVoice->getIndex()];
+
+        if (slot != nullptr && slot != newVoice && slot->getBeat() == this)
+            slot->setBeat (nullptr);
+
+        newVoice->setBeat (this);
+        slot = std::move (newVoice);
+    }
+
+    bool Beat::isRestBeat() const noexcept
+    {
+        for (auto& v : voices)
+            if (v != nullptr && ! v->isEmpty() && v->getNumNotes() > 0)
+                return false;
+
+        return true;
+    }
+
     void Beat::setPickStroke (int newPickStroke) noexcept
     {
         pickStroke = (juce::int8) (juce::isPositiveAndNotGreaterThan (newPickStroke, (int) pickStrokeDown) ? newPickStroke : 0);

@@ -90,6 +90,16 @@ namespace pvl
         /** Replaces the voice by a fresh one from the factory. */
         void createVoice (SongFactory& factory);
 
+        /** The shared voice of the given slot, or empty. */
+        std::shared_ptr<Voice> getSharedVoice (int voiceIndex = 0) const;
+
+        /** Puts the voice into the slot of its index (ignored out of range); it then refers
+            back to this beat, and a replaced voice no longer does. */
+        void setVoice (std::shared_ptr<Voice> newVoice);
+
+        /** True when no voice is both filled and holding a note. */
+        bool isRestBeat() const noexcept;
+
         Stroke& getStroke() const noexcept                          { return *stroke; }
         int getPickStroke() const noexcept                          { return pickStroke; }
         void setPickStroke (int newPickStroke) noexcept;

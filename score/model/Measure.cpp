@@ -5,6 +5,8 @@
 #include "score/model/ScoreTrack.h"
 #include "score/model/SongFactory.h"
 
+#include <algorithm>
+
 namespace pvl
 {
     Measure::Measure (std::shared_ptr<MeasureHeader> h) : header (std::move (h))
@@ -25,6 +27,39 @@ namespace pvl
         beats.push_back (std::move (beat));
         beatsSorted = false;
         return beats.back();
+    }
+
+    void Measure::setHeader (std::shared_ptr<MeasureHeader> newHeader)
+    {
+        jassert (newHeader != nullptr);
+
+        if (newHeader != nullptr)
+            header = std::move (newHeader);
+    }
+
+    std::shared_ptr<Beat> Measure::removeBeat (const Beat* beat)
+    {
+        auto found = std::find_if (beats.begin(), beats.end(), [beat] (auto& b) { return b.get() == beat; });
+
+        if (found == beats.end())
+            return {};
+
+        auto removed = std::move (*found);
+        beats.erase (found);
+
+        if (removed->getMeasure() == this)
+            removed->setMeasure (nullptr);
+
+        return removed;
+    }
+
+    void Measure::sortBeats()
+    {
+        if (! beatsSorted)
+            std::stable_sort (beats.begin(), beats.end(),
+                              [] (const auto& a, const auto& b) { return a->getStart() < b->getStart(); });
+
+        beatsSorted = true;
     }
 
     void Measure::clearBeats()

@@ -41,6 +41,9 @@ namespace pvl
         //==============================================================================
         const std::shared_ptr<MeasureHeader>& getHeader() const noexcept { return header; }
 
+        /** Moves the measure to another (never null) header, as when bars are pasted. */
+        void setHeader (std::shared_ptr<MeasureHeader> newHeader);
+
         /** The track that holds the measure, or null. */
         Track* getTrack() const noexcept                                { return track; }
         void setTrack (Track* newTrack) noexcept                        { track = newTrack; }
@@ -62,6 +65,14 @@ namespace pvl
 
         /** Empties the beat list. */
         void clearBeats();
+
+        /** Takes the beat out of the list and clears its reference to this measure; answers the
+            beat, or empty when the list does not hold it. */
+        std::shared_ptr<Beat> removeBeat (const Beat* beat);
+
+        /** Orders the beats by start tick (equal starts keep their order) unless they are known
+            to be in order, and marks them sorted. */
+        void sortBeats();
 
         /** A reading state that starts at the bar's start tick. */
         BeatReadState makeBeatReadState() const;

@@ -159,6 +159,44 @@ namespace pvl
         measures.erase (measures.begin() + index);
     }
 
+    std::shared_ptr<Measure> ScoreTrack::getMeasureAtTick (juce::int64 tick) const
+    {
+        for (auto& measure : measures)
+        {
+            auto& header = *measure->getHeader();
+
+            if (tick >= header.getStart() && tick < header.getStart() + header.getLength())
+                return measure;
+        }
+
+        return {};
+    }
+
+    std::shared_ptr<Measure> ScoreTrack::getFirstMeasure() const
+    {
+        std::shared_ptr<Measure> first;
+
+        for (auto& measure : measures)
+            if (first == nullptr || measure->getHeader()->getStart() < first->getHeader()->getStart())
+                first = measure;
+
+        return first;
+    }
+
+    void ScoreTrack::setClefFrom (Measure& measure, int clef, bool toTheEnd)
+    {
+        measure.setClef (clef);
+
+        if (! toTheEnd)
+            return;
+
+        const auto from = measure.getHeader()->getStart();
+
+        for (auto& m : measures)
+            if (m->getHeader()->getStart() > from)
+                m->setClef (clef);
+    }
+
     void ScoreTrack::addString (std::shared_ptr<InstrString> string)
     {
         if (string != nullptr)

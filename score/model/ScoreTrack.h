@@ -71,6 +71,17 @@ namespace pvl
             indexes do nothing. */
         void removeMeasure (int index);
 
+        /** The first measure whose header span holds the tick, or empty. */
+        std::shared_ptr<Measure> getMeasureAtTick (juce::int64 tick) const;
+
+        /** The measure whose header starts first (the earlier one in the list among equal
+            starts), or empty. */
+        std::shared_ptr<Measure> getFirstMeasure() const;
+
+        /** Gives the measure the clef, and with toTheEnd also every measure of this track whose
+            header starts after the measure's. */
+        void setClefFrom (Measure& measure, int clef, bool toTheEnd);
+
         const std::vector<std::shared_ptr<InstrString>>& getStrings() const noexcept { return strings; }
         int getNumStrings() const noexcept                                  { return (int) strings.size(); }
 

@@ -105,6 +105,16 @@ namespace pvl
         insertMeasureHeader (-1, std::move (header));
     }
 
+    std::shared_ptr<MeasureHeader> Song::removeMeasureHeader (int index)
+    {
+        if (! juce::isPositiveAndBelow (index, countMeasureHeaders()))
+            return {};
+
+        auto removed = std::move (headers[(size_t) index]);
+        headers.erase (headers.begin() + index);
+        return removed;
+    }
+
     //==============================================================================
     // GCC 12 takes the iterator that juce::ListenerList links into itself during a call for a
     // dangling pointer; it is unlinked before the call returns.

@@ -91,6 +91,9 @@ namespace pvl
         /** Gives the header this song and appends it. */
         void appendMeasureHeader (std::shared_ptr<MeasureHeader> header);
 
+        /** Takes the header at the index out of the list; answers it, or empty out of range. */
+        std::shared_ptr<MeasureHeader> removeMeasureHeader (int index);
+
         //==============================================================================
         const std::vector<std::shared_ptr<Track>>& getScoreTracks() const noexcept { return scoreTracks; }
         int countScoreTracks() const noexcept                   { return (int) scoreTracks.size(); }

@@ -1,0 +1,315 @@
+#include "score/layout/TrackManager.h"
+#include "score/layout/MeasureManager.h"
+#include "score/layout/SongManager.h"
+#include "score/model/Beat.h"
+#include "score/model/InstrString.h"
+#include "score/model/Measure.h"
+#include "score/model/MeasureHeader.h"
+#include "score/model/ScoreTrack.h"
+#include "score/model/Song.h"
+#include "score/model/SongFactory.h"
+#include "score/model/Velocities.h"
+#include "score/model/Voice.h"
+
+namespace pvl
+{
+    namespace
+    {
+        juce::int64 getMeasureEnd (const Measure& measure)
+        {
+            return measure.getHeader()->getStart() + measure.getHeader()->getLength();
+        }
+
+        ScoreTrack* getTrackOf (const Measure& measure)
+        {
+            return dynamic_cast<ScoreTrack*> (measure.getTrack());
+        }
+
+        void copyClefAndKey (const Measure* from, Measure& to)
+        {
+            if (from != nullptr)
+            {
+                to.setClef (from->getClef());
+                to.setKeySignature (from->getKeySignature() & ~Measure::minorKeyFlag);
+            }
+        }
+    }
+
+    TrackManager::TrackManager (SongManager& owner) : songManager (owner)
+    {
+    }
+
+    TrackManager::~TrackManager() = default;
+
+    MeasureManager& TrackManager::getMeasureManager() const
+    {
+        return songManager.getMeasureManager();
+    }
+
+    //==============================================================================
+    std::shared_ptr<Measure> TrackManager::getLastMeasure (const ScoreTrack& track) const
+    {
+        return track.getNumMeasures() > 0 ? track.getMeasures().back() : nullptr;
+    }
+
+    std::shared_ptr<Measure> TrackManager::findMeasure (const ScoreTrack& track, int number) const
+    {
+        for (auto& measure : track.getMeasures())
+            if (measure->getHeader()->getNumber() == number)
+                return measure;
+
+        return {};
+    }
+
+    std::shared_ptr<Measure> TrackManager::getPreviousMeasure (const Measure& measure) const
+    {
+        if (auto* track = getTrackOf (measure))
+            return track->getMeasure (measure.getHeader()->getNumber() - 2);
+
+        return {};
+    }
+
+    std::shared_ptr<Measure> TrackManager::getNextMeasure (const Measure& measure) const
+    {
+        if (auto* track = getTrackOf (measure))
+            return track->getMeasure (measure.getHeader()->getNumber());
+
+        return {};
+    }
+
+    void TrackManager::getNeighbourMeasures (const Measure* measure, std::shared_ptr<Measure>& previous,
+                                             std::shared_ptr<Measure>& next) const
+    {
+        previous.reset();
+        next.reset();
+
+        if (measure == nullptr)
+            return;
+
+        if (measure->getHeader()->getNumber() > 1)
+            previous = getPreviousMeasure (*measure);
+
+        next = getNextMeasure (*measure);
+    }
+
+    bool TrackManager::isFirstMeasure (const Measure& measure) const
+    {
+        return measure.getHeader()->getNumber() == 1;
+    }
+
+    bool TrackManager::isLastMeasure (const Measure& measure) const
+    {
+        auto* track = measure.getTrack();
+        auto* song = track != nullptr ? track->getSong() : nullptr;
+        return song != nullptr && measure.getHeader()->getNumber() == song->countMeasureHeaders();
+    }
+
+    void TrackManager::collectMeasuresFrom (MeasureList& out, const ScoreTrack& track, juce::int64 tick) const
+    {
+        for (auto& measure : track.getMeasures())
+            if (measure->getHeader()->getStart() >= tick)
+                out.push_back (measure);
+    }
+
+    //==============================================================================
+    std::shared_ptr<Measure> TrackManager::appendMeasureTo (ScoreTrack& track, const std::shared_ptr<MeasureHeader>& header)
+    {
+        return appendMeasureWith (track, header, getLastMeasure (track).get());
+    }
+
+    std::shared_ptr<Measure> TrackManager::appendMeasureWith (ScoreTrack& track, const std::shared_ptr<MeasureHeader>& header,
+                                                              const Measure* templateMeasure)
+    {
+        if (header == nullptr)
+            return {};
+
+        auto measure = songManager.getFactory()->createMeasure (header);
+        copyClefAndKey (templateMeasure, *measure);
+        track.insertMeasure (-1, measure);
+        return measure;
+    }
+
+    void TrackManager::addMeasure (ScoreTrack& track, const std::shared_ptr<Measure>& measure)
+    {
+        track.insertMeasure (-1, measure);
+    }
+
+    std::shared_ptr<Measure> TrackManager::insertMeasureInto (ScoreTrack& track, const std::shared_ptr<MeasureHeader>& header)
+    {
+        if (header == nullptr)
+            return {};
+
+        const auto number = header->getNumber();
+        auto neighbour = findMeasure (track, number == 1 ? 2 : number - 1);
+
+        auto measure = songManager.getFactory()->createMeasure (header);
+        copyClefAndKey (neighbour.get(), *measure);
+        track.insertMeasure (number - 1, measure);
+        return measure;
+    }
+
+    void TrackManager::insertMeasureAt (ScoreTrack& track, int position, const std::shared_ptr<Measure>& measure)
+    {
+        track.insertMeasure (position, measure);
+    }
+
+    std::shared_ptr<Measure> TrackManager::replaceMeasure (ScoreTrack& track, const Measure& measure)
+    {
+        auto target = track.getMeasureAtTick (measure.getHeader()->getStart());
+
+        if (target != nullptr && target.get() != &measure)
+            measure.copyTo (*songManager.getFactory(), *target);
+
+        return target;
+    }
+
+    void TrackManager::removeMeasureAtTick (ScoreTrack& track, juce::int64 tick)
+    {
+        if (auto measure = track.getMeasureAtTick (tick))
+            track.removeMeasure (measure->getHeader()->getNumber() - 1);
+    }
+
+    void TrackManager::removeMeasureFromTrack (const Measure& measure)
+    {
+        if (auto* track = getTrackOf (measure))
+            removeMeasureAtTick (*track, measure.getHeader()->getStart());
+    }
+
+    void TrackManager::fixMeasuresFrom (ScoreTrack& track, juce::int64 tick)
+    {
+        MeasureList measures;
+        collectMeasuresFrom (measures, track, tick);
+
+        for (auto& measure : measures)
+            getMeasureManager().relocateBeats (measure.get(), true);
+    }
+
+    void TrackManager::sortMeasureBeats (ScoreTrack& track)
+    {
+        for (auto& measure : track.getMeasures())
+            measure->sortBeats();
+    }
+
+    void TrackManager::shiftBeatsOf (Measure* measure, juce::int64 delta)
+    {
+        getMeasureManager().shiftMeasureBeats (measure, delta);
+    }
+
+    //==============================================================================
+    void TrackManager::setKeySignature (Measure& measure, int key)
+    {
+        measure.setKeySignature (key);
+    }
+
+    void TrackManager::setStrings (ScoreTrack& track, const std::vector<std::shared_ptr<InstrString>>& strings)
+    {
+        if ((int) strings.size() < track.getNumStrings())
+            pruneStrings (track, (int) strings.size());
+
+        track.clearStrings();
+
+        for (auto& s : strings)
+            track.addString (s);
+    }
+
+    void TrackManager::pruneStrings (ScoreTrack& track, int stringCount)
+    {
+        for (auto& measure : track.getMeasures())
+            getMeasureManager().removeNotesAboveString (measure.get(), stringCount);
+    }
+
+    void TrackManager::retuneTrack (ScoreTrack& track, const std::vector<int>& shifts, bool keepStrings, bool includeChords)
+    {
+        for (auto& measure : track.getMeasures())
+            getMeasureManager().retuneMeasure (measure.get(), shifts, keepStrings, includeChords);
+    }
+
+    void TrackManager::transposeTrack (ScoreTrack& track, int semitones, bool keepStrings, bool includeChords)
+    {
+        for (auto& measure : track.getMeasures())
+            getMeasureManager().transposeMeasure (measure.get(), semitones, keepStrings, includeChords);
+    }
+
+    void TrackManager::setTrackProperties (ScoreTrack& track, const juce::String& name, int instrument, int offset,
+                                           juce::uint32 colour)
+    {
+        track.setName (name);
+        track.setInstrument (instrument);
+        track.setOffset (offset);
+        track.setColour (colour);
+    }
+
+    //==============================================================================
+    void TrackManager::setSolo (ScoreTrack* track, bool on)
+    {
+        if (track == nullptr)
+            return;
+
+        track->setSolo (on);
+        track->setMuted (track->isSolo() ? false : track->isMuted());
+    }
+
+    void TrackManager::setMute (ScoreTrack* track, bool on)
+    {
+        if (track == nullptr)
+            return;
+
+        track->setMuted (on);
+        track->setSolo (track->isMuted() ? false : track->isSolo());
+    }
+
+    //==============================================================================
+    void TrackManager::moveBeats (ScoreTrack& track, juce::int64 fromTick, juce::int64 atTick, juce::int64 delta)
+    {
+        MeasureList measures;
+        collectMeasuresFrom (measures, track, fromTick);
+        auto& manager = getMeasureManager();
+
+        for (auto& measure : measures)
+        {
+            if (delta < 0)
+                manager.removeBeatsInRange (*measure, atTick, atTick - delta);
+
+            manager.shiftBeatsFrom (measure->getBeats(), atTick, delta);
+        }
+
+        for (auto& measure : measures)
+            manager.relocateBeats (measure.get(), false);
+    }
+
+    juce::int64 TrackManager::findDynamicsRunEnd (const ScoreTrack& track, juce::int64 tick, MeasureList& out) const
+    {
+        auto& manager = getMeasureManager();
+        bool started = false;
+        int reference = Velocities::defaultVelocity;
+
+        for (auto& measure : track.getMeasures())
+        {
+            if (getMeasureEnd (*measure) <= tick)
+                continue;
+
+            if (! started)
+            {
+                if (auto beat = manager.findBeatByStart (measure.get(), tick))
+                    if (auto* voice = beat->getVoice())
+                        reference = voice->getVelocity();
+
+                started = true;
+            }
+
+            out.push_back (measure);
+
+            for (auto& beat : measure->getBeats())
+                if (beat->getStart() > tick + 1 && beat->getVoice() != nullptr && beat->getVoice()->getVelocity() != reference)
+                    return beat->getStart();
+        }
+
+        auto result = tick;
+
+        if (! out.empty())
+            if (auto latest = manager.getLatestBeat (out.back()->getBeats()))
+                result = latest->getStart() + 1;
+
+        return result == tick ? tick + 1 : result;
+    }
+}
