@@ -1,4 +1,5 @@
 #include "score/layout/SongManager.h"
+#include "score/layout/MeasureDefaults.h"
 #include "score/layout/MeasureManager.h"
 #include "score/layout/SongSegment.h"
 #include "score/layout/TrackManager.h"
@@ -38,15 +39,6 @@ namespace pvl
         ScoreTrack* asScoreTrack (const std::shared_ptr<Track>& track)
         {
             return dynamic_cast<ScoreTrack*> (track.get());
-        }
-
-        void copyClefAndKey (const Measure* from, Measure& to)
-        {
-            if (from != nullptr)
-            {
-                to.setClef (from->getClef());
-                to.setKeySignature (from->getKeySignature() & ~Measure::minorKeyFlag);
-            }
         }
 
         const std::shared_ptr<Marker>& markerOf (const MeasureHeader& header)

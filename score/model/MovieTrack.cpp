@@ -6,7 +6,7 @@ namespace pvl
 {
     namespace
     {
-        constexpr const char* xmlTag = "Movies";
+        constexpr const char* movieXmlTag = "Movies";
         constexpr juce::uint32 movieColour = 0xfff100c3;
         constexpr int movieIconId = 111;
     }
@@ -19,9 +19,9 @@ namespace pvl
 
     MovieTrack::~MovieTrack() = default;
 
-    const char* MovieTrack::getXmlTag() const       { return xmlTag; }
+    const char* MovieTrack::getXmlTag() const       { return movieXmlTag; }
     int MovieTrack::getNumber() const               { return trackNumber; }
-    juce::String MovieTrack::getName() const        { return xmlTag; }
+    juce::String MovieTrack::getName() const        { return movieXmlTag; }
     juce::uint32 MovieTrack::getColour() const      { return movieColour; }
     int MovieTrack::getIconResourceId() const       { return movieIconId; }
     bool MovieTrack::isCollapsed() const            { return true; }
@@ -35,7 +35,7 @@ namespace pvl
     void MovieTrack::applySettings()
     {
         setCollapsed (true);
-        setVisible (TrackServices::getBool (juce::String (xmlTag) + "_def_vis", false));
+        setVisible (TrackServices::getBool (juce::String (movieXmlTag) + "_def_vis", false));
     }
 
     void MovieTrack::resetToDefaults()
