@@ -32,7 +32,7 @@ namespace pvl::test
         {
             UndoableEditTest()
             {
-                doc->setSong (makeSong (doc->getSongFactory(), 4, 1));
+                doc->setSong (makeSong (*doc->getSongManager(), 4, 1));
             }
 
             void placeCaret (int measureNumber, int string, int durationValue)
