@@ -85,6 +85,20 @@ namespace pvl
         return {};
     }
 
+    int UndoableEdit::indexOfScoreTrack (const Track* track) const
+    {
+        if (auto* song = getSong())
+        {
+            auto& tracks = song->getScoreTracks();
+
+            for (size_t i = 0; i < tracks.size(); ++i)
+                if (tracks[i].get() == track)
+                    return (int) i;
+        }
+
+        return -1;
+    }
+
     Song* UndoableEdit::getSong() const                 { return document.getSong().get(); }
     SongFactory& UndoableEdit::getSongFactory() const   { return document.getSongFactory(); }
     SongManager& UndoableEdit::getSongManager() const   { return *document.getSongManager(); }

@@ -85,6 +85,9 @@ namespace pvl
         /** The score track of the document's song with the number, or empty. */
         std::shared_ptr<ScoreTrack> findScoreTrack (int trackNumber) const;
 
+        /** The position of the track among the song's score tracks, or -1. */
+        int indexOfScoreTrack (const Track* track) const;
+
         Song* getSong() const;
         SongFactory& getSongFactory() const;
         SongManager& getSongManager() const;
