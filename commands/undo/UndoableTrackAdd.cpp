@@ -7,7 +7,11 @@
 
 namespace pvl
 {
-    UndoableTrackAdd::UndoableTrackAdd (SongDoc& doc) : UndoableEdit (doc) {}
+    UndoableTrackAdd::UndoableTrackAdd (SongDoc& doc) : UndoableEdit (doc)
+    {
+        if (auto* song = getSong())
+            nextTrackNumberBefore = song->getNextTrackNumber();
+    }
     UndoableTrackAdd::~UndoableTrackAdd() = default;
 
     void UndoableTrackAdd::storeNewState (const std::shared_ptr<Track>& addedTrack)
@@ -20,7 +24,13 @@ namespace pvl
     void UndoableTrackAdd::undoChange()
     {
         if (trackCopy != nullptr)
+        {
             getSongManager().removeScoreTrack (getSong(), trackCopy->getNumber());
+
+            // The number the added track took is free again, as it was before the addition.
+            if (auto* song = getSong(); song != nullptr && nextTrackNumberBefore > 0)
+                song->setNextTrackNumber (nextTrackNumberBefore);
+        }
 
         updateViews();
     }

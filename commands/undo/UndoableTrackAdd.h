@@ -4,8 +4,9 @@
 
 namespace pvl
 {
-    /** A score track added to the song: undo removes the track with the kept copy's number,
-        redo inserts a fresh copy at the position the track had. */
+    /** A score track added to the song: undo removes the track with the kept copy's number and
+        gives the song back the track number it would have given next, redo inserts a fresh copy
+        at the position the track had. */
     class UndoableTrackAdd : public UndoableEdit
     {
     public:
@@ -25,6 +26,7 @@ namespace pvl
     private:
         std::shared_ptr<ScoreTrack> trackCopy;
         int trackIndex = -1;
+        int nextTrackNumberBefore = 0;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UndoableTrackAdd)
     };

@@ -30,6 +30,8 @@
 #include "score/model/Note.h"
 #include "score/model/ScoreTrack.h"
 #include "score/model/Song.h"
+#include "score/model/SongEquality.h"
+#include "score/model/SongFactory.h"
 #include "score/model/Voice.h"
 
 #include <gtest/gtest.h>
@@ -345,8 +347,8 @@ namespace pvl::test
         };
     }
 
-    // After each of 200 random edits the song is copied; undoing k steps must give copy n - k
-    // back, and redoing must give the later copies back.
+    // After each of 200 random edits a deep copy of the song is kept; undoing k steps must give
+    // copy n - k back, and redoing must give the later copies back.
     TEST (RandomEditsUndo, UndoAndRedoWalkThroughEveryKeptState)
     {
         auto doc = std::make_shared<TestDoc>();
@@ -356,24 +358,45 @@ namespace pvl::test
         auto command = std::make_shared<RecordedEditAction> (doc.get());
         actions.addAction (nullptr, command);
 
+        auto& factory = doc->getSongFactory();
+        auto keepCopy = [&]
+        {
+            auto copy = factory.createSong();
+            doc->getSong()->copyTo (factory, *copy, true);
+            return std::make_pair (copy, fingerprint (*doc->getSong()));
+        };
+
         RandomEditor editor (*doc, *command, 20261217);
-        std::vector<juce::String> states { fingerprint (*doc->getSong()) };
+        std::vector<std::pair<std::shared_ptr<Song>, juce::String>> states { keepCopy() };
 
         while (states.size() < 201)
         {
             auto context = std::make_shared<RecordedEditAction::Context> ([&editor] { return editor.makeEdit(); });
 
             if (actions.perform (context, false, false))
-                states.push_back (fingerprint (*doc->getSong()));
+                states.push_back (keepCopy());
         }
 
         ASSERT_EQ (actions.getHistoryIndex(), 200);
+
+        auto matches = [&] (size_t index) -> ::testing::AssertionResult
+        {
+            const auto& [copy, text] = states[index];
+
+            if (auto equal = songsEqual (*doc->getSong(), *copy); ! equal)
+                return equal;
+
+            if (fingerprint (*doc->getSong()) != text)
+                return ::testing::AssertionFailure() << "the songs differ in their measure and marker numbers";
+
+            return ::testing::AssertionSuccess();
+        };
 
         for (int k = 1; k <= 200; ++k)
         {
             actions.postUndo();
             drainMessages();
-            ASSERT_EQ (fingerprint (*doc->getSong()), states[(size_t) (200 - k)]) << "after undoing " << k << " steps";
+            ASSERT_TRUE (matches ((size_t) (200 - k))) << "after undoing " << k << " steps";
         }
 
         EXPECT_FALSE (actions.canUndo());
@@ -382,7 +405,7 @@ namespace pvl::test
         {
             actions.postRedo();
             drainMessages();
-            ASSERT_EQ (fingerprint (*doc->getSong()), states[(size_t) k]) << "after redoing " << k << " steps";
+            ASSERT_TRUE (matches ((size_t) k)) << "after redoing " << k << " steps";
         }
     }
 }
