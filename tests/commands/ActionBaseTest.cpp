@@ -19,26 +19,28 @@
 
 namespace pvl::test
 {
+    struct ActionBaseTest : public ::testing::Test
+    {
+        ActionBaseTest()
+        {
+            doc->setSong (makeSong (*doc->getSongManager(), 10, 1));
+        }
+
+        std::shared_ptr<TestDoc> doc = std::make_shared<TestDoc>();
+        int value = 0;
+        TestAction command { doc.get(), 0x37010, undoableFlags, value };
+    };
+
     namespace
     {
-        struct ActionBaseTest : public ::testing::Test
-        {
-            ActionBaseTest()
-            {
-                doc->setSong (makeSong (*doc->getSongManager(), 10, 1));
-            }
-
-            std::shared_ptr<TestDoc> doc = std::make_shared<TestDoc>();
-            int value = 0;
-            TestAction command { doc.get(), 0x37010, undoableFlags, value };
-        };
-
-        enum Accent { plain, ghost, accented, heavy };
+        enum class Accent { plain, ghost, accented, heavy };
 
         Accent accentOf (const Note& note)
         {
             auto& e = note.getEffect();
-            return e.isHeavyAccentuatedNote() ? heavy : e.isAccentuatedNote() ? accented : e.isGhostNote() ? ghost : plain;
+            return e.isHeavyAccentuatedNote() ? Accent::heavy
+                 : e.isAccentuatedNote() ? Accent::accented
+                 : e.isGhostNote() ? Accent::ghost : Accent::plain;
         }
     }
 
@@ -48,10 +50,10 @@ namespace pvl::test
 
         struct Case { std::vector<Accent> existing; int voiceIndex; Accent newNote; Accent expected; };
         const Case cases[] = {
-            { { plain, heavy, accented }, 0, ghost, heavy },
-            { { plain, accented },        0, ghost, accented },
-            { { plain },                  0, ghost, ghost },
-            { { heavy },                  1, plain, plain },
+            { { Accent::plain, Accent::heavy, Accent::accented }, 0, Accent::ghost, Accent::heavy },
+            { { Accent::plain, Accent::accented },                0, Accent::ghost, Accent::accented },
+            { { Accent::plain },                                  0, Accent::ghost, Accent::ghost },
+            { { Accent::heavy },                                  1, Accent::plain, Accent::plain },
         };
 
         for (auto& c : cases)
@@ -61,14 +63,14 @@ namespace pvl::test
             for (auto a : c.existing)
             {
                 auto note = factory.createNote();
-                note->getEffect().setGhostNote (a == ghost);
-                note->getEffect().setAccentuatedNote (a == accented);
-                note->getEffect().setHeavyAccentuatedNote (a == heavy);
+                note->getEffect().setGhostNote (a == Accent::ghost);
+                note->getEffect().setAccentuatedNote (a == Accent::accented);
+                note->getEffect().setHeavyAccentuatedNote (a == Accent::heavy);
                 beat->getVoice()->addNote (note);
             }
 
             auto added = factory.createNote();
-            added->getEffect().setGhostNote (c.newNote == ghost);
+            added->getEffect().setGhostNote (c.newNote == Accent::ghost);
             ActionBase::inheritAccent (beat.get(), c.voiceIndex, *added);
             EXPECT_EQ (accentOf (*added), c.expected);
         }

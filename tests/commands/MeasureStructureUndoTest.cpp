@@ -72,38 +72,38 @@ namespace pvl::test
                 static_cast<Context&> (*context).record->undo();
             }
         };
-
-        struct MeasureUndoTest : public ::testing::Test
-        {
-            void makeDocSong (int measures, int tracks)
-            {
-                doc->setSong (makeSong (*doc->getSongManager(), measures, tracks));
-            }
-
-            Song& song()                    { return *doc->getSong(); }
-            SongManager& manager()          { return *doc->getSongManager(); }
-            juce::String print()            { return fingerprint (song()); }
-
-            ScoreTrack& track (int number)
-            {
-                return static_cast<ScoreTrack&> (*song().getTrackByNumber (number));
-            }
-
-            std::shared_ptr<SongSegment> selectionOf (int first, int last)
-            {
-                auto selection = std::make_shared<SongSegment>();
-
-                for (auto& t : song().getScoreTracks())
-                    for (auto& m : static_cast<ScoreTrack&> (*t).getMeasures())
-                        if (m->getHeader()->getNumber() >= first && m->getHeader()->getNumber() <= last)
-                            selection->addMeasure (m);
-
-                return selection;
-            }
-
-            std::shared_ptr<TestDoc> doc = std::make_shared<TestDoc>();
-        };
     }
+
+    struct MeasureUndoTest : public ::testing::Test
+    {
+        void makeDocSong (int measures, int tracks)
+        {
+            doc->setSong (makeSong (*doc->getSongManager(), measures, tracks));
+        }
+
+        Song& song()                    { return *doc->getSong(); }
+        SongManager& manager()          { return *doc->getSongManager(); }
+        juce::String print()            { return fingerprint (song()); }
+
+        ScoreTrack& track (int number)
+        {
+            return static_cast<ScoreTrack&> (*song().getTrackByNumber (number));
+        }
+
+        std::shared_ptr<SongSegment> selectionOf (int first, int last)
+        {
+            auto selection = std::make_shared<SongSegment>();
+
+            for (auto& t : song().getScoreTracks())
+                for (auto& m : static_cast<ScoreTrack&> (*t).getMeasures())
+                    if (m->getHeader()->getNumber() >= first && m->getHeader()->getNumber() <= last)
+                        selection->addMeasure (m);
+
+            return selection;
+        }
+
+        std::shared_ptr<TestDoc> doc = std::make_shared<TestDoc>();
+    };
 
     // The whole road: the command removes measures 3 to 5 of 10 through the manager; undo,
     // redo and undo again give back exactly the songs before and after.

@@ -23,54 +23,51 @@
 
 namespace pvl::test
 {
-    namespace
+    struct MeasureValueUndoTest : public ::testing::Test
     {
-        struct MeasureValueUndoTest : public ::testing::Test
+        MeasureValueUndoTest()
         {
-            MeasureValueUndoTest()
-            {
-                doc->setSong (makeSong (*doc->getSongManager(), 10, 2));
-            }
+            doc->setSong (makeSong (*doc->getSongManager(), 10, 2));
+        }
 
-            Song& song()                    { return *doc->getSong(); }
-            SongManager& manager()          { return *doc->getSongManager(); }
-            juce::String print()            { return fingerprint (song()); }
+        Song& song()                    { return *doc->getSong(); }
+        SongManager& manager()          { return *doc->getSongManager(); }
+        juce::String print()            { return fingerprint (song()); }
 
-            ScoreTrack& track (int number)
-            {
-                return static_cast<ScoreTrack&> (*song().getTrackByNumber (number));
-            }
+        ScoreTrack& track (int number)
+        {
+            return static_cast<ScoreTrack&> (*song().getTrackByNumber (number));
+        }
 
-            Measure& measure (int trackNumber, int measureNumber)
-            {
-                return *track (trackNumber).getMeasure (measureNumber - 1);
-            }
+        Measure& measure (int trackNumber, int measureNumber)
+        {
+            return *track (trackNumber).getMeasure (measureNumber - 1);
+        }
 
-            /** The measures first..last of the listed tracks. */
-            std::shared_ptr<SongSegment> selection (int first, int last, std::initializer_list<int> tracks)
-            {
-                auto segment = std::make_shared<SongSegment>();
+        /** The measures first..last of the listed tracks. */
+        std::shared_ptr<SongSegment> selection (int first, int last, std::initializer_list<int> tracks)
+        {
+            auto segment = std::make_shared<SongSegment>();
 
-                for (int t : tracks)
-                    for (int n = first; n <= last; ++n)
-                        segment->addMeasure (track (t).getMeasure (n - 1));
+            for (int t : tracks)
+                for (int n = first; n <= last; ++n)
+                    segment->addMeasure (track (t).getMeasure (n - 1));
 
-                return segment;
-            }
+            return segment;
+        }
 
-            std::vector<int> clefs (int trackNumber)
-            {
-                std::vector<int> result;
+        std::vector<int> clefs (int trackNumber)
+        {
+            std::vector<int> result;
 
-                for (auto& m : track (trackNumber).getMeasures())
-                    result.push_back (m->getClef());
+            for (auto& m : track (trackNumber).getMeasures())
+                result.push_back (m->getClef());
 
-                return result;
-            }
+            return result;
+        }
 
-            std::shared_ptr<TestDoc> doc = std::make_shared<TestDoc>();
-        };
-    }
+        std::shared_ptr<TestDoc> doc = std::make_shared<TestDoc>();
+    };
 
     TEST_F (MeasureValueUndoTest, ClefWithoutSelectionRunsToTheNextChange)
     {

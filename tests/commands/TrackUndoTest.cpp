@@ -16,31 +16,28 @@
 
 namespace pvl::test
 {
-    namespace
+    struct TrackUndoTest : public ::testing::Test
     {
-        struct TrackUndoTest : public ::testing::Test
+        TrackUndoTest()
         {
-            TrackUndoTest()
-            {
-                doc->setSong (makeSong (*doc->getSongManager(), 4, 3));
-            }
+            doc->setSong (makeSong (*doc->getSongManager(), 4, 3));
+        }
 
-            Song& song()                    { return *doc->getSong(); }
-            SongManager& manager()          { return *doc->getSongManager(); }
+        Song& song()                    { return *doc->getSong(); }
+        SongManager& manager()          { return *doc->getSongManager(); }
 
-            std::vector<int> trackNumbers()
-            {
-                std::vector<int> numbers;
+        std::vector<int> trackNumbers()
+        {
+            std::vector<int> numbers;
 
-                for (auto& t : song().getScoreTracks())
-                    numbers.push_back (t->getNumber());
+            for (auto& t : song().getScoreTracks())
+                numbers.push_back (t->getNumber());
 
-                return numbers;
-            }
+            return numbers;
+        }
 
-            std::shared_ptr<TestDoc> doc = std::make_shared<TestDoc>();
-        };
-    }
+        std::shared_ptr<TestDoc> doc = std::make_shared<TestDoc>();
+    };
 
     TEST_F (TrackUndoTest, RemovedTrackComesBackAsAFreshCopyAtItsPlace)
     {
