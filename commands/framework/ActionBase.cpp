@@ -2,9 +2,14 @@
 
 #include "commands/framework/ActionContextBase.h"
 #include "commands/framework/UpdateEvent.h"
+#include "commands/undo/UndoableMacro.h"
+#include "commands/undo/UndoableMeasureGeneric.h"
+#include "commands/undo/UndoableMeasureRemove.h"
 #include "app/AppBase.h"
 #include "score/doc/Caret.h"
 #include "score/doc/SongDoc.h"
+#include "score/layout/SongManager.h"
+#include "score/layout/SongSegment.h"
 #include "score/model/Beat.h"
 #include "score/model/Measure.h"
 #include "score/model/MeasureHeader.h"
@@ -209,6 +214,102 @@ namespace pvl
     }
 
     //==============================================================================
+    std::shared_ptr<UndoableMacro> ActionBase::removeSegmentMeasures (const SongSegment& selection)
+    {
+        const auto song = getSong();
+
+        if (song == nullptr || song->countMeasureHeaders() == 0)
+            return {};
+
+        const auto [first, last] = selection.getNumberRange();
+        const int numMeasures = song->countMeasureHeaders();
+        int removeFirst = first, removeLast = last, clearNumber = 0;
+
+        // The song keeps at least one measure: a selection of all of them clears the first.
+        if (last - first + 1 == numMeasures)
+        {
+            clearNumber = first;
+            removeFirst = numMeasures == 1 ? 0 : first + 1;
+            removeLast = numMeasures == 1 ? 0 : last;
+        }
+
+        auto macro = std::make_shared<UndoableMacro> (*document);
+
+        if (removeFirst != 0 && removeLast != 0)
+        {
+            auto& caret = *document->getCaret();
+            const auto& caretMeasure = caret.getMeasure();
+            const int caretMeasureNumber = caretMeasure != nullptr ? caretMeasure->getHeader()->getNumber() : 1;
+
+            auto record = std::make_shared<UndoableMeasureRemove> (*document, removeFirst, removeLast);
+            document->getSongManager()->removeMeasures (song.get(), removeFirst, removeLast);
+            refreshSong();
+            updateViews (0);
+
+            if (song->countMeasureHeaders() < caretMeasureNumber)
+                if (const auto& track = caret.getTrack())
+                    if (auto lastMeasure = track->getMeasure (track->getNumMeasures() - 1))
+                        caret.setPositionLocked (track->getNumber(), lastMeasure->getHeader()->getStart(), 1);
+
+            record->storeCaretAfter();
+            macro->addEdit (record);
+        }
+
+        if (clearNumber != 0)
+        {
+            auto part = selection.subSegment (clearNumber, clearNumber);
+            SongSegment::MeasureList measures;
+            part->collectMeasures (measures);
+
+            if (! measures.empty())
+                if (auto cleared = clearSegmentMeasures (*part))
+                    macro->addEdit (cleared);
+        }
+
+        if (macro->isEmpty())
+            return {};
+
+        macro->storeCaretAfter();
+        return macro;
+    }
+
+    std::shared_ptr<UndoableMacro> ActionBase::clearSegmentMeasures (const SongSegment& selection)
+    {
+        if (document == nullptr)
+            return {};
+
+        SongSegment::MeasureList measures;
+        selection.collectMeasures (measures);
+
+        const bool allEmpty = std::all_of (measures.begin(), measures.end(),
+                                           [] (const auto& m) { return m->getNumBeats() == 0; });
+
+        if (measures.empty() || allEmpty)
+            return {};
+
+        auto macro = std::make_shared<UndoableMacro> (*document);
+
+        for (auto& measure : measures)
+        {
+            if (auto record = UndoableMeasureGeneric::create (*document, measure))
+            {
+                measure->dropLayoutCache();
+                measure->clearBeats();
+                record->storeNewState (measure);
+                macro->addEdit (record);
+            }
+        }
+
+        if (macro->isEmpty())
+            return {};
+
+        refreshSong();
+        updateViews (0);
+        macro->storeCaretAfter();
+        return macro;
+    }
+
+    //==============================================================================
     std::shared_ptr<Song> ActionBase::getSong() const
     {
         return document != nullptr ? document->getSong() : nullptr;
@@ -222,6 +323,14 @@ namespace pvl
     SongFactory* ActionBase::getSongFactory() const
     {
         return document != nullptr ? &document->getSongFactory() : nullptr;
+    }
+
+    MeasureManager* ActionBase::getMeasureManager() const
+    {
+        if (document == nullptr || document->getSongManager() == nullptr)
+            return nullptr;
+
+        return &document->getSongManager()->getMeasureManager();
     }
 
     std::shared_ptr<Caret> ActionBase::getCaret() const

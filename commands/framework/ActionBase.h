@@ -14,6 +14,9 @@ namespace pvl
     class Beat;
     class Note;
     class ActionContextBase;
+    class MeasureManager;
+    class UndoableMacro;
+    struct SongSegment;
 
     /** A command: one user action on a song, with a numeric id, behaviour and availability
         flags, a category, texts for menus and tooltips and a default key.
@@ -138,11 +141,20 @@ namespace pvl
         /** Has the Vorn play-along track's row repaint itself. */
         void postVornTrackRepaint();
 
+        /** Removes the selected measures from every track (a selection of the whole song keeps
+            its first measure, cleared); answers the undo record, or empty when nothing changed. */
+        std::shared_ptr<UndoableMacro> removeSegmentMeasures (const SongSegment& selection);
+
+        /** Takes every beat out of the selected measures; answers the undo record, or empty when
+            they were all empty. */
+        std::shared_ptr<UndoableMacro> clearSegmentMeasures (const SongSegment& selection);
+
         //==============================================================================
         /** The document's song, song manager, song factory and caret; empty without a document. */
         std::shared_ptr<Song> getSong() const;
         std::shared_ptr<SongManager> getSongManager() const;
         SongFactory* getSongFactory() const;
+        MeasureManager* getMeasureManager() const;
         std::shared_ptr<Caret> getCaret() const;
 
     private:

@@ -359,33 +359,27 @@ namespace pvl
 
     void ActionManager::onEvent (EventBase& event)
     {
+        const auto* actionEvent = dynamic_cast<const ActionEvent*> (&event);
+
         switch (event.getType())
         {
             case EventBase::preExecutionType:
-            {
-                auto& e = static_cast<ActionEvent&> (event);
-
-                if (document != nullptr)
-                    if (auto action = findAction (e.getActionId()); action != nullptr && action->hasFlag (ActionBase::entersCommandLock))
+                if (actionEvent != nullptr && document != nullptr)
+                    if (auto action = findAction (actionEvent->getActionId()); action != nullptr && action->hasFlag (ActionBase::entersCommandLock))
                         enterCommandLock();
 
                 break;
-            }
 
             case EventBase::executionType:
-            {
-                auto& e = static_cast<ActionEvent&> (event);
-                perform (e.getContext(), e.isUndo(), false);
+                if (actionEvent != nullptr)
+                    perform (actionEvent->getContext(), actionEvent->isUndo(), false);
+
                 break;
-            }
 
             case EventBase::postExecutionType:
-            {
-                auto& e = static_cast<ActionEvent&> (event);
-
-                if (document != nullptr)
+                if (actionEvent != nullptr && document != nullptr)
                 {
-                    if (auto action = findAction (e.getActionId()))
+                    if (auto action = findAction (actionEvent->getActionId()))
                     {
                         document->notifyCaretChanged (action->hasFlag (ActionBase::announcesCaret), true);
 
@@ -395,16 +389,17 @@ namespace pvl
                 }
 
                 break;
-            }
 
             case EventBase::undoType:
                 if (historyIndex >= 1 && historyIndex - 1 < (int) history.size())
                     perform (history[(size_t) historyIndex - 1], true, false);
+
                 break;
 
             case EventBase::redoType:
                 if (historyIndex >= 0 && historyIndex < (int) history.size())
                     perform (history[(size_t) historyIndex], false, true);
+
                 break;
 
             default:

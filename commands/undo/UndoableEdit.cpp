@@ -74,6 +74,31 @@ namespace pvl
         return copy;
     }
 
+    std::shared_ptr<ScoreTrack> UndoableEdit::findScoreTrack (int trackNumber) const
+    {
+        if (auto* song = getSong())
+            for (auto& track : song->getScoreTracks())
+                if (track->getNumber() == trackNumber)
+                    if (auto scoreTrack = std::dynamic_pointer_cast<ScoreTrack> (track))
+                        return scoreTrack;
+
+        return {};
+    }
+
+    int UndoableEdit::indexOfScoreTrack (const Track* track) const
+    {
+        if (auto* song = getSong())
+        {
+            auto& tracks = song->getScoreTracks();
+
+            for (size_t i = 0; i < tracks.size(); ++i)
+                if (tracks[i].get() == track)
+                    return (int) i;
+        }
+
+        return -1;
+    }
+
     Song* UndoableEdit::getSong() const                 { return document.getSong().get(); }
     SongFactory& UndoableEdit::getSongFactory() const   { return document.getSongFactory(); }
     SongManager& UndoableEdit::getSongManager() const   { return *document.getSongManager(); }

@@ -82,6 +82,12 @@ namespace pvl
             with the track's whole content and number; empty when the track is no score track. */
         std::shared_ptr<ScoreTrack> cloneScoreTrack (const std::shared_ptr<Track>& track) const;
 
+        /** The score track of the document's song with the number, or empty. */
+        std::shared_ptr<ScoreTrack> findScoreTrack (int trackNumber) const;
+
+        /** The position of the track among the song's score tracks, or -1. */
+        int indexOfScoreTrack (const Track* track) const;
+
         Song* getSong() const;
         SongFactory& getSongFactory() const;
         SongManager& getSongManager() const;

@@ -16,6 +16,7 @@
 #include "score/doc/SongReadHandle.h"
 #include "score/doc/SongWriterHandle.h"
 #include "score/doc/Transport.h"
+#include "score/layout/SongManager.h"
 #include "score/model/GSarnset.h"
 #include "score/model/Beat.h"
 #include "score/model/Measure.h"
@@ -49,7 +50,7 @@ namespace pvl
                       std::shared_ptr<SongManager> manager, std::shared_ptr<Song> initialSong)
         : formatRegistry (registry != nullptr ? std::move (registry) : std::make_shared<FileFormatManager>()),
           songFactory (factory != nullptr ? std::move (factory) : std::make_shared<SongFactory>()),
-          songManager (std::move (manager)),
+          songManager (manager != nullptr ? std::move (manager) : std::make_shared<SongManager> (songFactory)),
           song (initialSong != nullptr ? std::move (initialSong) : songFactory->createSong())
     {
         initialise();

@@ -46,7 +46,8 @@ namespace pvl
     {
     public:
         /** A document around the song, sharing the factory and the song manager with the
-            document factory that made it. An empty song is replaced by a new one. */
+            document factory that made it. An empty factory, song manager or song is replaced by
+            a new one. */
         SongDoc (std::shared_ptr<SongFactory> factory, std::shared_ptr<SongManager> songManager,
                  std::shared_ptr<Song> song);
 
@@ -177,7 +178,7 @@ namespace pvl
         SongFactory& getSongFactory() const noexcept                    { return *songFactory; }
         const std::shared_ptr<SongFactory>& getSongFactoryPtr() const noexcept { return songFactory; }
 
-        /** The song manager that edits the song (may be empty until the editing core exists). */
+        /** The song manager that edits the song. */
         const std::shared_ptr<SongManager>& getSongManager() const noexcept { return songManager; }
 
         //==============================================================================

@@ -12,17 +12,17 @@ namespace pvl::test
     namespace
     {
         constexpr int commandId = 0x37010;
-
-        struct ActionManagerTest : public ::testing::Test, public ManagerFixture
-        {
-            void SetUp() override       { AnalyticsRecorder::get().clear(); }
-
-            std::shared_ptr<TestContext> context (int newValue, int id = commandId)
-            {
-                return std::make_shared<TestContext> (id, newValue);
-            }
-        };
     }
+
+    struct ActionManagerTest : public ::testing::Test, public ManagerFixture
+    {
+        void SetUp() override       { AnalyticsRecorder::get().clear(); }
+
+        std::shared_ptr<TestContext> context (int newValue, int id = commandId)
+        {
+            return std::make_shared<TestContext> (id, newValue);
+        }
+    };
 
     TEST_F (ActionManagerTest, RecordUndoAndRunAgainDropsWhatCouldBeRedone)
     {

@@ -4,7 +4,10 @@
 #include "commands/framework/ActionEvent.h"
 #include "app/AppLog.h"
 #include "score/model/Beat.h"
+#include "score/layout/SongManager.h"
 #include "score/model/InstrString.h"
+#include "score/model/Note.h"
+#include "score/model/Voice.h"
 #include "score/model/Measure.h"
 #include "score/model/MeasureHeader.h"
 #include "score/model/ScoreTrack.h"
@@ -86,48 +89,33 @@ namespace pvl::test
     }
 
     //==============================================================================
-    std::shared_ptr<Song> makeSong (SongFactory& factory, int numMeasures, int numTracks)
+    std::shared_ptr<Song> makeSong (SongManager& manager, int numMeasures, int numTracks)
     {
+        auto& factory = *manager.getFactory();
         auto song = factory.createSong();
-        juce::int64 start = 960;
 
-        for (int i = 1; i <= numMeasures; ++i)
-        {
-            auto header = factory.createMeasureHeader();
-            header->setNumber (i);
-            header->setStart (start);
-            start += header->getLength();
-            song->appendMeasureHeader (header);
-        }
+        for (int i = 0; i < numMeasures; ++i)
+            manager.appendMeasure (song.get());
 
         for (int t = 1; t <= numTracks; ++t)
         {
-            auto track = factory.createScoreTrack();
-            track->setNumber (t);
-            track->setName ("Track " + juce::String (t));
+            auto track = manager.createScoreTrack (song.get(), 25);
+            manager.insertTrack (song.get(), track, -1);
 
-            for (int s = 1; s <= 6; ++s)
+            for (auto& measure : track->getMeasures())
             {
-                auto string = factory.createInstrString();
-                string->setNumber (s);
-                track->addString (string);
-            }
-
-            for (auto& header : song->getMeasureHeaders())
-            {
-                auto measure = factory.createMeasure (header);
-
                 for (int b = 0; b < 4; ++b)
                 {
                     auto beat = factory.createBeat();
-                    beat->setStart (header->getStart() + b * 960);
+                    beat->setStart (measure->getHeader()->getStart() + b * 960);
+                    auto note = factory.createNote();
+                    note->setString (t);
+                    note->setFret (measure->getHeader()->getNumber());
+                    beat->getVoice()->addNote (note);
+                    beat->getVoice()->setEmpty (false);
                     measure->addBeat (beat);
                 }
-
-                track->insertMeasure (-1, measure);
             }
-
-            song->insertTrack (track, -1);
         }
 
         return song;

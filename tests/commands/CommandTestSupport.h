@@ -17,6 +17,7 @@ namespace pvl
 {
     class Song;
     class SongFactory;
+    class SongManager;
 }
 
 namespace pvl::test
@@ -103,9 +104,10 @@ namespace pvl::test
         std::function<void (EventBase&)> onReceive;
     };
 
-    /** A song of the given size: consecutive 4/4 measures from tick 960, score tracks numbered
-        from 1 with six strings, each measure holding one quarter beat per string-free slot. */
-    std::shared_ptr<Song> makeSong (SongFactory& factory, int numMeasures, int numTracks);
+    /** A song of the given size made through the song manager: 4/4 measures from tick 960 and
+        guitar tracks numbered from 1, every measure holding four quarter beats with a note whose
+        fret tells the measure and string the track. */
+    std::shared_ptr<Song> makeSong (SongManager& manager, int numMeasures, int numTracks);
 
     /** Runs the message loop until every message posted so far has been delivered. */
     void drainMessages();

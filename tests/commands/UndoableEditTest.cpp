@@ -27,27 +27,27 @@ namespace pvl::test
             std::vector<juce::String>& log;
             juce::String name;
         };
-
-        struct UndoableEditTest : public ::testing::Test
-        {
-            UndoableEditTest()
-            {
-                doc->setSong (makeSong (doc->getSongFactory(), 4, 1));
-            }
-
-            void placeCaret (int measureNumber, int string, int durationValue)
-            {
-                auto& caret = *doc->getCaret();
-                caret.setPosition (1, 960 + (measureNumber - 1) * 3840, string, 90);
-                caret.getCurrentDuration().setValue (durationValue);
-            }
-
-            juce::int64 caretTick() const       { return doc->getCaret()->getTick(); }
-
-            std::shared_ptr<TestDoc> doc = std::make_shared<TestDoc>();
-            std::vector<juce::String> log;
-        };
     }
+
+    struct UndoableEditTest : public ::testing::Test
+    {
+        UndoableEditTest()
+        {
+            doc->setSong (makeSong (*doc->getSongManager(), 4, 1));
+        }
+
+        void placeCaret (int measureNumber, int string, int durationValue)
+        {
+            auto& caret = *doc->getCaret();
+            caret.setPosition (1, 960 + (measureNumber - 1) * 3840, string, 90);
+            caret.getCurrentDuration().setValue (durationValue);
+        }
+
+        juce::int64 caretTick() const       { return doc->getCaret()->getTick(); }
+
+        std::shared_ptr<TestDoc> doc = std::make_shared<TestDoc>();
+        std::vector<juce::String> log;
+    };
 
     TEST_F (UndoableEditTest, StatesAndWrongStateErrors)
     {
