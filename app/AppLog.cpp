@@ -12,7 +12,7 @@ namespace cmn
         constexpr int compressionLevel = 5;
         constexpr int hexLineLength = 60;
         constexpr int xmlLineWrapLength = 60;
-        const char* const crlf = "\r\n";
+        const char* const logLineEnd = "\r\n";
 
         // The log object's pointer is read without a lock by logEvent(); it is set and cleared
         // under the creation lock.
@@ -27,7 +27,7 @@ namespace cmn
 
         juce::String toCrLf (const juce::String& text)
         {
-            return text.replace ("\r\n", "\n").replace ("\n", crlf);
+            return text.replace ("\r\n", "\n").replace ("\n", logLineEnd);
         }
 
         // Parameter keys become attribute names; a key that is not a valid XML name would make the
@@ -154,9 +154,9 @@ namespace cmn
         text.preallocateBytes ((size_t) (hex.length() + hex.length() / hexLineLength * 2 + 8));
 
         for (int start = 0; start < hex.length(); start += hexLineLength)
-            text << hex.substring (start, start + hexLineLength) << crlf;
+            text << hex.substring (start, start + hexLineLength) << logLineEnd;
 
-        return text << crlf;
+        return text << logLineEnd;
     }
 
     //==============================================================================
@@ -310,7 +310,7 @@ namespace cmn
         auto format = juce::XmlElement::TextFormat().withoutHeader();
         format.customEncoding = "UTF-8";
         format.lineWrapLength = xmlLineWrapLength;
-        format.newLineChars = crlf;
+        format.newLineChars = logLineEnd;
 
         for (auto& event : events)
         {
@@ -330,7 +330,7 @@ namespace cmn
                 addAttributes (*element.createNewChildElement ("props"), event.userProperties);
 
             element.writeTo (block, format);
-            block << crlf;
+            block << logLineEnd;
         }
 
         if (block.getDataSize() == 0)

@@ -6,7 +6,7 @@ namespace cmn
 {
     namespace
     {
-        constexpr float twoPi = 6.283185f;
+        constexpr float fastSineTwoPi = 6.283185f;
         constexpr float pi = 3.1415927f;
         constexpr float halfPi = 1.5707964f;
         constexpr float cubicFactor = 0.14814815f; // 4 / 27: the cubic then peaks at 1 for an angle of 1.5
@@ -14,20 +14,20 @@ namespace cmn
 
     float fastSine (float x) noexcept
     {
-        if (std::abs (x) > twoPi)
+        if (std::abs (x) > fastSineTwoPi)
         {
-            x = std::fmod (x, twoPi);
+            x = std::fmod (x, fastSineTwoPi);
 
             if (x < 0.0f)
-                x += twoPi;
+                x += fastSineTwoPi;
         }
         else if (x < 0.0f)
         {
             // Negative angles within one turn fold onto the same half-wave as their positive turn.
-            x += twoPi;
+            x += fastSineTwoPi;
         }
 
-        const float a = x <= pi ? x : twoPi - x;
+        const float a = x <= pi ? x : fastSineTwoPi - x;
         float y;
 
         if (a <= halfPi)

@@ -23,7 +23,7 @@ namespace cmn
         // Impulses longer than this (about 87 s at 96 kHz) are refused when read from a file.
         constexpr juce::int64 maxImpulseLength = 1 << 23;
 
-        std::uint64_t nextPowerOfTwo (std::uint64_t n) noexcept
+        std::uint64_t nextPowerOfTwoSize (std::uint64_t n) noexcept
         {
             std::uint64_t p = 1;
 
@@ -77,7 +77,7 @@ namespace cmn
         if (length == 0)
             return true;
 
-        blockSize = nextPowerOfTwo (newBlockSize);
+        blockSize = nextPowerOfTwoSize (newBlockSize);
         segmentSize = 2 * blockSize;
         segmentCount = (length + blockSize - 1) / blockSize;
         numBins = blockSize + 1;

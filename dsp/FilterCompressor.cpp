@@ -21,7 +21,7 @@ namespace cmn
         constexpr float nearFullScale = 0.9f;       // the envelope speeds up from here
         constexpr float appliedWeight = 0.4f;       // gain smoothing: 0.4 new, 0.6 previous
 
-        constexpr int presets[FilterCompressor::numPresets][10] = {
+        constexpr int compressorPresets[FilterCompressor::numPresets][10] = {
             { -30,  2,  -6, 20, 120, 1,  0, 0, 0, 0 },
             { -26,  4,  -8, 20, 120, 1, 10, 0, 0, 0 },
             { -24,  8, -12, 20,  35, 1, 30, 0, 0, 0 },
@@ -83,7 +83,7 @@ namespace cmn
 
     void FilterCompressor::setPreset (int index)
     {
-        applyPresetRow (index, &presets[0][0], numPresets, 10);
+        applyPresetRow (index, &compressorPresets[0][0], numPresets, 10);
     }
 
     void FilterCompressor::updateCurve() noexcept

@@ -12,7 +12,7 @@ namespace cmn
         constexpr float initialLowPassHz = 22000.0f;
         constexpr float initialHighPassHz = 20.0f;
 
-        constexpr int presets[FilterNoiseGate::numPresets][FilterNoiseGate::numParameters] = {
+        constexpr int gatePresets[FilterNoiseGate::numPresets][FilterNoiseGate::numParameters] = {
             { -50, 20,  50, 50, 3134,  76,  0 },
             { -55, 30,  50, 50, 1441, 157, 50 },
             { -30,  9, 950, 25, 6703, 526, 90 },
@@ -42,7 +42,7 @@ namespace cmn
         }
 
         for (int i = 0; i < numParameters; ++i)
-            setParameter (i, presets[0][i]);
+            setParameter (i, gatePresets[0][i]);
 
         presetIndex = 0;
     }
@@ -106,7 +106,7 @@ namespace cmn
 
     void FilterNoiseGate::setPreset (int index)
     {
-        applyPresetRow (index, &presets[0][0], numPresets, numParameters);
+        applyPresetRow (index, &gatePresets[0][0], numPresets, numParameters);
     }
 
     void FilterNoiseGate::processSamples (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n)

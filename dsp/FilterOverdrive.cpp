@@ -7,17 +7,17 @@ namespace cmn
 {
     namespace
     {
-        constexpr float initialLowPassHz = 22000.0f;
-        constexpr float initialHighPassHz = 20.0f;
+        constexpr float overdriveInitialLowPassHz = 22000.0f;
+        constexpr float overdriveInitialHighPassHz = 20.0f;
         constexpr float octaveStartHz = 440.0f;
         constexpr float octaveHz = 75.0f;
         constexpr float outputHighPassHz = 30.0f;
-        constexpr double rampSeconds = 0.05;
+        constexpr double overdriveRampSeconds = 0.05;
         constexpr float startAmount = 90.0f / 127.0f;
         constexpr float octaveThreshold = 0.01f;    // mixes below this leave the octave voice off
         constexpr int shaperOversamplingIndex = 1;
 
-        constexpr int presets[FilterOverdrive::numPresets][11] = {
+        constexpr int overdrivePresets[FilterOverdrive::numPresets][11] = {
             { 84, 64,  35,  56, 40,  0, 0,  6703,  21, 0, 0 },
             { 85, 64,  35,  29, 45,  1, 0, 25040,  21, 0, 0 },
             {  0, 64,   0,  87, 14,  6, 0,  3134, 157, 0, 1 },
@@ -31,10 +31,10 @@ namespace cmn
         : FilterBase (sr, size)
     {
         for (auto* s : { &lowPassLeft, &lowPassRight })
-            initFilterSection (*s, sr, LowPass, initialLowPassHz, 1.0f, 0);
+            initFilterSection (*s, sr, LowPass, overdriveInitialLowPassHz, 1.0f, 0);
 
         for (auto* s : { &highPassLeft, &highPassRight })
-            initFilterSection (*s, sr, HighPass, initialHighPassHz, 1.0f, 0);
+            initFilterSection (*s, sr, HighPass, overdriveInitialHighPassHz, 1.0f, 0);
 
         for (auto* s : { &octaveLowPassA, &octaveLowPassB })
         {
@@ -54,7 +54,7 @@ namespace cmn
         values[octave] = 0;
         for (auto* a : { &amountLeft, &amountRight })
         {
-            a->reset (static_cast<double> (sr), rampSeconds);
+            a->reset (static_cast<double> (sr), overdriveRampSeconds);
             a->setCurrentAndTargetValue (startAmount);
         }
 
@@ -71,7 +71,7 @@ namespace cmn
         for (auto* a : { &amountLeft, &amountRight })
         {
             const float target = a->getTargetValue();
-            a->reset (static_cast<double> (newSampleRate), rampSeconds);
+            a->reset (static_cast<double> (newSampleRate), overdriveRampSeconds);
             a->setCurrentAndTargetValue (target);
         }
     }
@@ -135,7 +135,7 @@ namespace cmn
 
     void FilterOverdrive::setPreset (int index)
     {
-        applyPresetRow (index, &presets[0][0], numPresets, 11);
+        applyPresetRow (index, &overdrivePresets[0][0], numPresets, 11);
     }
 
     void FilterOverdrive::processSamples (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n)

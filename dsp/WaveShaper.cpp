@@ -15,7 +15,7 @@ namespace cmn
         constexpr float envelopeSeconds = 0.0167f;
         constexpr float startThreshold = 0.25f;
         constexpr float startReleaseFactor = 0.25f;
-        constexpr float twoPi = 6.283185f;
+        constexpr float shaperTwoPi = 6.283185f;
         constexpr int primingBlock = 64;               // output samples per priming pass
         constexpr int maxPrimingPasses = 8;
 
@@ -337,13 +337,13 @@ namespace cmn
 
             case 17:    // sine of sine
                 applyCurve (w, m, amount,
-                            [] (float d) { const float l = twoPi * d + 0.00001f; return LN { l, l < 1.57f ? fastSine (l) : 1.0f }; },
+                            [] (float d) { const float l = shaperTwoPi * d + 0.00001f; return LN { l, l < 1.57f ? fastSine (l) : 1.0f }; },
                             [] (const LN& p, float x) { return fastSine (fastSine (2.0f * p.l * x) + p.l * x) / p.n; });
                 break;
 
             case 18:    // sine with sine feedback
                 applyCurve (w, m, amount,
-                            [] (float d) { const float l = twoPi * d + 0.0001f; return LN { l, l < 1.57f ? fastSine (l) : 1.0f }; },
+                            [] (float d) { const float l = shaperTwoPi * d + 0.0001f; return LN { l, l < 1.57f ? fastSine (l) : 1.0f }; },
                             [] (const LN& p, float x) { const float u = p.l * x; return fastSine (u + fastSine (u) / p.n); });
                 break;
 

@@ -38,6 +38,10 @@ case "$target" in
     cmake --build "$build" -j "${JOBS:-4}" --target engine_xml_seeds
     "$build/fuzz/engine_xml_seeds" fuzz/seeds/engine_xml "$build/seeds/engine_xml_text" "$build/seeds/engine_xml_packed" >/dev/null
     ;;
+  song_native)
+    cmake --build "$build" -j "${JOBS:-4}" --target song_native_seeds
+    "$build/fuzz/song_native_seeds" "$build/seeds/song_native" >/dev/null
+    ;;
 esac
 mkdir -p "$seeds"
 

@@ -24,7 +24,7 @@ namespace plat
         constexpr int maxCreationAttempts = 100;
 
 
-        juce::Result failFor (const juce::File& folder, const juce::String& reason)
+        juce::Result failForFolder (const juce::File& folder, const juce::String& reason)
         {
             return juce::Result::fail ("Cannot use the private folder \"" + folder.getFullPathName()
                                        + "\": " + reason);
@@ -55,16 +55,16 @@ namespace plat
             struct stat st {};
             if (::stat (parent.getFullPathName().toRawUTF8(), &st) == 0)
                 return S_ISDIR (st.st_mode) ? juce::Result::ok()
-                                            : failFor (folder, "\"" + parent.getFullPathName() + "\" is not a folder");
+                                            : failForFolder (folder, "\"" + parent.getFullPathName() + "\" is not a folder");
 
             if (errno != ENOENT)
-                return failFor (folder, describeSystemError (errno));
+                return failForFolder (folder, describeSystemError (errno));
 
             if (auto r = makeMissingParents (parent); r.failed())
                 return r;
 
             if (::mkdir (parent.getFullPathName().toRawUTF8(), privateFolderMode) != 0 && errno != EEXIST)
-                return failFor (folder, describeSystemError (errno));
+                return failForFolder (folder, describeSystemError (errno));
 
             return juce::Result::ok();
         }
@@ -141,7 +141,7 @@ namespace plat
     juce::Result PrivateFolder::makePrivate (const juce::File& folder)
     {
         if (folder == juce::File() || folder.getParentDirectory() == folder)
-            return failFor (folder, "not a usable folder path");
+            return failForFolder (folder, "not a usable folder path");
 
         if (auto r = makeMissingParents (folder); r.failed())
             return r;
@@ -152,7 +152,7 @@ namespace plat
         for (int round = 0; round < 2; ++round)
         {
             if (::mkdir (path, privateFolderMode) != 0 && errno != EEXIST)
-                return failFor (folder, describeSystemError (errno));
+                return failForFolder (folder, describeSystemError (errno));
 
             // Everything is checked through the opened descriptor, so what is checked is what
             // was opened; O_NOFOLLOW refuses a symlink planted at the last moment.
@@ -162,16 +162,16 @@ namespace plat
             {
                 struct stat st {};
                 if (::fstat (fd.get(), &st) != 0)
-                    return failFor (folder, describeSystemError (errno));
+                    return failForFolder (folder, describeSystemError (errno));
 
                 if (! S_ISDIR (st.st_mode))
-                    return failFor (folder, "it is not a folder");
+                    return failForFolder (folder, "it is not a folder");
 
                 if (st.st_uid != ::geteuid())
-                    return failFor (folder, "it belongs to another user");
+                    return failForFolder (folder, "it belongs to another user");
 
                 if ((st.st_mode & 07777) != privateFolderMode && ::fchmod (fd.get(), privateFolderMode) != 0)
-                    return failFor (folder, describeSystemError (errno));
+                    return failForFolder (folder, describeSystemError (errno));
 
                 return juce::Result::ok();
             }
@@ -184,24 +184,24 @@ namespace plat
                 if (errno == ENOENT)
                     continue;   // removed in between: make it again
 
-                return failFor (folder, describeSystemError (errno));
+                return failForFolder (folder, describeSystemError (errno));
             }
 
             if (S_ISLNK (lst.st_mode))
             {
                 // Removing the link touches only the link, never what it points to.
                 if (::unlink (path) != 0 && errno != ENOENT)
-                    return failFor (folder, describeSystemError (errno));
+                    return failForFolder (folder, describeSystemError (errno));
                 continue;
             }
 
             if (! S_ISDIR (lst.st_mode))
-                return failFor (folder, "a file stands in its place");
+                return failForFolder (folder, "a file stands in its place");
 
-            return failFor (folder, describeSystemError (openError));
+            return failForFolder (folder, describeSystemError (openError));
         }
 
-        return failFor (folder, "something keeps replacing it");
+        return failForFolder (folder, "something keeps replacing it");
     }
 
     //==============================================================================

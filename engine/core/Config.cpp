@@ -7,7 +7,7 @@ namespace kvn
 {
     namespace
     {
-        const char* const typeNames[] = { "bool", "int", "float", "string" };
+        const char* const itemTypeNames[] = { "bool", "int", "float", "string" };
     }
 
     Config::Config (const char* configPath, bool isPersistent)
@@ -112,7 +112,7 @@ namespace kvn
         for (const auto& node : items)
         {
             const Item& item = node.value;
-            Xml* child = root.addChild ("item", format ("name=\"%s\" type=\"%s\"", node.key.get(), typeNames[item.type]).get());
+            Xml* child = root.addChild ("item", format ("name=\"%s\" type=\"%s\"", node.key.get(), itemTypeNames[item.type]).get());
 
             switch (item.type)
             {

@@ -8,7 +8,7 @@ namespace kvn
 {
     namespace
     {
-        const char* const typeNames[Node::NUM_NODES] = {
+        const char* const nodeTypeNames[Node::NUM_NODES] = {
             "NodeDummy",
             "NodePivot",
             "NodeLayer",
@@ -152,7 +152,7 @@ namespace kvn
 
     const char* Node::getTypeName (int typeId) noexcept
     {
-        return (unsigned) typeId < (unsigned) NUM_NODES ? typeNames[typeId] : nullptr;
+        return (unsigned) typeId < (unsigned) NUM_NODES ? nodeTypeNames[typeId] : nullptr;
     }
 
     Node* Node::createNode (int typeId)
@@ -172,7 +172,7 @@ namespace kvn
     {
         if (name != nullptr)
             for (int i = 0; i < NUM_NODES; ++i)
-                if (std::strcmp (name, typeNames[i]) == 0)
+                if (std::strcmp (name, nodeTypeNames[i]) == 0)
                     return createNode (i);
 
         Log::error ("Node::createNode(): unknown node type name \"%s\"\n", name);

@@ -1,4 +1,5 @@
 #include "score/layout/MeasureManager.h"
+#include "score/layout/MeasureDefaults.h"
 #include "score/layout/SongManager.h"
 #include "score/model/Beat.h"
 #include "score/model/Chord.h"
@@ -26,7 +27,6 @@ namespace pvl
         constexpr int octave = 12;
 
         juce::int64 getMeasureStart (const Measure& measure)    { return measure.getHeader()->getStart(); }
-        juce::int64 getMeasureEnd (const Measure& measure)      { return measure.getHeader()->getStart() + measure.getHeader()->getLength(); }
         juce::int64 getBeatLength (const Beat& beat)            { return beat.getDuration().getTicks(); }
         juce::int64 getBeatEnd (const Beat& beat)               { return beat.getStart() + getBeatLength (beat); }
 

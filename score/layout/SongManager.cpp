@@ -1,4 +1,5 @@
 #include "score/layout/SongManager.h"
+#include "score/layout/MeasureDefaults.h"
 #include "score/layout/MeasureManager.h"
 #include "score/layout/SongSegment.h"
 #include "score/layout/TrackManager.h"
@@ -41,15 +42,6 @@ namespace pvl
         ScoreTrack* asScoreTrack (const std::shared_ptr<Track>& track)
         {
             return dynamic_cast<ScoreTrack*> (track.get());
-        }
-
-        void copyClefAndKey (const Measure* from, Measure& to)
-        {
-            if (from != nullptr)
-            {
-                to.setClef (from->getClef());
-                to.setKeySignature (from->getKeySignature() & ~Measure::minorKeyFlag);
-            }
         }
 
         /** The integer nearest to the value, halves going to the even neighbour; 0 for values

@@ -1,4 +1,5 @@
 #include "score/layout/TrackManager.h"
+#include "score/layout/MeasureDefaults.h"
 #include "score/layout/MeasureManager.h"
 #include "score/layout/SongManager.h"
 #include "score/model/Beat.h"
@@ -15,23 +16,9 @@ namespace pvl
 {
     namespace
     {
-        juce::int64 getMeasureEnd (const Measure& measure)
-        {
-            return measure.getHeader()->getStart() + measure.getHeader()->getLength();
-        }
-
         ScoreTrack* getTrackOf (const Measure& measure)
         {
             return dynamic_cast<ScoreTrack*> (measure.getTrack());
-        }
-
-        void copyClefAndKey (const Measure* from, Measure& to)
-        {
-            if (from != nullptr)
-            {
-                to.setClef (from->getClef());
-                to.setKeySignature (from->getKeySignature() & ~Measure::minorKeyFlag);
-            }
         }
     }
 

@@ -8,19 +8,19 @@ namespace pvl
 {
     namespace
     {
-        constexpr juce::uint8 trackCapabilities = Track::NotStored | Track::Hideable | Track::Collapsible | Track::MuteSolo;
-        constexpr juce::uint8 mixerCapabilities = Track::HasOption | Track::HasVolume | Track::HasPan;
+        constexpr juce::uint8 countDownCapabilities = Track::NotStored | Track::Hideable | Track::Collapsible | Track::MuteSolo;
+        constexpr juce::uint8 countDownMixerCapabilities = Track::HasOption | Track::HasVolume | Track::HasPan;
 
         constexpr const char* trackTag = "Countdown";
-        constexpr juce::uint32 trackColour = 0xff2b1cff;
-        constexpr int iconResourceId = 1663;
+        constexpr juce::uint32 countDownColour = 0xff2b1cff;
+        constexpr int countDownIconId = 1663;
         constexpr int clickProgram = 127;
         constexpr double minLevelDb = -40.0;
         constexpr double maxLevelDb = 6.0;
     }
 
     CountDownTrack::CountDownTrack (SongFactory& factory)
-        : ScoreTrack (factory.createLyric(), trackCapabilities, mixerCapabilities, 0)
+        : ScoreTrack (factory.createLyric(), countDownCapabilities, countDownMixerCapabilities, 0)
     {
         CountDownTrack::resetToDefaults();
     }
@@ -29,8 +29,8 @@ namespace pvl
 
     const char* CountDownTrack::getXmlTag() const           { return trackTag; }
     juce::String CountDownTrack::getName() const            { return trackTag; }
-    juce::uint32 CountDownTrack::getColour() const          { return trackColour; }
-    int CountDownTrack::getIconResourceId() const           { return iconResourceId; }
+    juce::uint32 CountDownTrack::getColour() const          { return countDownColour; }
+    int CountDownTrack::getIconResourceId() const           { return countDownIconId; }
     juce::String CountDownTrack::getOptionTitle() const     { return "Countdown sound"; }
     int CountDownTrack::validateOption (int option) const   { return option; }
     int CountDownTrack::getInstrument() const               { return firstInstrumentCode + getOption(); }

@@ -8,19 +8,19 @@ namespace pvl
 {
     namespace
     {
-        constexpr juce::uint8 trackCapabilities = Track::NotStored | Track::Hideable | Track::Collapsible | Track::MuteSolo;
-        constexpr juce::uint8 mixerCapabilities = Track::HasOption | Track::HasVolume | Track::HasPan;
+        constexpr juce::uint8 metronomeCapabilities = Track::NotStored | Track::Hideable | Track::Collapsible | Track::MuteSolo;
+        constexpr juce::uint8 metronomeMixerCapabilities = Track::HasOption | Track::HasVolume | Track::HasPan;
 
         constexpr const char* trackTag = "Metronome";
-        constexpr juce::uint32 trackColour = 0xff2b1cff;
-        constexpr int iconResourceId = 1663;
+        constexpr juce::uint32 metronomeColour = 0xff2b1cff;
+        constexpr int metronomeIconId = 1663;
         constexpr int clickProgram = 127;
         constexpr double minLevelDb = -40.0;
         constexpr double maxLevelDb = 6.0;
     }
 
     MetronomeTrack::MetronomeTrack (SongFactory& factory)
-        : ScoreTrack (factory.createLyric(), trackCapabilities, mixerCapabilities, 0)
+        : ScoreTrack (factory.createLyric(), metronomeCapabilities, metronomeMixerCapabilities, 0)
     {
         MetronomeTrack::resetToDefaults();
     }
@@ -29,8 +29,8 @@ namespace pvl
 
     const char* MetronomeTrack::getXmlTag() const           { return trackTag; }
     juce::String MetronomeTrack::getName() const            { return trackTag; }
-    juce::uint32 MetronomeTrack::getColour() const          { return trackColour; }
-    int MetronomeTrack::getIconResourceId() const           { return iconResourceId; }
+    juce::uint32 MetronomeTrack::getColour() const          { return metronomeColour; }
+    int MetronomeTrack::getIconResourceId() const           { return metronomeIconId; }
     juce::String MetronomeTrack::getOptionTitle() const     { return "Metronome sound"; }
     int MetronomeTrack::validateOption (int option) const   { return option; }
     int MetronomeTrack::getInstrument() const               { return firstInstrumentCode + getOption(); }

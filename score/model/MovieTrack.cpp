@@ -6,9 +6,9 @@ namespace pvl
 {
     namespace
     {
-        constexpr const char* xmlTag = "Movies";
-        constexpr juce::uint32 trackColour = 0xfff100c3;
-        constexpr int iconResourceId = 111;
+        constexpr const char* movieXmlTag = "Movies";
+        constexpr juce::uint32 movieColour = 0xfff100c3;
+        constexpr int movieIconId = 111;
     }
 
     MovieTrack::MovieTrack()
@@ -19,11 +19,11 @@ namespace pvl
 
     MovieTrack::~MovieTrack() = default;
 
-    const char* MovieTrack::getXmlTag() const       { return xmlTag; }
+    const char* MovieTrack::getXmlTag() const       { return movieXmlTag; }
     int MovieTrack::getNumber() const               { return trackNumber; }
-    juce::String MovieTrack::getName() const        { return xmlTag; }
-    juce::uint32 MovieTrack::getColour() const      { return trackColour; }
-    int MovieTrack::getIconResourceId() const       { return iconResourceId; }
+    juce::String MovieTrack::getName() const        { return movieXmlTag; }
+    juce::uint32 MovieTrack::getColour() const      { return movieColour; }
+    int MovieTrack::getIconResourceId() const       { return movieIconId; }
     bool MovieTrack::isCollapsed() const            { return true; }
     void MovieTrack::setCollapsed (bool)            {}
 
@@ -35,7 +35,7 @@ namespace pvl
     void MovieTrack::applySettings()
     {
         setCollapsed (true);
-        setVisible (TrackServices::getBool (juce::String (xmlTag) + "_def_vis", false));
+        setVisible (TrackServices::getBool (juce::String (movieXmlTag) + "_def_vis", false));
     }
 
     void MovieTrack::resetToDefaults()

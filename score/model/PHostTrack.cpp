@@ -12,7 +12,7 @@ namespace pvl
         constexpr juce::uint8 trackCapabilities = Track::Hideable | Track::Collapsible | Track::MuteSolo;
         constexpr juce::uint8 mixerCapabilities = Track::HasGain | Track::HasVolume | Track::HasPan;
         constexpr juce::uint8 kindData = 1;
-        constexpr const char* xmlTag = "Plugin_Host";
+        constexpr const char* pluginHostXmlTag = "Plugin_Host";
         constexpr juce::uint32 trackColour = 0xffffa500;
         constexpr int iconResourceId = 66;
         constexpr int maxVolumeDb = 12;
@@ -27,7 +27,7 @@ namespace pvl
 
     PHostTrack::~PHostTrack() = default;
 
-    const char* PHostTrack::getXmlTag() const           { return xmlTag; }
+    const char* PHostTrack::getXmlTag() const           { return pluginHostXmlTag; }
     int PHostTrack::getNumber() const                   { return trackNumber; }
     juce::String PHostTrack::getName() const            { return "Plugin Host"; }
     juce::uint32 PHostTrack::getColour() const          { return trackColour; }
@@ -112,7 +112,7 @@ namespace pvl
     {
         Track::resetToDefaults();
         setCollapsed (true);
-        setVisible (TrackServices::getBool (juce::String (xmlTag) + "_def_vis", false));
+        setVisible (TrackServices::getBool (juce::String (pluginHostXmlTag) + "_def_vis", false));
         setOption (juce::jlimit (0, maxRoute, TrackServices::getInt (SettingsKeys::pluginHostChRoute, 1)));
         setMuted (TrackServices::getBool (SettingsKeys::pluginHostMute, true));
         setSolo (false);

@@ -13,7 +13,7 @@ namespace
     using cmn::AppTimeSliceClient;
     using cmn::AppTimeSliceThread;
 
-    bool waitUntil (const std::function<bool()>& predicate, int timeoutMs = 5000)
+    bool waitUntil (const std::function<bool()>& predicate, int timeoutMs = pvl::test::generousTimeoutMs)
     {
         return pvl::test::runMessageLoopUntil (predicate, timeoutMs);
     }

@@ -4,6 +4,7 @@
 #include "app/MasterMixer.h"
 #include "app/SarnGlobal.h"
 #include "platform/FakeAudioDeviceType.h"
+#include "support/TestHelpers.h"
 
 #include <vector>
 
@@ -281,7 +282,7 @@ namespace
         {
             auto player = std::make_unique<ConstantPlayer> (0.1f);
             mixer.addCallback (player.get());
-            ASSERT_TRUE (device->waitForBlocks (device->getNumBlocksProcessed() + 1, 2000));
+            ASSERT_TRUE (device->waitForBlocks (device->getNumBlocksProcessed() + 1, pvl::test::generousTimeoutMs));
             mixer.removeCallback (player.get());
 
             // Deleting it at once must be safe: the audio thread has left every block that saw it.

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace pvl::test::dsp;
-using P = cmn::FilterChorus::Parameter;
+using ChP = cmn::FilterChorus::Parameter;
 
 namespace
 {
@@ -14,11 +14,11 @@ namespace
     std::unique_ptr<cmn::FilterChorus> makeShortDelayChorus (float fs, int blockSize)
     {
         auto c = std::make_unique<cmn::FilterChorus> (fs, blockSize);
-        c->setParameter (P::engine, 0);
-        c->setParameter (P::rate, 0);
-        c->setParameter (P::feedback, 64);
-        c->setParameter (P::invert, 0);
-        c->setParameter (P::balance, 64);
+        c->setParameter (ChP::engine, 0);
+        c->setParameter (ChP::rate, 0);
+        c->setParameter (ChP::feedback, 64);
+        c->setParameter (ChP::invert, 0);
+        c->setParameter (ChP::balance, 64);
 
         // One block to leave the delay targets of the other engine behind.
         std::vector<float> warm ((size_t) blockSize, 0.0f), right ((size_t) blockSize);
@@ -173,18 +173,18 @@ TEST (FilterChorus, StartsOnEngineOneWithPresetTwoAndItsOwnDepthAndDelay)
 {
     cmn::FilterChorus c (44100, 256);
     EXPECT_EQ (c.getPresetIndex(), 2);
-    EXPECT_EQ (c.getParameter (P::engine), 1);
-    EXPECT_EQ (c.getParameter (P::depth), 60);
-    EXPECT_EQ (c.getParameter (P::delay), 100);
-    EXPECT_EQ (c.getParameter (P::rate), 7);
-    EXPECT_EQ (c.getParameter (P::feedback), 90);
+    EXPECT_EQ (c.getParameter (ChP::engine), 1);
+    EXPECT_EQ (c.getParameter (ChP::depth), 60);
+    EXPECT_EQ (c.getParameter (ChP::delay), 100);
+    EXPECT_EQ (c.getParameter (ChP::rate), 7);
+    EXPECT_EQ (c.getParameter (ChP::feedback), 90);
     EXPECT_EQ (c.getParameter (13), 0);
 
     // A preset keeps the engine.
-    c.setParameter (P::engine, 0);
+    c.setParameter (ChP::engine, 0);
     c.setPreset (5);
-    EXPECT_EQ (c.getParameter (P::engine), 0);
-    EXPECT_EQ (c.getParameter (P::rate), 39);
+    EXPECT_EQ (c.getParameter (ChP::engine), 0);
+    EXPECT_EQ (c.getParameter (ChP::rate), 39);
 }
 
 TEST (FilterChorus, ParameterMappings)
@@ -192,13 +192,13 @@ TEST (FilterChorus, ParameterMappings)
     cmn::FilterChorus c (44100, 256);
     struct Case { int index; int value; float (cmn::FilterChorus::*get)() const noexcept; float expected; };
     const Case cases[] = {
-        { P::depth, 0,    &cmn::FilterChorus::getDepthSeconds, (std::pow (8.0f, 2.0f / 127) - 1) / 1000 },
-        { P::depth, 200,  &cmn::FilterChorus::getDepthSeconds, (std::pow (8.0f, 340.0f / 127) - 1) / 1000 },
-        { P::delay, 127,  &cmn::FilterChorus::getDelaySeconds, 0.099f },
-        { P::delay, 0,    &cmn::FilterChorus::getDelaySeconds, 0.0f },
-        { P::feedback, 64,  &cmn::FilterChorus::getFeedback, 0.0f },
-        { P::feedback, 0,   &cmn::FilterChorus::getFeedback, -0.998440f },
-        { P::feedback, 127, &cmn::FilterChorus::getFeedback, 0.982839f },
+        { ChP::depth, 0,    &cmn::FilterChorus::getDepthSeconds, (std::pow (8.0f, 2.0f / 127) - 1) / 1000 },
+        { ChP::depth, 200,  &cmn::FilterChorus::getDepthSeconds, (std::pow (8.0f, 340.0f / 127) - 1) / 1000 },
+        { ChP::delay, 127,  &cmn::FilterChorus::getDelaySeconds, 0.099f },
+        { ChP::delay, 0,    &cmn::FilterChorus::getDelaySeconds, 0.0f },
+        { ChP::feedback, 64,  &cmn::FilterChorus::getFeedback, 0.0f },
+        { ChP::feedback, 0,   &cmn::FilterChorus::getFeedback, -0.998440f },
+        { ChP::feedback, 127, &cmn::FilterChorus::getFeedback, 0.982839f },
     };
     for (const auto& k : cases)
     {
@@ -208,15 +208,15 @@ TEST (FilterChorus, ParameterMappings)
     }
     EXPECT_NEAR (c.getDepthSeconds(), 0.26f, 0.005f);
 
-    c.setParameter (P::spare, 55);
-    EXPECT_EQ (c.getParameter (P::spare), 55);
+    c.setParameter (ChP::spare, 55);
+    EXPECT_EQ (c.getParameter (ChP::spare), 55);
 }
 
 TEST (FilterChorus, ShortDelayIsHeldInsideItsTwoMillisecondMemory)
 {
     // At 44100 Hz the memory is 88 samples: a long delay is held at 87 + 1 samples.
     auto c = makeShortDelayChorus (44100, 256);
-    c->setParameter (P::delay, 127);
+    c->setParameter (ChP::delay, 127);
     std::vector<float> right;
     const auto left = impulseResponse (*c, 512, 256, &right);
 
@@ -229,7 +229,7 @@ TEST (FilterChorus, ShortDelayIsHeldInsideItsTwoMillisecondMemory)
 
     // Delay off: one sample.
     auto off = makeShortDelayChorus (44100, 64);
-    off->setParameter (P::delayOff, 1);
+    off->setParameter (ChP::delayOff, 1);
     std::vector<float> settle (64, 0.0f), settleRight (64);
     off->processSamples (settle.data(), nullptr, settle.data(), settleRight.data(), 64);
     const auto oneSample = impulseResponse (*off, 64, 64);
@@ -242,9 +242,9 @@ TEST (FilterChorus, ShortDelayFeedbackRepeatsAndInvertNegates)
     for (int fbValue : { 0, 127 })
     {
         auto c = makeShortDelayChorus (44100, 128);
-        c->setParameter (P::delay, 127);
-        c->setParameter (P::feedback, fbValue);
-        c->setParameter (P::invert, 1);
+        c->setParameter (ChP::delay, 127);
+        c->setParameter (ChP::feedback, fbValue);
+        c->setParameter (ChP::invert, 1);
         const auto left = impulseResponse (*c, 400, 128);
 
         const float fb = (fbValue - 64.0f) / 64.1f;
@@ -259,11 +259,11 @@ TEST (FilterChorus, DelayLineEngineDelaysTheLeftInputToBothSides)
     // Pure wet, no modulation depth to speak of, base delay 10^(128/127) - 1 ms.
     const float fs = 48000;
     cmn::FilterChorus c (fs, 256);
-    c.setParameter (P::mix, 0);
-    c.setParameter (P::depth, 0);
-    c.setParameter (P::delay, 64);
-    c.setParameter (P::feedback, 64);
-    c.setParameter (P::invert, 0);
+    c.setParameter (ChP::mix, 0);
+    c.setParameter (ChP::depth, 0);
+    c.setParameter (ChP::delay, 64);
+    c.setParameter (ChP::feedback, 64);
+    c.setParameter (ChP::invert, 0);
 
     std::vector<float> warm (48128, 0.0f), r (48128);
     c.processSamples (warm.data(), nullptr, warm.data(), r.data(), 256);
@@ -313,7 +313,7 @@ TEST (FilterChorus, SilenceAfterSignalDecaysToExactZero)
         for (int preset = 0; preset < cmn::FilterChorus::numPresets; ++preset)
         {
             cmn::FilterChorus c (48000, 256);
-            c.setParameter (P::engine, engine);
+            c.setParameter (ChP::engine, engine);
             c.setPreset (preset);
             std::vector<float> right (256);
             const auto report = checkDecayToSilence ([&] (float* x, int n) { c.processSamples (x, nullptr, x, right.data(), n); }, 5 * 48000);

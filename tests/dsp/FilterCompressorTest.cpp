@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace pvl::test::dsp;
-using P = cmn::FilterCompressor::Parameter;
+using CP = cmn::FilterCompressor::Parameter;
 
 namespace
 {
@@ -12,11 +12,11 @@ namespace
 
     void configure (cmn::FilterCompressor& c, int thresholdDb, int ratio, int levelDb, int knee, int makeUp)
     {
-        c.setParameter (P::threshold, thresholdDb);
-        c.setParameter (P::ratio, ratio);
-        c.setParameter (P::level, levelDb);
-        c.setParameter (P::knee, knee);
-        c.setParameter (P::autoMakeUp, makeUp);
+        c.setParameter (CP::threshold, thresholdDb);
+        c.setParameter (CP::ratio, ratio);
+        c.setParameter (CP::level, levelDb);
+        c.setParameter (CP::knee, knee);
+        c.setParameter (CP::autoMakeUp, makeUp);
     }
 
     // Runs a constant level long enough for the envelope to settle; answers output / input.
@@ -110,8 +110,8 @@ TEST (FilterCompressor, AttackZeroFollowsAStepAtOnceAndReleaseIsGradual)
 {
     cmn::FilterCompressor c (48000, 256);
     configure (c, -20, 4, 0, 0, 0);
-    c.setParameter (P::attack, 0);
-    c.setParameter (P::release, 100);
+    c.setParameter (CP::attack, 0);
+    c.setParameter (CP::release, 100);
 
     std::vector<float> step (64, 0.0f);
     std::fill (step.begin() + 10, step.end(), 0.5f);
@@ -134,8 +134,8 @@ TEST (FilterCompressor, PeakModeNeverExceedsTheClipLevel)
 {
     cmn::FilterCompressor c (48000, 256);
     c.setPreset (3);
-    ASSERT_EQ (c.getParameter (P::peakMode), 1);
-    c.setParameter (P::level, 12);
+    ASSERT_EQ (c.getParameter (CP::peakMode), 1);
+    c.setParameter (CP::level, 12);
 
     auto left = makeNoise (48000, 4.0f, 11), right = makeNoise (48000, 4.0f, 12);
     c.processSamples (left.data(), right.data(), left.data(), right.data(), 48000);
@@ -152,7 +152,7 @@ TEST (FilterCompressor, LinkedDetectionCompressesBothSidesIndependentDoesNot)
     {
         cmn::FilterCompressor c (48000, 480);
         configure (c, -30, 10, 0, 0, 0);
-        c.setParameter (P::independent, independent);
+        c.setParameter (CP::independent, independent);
 
         std::vector<float> quiet (480), loud (480);
         for (int b = 0; b < 50; ++b)

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace pvl::test::dsp;
-using P = cmn::FilterNoiseGate::Parameter;
+using GP = cmn::FilterNoiseGate::Parameter;
 
 TEST (FilterNoiseGate, StartsOnPresetZero)
 {
@@ -42,7 +42,7 @@ TEST (FilterNoiseGate, OpenGateSettlesJustBelowOneAndIsBandLimited)
 
     // The output gain is in sixths of a dB.
     cmn::FilterNoiseGate louder ((float) fs, 256);
-    louder.setParameter (P::outputGainSixths, 60);
+    louder.setParameter (GP::outputGainSixths, 60);
     const double boosted = measureSineGain ([&] (float* x, int n) { louder.processSamples (x, nullptr, x, nullptr, n); }, 1000, fs, 0.5, 2.0);
     cmn::FilterNoiseGate plain ((float) fs, 256);
     const double unity = measureSineGain ([&] (float* x, int n) { plain.processSamples (x, nullptr, x, nullptr, n); }, 1000, fs, 0.5, 2.0);
@@ -57,10 +57,10 @@ TEST (FilterNoiseGate, GainFollowsAnExponentialCurveBelowTheThreshold)
     for (int shape : { 0, 20, 40 })
     {
         cmn::FilterNoiseGate g (fs, 480);
-        g.setParameter (P::threshold, -20);
-        g.setParameter (P::shape, shape);
-        g.setParameter (P::lowPass, 22000);
-        g.setParameter (P::highPass, 20);
+        g.setParameter (GP::threshold, -20);
+        g.setParameter (GP::shape, shape);
+        g.setParameter (GP::lowPass, 22000);
+        g.setParameter (GP::highPass, 20);
 
         const double level = 0.05;  // half the threshold of 0.1, as a square wave so that |x| is steady
         std::vector<float> block (480);
@@ -82,7 +82,7 @@ TEST (FilterNoiseGate, MonoDetectsOnTheLeftAloneStereoOnBoth)
     const float fs = 48000;
     cmn::FilterNoiseGate stereo (fs, 480), mono (fs, 480);
     for (auto* g : { &stereo, &mono })
-        g->setParameter (P::threshold, -20);
+        g->setParameter (GP::threshold, -20);
 
     std::vector<float> l (480), r (480);
     for (int b = 0; b < 100; ++b)

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace pvl::test::dsp;
-using P = cmn::FilterOverdrive::Parameter;
+using OP = cmn::FilterOverdrive::Parameter;
 
 namespace
 {
@@ -15,16 +15,16 @@ namespace
     std::unique_ptr<cmn::FilterOverdrive> makeLinear (float fs, int level, int stereo)
     {
         auto f = std::make_unique<cmn::FilterOverdrive> (fs, 256);
-        f->setParameter (P::curve, passThroughCurve);
-        f->setParameter (P::drive, 32);
-        f->setParameter (P::level, level);
-        f->setParameter (P::lowPass, 20000);
-        f->setParameter (P::highPass, 20);
-        f->setParameter (P::crossfeed, 0);
-        f->setParameter (P::balance, 64);
-        f->setParameter (P::stereo, stereo);
-        f->setParameter (P::octave, 0);
-        f->setParameter (P::invert, 0);
+        f->setParameter (OP::curve, passThroughCurve);
+        f->setParameter (OP::drive, 32);
+        f->setParameter (OP::level, level);
+        f->setParameter (OP::lowPass, 20000);
+        f->setParameter (OP::highPass, 20);
+        f->setParameter (OP::crossfeed, 0);
+        f->setParameter (OP::balance, 64);
+        f->setParameter (OP::stereo, stereo);
+        f->setParameter (OP::octave, 0);
+        f->setParameter (OP::invert, 0);
         return f;
     }
 
@@ -46,7 +46,7 @@ TEST (FilterOverdrive, StartsOnPresetTwo)
 
     f.setParameter (11, 50);
     EXPECT_EQ (f.getParameter (11), 0);
-    EXPECT_EQ (f.getParameter (P::octave), 0);
+    EXPECT_EQ (f.getParameter (OP::octave), 0);
 }
 
 TEST (FilterOverdrive, LinearChainGainFollowsLevelBalanceAndFilters)
@@ -81,8 +81,8 @@ TEST (FilterOverdrive, MonoModeSumsTheInputsStereoModeKeepsThemApart)
     EXPECT_TRUE (std::all_of (l.begin(), l.end(), [] (float v) { return v == 0.0f; }));
 
     auto mono2 = makeLinear (fs, 64, 0);
-    mono2->setParameter (P::curve, 6);
-    mono2->setParameter (P::balance, 100);
+    mono2->setParameter (OP::curve, 6);
+    mono2->setParameter (OP::balance, 100);
     auto l2 = sine, r2 = sine;
     mono2->processSamples (l2.data(), r2.data(), l2.data(), r2.data(), 4096);
     // (Each side's 30 Hz output high-pass adds its own rounding noise, about 1e-5.)
@@ -103,7 +103,7 @@ TEST (FilterOverdrive, FullCrossfeedSwapsTheSides)
 {
     const float fs = 48000;
     auto f = makeLinear (fs, 64, 1);
-    f->setParameter (P::crossfeed, 127);
+    f->setParameter (OP::crossfeed, 127);
     const double onRight = measureSineGain ([&] (float* x, int n)
     {
         std::vector<float> silentLeft ((size_t) n, 0.0f);
@@ -123,7 +123,7 @@ TEST (FilterOverdrive, OctaveVoiceAddsTheSubharmonicOnlyAboveItsThreshold)
     auto run = [fs] (int octave, std::vector<float>& out)
     {
         auto f = makeLinear (fs, 64, 0);
-        f->setParameter (P::octave, octave);
+        f->setParameter (OP::octave, octave);
         out.assign (48000, 0.0f);
         for (size_t i = 0; i < out.size(); ++i)
             out[i] = 0.05f * (float) std::sin (2 * pi * 200 * (double) i / fs);
@@ -184,9 +184,9 @@ TEST (FilterOverdrive, SilenceAfterSignalDecaysToExactZero)
         {
             cmn::FilterOverdrive f (48000, 256);
             f.setPreset (preset);
-            f.setParameter (P::curve, curveType);
-            f.setParameter (P::octave, preset == 0 ? 64 : 0);
-            f.setParameter (P::stereo, preset % 2);
+            f.setParameter (OP::curve, curveType);
+            f.setParameter (OP::octave, preset == 0 ? 64 : 0);
+            f.setParameter (OP::stereo, preset % 2);
             std::vector<float> right (256);
             const auto report = checkDecayToSilence ([&] (float* x, int n)
             {

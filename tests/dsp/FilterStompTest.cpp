@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace pvl::test::dsp;
-using P = cmn::FilterStomp::Parameter;
+using SP = cmn::FilterStomp::Parameter;
 
 namespace
 {
@@ -29,8 +29,8 @@ namespace
 
     void setModel (cmn::FilterStomp& f, int model, int driveValue)
     {
-        f.setParameter (P::model, model);
-        f.setParameter (P::drive, driveValue);
+        f.setParameter (SP::model, model);
+        f.setParameter (SP::drive, driveValue);
         f.reset();
     }
 
@@ -49,7 +49,7 @@ TEST (FilterStomp, StartsOnPresetOneWithModelOne)
     f.setPreset (99);
     EXPECT_EQ (f.getPresetIndex(), 1);
     f.setPreset (6);
-    EXPECT_EQ (f.getParameter (P::model), 6);
+    EXPECT_EQ (f.getParameter (SP::model), 6);
 }
 
 TEST (FilterStomp, ModelsOutsideTheRangePassAudioUnchangedBitExactly)
@@ -57,7 +57,7 @@ TEST (FilterStomp, ModelsOutsideTheRangePassAudioUnchangedBitExactly)
     for (int model : { -1, 8, 100 })
     {
         cmn::FilterStomp f (48000, 256);
-        f.setParameter (P::model, model);
+        f.setParameter (SP::model, model);
 
         // In place through the filter interface, stereo and mono.
         juce::AudioBuffer<float> stereo (2, 256), original (2, 256);
@@ -118,8 +118,8 @@ TEST (FilterStomp, LevelScalesTheOutputAfterTheShapers)
         cmn::FilterStomp a (fs, 256), b (fs, 256);
         for (auto* f : { &a, &b })
             setModel (*f, model, 64);
-        a.setParameter (P::level, 30);
-        b.setParameter (P::level, 60);
+        a.setParameter (SP::level, 30);
+        b.setParameter (SP::level, 60);
         const auto ya = runMono (a, input), yb = runMono (b, input);
 
         for (size_t i = 0; i < ya.size(); i += 61)
@@ -163,11 +163,11 @@ TEST (FilterStomp, ZeroToneSettingsLeaveTheMixWhereItWas)
     for (auto* f : { &a, &b })
     {
         setModel (*f, 2, 60);
-        f->setParameter (P::treble, 20);
-        f->setParameter (P::middle, -10);
+        f->setParameter (SP::treble, 20);
+        f->setParameter (SP::middle, -10);
     }
-    a.setParameter (P::treble, 0);
-    a.setParameter (P::middle, 0);
+    a.setParameter (SP::treble, 0);
+    a.setParameter (SP::middle, 0);
     a.reset();
     b.reset();
     EXPECT_EQ (runMono (a, input), runMono (b, input));

@@ -1,4 +1,5 @@
 #include "platform/FakeAudioDeviceType.h"
+#include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -267,7 +268,7 @@ namespace
         ASSERT_EQ (device->open (channels (3), channels (3), 48000.0, 128), "");
 
         device->start (&cb);
-        ASSERT_TRUE (device->waitForBlocks (5, 10000));
+        ASSERT_TRUE (device->waitForBlocks (5, pvl::test::generousTimeoutMs));
 
         {
             const std::lock_guard<std::mutex> lock (cb.mutex);
@@ -280,7 +281,7 @@ namespace
         EXPECT_GE (blocksAtStop, 5);
 
         // The device keeps running its blocks, and none of them reaches the stopped callback.
-        ASSERT_TRUE (device->waitForBlocks (device->getNumBlocksProcessed() + 3, 10000));
+        ASSERT_TRUE (device->waitForBlocks (device->getNumBlocksProcessed() + 3, pvl::test::generousTimeoutMs));
         EXPECT_EQ (cb.blocks, blocksAtStop);
         EXPECT_FALSE (cb.calledAfterStop);
         EXPECT_FALSE (cb.wrongSizeSeen);
@@ -298,16 +299,18 @@ namespace
             auto device = makeDevice (threaded (true));
             const auto before = std::chrono::steady_clock::now();
             ASSERT_EQ (device->open (channels (3), channels (3), 48000.0, 240), "");   // 5 ms a block
-            ASSERT_TRUE (device->waitForBlocks (21, 10000));
+            ASSERT_TRUE (device->waitForBlocks (21, pvl::test::generousTimeoutMs));
             const auto took = std::chrono::steady_clock::now() - before;
             EXPECT_GE (took, std::chrono::milliseconds (95));   // 20 block periods after the first
         }
         {
+            // Long blocks at a low rate, so that few turns of a busy machine's scheduler are
+            // needed to run far more audio than the bound: paced, this would take 51 s.
             auto device = makeDevice (threaded (false));
             const auto before = std::chrono::steady_clock::now();
-            ASSERT_EQ (device->open (channels (3), channels (3), 48000.0, 512), "");
-            ASSERT_TRUE (device->waitForBlocks (2000, 20000));   // 21 s of audio
-            EXPECT_LT (std::chrono::steady_clock::now() - before, std::chrono::seconds (15));
+            ASSERT_EQ (device->open (channels (3), channels (3), 4000.0, 1024), "");
+            ASSERT_TRUE (device->waitForBlocks (200, pvl::test::generousTimeoutMs));
+            EXPECT_LT (std::chrono::steady_clock::now() - before, std::chrono::seconds (30));
         }
     }
 
@@ -318,7 +321,7 @@ namespace
             auto device = makeDevice (threaded (false));
             ASSERT_EQ (device->open (channels (3), channels (3), 44100.0, 64), "");
             device->start (&cb);
-            ASSERT_TRUE (device->waitForBlocks (50, 10000));
+            ASSERT_TRUE (device->waitForBlocks (50, pvl::test::generousTimeoutMs));
         }
         EXPECT_EQ (cb.stopped, 1);
         EXPECT_FALSE (cb.calledAfterStop);
@@ -336,7 +339,7 @@ namespace
             device->start (&cb);
             if (isThreaded)
             {
-                ASSERT_TRUE (device->waitForBlocks (2, 10000));
+                ASSERT_TRUE (device->waitForBlocks (2, pvl::test::generousTimeoutMs));
             }
             else
             {
@@ -455,7 +458,7 @@ namespace
             EXPECT_TRUE (device->getActiveInputChannels().isZero());
 
             manager.addAudioCallback (&cb);
-            ASSERT_TRUE (device->waitForBlocks (device->getNumBlocksProcessed() + 5, 10000));
+            ASSERT_TRUE (device->waitForBlocks (device->getNumBlocksProcessed() + 5, pvl::test::generousTimeoutMs));
             EXPECT_GE (cb.blocks, 1);
             EXPECT_EQ (cb.lastNumIns, 0);
         }

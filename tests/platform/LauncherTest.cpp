@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,15 +107,25 @@ namespace
 
     TEST (Launcher, ALeftBehindChildHoldingTheOutputDoesNotHoldUpTheRun)
     {
+        // The left-behind child outlives any bound a loaded machine could need by far; it keeps
+        // our output pipe but not the test's own stderr, and is ended once the run is checked.
         const auto folder = pvl::test::makeTempFolder ("launch");
-        const auto script = writeScript (folder.getChildFile ("forks"), "sleep 3 &\necho done");
+        const auto pidFile = folder.getChildFile ("sleeper.pid");
+        const auto script = writeScript (folder.getChildFile ("forks"),
+                                         "sleep 120 2>/dev/null &\necho $! > " + pidFile.getFullPathName().quoted ('\'') + "\necho done");
 
         const auto before = std::chrono::steady_clock::now();
         const auto outcome = Launcher::run ({ script.getFullPathName() }, true);
+        const auto took = std::chrono::steady_clock::now() - before;
+
+        const auto sleeper = pidFile.loadFileAsString().trim().getIntValue();
+        if (sleeper > 0)
+            ::kill ((pid_t) sleeper, SIGKILL);
 
         EXPECT_TRUE (outcome.succeeded());
         EXPECT_EQ (outcome.output, "done\n");
-        EXPECT_LT (std::chrono::steady_clock::now() - before, std::chrono::milliseconds (2500));
+        EXPECT_GT (sleeper, 0);
+        EXPECT_LT (took, std::chrono::seconds (60));
     }
 
     TEST (Launcher, ChildrenGetNoInputAndNoneOfOurDescriptors)
@@ -209,7 +220,7 @@ namespace
         /** The arguments the stand-in was given, once it has run (it is not waited for). */
         juce::StringArray argumentsSeenBy (const juce::File& log)
         {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (pvl::test::generousTimeoutMs);
             while (! log.existsAsFile() && std::chrono::steady_clock::now() < end)
                 juce::Thread::sleep (5);
 

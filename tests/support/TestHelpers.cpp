@@ -1,5 +1,7 @@
 #include "support/TestHelpers.h"
 
+#include <ctime>
+
 namespace pvl::test
 {
     juce::File getTestHome()
@@ -20,10 +22,10 @@ namespace pvl::test
 
     bool runMessageLoopUntil (const std::function<bool()>& predicate, int timeoutMs)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
         while (! predicate())
         {
-            if (juce::Time::getMillisecondCounter() >= end)
+            if (juce::Time::getMillisecondCounterHiRes() >= end)
                 return predicate();
             juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
         }
@@ -33,5 +35,14 @@ namespace pvl::test
     void runMessageLoopFor (int milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    double getThreadCpuMilliseconds()
+    {
+        timespec t {};
+        if (clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t) != 0)
+            return 0.0;
+
+        return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
     }
 }

@@ -8,7 +8,7 @@ namespace kvn
     namespace
     {
         /** The centre of a sphere after the transform, as a point. */
-        vec3 transformPoint (const mat4& m, const vec3& p) noexcept
+        vec3 transformSpherePoint (const mat4& m, const vec3& p) noexcept
         {
             return vec3 (m.m00 * p.x + m.m01 * p.y + m.m02 * p.z + m.m03,
                          m.m10 * p.x + m.m11 * p.y + m.m12 * p.z + m.m13,
@@ -181,7 +181,7 @@ namespace kvn
     void BoundSphere::setTransform (const mat4& transform) noexcept
     {
         const float radius = center.w * radiusScale (transform);
-        center = transformPoint (transform, center);
+        center = transformSpherePoint (transform, center);
         center.w = radius;
     }
 

@@ -6,6 +6,7 @@
 #include "score/model/TimeSignature.h"
 #include "platform/Launcher.h"
 #include "score/model/ModelTestUtils.h"
+#include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -129,10 +130,12 @@ TEST (RepeatController, HostileCountsStopAtTheLimit)
     test::setRepeat (*song, 1, true);
     test::setRepeat (*song, 2, false, std::numeric_limits<int>::max());
 
-    const auto started = juce::Time::getMillisecondCounterHiRes();
+    // Processor time, not wall time, so that a busy machine does not count: stopping at the
+    // limit takes well under a second even with sanitizers, unrolling the counts would take hours.
+    const auto started = test::getThreadCpuMilliseconds();
     song->rebuildPlaybackMap();
 
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0);
+    EXPECT_LT (test::getThreadCpuMilliseconds() - started, 4000.0);
     EXPECT_EQ (song->getPlayedMeasureCount (true), MidiRepeatController::maxPlayedMeasures);
     EXPECT_TRUE (song->isPlaybackMapTruncated());
 

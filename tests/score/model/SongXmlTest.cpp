@@ -384,9 +384,14 @@ TEST (SongXml, HostileDocumentsLoadQuickly)
                    "<Backing_track1><audio/></Backing_track1><Backing_track3 opt=\"9\"/><Movies visible=\"maybe\"/>"
                    "<Plugin_Host gain=\"nan\" vol_db=\"inf\" pan=\"-inf\"/></Score>");
 
+    // Bounded work takes well under a second of processor time even with sanitizers; work that
+    // followed the hostile counts would take hours. Processor time, so a loaded machine does not
+    // turn a quick load into a failure.
+    constexpr double maxCpuMs = 1000.0;
+
     for (auto& text : documents)
     {
-        const auto started = juce::Time::getMillisecondCounterHiRes();
+        const auto started = pvl::test::getThreadCpuMilliseconds();
         auto song = readDocument (factory, text);
         song->rebuildPlaybackMap();
 
@@ -397,8 +402,8 @@ TEST (SongXml, HostileDocumentsLoadQuickly)
             timeline.getBarIdxAt (1.0e9);
         }
 
-        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
-        EXPECT_LT (elapsed, 1000.0) << text.substring (0, 80);
+        const auto elapsed = pvl::test::getThreadCpuMilliseconds() - started;
+        EXPECT_LT (elapsed, maxCpuMs) << text.substring (0, 80);
 
         EXPECT_LE (song->getPlayedMeasureCount (true), 100000);
         EXPECT_TRUE (std::isfinite (song->getPlayedLengthSeconds()));

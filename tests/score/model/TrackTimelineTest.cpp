@@ -574,18 +574,30 @@ TEST (TrackTimeline, UpdateThreadReportsProgressAndPublishesWhenDone)
 TEST (TrackTimeline, ResetStopsAnUpdateCooperatively)
 {
     auto s = makeLongSong (1500);
-    Timeline timeline (s->song, s->track);
 
-    timeline.startUpdate();
-    const auto started = juce::Time::getMillisecondCounterHiRes();
-    timeline.reset();
+    // At once, and once the build is under way (its bars without beats are out): either way the
+    // build leaves early, so its completion is never reported and nothing is published after.
+    for (const bool waitForTheBuild : { false, true })
+    {
+        Timeline timeline (s->song, s->track);
+        ProgressRecorder progress;
+        timeline.addListener (&progress);
 
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 5000.0);
-    EXPECT_FALSE (timeline.isUpdating());
-    EXPECT_EQ (timeline.getNumBars(), 0);
+        timeline.startUpdate();
+        if (waitForTheBuild)
+        {
+            ASSERT_TRUE (test::runMessageLoopUntil ([&] { return timeline.getNumBars() > 0; }));
+        }
 
-    test::runMessageLoopFor (100);
-    EXPECT_EQ (timeline.getNumBars(), 0);
+        timeline.reset();
+        EXPECT_FALSE (timeline.isUpdating());
+        EXPECT_EQ (timeline.getNumBars(), 0);
+
+        test::runMessageLoopFor (100);
+        EXPECT_EQ (timeline.getNumBars(), 0);
+        EXPECT_TRUE (progress.values.empty() || progress.values.back() < 1.0) << "the build ran to its end";
+        timeline.removeListener (&progress);
+    }
 }
 
 TEST (TrackTimeline, CommandsSuspendAndResumeRunningUpdates)

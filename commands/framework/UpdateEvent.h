@@ -1,0 +1,36 @@
+#pragma once
+
+#include "commands/framework/EventBase.h"
+
+namespace pvl
+{
+    /** Tells the views that something of the document changed (event type 2). */
+    class UpdateEvent : public EventBase
+    {
+    public:
+        /** The update kinds the command framework and the document send. */
+        enum Kind
+        {
+            caretChanged           = 2,     // flags: 1 header, 2 measure, 4 beat, 8 note
+            measureChanged         = 3,     // value: the measure number
+            playbackMapRebuilt     = 4,
+            viewsReset             = 5,     // carries the flags given to the reset
+            songInstalled          = 6,
+            historyClearedBySave   = 7,
+            scoreTrackCountChanged = 17,
+            measureCountChanged    = 18,
+            vornTrackRepaint       = 20
+        };
+
+        /** An update of the kind; a value of -1 means none was given. */
+        explicit UpdateEvent (int updateKind, int updateValue = -1, int updateFlags = 0)
+            : EventBase (updateType, updateFlags), kind (updateKind), value (updateValue) {}
+
+        int getKind() const noexcept                    { return kind; }
+        int getValue() const noexcept                   { return value; }
+
+    private:
+        const int kind;
+        const int value;
+    };
+}

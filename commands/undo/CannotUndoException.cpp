@@ -1,0 +1,7 @@
+#include "commands/undo/CannotUndoException.h"
+
+namespace pvl
+{
+    CannotUndoException::CannotUndoException() : ExceptionBase ("Unable to undo!") {}
+    CannotUndoException::~CannotUndoException() = default;
+}

@@ -1,0 +1,33 @@
+#include "commands/undo/UndoableChangeClef.h"
+
+#include "score/model/Measure.h"
+#include "score/model/MeasureHeader.h"
+
+namespace pvl
+{
+    bool UndoableChangeClef::Value::equals (const UndonableValue& other) const
+    {
+        return value == static_cast<const Value&> (other).value;
+    }
+
+    UndoableChangeClef::UndoableChangeClef (SongDoc& doc, int v) : UndonableMeasureValue (doc), newValue (v) {}
+    UndoableChangeClef::~UndoableChangeClef() = default;
+
+    std::shared_ptr<UndonableMeasureValue::UndonableValue> UndoableChangeClef::createNewValue()
+    {
+        return std::make_shared<Value> (newValue);
+    }
+
+    std::shared_ptr<UndonableMeasureValue::UndonableValue> UndoableChangeClef::captureValue (const Measure& measure)
+    {
+        auto value = std::make_shared<Value> (measure.getClef());
+        value->measureNumber = measure.getHeader()->getNumber();
+        return value;
+    }
+
+    void UndoableChangeClef::applyValue (ScoreTrack&, Measure& measure, const UndonableValue& value)
+    {
+        const int v = static_cast<const Value&> (value).value;
+        measure.setClef (v);
+    }
+}

@@ -1,0 +1,11 @@
+#include "score/doc/LoadingCanceledByUserException.h"
+
+namespace pvl
+{
+    LoadingCanceledByUserException::LoadingCanceledByUserException()
+        : ExceptionBase ({})
+    {
+    }
+
+    LoadingCanceledByUserException::~LoadingCanceledByUserException() = default;
+}

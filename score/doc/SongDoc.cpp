@@ -1,0 +1,885 @@
+#include "score/doc/SongDoc.h"
+
+#include "commands/framework/EventManager.h"
+#include "commands/framework/RedrawEvent.h"
+#include "commands/framework/UpdateEvent.h"
+#include "app/AppLog.h"
+#include "commands/framework/ActionManager.h"
+#include "platform/AtomicFile.h"
+#include "score/doc/AudioRecorder.h"
+#include "score/doc/Caret.h"
+#include "score/doc/DocumentHost.h"
+#include "score/doc/FileFormatException.h"
+#include "score/doc/FileFormatManager.h"
+#include "score/doc/LoadingCanceledByUserException.h"
+#include "score/doc/MidiPlayer.h"
+#include "score/doc/SongReadHandle.h"
+#include "score/doc/SongWriterHandle.h"
+#include "score/doc/Transport.h"
+#include "score/layout/SongManager.h"
+#include "score/model/GSarnset.h"
+#include "score/model/Beat.h"
+#include "score/model/Measure.h"
+#include "score/model/MeasureHeader.h"
+#include "score/model/ScoreTrack.h"
+#include "score/model/Song.h"
+#include "score/model/SongFactory.h"
+
+namespace pvl
+{
+    namespace
+    {
+        /** The clef that imported drum tracks get. */
+        constexpr int drumClef = 5;
+
+        /** Redraw kinds the document posts. */
+        enum RedrawKind
+        {
+            redrawCaret = 1,
+            redrawSelection = 2
+        };
+    }
+
+    SongDoc::SongDoc (std::shared_ptr<SongFactory> factory, std::shared_ptr<SongManager> manager,
+                      std::shared_ptr<Song> initialSong)
+        : SongDoc ({}, std::move (factory), std::move (manager), std::move (initialSong))
+    {
+    }
+
+    SongDoc::SongDoc (std::shared_ptr<FileFormatManager> registry, std::shared_ptr<SongFactory> factory,
+                      std::shared_ptr<SongManager> manager, std::shared_ptr<Song> initialSong)
+        : formatRegistry (registry != nullptr ? std::move (registry) : std::make_shared<FileFormatManager>()),
+          songFactory (factory != nullptr ? std::move (factory) : std::make_shared<SongFactory>()),
+          songManager (manager != nullptr ? std::move (manager) : std::make_shared<SongManager> (songFactory)),
+          song (initialSong != nullptr ? std::move (initialSong) : songFactory->createSong())
+    {
+        initialise();
+    }
+
+    void SongDoc::initialise()
+    {
+        getActionManager();
+        transport = std::make_shared<Transport> (*this);
+        recorder = std::make_shared<AudioRecorder> (*this);
+        getMidiPlayer().resetPosition (MidiPlayer::songStartTick);
+        createEditors();
+        notifyCaretChanged (true, false);
+        transport->setActive (true);
+    }
+
+    SongDoc::~SongDoc()
+    {
+        if (recorder != nullptr && recorder->isRecording())
+            recorder->stop (true);
+
+        if (isPlaying() && transport != nullptr)
+            transport->stop();
+
+        if (auto* settings = getSettings())
+        {
+            settings->setValue ("document.file", filePath);
+            settings->saveIfNeeded();
+        }
+
+        if (auto* mainSettings = getMainSettings())
+            mainSettings->saveIfNeeded();
+
+        removeAllChangeListeners();
+
+        if (actionManager != nullptr)
+            actionManager->getEventManager().removeAllListeners();
+
+        if (transport != nullptr)
+            transport->setActive (false);
+
+        selection.clear();
+        midiPlayer.reset();
+        transport.reset();
+        caret.reset();
+        song.reset();
+        recorder.reset();
+        songManager.reset();
+        formatRegistry.reset();
+        actionManager.reset();
+    }
+
+    //==============================================================================
+    void SongDoc::setChanged (bool shouldBeChanged)
+    {
+        if (changed != shouldBeChanged)
+        {
+            changed = shouldBeChanged;
+            sendChangeMessage();
+        }
+    }
+
+    void SongDoc::markChangedAndNotify (bool set)
+    {
+        if (set)
+            changed = true;
+
+        sendChangeMessage();
+    }
+
+    juce::String SongDoc::clear()
+    {
+        setSong ({});
+        return {};
+    }
+
+    void SongDoc::setSong (std::shared_ptr<Song> newSong)
+    {
+        {
+            const juce::ScopedLock sl (documentLock);
+            createEditors();
+
+            if (newSong != nullptr)
+                song = std::move (newSong);
+
+            auto& player = getMidiPlayer();
+            player.resetPosition (MidiPlayer::songStartTick);
+            player.setMode (MidiPlayerMode());
+            player.resetChannels();
+
+            clearSelection (false);
+            getActionManager().clearUndoHistory();
+
+            // The caret may still hold parts of the old song: place it again in the new one.
+            if (caret != nullptr)
+            {
+                const auto& track = caret->getTrack();
+                caret->setPositionLocked (track != nullptr ? track->getNumber() : 1, caret->getTick(), caret->getStringNumber());
+            }
+
+            rebuildPlaybackMap();
+            getActionManager().clearUndoHistory();
+            postUpdateEvent (UpdateEvent::songInstalled, true);
+        }
+
+        notifyCaretChanged (true, true);
+    }
+
+    //==============================================================================
+    ActionManager& SongDoc::getActionManager()
+    {
+        if (actionManager == nullptr)
+        {
+            actionManager = std::make_shared<ActionManager> (this);
+            actionManager->initialise();
+        }
+
+        return *actionManager;
+    }
+
+    EventManager& SongDoc::getEventManager()
+    {
+        return getActionManager().getEventManager();
+    }
+
+    const std::shared_ptr<Caret>& SongDoc::getCaret()
+    {
+        if (caret == nullptr)
+            caret = std::make_shared<Caret> (*this);
+
+        return caret;
+    }
+
+    //==============================================================================
+    void SongDoc::setEditingEnabled (bool shouldBeEnabled)
+    {
+        editingEnabled = shouldBeEnabled;
+    }
+
+    bool SongDoc::isPlaying() const
+    {
+        return midiPlayer != nullptr && midiPlayer->isBusy();
+    }
+
+    void SongDoc::notifyCaretChanged (bool compare, bool redraw)
+    {
+        const juce::ScopedTryLock tl (documentLock);
+
+        if (! tl.isLocked())
+            return;
+
+        if (compare)
+        {
+            const auto& c = getCaret();
+            const auto& measure = c->getMeasure();
+            const void* parts[4] = { measure != nullptr ? measure->getHeader().get() : nullptr,
+                                     measure.get(), c->getBeat(), c->getNote().get() };
+            int changedParts = 0;
+
+            for (int i = 0; i < 4; ++i)
+            {
+                if (parts[i] != lastCaretParts[i])
+                {
+                    lastCaretParts[i] = parts[i];
+                    changedParts |= 1 << i;
+                }
+            }
+
+            getEventManager().sendEvent (std::make_shared<UpdateEvent> (UpdateEvent::caretChanged, -1, changedParts));
+        }
+
+        if (redraw)
+            postRedrawEvent (redrawCaret);
+    }
+
+    void SongDoc::updateViews (int flags)
+    {
+        const juce::ScopedLock sl (documentLock);
+        postUpdateEvent (UpdateEvent::viewsReset, true, flags);
+    }
+
+    void SongDoc::postMeasureUpdate (int measureNumber)
+    {
+        createEditors();
+        postTrackUpdate (measureNumber);
+    }
+
+    void SongDoc::flushDirtyMeasures (bool repaint)
+    {
+        clearSelection (false);
+
+        if (repaint)
+            postRedrawEvent (redrawSelection);
+    }
+
+    void SongDoc::createEditors()
+    {
+        editorsCreated = true;
+    }
+
+    void SongDoc::rebuildPlaybackMap()
+    {
+        const juce::ScopedLock sl (documentLock);
+
+        if (song != nullptr)
+            song->rebuildPlaybackMap();
+
+        postUpdateEvent (UpdateEvent::playbackMapRebuilt, true);
+    }
+
+    void SongDoc::syncTrackChannels()
+    {
+        getMidiPlayer().syncTrackChannels (true);
+    }
+
+    void SongDoc::playBeatAsync (std::shared_ptr<Beat>)
+    {
+    }
+
+    bool SongDoc::isAuditionEnabled() const
+    {
+        return false;
+    }
+
+    void SongDoc::seekToMeasure (const std::shared_ptr<MeasureHeader>& header, bool moveCaret)
+    {
+        if (header == nullptr || ! moveCaret)
+            return;
+
+        const auto& c = getCaret();
+        const auto& track = c->getTrack();
+        c->setPositionLocked (track != nullptr ? track->getNumber() : 1, header->getStart(), c->getValidStringNumber());
+        notifyCaretChanged (true, true);
+    }
+
+    //==============================================================================
+    void SongDoc::postUpdateEvent (int kind, bool atOnce, int flags)
+    {
+        auto event = std::make_shared<UpdateEvent> (kind, -1, flags);
+
+        if (atOnce)
+            getEventManager().sendEvent (event);
+        else
+            getEventManager().postEvent (event);
+    }
+
+    void SongDoc::postTrackUpdate (int value)
+    {
+        getEventManager().sendEvent (std::make_shared<UpdateEvent> (UpdateEvent::measureChanged, value));
+    }
+
+    void SongDoc::postRedrawEvent (int kind)
+    {
+        getEventManager().postEvent (std::make_shared<RedrawEvent> (kind));
+    }
+
+    //==============================================================================
+    void SongDoc::selectMeasures (const std::vector<std::shared_ptr<Measure>>& measures)
+    {
+        for (auto& m : measures)
+            if (m != nullptr && std::find (selection.begin(), selection.end(), m) == selection.end())
+                selection.push_back (m);
+
+        postRedrawEvent (redrawSelection);
+    }
+
+    bool SongDoc::clearSelection (bool repaint)
+    {
+        const bool hadSelection = ! selection.empty();
+        selection.clear();
+
+        if (hadSelection && repaint)
+            postRedrawEvent (redrawSelection);
+
+        return hadSelection;
+    }
+
+    //==============================================================================
+    MidiPlayer& SongDoc::getMidiPlayer()
+    {
+        if (midiPlayer == nullptr)
+            midiPlayer = std::make_shared<MidiPlayer> (*this);
+
+        return *midiPlayer;
+    }
+
+    Transport& SongDoc::getTransport()
+    {
+        if (transport == nullptr)
+            transport = std::make_shared<Transport> (*this);
+
+        return *transport;
+    }
+
+    AudioRecorder& SongDoc::getRecorder()
+    {
+        if (recorder == nullptr)
+            recorder = std::make_shared<AudioRecorder> (*this);
+
+        return *recorder;
+    }
+
+    std::pair<int, int> SongDoc::getLoopRange()
+    {
+        const auto& mode = getMidiPlayer().getMode();
+        const int count = song != nullptr ? song->countMeasureHeaders() : 0;
+        const int first = mode.loopStart > 0 ? mode.loopStart : 1;
+        const int last = (mode.loopEnd > 0 && mode.loopEnd <= count) ? mode.loopEnd : count;
+        return { first, juce::jmax (first, last) };
+    }
+
+    std::shared_ptr<Track> SongDoc::findTrack (int number) const
+    {
+        return song != nullptr ? song->getTrackByNumber (number) : nullptr;
+    }
+
+    void SongDoc::collectTracks (std::vector<std::shared_ptr<Track>>& tracks) const
+    {
+        if (song == nullptr)
+            return;
+
+        for (auto* list : { &song->getSpecialTracks(), &song->getAudioTracks(), &song->getScoreTracks() })
+            tracks.insert (tracks.end(), list->begin(), list->end());
+    }
+
+    bool SongDoc::setTrackCollapsed (int number, bool collapsed)
+    {
+        auto track = findTrack (number);
+
+        if (track == nullptr || ! track->hasTrackCapability (Track::Collapsible) || track->isCollapsed() == collapsed)
+            return false;
+
+        track->setCollapsed (collapsed);
+        return true;
+    }
+
+    std::map<int, bool> SongDoc::getCollapsedStates() const
+    {
+        std::vector<std::shared_ptr<Track>> tracks;
+        collectTracks (tracks);
+        std::map<int, bool> states;
+
+        for (auto& track : tracks)
+            if ((track->isVisible() || ! track->hasTrackCapability (Track::Hideable))
+                 && track->hasTrackCapability (Track::Collapsible))
+                states[track->getNumber()] = track->isCollapsed();
+
+        return states;
+    }
+
+    void SongDoc::restoreCollapsedStates (const std::map<int, bool>& states)
+    {
+        for (const auto& [number, collapsed] : states)
+            setTrackCollapsed (number, collapsed);
+    }
+
+    void SongDoc::showRemarksIfFlagged()
+    {
+        // The song-remarks command of the application.
+        constexpr int viewSongRemarksCommand = 0x3200f;
+
+        if (song != nullptr && song->getRemarks().isNotEmpty() && song->isShowRemarks())
+            DocumentHost::getInstance().invokeCommandAsync (viewSongRemarksCommand);
+    }
+
+    //==============================================================================
+    juce::String SongDoc::getDisplayName() const
+    {
+        if (displayName.isNotEmpty())
+            return displayName;
+
+        if (juce::File::isAbsolutePath (filePath) && juce::File (filePath).exists())
+            return juce::File (filePath).getFileNameWithoutExtension();
+
+        return "Untitled";
+    }
+
+    juce::File SongDoc::getLastFolder() const
+    {
+        if (auto* settings = DocumentHost::getInstance().getSettings())
+            if (settings->getRecentFolders().getNumFiles() > 0)
+                return settings->getRecentFolders().getFile (0);
+
+        return {};
+    }
+
+    void SongDoc::rememberFile (const juce::String& path, bool folderOnly)
+    {
+        if (! juce::File::isAbsolutePath (path))
+            return;
+
+        // The settings leave out files of the temporary folder themselves.
+        if (auto* settings = DocumentHost::getInstance().getSettings())
+            settings->addRecentDocument (juce::File (path), folderOnly);
+    }
+
+    void SongDoc::rememberExportFolder (const juce::String& path)
+    {
+        if (! juce::File::isAbsolutePath (path))
+            return;
+
+        if (auto* settings = DocumentHost::getInstance().getSettings())
+            settings->addRecentExportFolder (juce::File (path));
+    }
+
+    juce::File SongDoc::fileForSaving (const juce::File& file, bool noExtension) const
+    {
+        auto result = file.withFileExtension (noExtension ? juce::String() : formatRegistry->getDefaultSaveExtension());
+
+        if (result.exists())
+            result = result.getNonexistentSibling (true);
+
+        return result;
+    }
+
+    bool SongDoc::hasExistingNativeFile() const
+    {
+        return native && juce::File::isAbsolutePath (filePath) && juce::File (filePath).exists();
+    }
+
+    juce::String SongDoc::getDocumentId() const
+    {
+        const auto key = filePath.isNotEmpty() ? filePath : juce::String ("Untitled");
+        juce::uint64 hash = 0;
+
+        for (auto p = key.getCharPointer(); ! p.isEmpty();)
+            hash = hash * 101 + (juce::uint64) p.getAndAdvance();
+
+        return juce::String::toHexString ((juce::int64) hash);
+    }
+
+    AppSettings::ConfigFile* SongDoc::getSettings() const
+    {
+        if (auto* settings = DocumentHost::getInstance().getSettings())
+            return settings->getConfigFile (getDocumentId());
+
+        return nullptr;
+    }
+
+    AppSettings::ConfigFile* SongDoc::getMainSettings() const
+    {
+        if (auto* settings = DocumentHost::getInstance().getSettings())
+            return settings->getMainFile();
+
+        return nullptr;
+    }
+
+    void SongDoc::markSaved()
+    {
+        {
+            const juce::ScopedLock sl (documentLock);
+            getActionManager().clearUndoHistory();
+            postUpdateEvent (UpdateEvent::historyClearedBySave, true);
+        }
+
+        notifyCaretChanged (true, true);
+    }
+
+    //==============================================================================
+    bool SongDoc::isDownloadedCopy (const juce::File& file) const
+    {
+        // Only the hub's own copy counts: a file in the private download folder whose name
+        // carries the hub's prefix. Any other file is the user's and is never deleted.
+        return file.getFileName().contains (downloadedSongPrefix)
+                && file.isAChildOf (DocumentHost::getInstance().getDownloadFolder());
+    }
+
+    void SongDoc::applyLoadFixUps (Song& loaded, bool isNativeFormat)
+    {
+        const auto numSets = (int) loaded.getPluginSets().size();
+
+        if (numSets == 0)
+            loaded.addPluginSet (songFactory->createPluginSet());
+
+        const int lastSet = juce::jmax (numSets - 1, 0);
+
+        for (auto& header : loaded.getMeasureHeaders())
+            if (header->getSarnSet() > lastSet)
+                header->setSarnSet (lastSet);
+
+        loaded.setNextTrackNumber (1);
+        int number = 1;
+
+        for (auto& track : loaded.getScoreTracks())
+        {
+            track->setNumber (number);
+            loaded.setNextTrackNumber (juce::jmax (loaded.getNextTrackNumber(), number + 1));
+            ++number;
+
+            if (track->getName().trim().isEmpty())
+                track->setName ({});
+        }
+
+        if (isNativeFormat)
+            return;
+
+        bool first = true;
+
+        for (auto& track : loaded.getScoreTracks())
+        {
+            if (auto* scoreTrack = dynamic_cast<ScoreTrack*> (track.get()))
+                if (scoreTrack->getInstrument() == 0 && ! scoreTrack->getMeasures().empty())
+                    scoreTrack->setClefFrom (*scoreTrack->getMeasures().front(), drumClef, true);
+
+            track->setCollapsed (! first);
+            first = false;
+        }
+    }
+
+    juce::String SongDoc::loadFromFile (const juce::String& path, bool& showError)
+    {
+        const auto error = "Failed to read document from the file \"" + path + "\".";
+
+        if (cmn::AppLog::isOpen())
+        {
+            juce::StringPairArray parameters;
+            parameters.set ("file", path);
+            cmn::AppLog::logEvent ("doc_load", parameters);
+        }
+
+        if (! juce::File::isAbsolutePath (path))
+            return error;
+
+        const juce::File file (path);
+        auto stream = std::make_shared<juce::FileInputStream> (file);
+
+        if (! stream->openedOk() || file.isDirectory())
+            return error;
+
+        try
+        {
+            stream->setPosition (0);
+
+            SongReadHandle handle;
+            handle.songManager = songManager;
+            handle.stream = stream;
+            handle.filePath = path;
+            formatRegistry->read (handle);
+            stream.reset();
+            handle.stream.reset();
+
+            const bool isNativeFormat = handle.format.isNative();
+
+            if (handle.song != nullptr)
+                applyLoadFixUps (*handle.song, isNativeFormat);
+
+            native = isNativeFormat;
+            downloaded = native && isDownloadedCopy (file);
+            displayName.clear();
+
+            if (downloaded)
+            {
+                displayName = file.getFileName().replace (downloadedSongPrefix, {});
+                filePath.clear();
+            }
+
+            // An imported song with backing audio is timed to that audio: its score stays
+            // locked until the user unlocks it. Every song has an audio track, so what counts
+            // is whether one of them holds audio.
+            if (handle.song != nullptr)
+            {
+                const auto& audioTracks = handle.song->getAudioTracks();
+                const bool holdsAudio = std::any_of (audioTracks.begin(), audioTracks.end(),
+                                                     [] (const auto& t) { return t->getAudioData() != nullptr; });
+
+                if (downloaded || (! native && holdsAudio))
+                    for (auto& track : handle.song->getScoreTracks())
+                        track->setLocked (true);
+            }
+
+            setSong (handle.song);
+            setChanged (! native || downloaded);
+
+            if (! native)
+                updateViews (0);
+
+            if (downloaded)
+                file.deleteFile();
+
+            return {};
+        }
+        catch (const FileFormatException& e)
+        {
+            return e.getMessage();
+        }
+        catch (const LoadingCanceledByUserException&)
+        {
+            showError = false;
+            return "Canceled by user";
+        }
+        catch (...)
+        {
+            return error;
+        }
+    }
+
+    juce::String SongDoc::saveToFile (const juce::String& path)
+    {
+        const auto error = "Failed to save document to the file \"" + path + "\".";
+
+        if (cmn::AppLog::isOpen())
+        {
+            juce::StringPairArray parameters;
+            parameters.set ("file", path);
+            cmn::AppLog::logEvent ("doc_save", parameters);
+        }
+
+        if (! juce::File::isAbsolutePath (path))
+            return error;
+
+        const juce::File target (path);
+
+        // The writer is chosen by the extension, compared exactly.
+        const auto extension = target.getFileExtension().fromFirstOccurrenceOf (".", false, false);
+        juce::Array<FileFormat> formats;
+        formatRegistry->getWriteFormats (formats);
+        FileFormat format;
+
+        for (const auto& f : formats)
+        {
+            if (f.getExtension() == extension && extension.isNotEmpty())
+            {
+                format = f;
+                break;
+            }
+        }
+
+        try
+        {
+            SongWriterHandle handle;
+            handle.songManager = songManager;
+            handle.song = song;
+            handle.format = format;
+
+            // The song goes to a sibling file that replaces the target only once the writer
+            // has succeeded, so a failed save leaves the previous file as it was.
+            const auto result = plat::AtomicFile::replaceWith (target, [&] (juce::OutputStream& out)
+            {
+                handle.stream = std::shared_ptr<juce::OutputStream> (&out, [] (juce::OutputStream*) {});
+                formatRegistry->write (handle);
+                handle.stream.reset();
+                return true;
+            });
+
+            if (result.failed())
+                return error + " " + result.getErrorMessage();
+
+            native = format.isNative();
+
+            if (native)
+            {
+                markSaved();
+                setChanged (false);
+            }
+
+            if (auto* settings = getSettings())
+                settings->saveIfNeeded();
+
+            if (auto* mainSettings = getMainSettings())
+                mainSettings->saveIfNeeded();
+
+            return {};
+        }
+        catch (...)
+        {
+            return error;
+        }
+    }
+
+    //==============================================================================
+    juce::String SongDoc::openFile (const juce::String& path, bool remember)
+    {
+        juce::String error ("The file doesn't exist");
+        juce::MouseCursor::showWaitCursor();
+        auto busy = DocumentHost::getInstance().showBusyMessage ("Loading the song...", {});
+
+        const auto oldPath = filePath;
+        filePath = path;
+        bool showError = true;
+
+        if (path.isNotEmpty() && juce::File::isAbsolutePath (path) && ! juce::File (path).isDirectory())
+        {
+            if (remember)
+                rememberFile (path, true);
+
+            error = loadFromFile (path, showError);
+
+            if (error.isEmpty())
+            {
+                // A downloaded song's file is gone: there is nothing to remember.
+                if (remember && ! downloaded)
+                    rememberFile (path, ! native);
+
+                busy.reset();
+                juce::MouseCursor::hideWaitCursor();
+                return {};
+            }
+        }
+
+        filePath = oldPath;
+        busy.reset();
+        juce::MouseCursor::hideWaitCursor();
+
+        if (showError)
+            DocumentHost::getInstance().showErrorAsync (juce::String ("There was an error while trying to load the file: FLNM")
+                                                            .replace ("FLNM", "\n" + path)
+                                                        + "\n\n" + error);
+        return error;
+    }
+
+    juce::String SongDoc::openWithChooser()
+    {
+        const auto path = formatRegistry->browseForFile (true, getLastFolder().getFullPathName(), 0);
+
+        if (path.isEmpty())
+            return "User cancelled";
+
+        return openFile (path, true);
+    }
+
+    int SongDoc::saveToFileWithFeedback (const juce::String& path, bool askIfEmpty, bool report)
+    {
+        if (path.isEmpty())
+            return askIfEmpty ? saveAs() : 2;
+
+        juce::MouseCursor::showWaitCursor();
+        const auto oldPath = filePath;
+        filePath = path;
+        const auto error = saveToFile (path);
+        filePath = oldPath;
+        juce::MouseCursor::hideWaitCursor();
+
+        if (error.isEmpty())
+        {
+            if (native)
+            {
+                setChanged (false);
+                markChangedAndNotify (false);
+                filePath = path;
+                displayName.clear();
+                downloaded = false;
+                rememberFile (path, false);
+            }
+            else
+            {
+                rememberExportFolder (path);
+            }
+
+            return 0;
+        }
+
+        if (report)
+            DocumentHost::getInstance().showErrorAsync (juce::String ("An error occurred while trying to save \"DCNM\" to the file: FLNM")
+                                                            .replace ("DCNM", getDisplayName())
+                                                            .replace ("FLNM", "\n" + path)
+                                                        + "\n\n" + error);
+        markChangedAndNotify (true);
+        return 2;
+    }
+
+    int SongDoc::saveCurrent()
+    {
+        return saveToFileWithFeedback (native ? filePath : juce::String(), true, true);
+    }
+
+    int SongDoc::saveAs()
+    {
+        const bool hasFile = juce::File::isAbsolutePath (filePath) && juce::File (filePath).existsAsFile();
+        const auto startEntry = hasFile ? juce::File (filePath) : getLastFolder();
+        auto defaultName = getDisplayName();
+
+        if (defaultName.isEmpty())
+            defaultName = "unnamed";
+
+        juce::File initialFile;
+
+        if (startEntry != juce::File() && (startEntry.existsAsFile() || startEntry.getParentDirectory().isDirectory()))
+            initialFile = startEntry.getSiblingFile (defaultName);
+        else
+            initialFile = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (defaultName);
+
+        initialFile = fileForSaving (initialFile, false);
+
+        DocumentHost::FileRequest request;
+        request.title = FileFormatManager::saveTitle;
+        request.initialFile = initialFile;
+        request.wildcard = formatRegistry->getNativeSaveWildcard();
+        request.saving = true;
+        request.warnAboutOverwrite = true;
+
+        auto path = DocumentHost::getInstance().chooseFile (request);
+
+        if (path.isEmpty())
+            return 1;
+
+        if (juce::File (path).getFileExtension().isEmpty())
+        {
+            path += formatRegistry->getDefaultSaveExtension();
+
+            // The chooser warned about the name without its extension, not about this one.
+            if (juce::File (path).exists() && ! confirmOverwrite (path))
+                return 1;
+        }
+
+        return saveToFileWithFeedback (path, false, true);
+    }
+
+    bool SongDoc::confirmOverwrite (const juce::String& path)
+    {
+        return DocumentHost::getInstance().askOkCancel ("File already exists",
+                                                        "There's already a file called: " + path
+                                                            + "\n\nAre you sure you want to overwrite it?",
+                                                        "Overwrite", "Cancel");
+    }
+
+    int SongDoc::askSaveChanges()
+    {
+        if (! changed)
+            return 0;
+
+        const auto answer = DocumentHost::getInstance().askYesNoCancel ("Closing document...",
+                                                                        juce::String ("Do you want to save the changes to \"DCNM\"?")
+                                                                            .replace ("DCNM", getDisplayName()),
+                                                                        "Save", "Discard changes", "Cancel");
+        switch (answer)
+        {
+            case 1:  return saveToFileWithFeedback (native ? filePath : juce::String(), true, true);
+            case 2:  return 0;
+            default: return 1;
+        }
+    }
+}

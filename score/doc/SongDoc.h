@@ -1,0 +1,313 @@
+#pragma once
+
+#include "app/AppSettings.h"
+
+#include <juce_events/juce_events.h>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace pvl
+{
+    class Song;
+    class SongFactory;
+    class SongManager;
+    class ActionManager;
+    class EventManager;
+    class Caret;
+    class Measure;
+    class MeasureHeader;
+    class Beat;
+    class Track;
+    class FileFormatManager;
+    class MidiPlayer;
+    class Transport;
+    class AudioRecorder;
+
+    /** The open song: the one object that every command, view and panel of a song holds. It
+        owns the song and what works on it for this document: the command manager with its undo
+        history and event bus, the caret and the measure selection, and the changed and editing
+        flags.
+
+        Two re-entrant locks guard it. The document lock guards the model and the views' state:
+        installing a song, resetting the views and rebuilding the playback map take it. The
+        command lock is entered and left by the command manager around the commands that change
+        the model; threads other than the message thread test both without waiting and skip
+        their work while either is taken.
+
+        The document also holds its file: the path, whether the last load or save used the
+        native song format, the display name of a downloaded song, and the operations that load,
+        save and ask for files with their error texts (empty on success).
+
+        Message thread, except where an operation says otherwise.
+    */
+    class SongDoc : public juce::ChangeBroadcaster,
+                    public std::enable_shared_from_this<SongDoc>
+    {
+    public:
+        /** A document around the song, sharing the factory and the song manager with the
+            document factory that made it. An empty factory, song manager or song is replaced by
+            a new one. */
+        SongDoc (std::shared_ptr<SongFactory> factory, std::shared_ptr<SongManager> songManager,
+                 std::shared_ptr<Song> song);
+
+        /** A document made by the document factory, sharing its format registry as well. */
+        SongDoc (std::shared_ptr<FileFormatManager> registry, std::shared_ptr<SongFactory> factory,
+                 std::shared_ptr<SongManager> songManager, std::shared_ptr<Song> song);
+
+        /** Stops playback and recording, stores the document's path in its settings and saves
+            them. */
+        ~SongDoc() override;
+
+        /** The text in the name of songs stored by the online song hub. */
+        static constexpr const char* downloadedSongPrefix = "5BD15AE7635F_";
+
+        //==============================================================================
+        /** True when the document differs from its file. */
+        virtual bool isChanged() const noexcept                         { return changed; }
+
+        /** Stores the changed flag; a change of it is broadcast to the document's listeners. */
+        virtual void setChanged (bool shouldBeChanged);
+
+        /** With set, the changed flag becomes true; the change message is sent in any case. */
+        virtual void markChangedAndNotify (bool set);
+
+        /** setChanged (true). */
+        void markChanged()                                              { setChanged (true); }
+
+        /** Installs the current song again, resetting the document around it; answers an empty text. */
+        virtual juce::String clear();
+
+        //==============================================================================
+        // The document's file
+
+        /** The display name when set, else the file's name without extension when it exists,
+            else "Untitled". */
+        virtual juce::String getDisplayName() const;
+
+        const juce::String& getFilePath() const noexcept                { return filePath; }
+        void setFilePath (const juce::String& path)                     { filePath = path; }
+
+        /** True when the last load or save used the native song format. */
+        bool isNative() const noexcept                                  { return native; }
+
+        /** True when the song came from the online song hub (its file is gone). */
+        bool isDownloaded() const noexcept                              { return downloaded; }
+
+        /** Loads a song through the format registry and installs it with the fix-ups that make
+            an imported or downloaded song safe to edit. Answers an empty text on success, else
+            the error; clears showError when the user cancelled. The old song stays on failure. */
+        virtual juce::String loadFromFile (const juce::String& path, bool& showError);
+
+        /** Saves the song with the writer of the path's extension. The file is replaced only
+            when the whole song was written; a failed save leaves it as it was. Answers an empty
+            text on success, else the error. */
+        virtual juce::String saveToFile (const juce::String& path);
+
+        /** The most recent folder of the recent lists. */
+        virtual juce::File getLastFolder() const;
+
+        /** Puts the file (unless only its folder is wanted) and its folder into the recent lists. */
+        virtual void rememberFile (const juce::String& path, bool folderOnly);
+
+        /** The file with the default save extension (or none), renamed with a number when that
+            file exists. */
+        virtual juce::File fileForSaving (const juce::File& file, bool noExtension) const;
+
+        /** Loads with a busy message; a failure is shown to the user unless cancelled. */
+        juce::String openFile (const juce::String& path, bool remember);
+
+        /** Asks for a file and opens it; "User cancelled" when none was chosen. */
+        juce::String openWithChooser();
+
+        /** Saves with a wait cursor and, on failure, an error message: 0 saved, 1 cancelled,
+            2 failed. An empty path asks for one when askIfEmpty is set. */
+        int saveToFileWithFeedback (const juce::String& path, bool askIfEmpty, bool report);
+
+        /** Saves to the native file, or asks for one. */
+        int saveCurrent();
+
+        /** Asks for a file name and saves there. */
+        int saveAs();
+
+        /** For a changed document asks whether to save: 0 go on, 1 stay, or a save result. */
+        int askSaveChanges();
+
+        /** Asks whether an existing file may be overwritten. */
+        bool confirmOverwrite (const juce::String& path);
+
+        /** The key of the document's own settings file: a hash of the file path. */
+        juce::String getDocumentId() const;
+
+        /** The document's own settings file; null without application settings. */
+        AppSettings::ConfigFile* getSettings() const;
+
+        /** The application's main settings file; null without application settings. */
+        AppSettings::ConfigFile* getMainSettings() const;
+
+        /** Puts the path's folder at the front of the recent export folders. */
+        void rememberExportFolder (const juce::String& path);
+
+        /** Native, with a file path that names an existing entry. */
+        bool hasExistingNativeFile() const;
+
+        /** Under the document lock clears the undo history and sends the update of kind 7, then
+            announces the caret. */
+        void markSaved();
+
+        /** The registry the document loads and saves through. */
+        FileFormatManager& getFormatRegistry() const noexcept          { return *formatRegistry; }
+
+        //==============================================================================
+        /** Guards the model and the views' state; held to install a song, reset the views and
+            rebuild the playback map. */
+        juce::CriticalSection& getDocumentLock() noexcept               { return documentLock; }
+
+        /** Held by the command manager from a changing command's pre-execution event to its
+            post-execution event. */
+        juce::CriticalSection& getCommandLock() noexcept                { return commandLock; }
+
+        //==============================================================================
+        const std::shared_ptr<Song>& getSong() const noexcept           { return song; }
+
+        /** Installs a song (keeping the current one when none is given): the caret is placed
+            again, the undo history is cleared and the views hear of the new song. */
+        void setSong (std::shared_ptr<Song> newSong);
+
+        /** The factory every model object of this document is made with. */
+        SongFactory& getSongFactory() const noexcept                    { return *songFactory; }
+        const std::shared_ptr<SongFactory>& getSongFactoryPtr() const noexcept { return songFactory; }
+
+        /** The song manager that edits the song. */
+        const std::shared_ptr<SongManager>& getSongManager() const noexcept { return songManager; }
+
+        //==============================================================================
+        /** The document's command manager, created and initialised on first use. */
+        ActionManager& getActionManager();
+
+        /** The document's event bus: its command manager's bus. */
+        EventManager& getEventManager();
+
+        /** The document's caret, created on first use. */
+        const std::shared_ptr<Caret>& getCaret();
+
+        /** The document's player, transport and recorder, created on first use. */
+        MidiPlayer& getMidiPlayer();
+        Transport& getTransport();
+        AudioRecorder& getRecorder();
+
+        /** The loop's first and last measure numbers, within the song. */
+        std::pair<int, int> getLoopRange();
+
+        /** The track with the number, or none without a song. */
+        std::shared_ptr<Track> findTrack (int number) const;
+
+        /** Appends the special tracks, then the audio tracks, then the score tracks. */
+        void collectTracks (std::vector<std::shared_ptr<Track>>& tracks) const;
+
+        /** Collapses or expands a track that can be; true when its state changed. */
+        bool setTrackCollapsed (int number, bool collapsed);
+
+        /** The collapsed state of every visible collapsible track, by number. */
+        std::map<int, bool> getCollapsedStates() const;
+        void restoreCollapsedStates (const std::map<int, bool>& states);
+
+        /** Invokes the song-remarks command when the song asks for its remarks to be shown. */
+        void showRemarksIfFlagged();
+
+        //==============================================================================
+        /** Whether editing is switched on (true when the document is made). */
+        bool isEditingEnabled() const noexcept                          { return editingEnabled; }
+        void setEditingEnabled (bool shouldBeEnabled);
+
+        /** True while the document's song plays or counts in. */
+        virtual bool isPlaying() const;
+
+        //==============================================================================
+        /** With compare, compares the caret's header, measure, beat and note with those last
+            announced and sends an update of kind 2 with a bit for each that changed (1, 2, 4,
+            8); with redraw, posts a redraw. Does nothing while another thread holds the
+            document lock. */
+        void notifyCaretChanged (bool compare, bool redraw);
+
+        /** Under the document lock resets the views' state and sends at once an update of
+            kind 5 carrying the flags. */
+        void updateViews (int flags);
+
+        /** Marks the score layout for a new pass and sends at once an update of kind 3 for the
+            measure number. */
+        void postMeasureUpdate (int measureNumber);
+
+        /** Drops what the views cache of the changed measures and clears the measure selection;
+            with repaint, the views repaint them. */
+        void flushDirtyMeasures (bool repaint);
+
+        /** Builds the document's editors on first use; a second call finds them built. */
+        void createEditors();
+
+        /** Under the document lock rebuilds the song's playback map, then sends at once an
+            update of kind 4. */
+        void rebuildPlaybackMap();
+
+        /** Brings the player's channels in line with the song's tracks. */
+        void syncTrackChannels();
+
+        /** When the player is idle, has the beat played on the message thread. */
+        void playBeatAsync (std::shared_ptr<Beat> beat);
+
+        /** Whether the preference "Play sound while score editing" is on. */
+        bool isAuditionEnabled() const;
+
+        /** While playing, continues playback from the header and, with moveCaret, moves the caret
+            there. */
+        void seekToMeasure (const std::shared_ptr<MeasureHeader>& header, bool moveCaret);
+
+        //==============================================================================
+        /** Sends (at once) or posts an update event of the kind with the flags and no value. */
+        void postUpdateEvent (int kind, bool atOnce, int flags = 0);
+
+        /** Sends at once an update of kind 3 with the value (a measure number). */
+        void postTrackUpdate (int value);
+
+        /** Posts a redraw event of the kind. */
+        void postRedrawEvent (int kind);
+
+        //==============================================================================
+        /** The selected measures, in selection order. */
+        const std::vector<std::shared_ptr<Measure>>& getSelection() const noexcept { return selection; }
+
+        /** Adds the measures to the selection and posts a redraw. */
+        void selectMeasures (const std::vector<std::shared_ptr<Measure>>& measures);
+
+        /** Empties the selection; with repaint, posts a redraw when it was not empty. Answers
+            whether there was a selection. */
+        bool clearSelection (bool repaint);
+
+    private:
+        void initialise();
+        void applyLoadFixUps (Song& loaded, bool isNativeFormat);
+        bool isDownloadedCopy (const juce::File& file) const;
+
+        std::shared_ptr<FileFormatManager> formatRegistry;
+        std::shared_ptr<SongFactory> songFactory;
+        std::shared_ptr<SongManager> songManager;
+        std::shared_ptr<Song> song;
+        std::shared_ptr<ActionManager> actionManager;
+        std::shared_ptr<Caret> caret;
+        std::shared_ptr<MidiPlayer> midiPlayer;
+        std::shared_ptr<Transport> transport;
+        std::shared_ptr<AudioRecorder> recorder;
+        juce::String filePath, displayName;
+        bool native = false;
+        bool downloaded = false;
+        std::vector<std::shared_ptr<Measure>> selection;
+        const void* lastCaretParts[4] = {};
+        juce::CriticalSection documentLock, commandLock;
+        bool changed = false;
+        bool editingEnabled = true;
+        bool editorsCreated = false;
+
+        JUCE_DECLARE_WEAK_REFERENCEABLE (SongDoc)
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SongDoc)
+    };
+}

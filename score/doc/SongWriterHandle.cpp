@@ -1,0 +1,7 @@
+#include "score/doc/SongWriterHandle.h"
+
+namespace pvl
+{
+    SongWriterHandle::SongWriterHandle() = default;
+    SongWriterHandle::~SongWriterHandle() = default;
+}
