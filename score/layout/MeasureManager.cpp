@@ -974,8 +974,11 @@ namespace pvl
         if (! isRest (next.get()) || voiceEnd > measureEnd)
             return;
 
+        // The rest is to start where the voice ends (on the beat unit when one is near). Its own
+        // start is taken as it is: snapping it too would pull a rest that lies just before a
+        // beat-unit boundary over the end of the voice.
         const auto nextStart = next->getBeat()->getStart();
-        const auto delta = snapToBeatUnit (measure, voiceEnd) - snapToBeatUnit (measure, nextStart);
+        const auto delta = snapToBeatUnit (measure, voiceEnd) - nextStart;
 
         if (nextStart + delta < measureEnd && nextStart + delta + getBeatLength (*next->getBeat()) <= measureEnd)
         {
