@@ -152,6 +152,10 @@ namespace pvl
                 }
             }
 
+            // A beat's duration is its voice's length: it travels with the voice, or a moved
+            // note would take whatever length the target beat had.
+            target->setDuration (source->getDuration());
+
             // The source keeps a fresh, empty voice in the slot; the beat goes when nothing
             // of it is left.
             source->setVoice (getFactory().createVoice (voice->getIndex()));
@@ -987,18 +991,22 @@ namespace pvl
         if (measure == nullptr || length < minimumTicks)
             return;
 
-        std::vector<Duration> values;
+        const auto spanEnd = start + length;
 
-        while (length >= minimumTicks)
+        // Rests start on beat-unit boundaries when one is near, unless the snap would leave too
+        // little to fill; the values are taken from what is left after it, so that a snapped
+        // run never reaches past the span.
+        for (;;)
         {
-            auto value = Duration::fromTicks (length, minimumDuration, fitTolerance, false, false);
-            values.push_back (value);
-            length -= value.getTicks();
-        }
+            if (const auto snapped = snapToBeatUnit (measure, start); spanEnd - snapped >= minimumTicks)
+                start = snapped;
 
-        for (auto& value : values)
-        {
-            start = snapToBeatUnit (measure, start);
+            const auto remaining = spanEnd - start;
+
+            if (remaining < minimumTicks)
+                break;
+
+            const auto value = Duration::fromTicks (remaining, minimumDuration, fitTolerance, false, false);
             auto beat = findBeatByStart (measure, start);
             const bool created = beat == nullptr;
 
@@ -1171,15 +1179,24 @@ namespace pvl
             const auto inside = getBeatLength (*beat) - overflow;
             const bool sounding = voice->getNumNotes() > 0;
 
-            if (inside > 0)
+            // No note value is as short as a sliver below the smallest step, so such a part
+            // cannot stay before the barline: a rest is dropped (the gap is filled again with
+            // rests that fit), a note starts at the barline with the length that lay beyond it.
+            if (inside < minimumTicks)
             {
-                auto cut = Duration::fromTicks (inside, minimumDuration, fitTolerance, sounding, sounding);
+                if (! sounding)
+                    return;
 
-                if (cut.getValue() != 0)
-                    beat->setDuration (cut);
+                beat->setStart (targetEnd);
+                beat->setDuration (Duration::fromTicks (overflow, minimumDuration, fitTolerance, true, true));
+                relocateBeat (beat, track, allowGrow);
+                return;
             }
 
-            if (overflow > 0)
+            beat->setDuration (Duration::fromTicks (inside, minimumDuration, fitTolerance, sounding, sounding));
+
+            // Likewise a carried-over sliver would overlap what follows; it is left out.
+            if (overflow >= minimumTicks)
             {
                 auto rest = Duration::fromTicks (overflow, minimumDuration, fitTolerance, sounding, sounding);
 
@@ -1210,6 +1227,35 @@ namespace pvl
         }
 
         target->addBeat (beat);
+    }
+
+    void MeasureManager::removeOverlappedRests (Measure* measure)
+    {
+        if (measure == nullptr)
+            return;
+
+        BeatList filled;
+
+        for (auto& beat : measure->getBeats())
+            if (isFilled (beat->getVoice()))
+                filled.push_back (beat);
+
+        std::stable_sort (filled.begin(), filled.end(), [] (auto& a, auto& b) { return a->getStart() < b->getStart(); });
+        VoiceList doomed;
+
+        for (size_t i = 0; i < filled.size(); ++i)
+        {
+            for (size_t j = i + 1; j < filled.size() && filled[j]->getStart() < getBeatEnd (*filled[i]) - fitTolerance; ++j)
+            {
+                for (auto* beat : { filled[i].get(), filled[j].get() })
+                    if (isRest (beat->getVoice()))
+                        doomed.push_back (beat->getSharedVoice (0));
+            }
+        }
+
+        for (auto& rest : doomed)
+            if (! rest->isEmpty())
+                clearVoice (*rest);
     }
 
     void MeasureManager::resolveOverlaps (Measure* measure)

@@ -272,6 +272,11 @@ namespace pvl
             tied notes at the measure end; may append measures to the song. */
         void relocateBeat (const std::shared_ptr<Beat>& beat, ScoreTrack* track, bool allowGrow);
 
+        /** Detaches the rests that overlap another filled beat of the measure. Re-barring can
+            round a note that straddled a barline up to the smallest step, over a rest that
+            follows it; the gap the rest leaves is filled again. */
+        void removeOverlappedRests (Measure* measure);
+
         /** Merges near-simultaneous beats and cuts overlapping ones. */
         void resolveOverlaps (Measure* measure);
 

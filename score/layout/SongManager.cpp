@@ -3,8 +3,10 @@
 #include "score/layout/MeasureManager.h"
 #include "score/layout/SongSegment.h"
 #include "score/layout/TrackManager.h"
+#include "score/model/AudioTrackData.h"
 #include "score/model/Beat.h"
 #include "score/model/DefaultTuning.h"
+#include "score/model/GSarnset.h"
 #include "score/model/GeneralMidiTables.h"
 #include "score/model/InstrString.h"
 #include "score/model/Marker.h"
@@ -20,6 +22,7 @@
 #include "score/model/Voice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace pvl
@@ -41,9 +44,27 @@ namespace pvl
             return dynamic_cast<ScoreTrack*> (track.get());
         }
 
-        const std::shared_ptr<Marker>& markerOf (const MeasureHeader& header)
+        /** The integer nearest to the value, halves going to the even neighbour; 0 for values
+            that are not finite or not representable. */
+        int nearest (double value)
         {
-            return header.getMarker();
+            if (! std::isfinite (value) || std::abs (value) > (double) std::numeric_limits<int>::max())
+                return 0;
+
+            return (int) std::nearbyint (value);
+        }
+
+        /** A numerator as a bar may carry it, or the fallback. */
+        int usableNumerator (int numerator, int fallback)
+        {
+            return juce::isPositiveAndNotGreaterThan (numerator, TimeSignature::maxNumerator) ? numerator : fallback;
+        }
+
+        /** A tempo that fits the given seconds for a bar of the given ticks, held in the fitted range. */
+        int fittedTempo (juce::int64 barTicks, double seconds)
+        {
+            const auto bpm = nearest ((double) barTicks * 60.0 / (seconds * Duration::ticksPerQuarter));
+            return juce::jlimit (SongManager::minFittedTempo, SongManager::maxFittedTempo, bpm);
         }
     }
 
@@ -97,18 +118,20 @@ namespace pvl
     //==============================================================================
     std::shared_ptr<MeasureHeader> SongManager::findMeasureHeaderAtTick (const Song* song, juce::int64 tick) const
     {
-        if (song != nullptr)
-            for (auto& header : song->getMeasureHeaders())
-                if (tick >= header->getStart() && tick < getHeaderEnd (*header))
-                    return header;
-
-        return {};
+        return song != nullptr ? song->findMeasureHeaderAt (tick) : nullptr;
     }
 
     std::shared_ptr<MeasureHeader> SongManager::findMeasureHeader (const Song* song, int number) const
     {
-        if (song != nullptr)
-            for (auto& header : song->getMeasureHeaders())
+        if (song == nullptr)
+            return {};
+
+        // Numbers follow list positions, so the header is almost always where its number says;
+        // the walk finds it while numbers are being rewritten.
+        if (auto guess = song->getMeasureHeader (number - 1); guess != nullptr && guess->getNumber() == number)
+            return guess;
+
+        for (auto& header : song->getMeasureHeaders())
                 if (header->getNumber() == number)
                     return header;
 
@@ -248,8 +271,9 @@ namespace pvl
         header->setAlternateEndings (0);
         header->setCloseRepeat (0);
 
-        // Beats move before the renumbering, since they find their measures by number.
-        if (auto following = findMeasureHeader (song, number))
+        // Beats move before the renumbering, since they find their measures by number. Nothing
+        // follows a measure appended at the end.
+        if (auto following = number <= song->countMeasureHeaders() ? findMeasureHeader (song, number) : nullptr)
         {
             HeaderList moving;
             collectMeasureHeadersFrom (moving, song, following->getStart());
@@ -472,6 +496,78 @@ namespace pvl
     }
 
     //==============================================================================
+    void SongManager::clearSong (Song* song)
+    {
+        if (song != nullptr)
+            song->clear (true);
+    }
+
+    void SongManager::initNewSong (Song* song, int instrument)
+    {
+        if (song == nullptr)
+            return;
+
+        song->clear (true);
+        song->appendMeasureHeader (createFirstMeasureHeader (4));
+        insertTrack (song, createScoreTrack (song, instrument), -1);
+
+        for (int i = 0; i < 7; ++i)
+            appendMeasure (song);
+
+        applySongDefaults (song, true);
+    }
+
+    void SongManager::applySongDefaults (Song* song, bool keepTrackState)
+    {
+        if (song == nullptr)
+            return;
+
+        const auto count = (int) song->getPluginSets().size();
+
+        if (count == 0)
+            song->addPluginSet (factory->createPluginSet());
+
+        for (auto& pluginSet : song->getPluginSets())
+            pluginSet->buildRenderSequence();
+
+        clampPluginSetIndex (song, count - 1);
+
+        song->setNextTrackNumber (1);
+        int number = 1;
+
+        for (auto& track : song->getScoreTracks())
+            track->setNumber (number++);
+
+        song->reindexTracks();
+
+        if (keepTrackState)
+            return;
+
+        bool first = true;
+
+        for (auto& track : song->getScoreTracks())
+        {
+            if (auto* scoreTrack = asScoreTrack (track))
+            {
+                if (scoreTrack->getInstrument() == drumInstrument)
+                    if (auto firstMeasure = scoreTrack->getFirstMeasure())
+                        scoreTrack->setClefFrom (*firstMeasure, Measure::drumClef, true);
+
+                scoreTrack->setCollapsed (! first);
+                first = false;
+            }
+        }
+    }
+
+    void SongManager::clampPluginSetIndex (Song* song, int maximum)
+    {
+        if (song != nullptr)
+            for (auto& header : song->getMeasureHeaders())
+                if (header->getSarnSet() > maximum)
+                    header->setSarnSet (maximum > 0 ? maximum : 0);
+    }
+
+    //==============================================================================
     std::shared_ptr<ScoreTrack> SongManager::createScoreTrack (Song* song, int instrument)
     {
         if (instrument < 0)
@@ -660,6 +756,34 @@ namespace pvl
                 return;
             }
         }
+    }
+
+    bool SongManager::moveTrackUp (Song* song, const std::shared_ptr<ScoreTrack>& track)
+    {
+        if (song == nullptr)
+            return false;
+
+        const auto index = indexOfTrack (song->getScoreTracks(), track.get());
+
+        if (index < 1)
+            return false;
+
+        song->moveTrack (index - 1, track);
+        return true;
+    }
+
+    bool SongManager::moveTrackDown (Song* song, const std::shared_ptr<ScoreTrack>& track)
+    {
+        if (song == nullptr)
+            return false;
+
+        const auto index = indexOfTrack (song->getScoreTracks(), track.get());
+
+        if (index < 0 || index + 1 >= song->countScoreTracks())
+            return false;
+
+        song->moveTrack (index + 1, track);
+        return true;
     }
 
     std::shared_ptr<ScoreTrack> SongManager::restoreTrack (Song* song, const std::shared_ptr<ScoreTrack>& snapshot)
@@ -907,7 +1031,19 @@ namespace pvl
                 break;
 
             notesToBeats (measure.get(), notes, 0, allowTriplets, nullptr, 0, 0);
+
+            // Measures before the next note would get nothing: go straight to it.
             tick = measure->getHeader()->getStart() + measure->getHeader()->getLength();
+
+            if (! notes.empty())
+            {
+                auto earliest = notes.front()->start;
+
+                for (auto& n : notes)
+                    earliest = std::min (earliest, n->start);
+
+                tick = std::max (tick, earliest);
+            }
         }
     }
 
@@ -922,18 +1058,12 @@ namespace pvl
         for (auto n = notes.rbegin(); n != notes.rend() && (*n)->start == lastStart; ++n)
             lastEnd = std::max (lastEnd, (*n)->end);
 
+        // The track gets measures up to the last end; the measure holding it ends the reach.
         auto reached = firstTick;
 
-        for (auto tick = firstTick; tick <= lastEnd;)
-        {
-            auto measure = getOrCreateMeasureAtTick (song, track, tick);
-
-            if (measure == nullptr)
-                break;
-
-            tick = getHeaderEnd (*measure->getHeader());
-            reached = tick;
-        }
+        if (lastEnd >= firstTick)
+            if (auto measure = getOrCreateMeasureAtTick (song, track, lastEnd))
+                reached = getHeaderEnd (*measure->getHeader());
 
         auto limit = std::max (reached, lastEnd);
         const TempNote* previous = nullptr;
@@ -953,6 +1083,199 @@ namespace pvl
             note.end = note.start + Duration::floorToPlainTicks (available - note.start);
             previous = &note;
         }
+    }
+
+    //==============================================================================
+    void SongManager::addFirstMeasure (Song* song, int numerator)
+    {
+        // Every score track gets its measure too, so the song keeps one measure per header.
+        auto header = appendMeasure (song);
+        header->getTimeSignature().setNumerator (numerator);
+        header->getTimeSignature().getDenominator().setValue (Duration::quarter);
+    }
+
+    void SongManager::appendMeasuresToCover (Song* song, double seconds)
+    {
+        const auto played = song->getPlayedLengthSeconds();
+
+        if (! (seconds > played))
+            return;
+
+        auto last = getLastMeasureHeader (song);
+        const auto step = last != nullptr ? last->getLengthInSeconds() : 2.0;
+
+        if (! (step > 0.0))
+            return;
+
+        const auto wanted = std::ceil ((seconds - played) / step);
+        const auto room = (double) (maxMeasures - song->countMeasureHeaders());
+        const auto count = (int) juce::jlimit (0.0, std::max (0.0, room), wanted);
+
+        for (int i = 0; i < count; ++i)
+            insertMeasure (song, song->countMeasureHeaders() + 1);
+    }
+
+    bool SongManager::fitToAudio (Song* song, int audioTrackIndex, const std::shared_ptr<AudioTrackData>& data, int fit)
+    {
+        if (song == nullptr || ! juce::isPositiveAndBelow (audioTrackIndex, (int) song->getAudioTracks().size()))
+            return false;
+
+        auto track = song->getAudioTracks()[(size_t) audioTrackIndex];
+
+        if (track == nullptr)
+            return false;
+
+        if (data == nullptr)
+        {
+            track->setAudioData (nullptr);
+            track->setCollapsed (true);
+            return true;
+        }
+
+        auto& analysis = data->getTimePositions();
+        const auto beatUnit = Duration::isValidNoteValue (analysis.beatUnit) ? analysis.beatUnit : (int) Duration::quarter;
+
+        if (song->countMeasureHeaders() == 0)
+            addFirstMeasure (song, usableNumerator (nearest (analysis.getAverageBeatsPerBar()), 4));
+
+        {
+            const juce::ScopedLock sl (song->getLock());
+
+            if (song->getPlayedMeasureCount (true) == 0)
+                song->rebuildPlaybackMap();
+        }
+
+        const auto existing = song->countMeasureHeaders();
+        const auto audioEnd = data->getLengthInSeconds() + data->getTimeOffset();
+        auto& bars = analysis.bars;
+
+        // Bars too short to hold a tempo are not fitted on their own (a tempo from them would be
+        // absurd, or a division by nothing); the first one long enough sets the lead-in.
+        auto firstFitted = std::find_if (bars.begin(), bars.end(),
+                                         [] (auto& bar) { return bar.duration >= minFittedBarSeconds; });
+
+        if (fit > 0 && firstFitted != bars.end())
+        {
+            auto leadInSignature = factory->createTimeSignature (usableNumerator (firstFitted->beatCount, 4), beatUnit);
+            const auto leadInTempo = fittedTempo (leadInSignature->getBarTicks(), firstFitted->duration);
+
+            data->changeTimeOffset (data->getTimeOffset());
+            auto remaining = analysis.beats.empty() ? 0.0 : analysis.beats.front().time;
+            int number = 1;
+
+            while (remaining > analysis.startTime)
+            {
+                if (number - 1 >= existing
+                     && (song->countMeasureHeaders() >= maxMeasures || insertMeasure (song, number) == nullptr))
+                    break;
+
+                auto header = song->getMeasureHeader (number - 1);
+                applyTimeSignature (song, *header, *leadInSignature);
+                header->getTempo().setValue (leadInTempo);
+                remaining -= header->getLengthInSeconds();
+                ++number;
+            }
+
+            data->changeTimeOffset (data->getTimeOffset() - remaining);
+
+            auto reached = bars.front().start;
+            auto position = number - 1;
+
+            for (auto& bar : bars)
+            {
+                const auto wanted = bar.start + bar.duration - reached;
+
+                if (bar.duration < minFittedBarSeconds || wanted < minFittedBarSeconds)
+                    continue;
+
+                auto numerator = usableNumerator (bar.beatCount, 4);
+                auto denominator = beatUnit;
+
+                if (position < existing)
+                {
+                    numerator = song->getMeasureHeader (position)->getNumerator();
+                    denominator = song->getMeasureHeader (position)->getDenominatorValue();
+                }
+                else if (song->countMeasureHeaders() >= maxMeasures || insertMeasure (song, position + 1) == nullptr)
+                {
+                    break;
+                }
+
+                auto signature = factory->createTimeSignature (numerator, denominator);
+                const auto tempo = fittedTempo (signature->getBarTicks(), wanted);
+                auto fitted = wanted;
+
+                if (auto header = song->getMeasureHeader (position))
+                {
+                    applyTimeSignature (song, *header, *signature);
+                    header->getTempo().setValue (tempo);
+                    fitted = header->getLengthInSeconds();
+                }
+
+                reached += fitted;
+                ++position;
+            }
+        }
+        else
+        {
+            appendMeasuresToCover (song, audioEnd);
+        }
+
+        track->setAudioData (data);
+        track->setLocked (false);
+        return true;
+    }
+
+    std::shared_ptr<ScoreTrack> SongManager::addBackingTrack (Song* song, int scoreTrackIndex,
+                                                              const std::shared_ptr<AudioTrackData>& data, int tempo)
+    {
+        if (song == nullptr)
+            return {};
+
+        if (song->countMeasureHeaders() == 0)
+            addFirstMeasure (song, usableNumerator (data != nullptr ? nearest (data->getTimePositions().getAverageBeatsPerBar()) : 0, 4));
+
+        std::shared_ptr<ScoreTrack> track;
+
+        if (juce::isPositiveAndBelow (scoreTrackIndex, song->countScoreTracks()))
+            track = std::dynamic_pointer_cast<ScoreTrack> (song->getScoreTracks()[(size_t) scoreTrackIndex]);
+
+        if (track == nullptr)
+        {
+            track = createScoreTrack (song, -1);
+
+            if (track == nullptr)
+                return {};
+
+            song->insertTrack (track, -1);
+        }
+
+        if (data != nullptr)
+        {
+            auto& analysis = data->getTimePositions();
+
+            if (! analysis.bars.empty() && nearest (analysis.getAverageTempo()) == tempo)
+            {
+                song->rebuildPlaybackMap();
+            }
+            else if (tempo > 0)
+            {
+                setTempoAll (song, juce::jlimit (minFittedTempo, maxFittedTempo, tempo));
+                song->rebuildPlaybackMap();
+            }
+
+            {
+                const juce::ScopedLock sl (song->getLock());
+
+                if (song->getPlayedMeasureCount (true) == 0)
+                    song->rebuildPlaybackMap();
+            }
+
+            appendMeasuresToCover (song, data->getLengthInSeconds() + data->getTimeOffset());
+        }
+
+        track->setAudioData (data);
+        return track;
     }
 
     //==============================================================================
@@ -1183,7 +1506,7 @@ namespace pvl
                      && (best == nullptr || header->getNumber() > best->getNumber()))
                     best = header;
 
-        return best != nullptr ? markerOf (*best) : nullptr;
+        return best != nullptr ? best->getMarker() : nullptr;
     }
 
     std::shared_ptr<Marker> SongManager::findNextMarker (const Song* song, int number) const
@@ -1196,7 +1519,7 @@ namespace pvl
                      && (best == nullptr || header->getNumber() < best->getNumber()))
                     best = header;
 
-        return best != nullptr ? markerOf (*best) : nullptr;
+        return best != nullptr ? best->getMarker() : nullptr;
     }
 
     std::shared_ptr<Marker> SongManager::findFirstMarker (const Song* song) const

@@ -21,6 +21,7 @@ namespace pvl
     class Marker;
     class InstrString;
     class TimeSignature;
+    class AudioTrackData;
     struct SongSegment;
 
     /** The editing service of song documents: every change of a song's measure structure goes
@@ -52,6 +53,13 @@ namespace pvl
 
         /** The number of default track colours. */
         static constexpr int numDefaultColours = 8;
+
+        /** The tempo range a tempo fitted to backing audio is held in. */
+        static constexpr int minFittedTempo = 20;
+        static constexpr int maxFittedTempo = 999;
+
+        /** Detected bars shorter than this (seconds) are not fitted on their own. */
+        static constexpr double minFittedBarSeconds = 0.05;
 
         /** A timed note that importers and note entry turn into beats: a pitch from firstStart
             to end, of which the part from start on is still to be placed. */
@@ -160,6 +168,23 @@ namespace pvl
         void sortAllMeasureBeats (Song* song);
 
         //==============================================================================
+        // Song set-up
+
+        /** Empties the song, plug-in sets included. */
+        void clearSong (Song* song);
+
+        /** Makes the song a new one: eight 4/4 measures and one score track of the instrument
+            (negative: the default guitar). */
+        void initNewSong (Song* song, int instrument);
+
+        /** Repairs plug-in sets, renumbers the score tracks and, unless the track states are to
+            be kept, gives drum tracks their clef and expands only the first track. */
+        void applySongDefaults (Song* song, bool keepTrackState);
+
+        /** Limits every header's plug-in set index to the maximum (0 when it is not positive). */
+        void clampPluginSetIndex (Song* song, int maximum);
+
+        //==============================================================================
         // Score tracks
 
         /** A new score track for the instrument code (negative: the default guitar) with
@@ -206,6 +231,11 @@ namespace pvl
         /** removeTrack of the first score track with the number. */
         void removeTrackByNumber (Song* song, int number);
 
+        /** Moves the track one place towards the start (end) of the list; false at that end or
+            for a track not in the song. */
+        bool moveTrackUp (Song* song, const std::shared_ptr<ScoreTrack>& track);
+        bool moveTrackDown (Song* song, const std::shared_ptr<ScoreTrack>& track);
+
         /** Copies a saved track back into the live track with its number; answers the live track. */
         std::shared_ptr<ScoreTrack> restoreTrack (Song* song, const std::shared_ptr<ScoreTrack>& snapshot);
 
@@ -243,6 +273,28 @@ namespace pvl
 
         /** Gives every percussion note (sorted by start) a length from the distance to the next onset. */
         void setPercussionNoteEnds (Song* song, ScoreTrack& track, TempNoteList& notes);
+
+        //==============================================================================
+        // Backing audio
+
+        /** Attaches the audio to the song's audio track at the index and, with fit set and
+            analysed bars, gives the measures lead-in, time signatures and tempos that follow the
+            bars; otherwise appends measures to cover the audio. Without data the track loses
+            its audio and collapses. False when the song or the audio track does not exist. */
+        bool fitToAudio (Song* song, int audioTrackIndex, const std::shared_ptr<AudioTrackData>& data, int fit);
+
+        /** Sets the song's tempo and length for backing audio and hands the audio to the score
+            track at the index, created when the index is outside the list; empty when no track
+            can be made. */
+        std::shared_ptr<ScoreTrack> addBackingTrack (Song* song, int scoreTrackIndex,
+                                                     const std::shared_ptr<AudioTrackData>& data, int tempo);
+
+        /** addBackingTrack under the name other parts of the program know it by. */
+        std::shared_ptr<ScoreTrack> addAudioTrack (Song* song, int scoreTrackIndex,
+                                                   const std::shared_ptr<AudioTrackData>& data, int tempo)
+        {
+            return addBackingTrack (song, scoreTrackIndex, data, tempo);
+        }
 
         //==============================================================================
         // Tempo, repeats, endings and triplet feel
@@ -286,6 +338,8 @@ namespace pvl
 
     private:
         std::shared_ptr<MeasureHeader> createHeaderAfter (const MeasureHeader& last) const;
+        void addFirstMeasure (Song* song, int numerator);
+        void appendMeasuresToCover (Song* song, double seconds);
 
         std::shared_ptr<SongFactory> factory;
         std::unique_ptr<TrackManager> trackManager;

@@ -41,6 +41,9 @@ namespace pvl
 
     std::shared_ptr<Measure> TrackManager::findMeasure (const ScoreTrack& track, int number) const
     {
+        if (auto guess = track.getMeasure (number - 1); guess != nullptr && guess->getHeader()->getNumber() == number)
+            return guess;
+
         for (auto& measure : track.getMeasures())
             if (measure->getHeader()->getNumber() == number)
                 return measure;
@@ -169,6 +172,26 @@ namespace pvl
 
         for (auto& measure : measures)
             getMeasureManager().relocateBeats (measure.get(), true);
+
+        settleMeasuresFrom (track, tick);
+    }
+
+    void TrackManager::settleMeasuresFrom (ScoreTrack& track, juce::int64 tick)
+    {
+        // A note that straddled a barline by less than the smallest step starts at the barline,
+        // rounded up to a note value, and may then reach over what follows it: rests give way,
+        // and a note starting within the merge window takes it in. Measures appended on the way
+        // take part too.
+        MeasureList measures;
+        collectMeasuresFrom (measures, track, tick);
+        auto& manager = getMeasureManager();
+
+        for (auto& measure : measures)
+        {
+            manager.removeOverlappedRests (measure.get());
+            manager.sortBeats (*measure);
+            manager.resolveOverlaps (measure.get());
+        }
     }
 
     void TrackManager::sortMeasureBeats (ScoreTrack& track)
@@ -262,6 +285,8 @@ namespace pvl
 
         for (auto& measure : measures)
             manager.relocateBeats (measure.get(), false);
+
+        settleMeasuresFrom (track, fromTick);
     }
 
     juce::int64 TrackManager::findDynamicsRunEnd (const ScoreTrack& track, juce::int64 tick, MeasureList& out) const
@@ -291,11 +316,17 @@ namespace pvl
                     return beat->getStart();
         }
 
+        // The run reaches the last beat of the track; empty measures at the end add nothing.
         auto result = tick;
 
-        if (! out.empty())
-            if (auto latest = manager.getLatestBeat (out.back()->getBeats()))
+        for (auto m = out.rbegin(); m != out.rend(); ++m)
+        {
+            if (auto latest = manager.getLatestBeat ((*m)->getBeats()))
+            {
                 result = latest->getStart() + 1;
+                break;
+            }
+        }
 
         return result == tick ? tick + 1 : result;
     }

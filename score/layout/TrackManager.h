@@ -146,6 +146,7 @@ namespace pvl
 
     private:
         MeasureManager& getMeasureManager() const;
+        void settleMeasuresFrom (ScoreTrack& track, juce::int64 tick);
 
         SongManager& songManager;
 

@@ -62,6 +62,17 @@ namespace pvl
         dataFileName = juce::String::toHexString ((juce::int64) hash) + ".snd";
     }
 
+    void AudioTrackData::changeTimeOffset (double seconds)
+    {
+        setTimeOffset (seconds);
+        flushBuffers();
+    }
+
+    double AudioTrackData::getLengthInSeconds() const
+    {
+        return 0.0;
+    }
+
     void AudioTrackData::copyFrom (const AudioTrackData& other)
     {
         copyBlock (fileData, other.fileData);
@@ -69,6 +80,7 @@ namespace pvl
         dataFileName = other.dataFileName;
         timeOffset = other.timeOffset;
         barPositions = other.barPositions;
+        timePositions = other.timePositions;
         eqState = other.eqState != nullptr ? std::make_unique<juce::XmlElement> (*other.eqState) : nullptr;
 
         muted = other.isMuted();

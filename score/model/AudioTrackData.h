@@ -1,5 +1,7 @@
 #pragma once
 
+#include "score/model/AudioDataTimePositions.h"
+
 #include <juce_core/juce_core.h>
 #include <atomic>
 #include <memory>
@@ -57,6 +59,21 @@ namespace pvl
         double getTimeOffset() const noexcept                   { return timeOffset; }
         void setTimeOffset (double seconds) noexcept            { timeOffset = seconds; }
 
+        /** Stores a new time offset and lets the playing side follow it (the plain data only
+            stores it and flushes its buffers). */
+        virtual void changeTimeOffset (double seconds);
+
+        /** Empties the read-ahead and level buffers; the plain data has none. */
+        virtual void flushBuffers() {}
+
+        /** The audio's length in seconds; 0 while nothing decodes it (decoding belongs to the
+            backing-audio engine). */
+        virtual double getLengthInSeconds() const;
+
+        /** Where beats and bars fall in the audio (empty until the audio is analysed). */
+        const AudioDataTimePositions& getTimePositions() const noexcept { return timePositions; }
+        void setTimePositions (AudioDataTimePositions positions)    { timePositions = std::move (positions); }
+
         /** The bar positions found in the audio, in their stored text form. */
         const juce::String& getBarPositions() const noexcept    { return barPositions; }
         void setBarPositions (const juce::String& text)         { barPositions = text; }
@@ -109,6 +126,7 @@ namespace pvl
         juce::String dataFileName;
         double timeOffset = 0.0;
         juce::String barPositions;
+        AudioDataTimePositions timePositions;
         std::unique_ptr<juce::XmlElement> eqState;
 
         std::atomic<bool> muted { false };

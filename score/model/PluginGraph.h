@@ -31,6 +31,10 @@ namespace pvl
         /** Rebuilds the graph from the element; false when the element holds no graph. */
         virtual bool loadFromXml (const juce::XmlElement& element);
 
+        /** Finds the input and output nodes and rebuilds the list of render steps; the stand-in
+            holds no nodes and has nothing to rebuild. */
+        virtual void buildRenderSequence() {}
+
         /** True when the graph holds nothing. */
         bool isEmpty() const noexcept                   { return state == nullptr; }
 

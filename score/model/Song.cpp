@@ -105,6 +105,26 @@ namespace pvl
         insertMeasureHeader (-1, std::move (header));
     }
 
+    std::shared_ptr<MeasureHeader> Song::getFirstMeasureHeader() const
+    {
+        std::shared_ptr<MeasureHeader> first;
+
+        for (auto& header : headers)
+            if (first == nullptr || header->getStart() < first->getStart())
+                first = header;
+
+        return first;
+    }
+
+    std::shared_ptr<MeasureHeader> Song::findMeasureHeaderAt (juce::int64 tick) const
+    {
+        for (auto& header : headers)
+            if (tick >= header->getStart() && tick < header->getStart() + header->getLength())
+                return header;
+
+        return {};
+    }
+
     std::shared_ptr<MeasureHeader> Song::removeMeasureHeader (int index)
     {
         if (! juce::isPositiveAndBelow (index, countMeasureHeaders()))
@@ -156,6 +176,28 @@ namespace pvl
     }
 
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    std::shared_ptr<Track> Song::getFirstScoreTrack() const
+    {
+        return scoreTracks.empty() ? nullptr : scoreTracks.front();
+    }
+
+    std::shared_ptr<Track> Song::findScoreTrack (int number) const
+    {
+        for (auto& track : scoreTracks)
+            if (track->getNumber() == number)
+                return track;
+
+        return {};
+    }
+
+    void Song::reindexTracks()
+    {
+        tracksByNumber.clear();
+
+        for (auto& track : scoreTracks)
+            tracksByNumber[track->getNumber()] = track;
+    }
 
     void Song::moveTrack (int index, const std::shared_ptr<Track>& track)
     {

@@ -94,6 +94,12 @@ namespace pvl
         /** Takes the header at the index out of the list; answers it, or empty out of range. */
         std::shared_ptr<MeasureHeader> removeMeasureHeader (int index);
 
+        /** The header with the smallest start (the earlier one in the list among equal starts). */
+        std::shared_ptr<MeasureHeader> getFirstMeasureHeader() const;
+
+        /** The first header whose span holds the tick, or empty. */
+        std::shared_ptr<MeasureHeader> findMeasureHeaderAt (juce::int64 tick) const;
+
         //==============================================================================
         const std::vector<std::shared_ptr<Track>>& getScoreTracks() const noexcept { return scoreTracks; }
         int countScoreTracks() const noexcept                   { return (int) scoreTracks.size(); }
@@ -107,6 +113,15 @@ namespace pvl
 
         /** Moves a score track before the track now at the index (appending out of range). */
         void moveTrack (int index, const std::shared_ptr<Track>& track);
+
+        /** The first score track, or empty. */
+        std::shared_ptr<Track> getFirstScoreTrack() const;
+
+        /** The first score track with the number, found by walking the list. */
+        std::shared_ptr<Track> findScoreTrack (int number) const;
+
+        /** Enters every score track under its current number again, after tracks were renumbered. */
+        void reindexTracks();
 
         /** The track with the given number: a score track for numbers above 0, a special track
             for its fixed negative number (-32 the first backing-audio track), else empty. */

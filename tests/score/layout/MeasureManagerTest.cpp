@@ -527,3 +527,22 @@ TEST_F (MeasureEdits, SemitoneAndStringMoves)
     EXPECT_TRUE (measures().raiseNoteSemitone (*high, false));
     EXPECT_EQ (high->getFret(), 30);
 }
+
+TEST_F (MeasureEdits, StringNumbersFromFilesStayInsideTheTrack)
+{
+    addBeat (m, 0, whole(), { { 5, 9 }, { 3, 0 }, { 2, 2 } });
+    auto beyond = measures().getNoteOnString (m, start, 9);
+    auto none = measures().getNoteOnString (m, start, 0);
+
+    EXPECT_EQ (measures().getNotePitch (m, *beyond), 5);
+    EXPECT_EQ (measures().getNotePitch (m, *none), 3);
+    EXPECT_EQ (measures().moveNoteToString (m, start, 9, -1, true), 0);
+    EXPECT_EQ (measures().moveNoteToString (m, start, 0, 1, true), 0);
+
+    measures().transposeMeasure (m, 30, true, true);
+    measures().retuneMeasure (m, { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, true, true);
+    measures().retuneMeasure (m, std::vector<int> (12, 3), false, true);
+
+    EXPECT_EQ (beyond->getString(), 9);
+    EXPECT_EQ (none->getString(), 0);
+}

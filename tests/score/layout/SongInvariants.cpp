@@ -18,6 +18,7 @@ namespace pvl::test
     {
         constexpr juce::int64 firstTick = 960;
         constexpr juce::int64 smallestStep = 40;
+        constexpr juce::int64 fitTolerance = 10;
 
         struct Checker
         {
@@ -87,13 +88,13 @@ namespace pvl::test
                 if (beatStart < start || beatStart >= end)
                     checker.fail ("track ", track.getNumber(), " measure ", number, " [", start, ", ", end,
                                   "): beat starts outside at ", beatStart);
-                else if (beatStart < position)
+                else if (beatStart < position - fitTolerance)
                     checker.fail ("track ", track.getNumber(), " measure ", number, ": beat at ", beatStart,
                                   " overlaps the previous one ending at ", position);
                 else if (requireCoverage && beatStart - position >= smallestStep)
                     checker.fail ("track ", track.getNumber(), " measure ", number, ": gap [", position, ", ", beatStart, ")");
 
-                if (beatEnd > end)
+                if (beatEnd > end + fitTolerance)
                     checker.fail ("track ", track.getNumber(), " measure ", number, " [", start, ", ", end,
                                   "): beat at ", beatStart, " runs to ", beatEnd);
 

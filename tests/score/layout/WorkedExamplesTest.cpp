@@ -1,3 +1,4 @@
+#include "AnalysedAudio.h"
 #include "LayoutTestUtils.h"
 
 #include "score/model/Marker.h"
@@ -85,6 +86,23 @@ namespace
                    + " | first beat @" + std::to_string (f.measure (2)->getBeats().front()->getStart());
           },
           "m1 3/4 @960 120bpm | m2 3/4 @3840 120bpm marker Intro#2 |  | 0:960[0/1] 960:960[1/1] 1920:960[2/1] | first beat @3840" },
+
+        { "backing-audio fitting with a first beat at 1.3 s and 2 s bars gives one lead-in measure",
+          [] (EditFixture& f)
+          {
+              f.addTrack();
+              f.addMeasures (1);
+              auto audio = std::make_shared<AnalysedAudio> (8.0, 1.3, 2.0, 3);
+              const bool fitted = f.manager->fitToAudio (f.song.get(), 0, audio, 1);
+              std::string tempos;
+
+              for (auto& h : f.song->getMeasureHeaders())
+                  tempos += " " + std::to_string (h->getTempoValue());
+
+              return std::string (fitted ? "" : "refused ") + std::to_string (f.song->countMeasureHeaders())
+                   + " measures | offset " + juce::String (audio->getTimeOffset(), 2).toStdString() + " | tempos" + tempos;
+          },
+          "4 measures | offset 0.70 | tempos 120 120 120 120" },
 
         { "a note at fret 28 transposed up moves to the next string",
           [] (EditFixture& f)
