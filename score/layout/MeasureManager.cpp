@@ -26,7 +26,8 @@ namespace pvl
     {
         constexpr int octave = 12;
 
-        juce::int64 getMeasureStart (const Measure& measure)    { return measure.getHeader()->getStart(); }        juce::int64 getBeatLength (const Beat& beat)            { return beat.getDuration().getTicks(); }
+        juce::int64 getMeasureStart (const Measure& measure)    { return measure.getHeader()->getStart(); }
+        juce::int64 getBeatLength (const Beat& beat)            { return beat.getDuration().getTicks(); }
         juce::int64 getBeatEnd (const Beat& beat)               { return beat.getStart() + getBeatLength (beat); }
 
         ScoreTrack* getTrackOf (const Measure* measure)

@@ -9,7 +9,7 @@
 using namespace pvl;
 using namespace pvl::test;
 
-namespace
+namespace pvl::test
 {
     /** A guitar track in standard tuning (E4 B3 G3 D3 A2 E2) over two 4/4 measures. */
     struct MeasureEdits : public ::testing::Test, public EditFixture

@@ -9,7 +9,7 @@
 using namespace pvl;
 using namespace pvl::test;
 
-namespace
+namespace pvl::test
 {
     struct SongEdits : public ::testing::Test, public EditFixture
     {

@@ -8,7 +8,7 @@
 using namespace pvl;
 using namespace pvl::test;
 
-namespace
+namespace pvl::test
 {
     /** Three tracks over five 4/4 measures; measure n of track t holds one whole note at fret
         10 t + n, so every measure can be recognised after a move. */

@@ -5,7 +5,7 @@
 using namespace pvl;
 using namespace pvl::test;
 
-namespace
+namespace pvl::test
 {
     /** A guitar track over four 4/4 measures. */
     struct TrackEdits : public ::testing::Test, public EditFixture
