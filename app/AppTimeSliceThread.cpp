@@ -45,17 +45,15 @@ namespace cmn
     {
         const juce::ScopedLock sl (listLock);
 
+        // Out of the list first: the thread may take the callback lock again before this caller
+        // gets it, and must not give the client another turn meanwhile.
+        clients.removeFirstMatchingValue (client);
+
         if (client == clientBeingCalled)
         {
             // Wait for the running turn without holding the list lock, which the thread needs to finish it.
             const juce::ScopedUnlock ul (listLock);
             const juce::ScopedLock callbackGuard (callbackLock);
-            const juce::ScopedLock listGuard (listLock);
-            clients.removeFirstMatchingValue (client);
-        }
-        else
-        {
-            clients.removeFirstMatchingValue (client);
         }
     }
 

@@ -34,8 +34,8 @@ namespace
 
     TEST (AppTimeSliceThread, ClientsDueAtOnceTakeTurns)
     {
+        CountingClient a (0), b (0), c (0);     // outlive the thread, which calls them until it stops
         AppTimeSliceThread thread ("slices");
-        CountingClient a (0), b (0), c (0);
         thread.addTimeSliceClient (&a);
         thread.addTimeSliceClient (&b);
         thread.addTimeSliceClient (&c);
@@ -104,14 +104,19 @@ namespace
     {
         struct BlockingClient : AppTimeSliceClient
         {
+            // Only the first turn waits: a further turn is a fault to report, not to hang on.
             int useTimeSlice() override
             {
+                if (++calls > 1)
+                    return 0;
+
                 inCall = true;
                 release.wait (-1);
                 inCall = false;
                 return 0;
             }
 
+            std::atomic<int> calls { 0 };
             std::atomic<bool> inCall { false };
             juce::WaitableEvent release;
         };
@@ -133,6 +138,7 @@ namespace
         EXPECT_TRUE (removed.load());
         EXPECT_FALSE (client.inCall.load());
         EXPECT_EQ (thread.getNumClients(), 0);
+        EXPECT_EQ (client.calls, 1) << "a client whose removal had begun was given another turn";
     }
 
     TEST (AppTimeSliceThread, StoppingWaitsForALongTurnInsteadOfKillingIt)
