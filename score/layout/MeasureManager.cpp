@@ -974,12 +974,21 @@ namespace pvl
         if (! isRest (next.get()) || voiceEnd > measureEnd)
             return;
 
-        const auto nextStart = next->getBeat()->getStart();
-        const auto delta = snapToBeatUnit (measure, voiceEnd) - snapToBeatUnit (measure, nextStart);
+        // The rest is to start where the voice ends, on the beat unit when one is near and the
+        // rest still fits before whatever follows it there.
+        auto* nextBeat = next->getBeat();
+        const auto nextStart = nextBeat->getStart();
+        const auto nextLength = getBeatLength (*nextBeat);
+        auto following = getNextVoice (measure->getBeats(), nextBeat, voice.getIndex());
+        const auto limit = following != nullptr ? following->getBeat()->getStart() : measureEnd;
+        auto target = snapToBeatUnit (measure, voiceEnd);
 
-        if (nextStart + delta < measureEnd && nextStart + delta + getBeatLength (*next->getBeat()) <= measureEnd)
+        if (target + nextLength > limit)
+            target = voiceEnd;
+
+        if (target < measureEnd && target + nextLength <= limit)
         {
-            shiftVoice (next, delta);
+            shiftVoice (next, target - nextStart);
 
             if (auto* moved = next->getBeat())
                 if (auto movedBeat = moved->getShared())
