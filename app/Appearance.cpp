@@ -36,8 +36,8 @@ namespace pvl
         if (n < 1 || n > numFonts)
             return {};
 
-        const auto& spec = standardFonts[n - 1];
-        return juce::Font (typefaceName, spec.baseHeight * scale, spec.bold ? juce::Font::bold : juce::Font::plain);
+        const auto& fontStyle = standardFonts[n - 1];
+        return juce::Font (typefaceName, fontStyle.baseHeight * scale, fontStyle.bold ? juce::Font::bold : juce::Font::plain);
     }
 
     juce::uint8 Appearance::alphaFromFraction (float fraction) noexcept

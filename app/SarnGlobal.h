@@ -16,14 +16,14 @@
 
 namespace pvl
 {
-    class ActionManager;
+    inline namespace shell { class ActionManager; }
     class Appearance;
     class LanguageManager;
-    class PlgHostInstance;
+    inline namespace shell { class PlgHostInstance; }
     class SarnVornAppAdapter;
     class SongDoc;
-    class SongDocFactory;
-    class VornPluginInstance;
+    inline namespace shell { class SongDocFactory; }
+    inline namespace shell { class VornPluginInstance; }
 
     /** The one app-global object of the process: the application's own cmn::AppBase.
 

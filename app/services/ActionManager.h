@@ -7,6 +7,10 @@
 
 namespace pvl
 {
+    // The application's interim form of this service lives in its own inline namespace, so it
+    // can never be mistaken by the linker for the full class of the same name elsewhere.
+    inline namespace shell { class ActionManager; }
+
     /** The command manager, in the least form the application shell needs: the application's own
         manager is made without a document at start-up, attached (which registers the commands),
         given the application's flag mask, and runs commands posted to it by id on the message
@@ -15,7 +19,7 @@ namespace pvl
         The command framework's own implementation (commands/) replaces this one, with contexts,
         undo records and the event bus. Until then the commands known here are those of the shell.
     */
-    class ActionManager
+    class shell::ActionManager
     {
     public:
         /** Command ids the shell posts. */

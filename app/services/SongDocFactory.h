@@ -4,6 +4,10 @@
 
 namespace pvl
 {
+    // The application's interim form of this service lives in its own inline namespace, so it
+    // can never be mistaken by the linker for the full class of the same name elsewhere.
+    inline namespace shell { class SongDocFactory; }
+
     /** The maker of song documents, in the least form the application shell needs: constructed
         without arguments, held shared by the app-global object, and asked to rebuild its new-song
         templates when the colour theme changes (their icons follow the theme).
@@ -11,7 +15,7 @@ namespace pvl
         The song document's own implementation (score/doc) replaces this one, with opening, new
         songs and songs around audio. Until then there are no templates.
     */
-    class SongDocFactory
+    class shell::SongDocFactory
     {
     public:
         SongDocFactory() = default;

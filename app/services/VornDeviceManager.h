@@ -6,6 +6,10 @@
 
 namespace vorn
 {
+    // The application's interim form of this service lives in its own inline namespace, so it
+    // can never be mistaken by the linker for the full class of the same name elsewhere.
+    inline namespace shell { class VornDeviceManager; }
+
     /** The Vorn modelling processor's device manager, in the least form the application shell
         needs: it creates and installs the default device, answers whether a device is open, names
         the current device and closes it at shut-down.
@@ -13,7 +17,7 @@ namespace vorn
         The modelling device's own implementation (modelling/) replaces this one, with presets,
         effect chains, backups and the processing itself.
     */
-    class VornDeviceManager
+    class shell::VornDeviceManager
     {
     public:
         /** Told when a device is installed or closed. */

@@ -4,6 +4,10 @@
 
 namespace pvl
 {
+    // The application's interim form of this service lives in its own inline namespace, so it
+    // can never be mistaken by the linker for the full class of the same name elsewhere.
+    inline namespace shell { class VornPluginInstance; }
+
     /** The application's one Vorn plug-in instance, in the least form the application shell
         needs: made at start-up without arguments, held shared by the app-global object, owning
         the Vorn device manager.
@@ -11,7 +15,7 @@ namespace pvl
         The plug-in graph's own implementation (playback/) replaces this one with the processor
         that plays inside the graph.
     */
-    class VornPluginInstance
+    class shell::VornPluginInstance
     {
     public:
         VornPluginInstance() = default;

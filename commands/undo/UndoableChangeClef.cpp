@@ -5,11 +5,6 @@
 
 namespace pvl
 {
-    bool UndoableChangeClef::Value::equals (const UndonableValue& other) const
-    {
-        return value == static_cast<const Value&> (other).value;
-    }
-
     UndoableChangeClef::UndoableChangeClef (SongDoc& doc, int v) : UndonableMeasureValue (doc), newValue (v) {}
     UndoableChangeClef::~UndoableChangeClef() = default;
 

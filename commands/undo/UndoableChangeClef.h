@@ -9,14 +9,7 @@ namespace pvl
     {
     public:
         /** The kept value: the measure's clef code. */
-        class Value : public UndonableValue
-        {
-        public:
-            explicit Value (int v) : value (v) {}
-            bool equals (const UndonableValue& other) const override;
-
-            const int value;
-        };
+        using Value = IntValue;
 
         /** A record that writes the given value. */
         UndoableChangeClef (SongDoc& document, int newValue);

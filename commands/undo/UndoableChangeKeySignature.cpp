@@ -5,11 +5,6 @@
 
 namespace pvl
 {
-    bool UndoableChangeKeySignature::Value::equals (const UndonableValue& other) const
-    {
-        return value == static_cast<const Value&> (other).value;
-    }
-
     UndoableChangeKeySignature::UndoableChangeKeySignature (SongDoc& doc, int v) : UndonableMeasureValue (doc), newValue (v) {}
     UndoableChangeKeySignature::~UndoableChangeKeySignature() = default;
 

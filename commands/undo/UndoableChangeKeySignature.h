@@ -9,14 +9,7 @@ namespace pvl
     {
     public:
         /** The kept value: the measure's key signature as stored, minor flag included. */
-        class Value : public UndonableValue
-        {
-        public:
-            explicit Value (int v) : value (v) {}
-            bool equals (const UndonableValue& other) const override;
-
-            const int value;
-        };
+        using Value = IntValue;
 
         /** A record that writes the given value. */
         UndoableChangeKeySignature (SongDoc& document, int newValue);

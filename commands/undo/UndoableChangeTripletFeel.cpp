@@ -5,11 +5,6 @@
 
 namespace pvl
 {
-    bool UndoableChangeTripletFeel::Value::equals (const UndonableValue& other) const
-    {
-        return value == static_cast<const Value&> (other).value;
-    }
-
     UndoableChangeTripletFeel::UndoableChangeTripletFeel (SongDoc& doc, int v) : UndonableMeasureValue (doc), newValue (v) {}
     UndoableChangeTripletFeel::~UndoableChangeTripletFeel() = default;
 

@@ -33,6 +33,17 @@ namespace pvl
             int measureNumber = 0;
         };
 
+        /** A kept value that is one integer of the measure (a clef code, a key signature as
+            stored, a triplet feel). */
+        class IntValue : public UndonableValue
+        {
+        public:
+            explicit IntValue (int v) : value (v) {}
+            bool equals (const UndonableValue& other) const override   { return value == static_cast<const IntValue&> (other).value; }
+
+            const int value;
+        };
+
         /** The old values of one score track, in the track's measure order. */
         struct UndonableInfo
         {

@@ -62,7 +62,7 @@ namespace kvn
                     field = maxFieldSize;
             }
 
-            /** Reads the spec characters after '%'; returns the position of the conversion. */
+            /** Reads the flags, width, precision and length after '%'; returns the position of the conversion. */
             const char* parse (const char* p) noexcept
             {
                 bool inPrecision = false;
@@ -142,7 +142,7 @@ namespace kvn
             va_list ap;
             va_copy (ap, args);
 
-            char spec[32];
+            char pattern[32];
             char text[conversionBufferSize];
             const char* p = format;
 
@@ -171,30 +171,30 @@ namespace kvn
                 if (c == 'c')
                 {
                     const int value = conversion.isLong ? (int) va_arg (ap, long long) : va_arg (ap, int);
-                    conversion.build (spec, 'c', "", false);
-                    appendConversion (dest, text, std::snprintf (text, sizeof (text), spec, value));
+                    conversion.build (pattern, 'c', "", false);
+                    appendConversion (dest, text, std::snprintf (text, sizeof (text), pattern, value));
                 }
                 else if (std::strchr ("diouxX", c) != nullptr)
                 {
                     if (conversion.isLong)
                     {
                         const long long value = va_arg (ap, long long);
-                        conversion.build (spec, c, "ll", true);
-                        appendConversion (dest, text, std::snprintf (text, sizeof (text), spec, value));
+                        conversion.build (pattern, c, "ll", true);
+                        appendConversion (dest, text, std::snprintf (text, sizeof (text), pattern, value));
                     }
                     else
                     {
                         const int value = va_arg (ap, int);
-                        conversion.build (spec, c, "", true);
-                        appendConversion (dest, text, std::snprintf (text, sizeof (text), spec, value));
+                        conversion.build (pattern, c, "", true);
+                        appendConversion (dest, text, std::snprintf (text, sizeof (text), pattern, value));
                     }
                 }
                 else if (std::strchr ("fgGeE", c) != nullptr)
                 {
                     const double value = va_arg (ap, double);
-                    conversion.build (spec, c, "", true);
+                    conversion.build (pattern, c, "", true);
                     const ScopedCLocale cLocale;
-                    appendConversion (dest, text, std::snprintf (text, sizeof (text), spec, value));
+                    appendConversion (dest, text, std::snprintf (text, sizeof (text), pattern, value));
                 }
                 else if (c == 'p')
                 {
@@ -203,8 +203,8 @@ namespace kvn
                     plain.width = conversion.width;
                     if (std::memchr (conversion.flags, '-', (size_t) conversion.numFlags) != nullptr)
                         plain.addFlag ('-');
-                    plain.build (spec, 'p', "", false);
-                    appendConversion (dest, text, std::snprintf (text, sizeof (text), spec, value));
+                    plain.build (pattern, 'p', "", false);
+                    appendConversion (dest, text, std::snprintf (text, sizeof (text), pattern, value));
                 }
                 else if (c == 's')
                 {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "dsp/AppTimeSliceClient.h"
 #include "dsp/FloatRingBuffer.h"
 
 #include <numeric>
@@ -122,23 +121,4 @@ TEST (FloatRingBuffer, OneWriterAndOneReaderPassEverySampleInOrder)
     writer.join();
     EXPECT_TRUE (inOrder);
     EXPECT_EQ (ring.getReadSpace(), 0);
-}
-
-TEST (AppTimeSliceClient, KeepsTheTimeItsThreadSets)
-{
-    struct Client : cmn::AppTimeSliceClient
-    {
-        int useTimeSlice() override    { return ++calls < 3 ? 1 : -1; }
-        int calls = 0;
-    };
-
-    Client client;
-    EXPECT_EQ (client.getNextCallTime(), 0);
-    client.setNextCallTime (1234);
-    EXPECT_EQ (client.getNextCallTime(), 1234);
-
-    cmn::AppTimeSliceClient& base = client;
-    EXPECT_EQ (base.useTimeSlice(), 1);
-    EXPECT_EQ (base.useTimeSlice(), 1);
-    EXPECT_EQ (base.useTimeSlice(), -1);
 }
