@@ -1,5 +1,8 @@
 #include "DocTestSupport.h"
 
+#include "app/AppSettings.h"
+#include "app/SettingsHost.h"
+
 #include "commands/framework/ActionManager.h"
 #include "platform/Launcher.h"
 #include "score/doc/DocumentHost.h"
@@ -30,7 +33,9 @@ namespace pvl::test
             void showErrorAsync (const juce::String& message) override      { errors.add (message); }
             std::unique_ptr<juce::Component> showBusyMessage (const juce::String&, const juce::String&) override { return {}; }
             juce::File getDownloadFolder() override                         { return downloads; }
+            AppSettings* getSettings() override                             { return settings; }
 
+            AppSettings* settings = nullptr;
             juce::String chosenPath;
             int answer = 0;
             juce::StringArray errors;
@@ -295,5 +300,53 @@ namespace pvl::test
 
         document->setFilePath (juce::CharPointer_UTF8 ("/home/k\xc3\xa5re/x.song"));
         EXPECT_EQ (document->getDocumentId(), "23aa173a8265c5ce");
+    }
+
+    TEST_F (SongDocTest, OnlyNativeSongsJoinTheRecentDocumentsAndTheTemporaryFolderIsForgotten)
+    {
+        SettingsHost settingsHost;
+        AppSettings settings (settingsHost);
+        settings.load();
+        host.settings = &settings;
+
+        auto paths = [] (juce::RecentlyOpenedFilesList& list) { return juce::StringArray::fromLines (list.toString()); };
+
+        auto songFolder = makeTempFolder ("recent songs");
+        auto native = songFolder.getChildFile ("riff.song");
+        ASSERT_EQ (factory.newFromTemplate (0)->saveToFile (native.getFullPathName()), "");
+        auto foreign = makeTempFolder ("imports").getChildFile ("take.fake");
+        ASSERT_TRUE (foreign.replaceWithText ("FAKE"));
+        addForeignReader()->song = makeForeignSong (false);
+
+        // Saving a native song remembers it at once.
+        auto saved = factory.newFromTemplate (1);
+        ASSERT_EQ (saved->saveToFileWithFeedback (folder.getChildFile ("saved.song").getFullPathName(), false, true), 0);
+        EXPECT_EQ (paths (settings.getRecentDocuments()), juce::StringArray (folder.getChildFile ("saved.song").getFullPathName()));
+
+        // An opened native song joins both lists, an import only the folders, a plain load neither.
+        ASSERT_EQ (factory.makeDocument (factory.getSongFactory()->createSong())->openFile (native.getFullPathName(), true), "");
+        ASSERT_EQ (factory.makeDocument (factory.getSongFactory()->createSong())->openFile (foreign.getFullPathName(), true), "");
+        ASSERT_EQ (factory.makeDocument (factory.getSongFactory()->createSong())->openFile (native.getFullPathName(), false), "");
+
+        EXPECT_EQ (paths (settings.getRecentDocuments()),
+                   juce::StringArray (native.getFullPathName(), folder.getChildFile ("saved.song").getFullPathName()));
+        EXPECT_EQ (paths (settings.getRecentFolders()),
+                   juce::StringArray (foreign.getParentDirectory().getFullPathName(), songFolder.getFullPathName(),
+                                      folder.getFullPathName()));
+        EXPECT_EQ (factory.makeDocument (factory.getSongFactory()->createSong())->getLastFolder(), foreign.getParentDirectory());
+
+        // The lists reach the main settings file.
+        auto stored = settings.getMainFile()->getValue ("recent.docs.list");
+        EXPECT_TRUE (stored.contains ("riff.song")) << stored;
+
+        // A song opened straight from the temporary folder is remembered nowhere.
+        auto scratch = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("scratch", ".song");
+        ASSERT_TRUE (native.copyFileTo (scratch));
+        ASSERT_EQ (factory.makeDocument (factory.getSongFactory()->createSong())->openFile (scratch.getFullPathName(), true), "");
+        scratch.deleteFile();
+        EXPECT_EQ (paths (settings.getRecentDocuments()).size(), 2);
+        EXPECT_EQ (paths (settings.getRecentFolders()).size(), 3);
+
+        host.settings = nullptr;
     }
 }
