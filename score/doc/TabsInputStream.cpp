@@ -4,6 +4,7 @@
 #include "score/doc/SongReadHandle.h"
 #include "score/layout/SongManager.h"
 #include "score/model/AudioTrackData.h"
+#include "score/model/ModelXml.h"
 #include "score/model/SongFactory.h"
 #include "score/model/Song.h"
 #include "score/model/Track.h"
@@ -25,14 +26,6 @@ namespace pvl
             juce::SubregionStream region;
             juce::ZipFile archive;
         };
-
-        /** Counts how far a character range reaches before a terminator; returns the position
-            after it, or the end. */
-        int skipPast (const juce::String& text, int start, const char* terminator)
-        {
-            const auto found = text.indexOf (start, terminator);
-            return found < 0 ? text.length() : found + (int) std::strlen (terminator);
-        }
     }
 
     TabsInputStream::TabsInputStream() = default;
@@ -98,42 +91,6 @@ namespace pvl
         out.flush();
         data.setSize ((size_t) out.getDataSize());
         return total == entry->uncompressedSize;
-    }
-
-    int TabsInputStream::measureXmlDepth (const juce::String& text, int limit)
-    {
-        int depth = 0, deepest = 0;
-        const int length = text.length();
-        const auto chars = text.getCharPointer();
-        auto at = [&] (int i) { return i < length ? chars[i] : (juce::juce_wchar) 0; };
-
-        // Walks the tags only; comments, CDATA sections, declarations and processing
-        // instructions are skipped whole, so '<' inside them does not count.
-        for (int i = text.indexOfChar ('<'); i >= 0 && i < length; i = text.indexOfChar (i, '<'))
-        {
-            if (text.substring (i, i + 4) == "<!--")        { i = skipPast (text, i + 4, "-->"); continue; }
-            if (text.substring (i, i + 9) == "<![CDATA[")   { i = skipPast (text, i + 9, "]]>"); continue; }
-            if (at (i + 1) == '?')                          { i = skipPast (text, i + 2, "?>"); continue; }
-            if (at (i + 1) == '!')                          { i = skipPast (text, i + 2, ">"); continue; }
-
-            const bool closing = at (i + 1) == '/';
-            const int end = text.indexOfChar (i + 1, '>');
-
-            if (end < 0)
-                break;
-
-            if (closing)
-                depth = juce::jmax (0, depth - 1);
-            else if (at (end - 1) != '/')
-                deepest = juce::jmax (deepest, ++depth);
-
-            if (deepest > limit)
-                break;
-
-            i = end + 1;
-        }
-
-        return deepest;
     }
 
     //==============================================================================
@@ -243,20 +200,8 @@ namespace pvl
         if (! readEntry (archive, index, maxSongEntryBytes, data))
             throw FileFormatException ("Unable to read document");
 
-        const auto* bytes = static_cast<const char*> (data.getData());
-        const auto terminator = std::find (bytes, bytes + data.getSize(), 0);
-        const auto length = (int) (terminator - bytes);
-
-        if (! juce::CharPointer_UTF8::isValidString (bytes, length))
-            return {};
-
-        const auto text = juce::String::fromUTF8 (bytes, length);
+        auto root = ModelXml::parseFromFileBytes (data.getData(), data.getSize(), maxXmlDepth);
         data.reset();
-
-        if (measureXmlDepth (text, maxXmlDepth) > maxXmlDepth)
-            return {};
-
-        auto root = juce::XmlDocument::parse (text);
 
         if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("Score"))
             return {};

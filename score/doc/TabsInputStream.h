@@ -40,9 +40,6 @@ namespace pvl
             false when the entry is missing, too large or cannot be read in full. */
         static bool readEntry (juce::ZipFile& archive, int index, juce::int64 maxBytes, juce::MemoryBlock& data);
 
-        /** The deepest element nesting of an XML text, counted until it passes the limit. */
-        static int measureXmlDepth (const juce::String& text, int limit);
-
     protected:
         /** The native check on the stream as it stands, without the template's name test. */
         bool canReadArchive();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "score/doc/FileFormat.h"
+#include "score/model/ModelXml.h"
 
 #include <memory>
 
@@ -43,7 +44,7 @@ namespace pvl
 
         /** The deepest element nesting a song document may have; deeper documents are refused
             before parsing, which would otherwise recurse once per level. */
-        static constexpr int maxXmlDepth = 256;
+        static constexpr int maxXmlDepth = ModelXml::maxDocumentDepth;
 
         TabsStream();
         virtual ~TabsStream();

@@ -1,9 +1,100 @@
 #include "score/model/ModelXml.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace pvl::ModelXml
 {
+    namespace
+    {
+        /** The position just after the terminator at or after start, or the end. */
+        size_t skipPast (const char* text, size_t length, size_t start, const char* terminator) noexcept
+        {
+            const auto* end = text + length;
+            const auto* found = std::search (text + std::min (start, length), end,
+                                             terminator, terminator + std::strlen (terminator));
+            return found == end ? length : (size_t) (found - text) + std::strlen (terminator);
+        }
+
+        bool startsWith (const char* text, size_t length, size_t at, const char* prefix) noexcept
+        {
+            const auto n = std::strlen (prefix);
+            return at + n <= length && std::memcmp (text + at, prefix, n) == 0;
+        }
+    }
+
+    int measureDepth (const char* text, size_t length, int limit) noexcept
+    {
+        int depth = 0, deepest = 0;
+        size_t i = 0;
+
+        while (deepest <= limit)
+        {
+            const auto* open = static_cast<const char*> (std::memchr (text + i, '<', length - i));
+
+            if (open == nullptr)
+                break;
+
+            i = (size_t) (open - text);
+
+            if (startsWith (text, length, i, "<!--"))       { i = skipPast (text, length, i + 4, "-->"); continue; }
+            if (startsWith (text, length, i, "<![CDATA["))  { i = skipPast (text, length, i + 9, "]]>"); continue; }
+            if (startsWith (text, length, i, "<?"))         { i = skipPast (text, length, i + 2, "?>"); continue; }
+            if (startsWith (text, length, i, "<!"))         { i = skipPast (text, length, i + 2, ">"); continue; }
+
+            const bool closing = startsWith (text, length, i, "</");
+            bool selfClosing = false;
+            char quote = 0;
+            ++i;
+
+            for (; i < length; ++i)
+            {
+                const char c = text[i];
+
+                if (quote != 0)
+                {
+                    if (c == quote)
+                        quote = 0;
+                }
+                else if (c == '"' || c == '\'')
+                {
+                    quote = c;
+                }
+                else if (c == '>')
+                {
+                    selfClosing = text[i - 1] == '/';
+                    break;
+                }
+            }
+
+            if (i >= length)
+                break;
+
+            ++i;
+
+            if (closing)
+                depth = std::max (0, depth - 1);
+            else if (! selfClosing)
+                deepest = std::max (deepest, ++depth);
+        }
+
+        return deepest;
+    }
+
+    std::unique_ptr<juce::XmlElement> parseFromFileBytes (const void* data, size_t size, int maxDepth)
+    {
+        const auto* bytes = static_cast<const char*> (data);
+        const auto length = (size_t) (std::find (bytes, bytes + size, 0) - bytes);
+
+        if (length > (size_t) std::numeric_limits<int>::max()
+             || ! juce::CharPointer_UTF8::isValidString (bytes, (int) length)
+             || measureDepth (bytes, length, maxDepth) > maxDepth)
+            return {};
+
+        return juce::parseXML (juce::String::fromUTF8 (bytes, (int) length));
+    }
+
     int saturatingToInt (juce::int64 value) noexcept
     {
         return (int) juce::jlimit ((juce::int64) std::numeric_limits<int>::min(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <memory>
 #include <optional>
 
 namespace pvl::ModelXml
@@ -32,6 +33,22 @@ namespace pvl::ModelXml
         no archive, no such entry, it is larger than maxBytes or it cannot be read in full. */
     bool readArchiveEntry (juce::ZipFile* archive, const juce::String& entryName,
                            juce::MemoryBlock& data, juce::int64 maxBytes);
+
+    /** The deepest element nesting accepted in a document read from a file; JUCE's parser
+        recurses once per level, so deeper text is refused before it is parsed. */
+    inline constexpr int maxDocumentDepth = 256;
+
+    /** How deep the elements of UTF-8 XML text nest, counting no further than limit + 1.
+        Looks at markup only (all of it ASCII, so bytes suffice): comments, CDATA sections,
+        declarations and processing instructions are skipped whole, and a '>' or "/>" inside
+        a quoted attribute value ends no tag. Linear in the length. */
+    int measureDepth (const char* text, size_t length, int limit) noexcept;
+
+    /** Parses XML text read from a file: UTF-8 bytes up to the first zero byte or the end.
+        Null when the bytes are not valid UTF-8, the elements nest deeper than maxDepth, or the
+        text does not parse. */
+    std::unique_ptr<juce::XmlElement> parseFromFileBytes (const void* data, size_t size,
+                                                          int maxDepth = maxDocumentDepth);
 
     /** Limits a 64-bit value to the int range. */
     int saturatingToInt (juce::int64 value) noexcept;

@@ -432,12 +432,8 @@ namespace pvl
         if (ModelXml::readArchiveEntry (archive, pluginSetListEntry, listData, maxPluginSetListBytes)
              || ModelXml::readArchiveEntry (archive, oldPluginSetListEntry, listData, maxPluginSetListBytes))
         {
-            auto size = listData.getSize();
-
-            while (size > 0 && static_cast<const char*> (listData.getData())[size - 1] == 0)
-                --size;
-
-            readPluginSetLists (factory, juce::String::fromUTF8 (static_cast<const char*> (listData.getData()), (int) size));
+            if (auto list = ModelXml::parseFromFileBytes (listData.getData(), listData.getSize()))
+                readPluginSetLists (factory, *list);
         }
 
         // Files from before backing tracks had elements of their own kept the audio inside a
@@ -526,23 +522,24 @@ namespace pvl
 
     void Song::readPluginSetLists (SongFactory& factory, const juce::String& text)
     {
-        const auto root = juce::parseXML (text);
+        if (auto root = ModelXml::parseFromFileBytes (text.toRawUTF8(), text.getNumBytesAsUTF8()))
+            readPluginSetLists (factory, *root);
+    }
 
-        if (root == nullptr)
-            return;
-
+    void Song::readPluginSetLists (SongFactory& factory, const juce::XmlElement& root)
+    {
         const char* childTag = nullptr;
 
-        if (root->hasTagName ("plg_set_list"))
+        if (root.hasTagName ("plg_set_list"))
             childTag = "plg_set";
-        else if (root->hasTagName ("sarnset_list"))
+        else if (root.hasTagName ("sarnset_list"))
             childTag = "sarnset";
         else
             return;
 
         pluginSets.clear();
 
-        for (auto* element : root->getChildWithTagNameIterator (childTag))
+        for (auto* element : root.getChildWithTagNameIterator (childTag))
         {
             auto pluginSet = factory.createPluginSet();
             pluginSet->loadFromXml (*element);

@@ -181,6 +181,9 @@ namespace pvl
             that does not parse, or has another root, changes nothing. */
         void readPluginSetLists (SongFactory& factory, const juce::String& text);
 
+        /** The same from a parsed plug-in set list. */
+        void readPluginSetLists (SongFactory& factory, const juce::XmlElement& root);
+
         //==============================================================================
         /** Rebuilds the playback map from the headers: the measures in playing order (repeats
             and endings unrolled) and one entry per written measure. */

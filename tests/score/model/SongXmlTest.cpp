@@ -340,6 +340,24 @@ TEST (SongXml, BackingTracksPluginSetsAndOlderForms)
     song->readPluginSetLists (factory, "<plg_set_list/>");
     EXPECT_TRUE (song->getPluginSets().empty());
 
+    // An entry that is no UTF-8 (here cut inside a two-byte character) or nests too deep is
+    // ignored without being parsed: the song keeps the sets it was made with.
+    const auto setsOfNewSong = readDocument (factory, "<Score/>")->getPluginSets().size();
+    const std::string cutCharacter = "<sarnset_list><sarnset name=\"x\"/><sarnset name=\"\xc3";
+    std::string tooDeep = "<sarnset_list><sarnset name=\"x\">";
+
+    for (int i = 0; i < 300; ++i)
+        tooDeep += "<sarnset>";
+
+    for (const auto& bytes : { cutCharacter, tooDeep })
+    {
+        juce::ZipFile::Builder badBuilder;
+        badBuilder.addEntry (new juce::MemoryInputStream (bytes.data(), bytes.size(), false), 1, "sarnset_list.xml", {});
+        juce::MemoryBlock badZipData;
+        auto badZip = test::openZip (badBuilder, badZipData);
+        EXPECT_EQ (readDocument (factory, "<Score/>", badZip.get())->getPluginSets().size(), setsOfNewSong);
+    }
+
     // Audio entries are looked up inside "audio/" only.
     auto escaping = factory.createAudioTrackData();
     auto element = juce::parseXML ("<audio data_file=\"../plg_set_list.dat\"/>");
