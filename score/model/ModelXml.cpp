@@ -29,7 +29,7 @@ namespace pvl::ModelXml
         int depth = 0, deepest = 0;
         size_t i = 0;
 
-        while (deepest <= limit)
+        while (deepest <= limit && i < length)
         {
             const auto* open = static_cast<const char*> (std::memchr (text + i, '<', length - i));
 
@@ -84,6 +84,9 @@ namespace pvl::ModelXml
 
     std::unique_ptr<juce::XmlElement> parseFromFileBytes (const void* data, size_t size, int maxDepth)
     {
+        if (data == nullptr || size == 0)
+            return {};
+
         const auto* bytes = static_cast<const char*> (data);
         const auto length = (size_t) (std::find (bytes, bytes + size, 0) - bytes);
 

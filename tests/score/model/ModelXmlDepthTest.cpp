@@ -24,6 +24,8 @@ namespace pvl::test
             { "<a><b><c", 2 },
         };
 
+        EXPECT_EQ (ModelXml::measureDepth (nullptr, 0, 10), 0);
+
         for (const auto& c : cases)
             EXPECT_EQ (ModelXml::measureDepth (c.text, std::char_traits<char>::length (c.text), 10), c.depth) << c.text;
 
@@ -50,6 +52,7 @@ namespace pvl::test
         EXPECT_EQ (parse ("<Score name=\"\xc3"), nullptr);              // cut inside a character
         EXPECT_EQ (parse ("<Score name=\"\xff\xfe\"/>"), nullptr);      // no UTF-8 at all
         EXPECT_EQ (parse ("<Score><unclosed></Score>"), nullptr);
+        EXPECT_EQ (ModelXml::parseFromFileBytes (nullptr, 0), nullptr);   // an empty entry
         EXPECT_NE (parse ("<a><b><c/></b></a>", 2), nullptr);
         EXPECT_EQ (parse ("<a><b><c></c></b></a>", 2), nullptr);
     }
