@@ -22,64 +22,86 @@ namespace pvl::ModelXml
             const auto n = std::strlen (prefix);
             return at + n <= length && std::memcmp (text + at, prefix, n) == 0;
         }
+
+        /** What the markup of a text holds, as far as the parser's safety goes. */
+        struct MarkupSummary
+        {
+            int deepest = 0;                        ///< counted no further than the limit + 1
+            bool instructionAfterFirstTag = false;  ///< a "<?" once an element has begun
+        };
+
+        MarkupSummary scanMarkup (const char* text, size_t length, int limit) noexcept
+        {
+            MarkupSummary summary;
+            int depth = 0;
+            bool inElements = false;
+            size_t i = 0;
+            auto& deepest = summary.deepest;
+
+            while (deepest <= limit && i < length)
+            {
+                const auto* open = static_cast<const char*> (std::memchr (text + i, '<', length - i));
+
+                if (open == nullptr)
+                    break;
+
+                i = (size_t) (open - text);
+
+                if (startsWith (text, length, i, "<!--"))       { i = skipPast (text, length, i + 4, "-->"); continue; }
+                if (startsWith (text, length, i, "<![CDATA["))  { i = skipPast (text, length, i + 9, "]]>"); continue; }
+                if (startsWith (text, length, i, "<?"))
+                {
+                    summary.instructionAfterFirstTag |= inElements;
+                    i = skipPast (text, length, i + 2, "?>");
+                    continue;
+                }
+
+                if (startsWith (text, length, i, "<!"))         { i = skipPast (text, length, i + 2, ">"); continue; }
+
+                const bool closing = startsWith (text, length, i, "</");
+                inElements = true;
+                bool selfClosing = false;
+                char quote = 0;
+                ++i;
+
+                for (; i < length; ++i)
+                {
+                    const char c = text[i];
+
+                    if (quote != 0)
+                    {
+                        if (c == quote)
+                            quote = 0;
+                    }
+                    else if (c == '"' || c == '\'')
+                    {
+                        quote = c;
+                    }
+                    else if (c == '>')
+                    {
+                        selfClosing = text[i - 1] == '/';
+                        break;
+                    }
+                }
+
+                if (i >= length)
+                    break;
+
+                ++i;
+
+                if (closing)
+                    depth = std::max (0, depth - 1);
+                else if (! selfClosing)
+                    deepest = std::max (deepest, ++depth);
+            }
+
+            return summary;
+        }
     }
 
     int measureDepth (const char* text, size_t length, int limit) noexcept
     {
-        int depth = 0, deepest = 0;
-        size_t i = 0;
-
-        while (deepest <= limit && i < length)
-        {
-            const auto* open = static_cast<const char*> (std::memchr (text + i, '<', length - i));
-
-            if (open == nullptr)
-                break;
-
-            i = (size_t) (open - text);
-
-            if (startsWith (text, length, i, "<!--"))       { i = skipPast (text, length, i + 4, "-->"); continue; }
-            if (startsWith (text, length, i, "<![CDATA["))  { i = skipPast (text, length, i + 9, "]]>"); continue; }
-            if (startsWith (text, length, i, "<?"))         { i = skipPast (text, length, i + 2, "?>"); continue; }
-            if (startsWith (text, length, i, "<!"))         { i = skipPast (text, length, i + 2, ">"); continue; }
-
-            const bool closing = startsWith (text, length, i, "</");
-            bool selfClosing = false;
-            char quote = 0;
-            ++i;
-
-            for (; i < length; ++i)
-            {
-                const char c = text[i];
-
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                {
-                    quote = c;
-                }
-                else if (c == '>')
-                {
-                    selfClosing = text[i - 1] == '/';
-                    break;
-                }
-            }
-
-            if (i >= length)
-                break;
-
-            ++i;
-
-            if (closing)
-                depth = std::max (0, depth - 1);
-            else if (! selfClosing)
-                deepest = std::max (deepest, ++depth);
-        }
-
-        return deepest;
+        return scanMarkup (text, length, limit).deepest;
     }
 
     std::unique_ptr<juce::XmlElement> parseFromFileBytes (const void* data, size_t size, int maxDepth)
@@ -91,8 +113,15 @@ namespace pvl::ModelXml
         const auto length = (size_t) (std::find (bytes, bytes + size, 0) - bytes);
 
         if (length > (size_t) std::numeric_limits<int>::max()
-             || ! juce::CharPointer_UTF8::isValidString (bytes, (int) length)
-             || measureDepth (bytes, length, maxDepth) > maxDepth)
+             || ! juce::CharPointer_UTF8::isValidString (bytes, (int) length))
+            return {};
+
+        // JUCE's parser takes a processing instruction followed by text inside an element for
+        // white space, then rolls back over it to read the text, and never gets further. Song
+        // files hold none there; such text is refused rather than parsed.
+        const auto markup = scanMarkup (bytes, length, maxDepth);
+
+        if (markup.deepest > maxDepth || markup.instructionAfterFirstTag)
             return {};
 
         return juce::parseXML (juce::String::fromUTF8 (bytes, (int) length));

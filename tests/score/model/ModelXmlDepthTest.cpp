@@ -53,6 +53,11 @@ namespace pvl::test
         EXPECT_EQ (parse ("<Score name=\"\xff\xfe\"/>"), nullptr);      // no UTF-8 at all
         EXPECT_EQ (parse ("<Score><unclosed></Score>"), nullptr);
         EXPECT_EQ (ModelXml::parseFromFileBytes (nullptr, 0), nullptr);   // an empty entry
+
+        // JUCE's parser loops forever on a processing instruction followed by text in an
+        // element; such documents are refused, while one before the root is fine.
+        EXPECT_EQ (parse ("<?a?><S><?b?>text</S>"), nullptr);
+        EXPECT_NE (parse ("<?xml version=\"1.0\"?><S>text</S>"), nullptr);
         EXPECT_NE (parse ("<a><b><c/></b></a>", 2), nullptr);
         EXPECT_EQ (parse ("<a><b><c></c></b></a>", 2), nullptr);
     }
