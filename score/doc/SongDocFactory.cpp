@@ -19,12 +19,6 @@ namespace pvl
 {
     namespace
     {
-        /** The blank-song templates in menu order: instrument code and icon resource. */
-        constexpr std::pair<int, int> templateTable[] = {
-            { 26, 1537 }, { 28, 1539 }, { 34, 1536 }, { 30, 1540 }, { 31, 1541 },
-            { 26, 1538 }, { 1, 1543 }, { 3, 1544 }, { 0, 1533 }
-        };
-
         /** The number of measures a new song starts with. */
         constexpr int newSongMeasures = 8;
     }
@@ -183,7 +177,7 @@ namespace pvl
         const auto& instruments = getMidiInstruments();
         const auto colour = juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::Label::textColourId);
 
-        for (const auto& [instrument, iconId] : templateTable)
+        for (const auto& [instrument, iconId] : templateSpecs)
         {
             auto* entry = templates.add (new Template());
             entry->instrument = instrument;

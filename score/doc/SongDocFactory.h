@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -31,6 +32,20 @@ namespace pvl
             juce::String name;
             std::unique_ptr<juce::Drawable> icon;
         };
+
+        /** What a blank-song template is made of: the instrument of its score track and the
+            resource id of its icon. */
+        struct TemplateSpec
+        {
+            int instrument;
+            int iconId;
+        };
+
+        /** The blank-song templates in menu order. */
+        static constexpr std::array<TemplateSpec, 9> templateSpecs { {
+            { 26, 1537 }, { 28, 1539 }, { 34, 1536 }, { 30, 1540 }, { 31, 1541 },
+            { 26, 1538 }, { 1, 1543 }, { 3, 1544 }, { 0, 1533 }
+        } };
 
         /** The instrument of the template that audio songs start from (steel-string guitar). */
         static constexpr int audioTemplateInstrument = 26;
