@@ -52,6 +52,14 @@ namespace pvl
             return lock;
         }
 
+        /** Shows the wait cursor and holds the audio graphs' processing back while a song is
+            being made, whichever way the making ends. */
+        struct LoadingScope
+        {
+            LoadingScope()      { juce::MouseCursor::showWaitCursor(); ++SongDocFactory::getAudioHoldCounter(); }
+            ~LoadingScope()     { --SongDocFactory::getAudioHoldCounter(); juce::MouseCursor::hideWaitCursor(); }
+        };
+
         // The slot answered while no main client window holds a document.
         std::shared_ptr<SongDoc>& getEmptyDocumentSlot()
         {
@@ -410,7 +418,8 @@ namespace pvl
 
         auto frame = std::make_unique<SarnFrameWindow> (getApplicationName(), std::move (client));
 
-        // No file of the command line is opened yet: the window starts with a new song.
+        // Without a document to show (files named on the command line are not opened here),
+        // the window starts with a new song.
         if (getCurrentDocument() == nullptr)
         {
             const auto error = createNewSong();
@@ -428,16 +437,15 @@ namespace pvl
         parameters.set ("tmpl", "0");
         cmn::AppLog::logEvent ("app_new_song", parameters);
 
-        juce::MouseCursor::showWaitCursor();
+        const LoadingScope loading;
         auto busyWindow = showBusyWindow (newSongBusyTitle, {});
-        ++SongDocFactory::getAudioHoldCounter();
 
         juce::String error;
         auto* client = dynamic_cast<SarnClientWnd*> (getMainClientWindow());
 
         if (client == nullptr || client->canCloseDocument (true))
         {
-            auto document = documentFactory != nullptr ? documentFactory->newFromTemplate (0) : nullptr;
+            auto document = documentFactory != nullptr ? documentFactory->newDocument (0) : nullptr;
 
             if (document != nullptr && client != nullptr)
                 client->showDocument (std::move (document), 0);
@@ -445,9 +453,6 @@ namespace pvl
                 error = newSongError;
         }
 
-        --SongDocFactory::getAudioHoldCounter();
-        busyWindow.reset();
-        juce::MouseCursor::hideWaitCursor();
         return error;
     }
 
