@@ -5,7 +5,7 @@ namespace cmn
 {
     namespace
     {
-        AppBase* getAppBase()
+        AppBase* getOwningApplication()
         {
             return dynamic_cast<AppBase*> (AppGlobalHook::getInstanceWithoutCreating());
         }
@@ -25,13 +25,13 @@ namespace cmn
         setResizeLimits (juce::jmin (area.getWidth(), minimumWidth), juce::jmin (area.getHeight(), minimumHeight),
                          maximumSize, maximumSize);
 
-        if (auto* app = getAppBase())
+        if (auto* app = getOwningApplication())
             restoreWindowStateFromString (app->restoreWindowPosition());
     }
 
     FrameWndBase::~FrameWndBase()
     {
-        if (auto* app = getAppBase())
+        if (auto* app = getOwningApplication())
             app->saveWindowState (this);
 
         clearContentComponent();
@@ -41,7 +41,7 @@ namespace cmn
     {
         if (auto* application = juce::JUCEApplicationBase::getInstance())
             application->systemRequestedQuit();
-        else if (auto* app = getAppBase())
+        else if (auto* app = getOwningApplication())
             app->systemRequestedQuit();
     }
 }

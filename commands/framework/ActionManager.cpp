@@ -1,5 +1,7 @@
 #include "commands/framework/ActionManager.h"
 
+#include "commands/app/ViewSetColorThemeAction.h"
+#include "commands/app/ViewSetDarkThemeAction.h"
 #include "commands/framework/ActionBase.h"
 #include "commands/framework/ActionCategoty.h"
 #include "commands/framework/ActionContextBase.h"
@@ -78,6 +80,9 @@ namespace pvl
 
     void ActionManager::registerActions()
     {
+        auto themes = addCategory (std::make_shared<ActionCategoty> (themeCategoryId, "Choose a UI theme"));
+        addAction (themes, std::make_shared<ViewSetColorThemeAction> (document));
+        addAction (themes, std::make_shared<ViewSetDarkThemeAction> (document));
     }
 
     //==============================================================================

@@ -40,6 +40,9 @@ namespace pvl
         /** The id of the category whose name Undo and Redo show ("Edit"). */
         static constexpr int editCategoryId = 5;
 
+        /** The id of the category of the colour-theme commands ("Choose a UI theme"). */
+        static constexpr int themeCategoryId = 25;
+
         /** The mask of a new manager: the application's own. */
         static constexpr int applicationMask = 0x1000;
 
@@ -161,7 +164,7 @@ namespace pvl
         void onEvent (EventBase& event) override;
 
     protected:
-        /** Registers the command set; the registry fills it in. */
+        /** Registers the manager's categories and commands. */
         virtual void registerActions();
 
     private:

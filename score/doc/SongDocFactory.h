@@ -82,10 +82,8 @@ namespace pvl
         int getTemplateInstrument (int index) const;
         const Template* getTemplate (int index) const                   { return templates[index]; }
 
-        /** The names the application shell knows these by. */
+        /** The name the application's new-song operation knows newFromTemplate by. */
         std::shared_ptr<SongDoc> newDocument (int templateIndex)        { return newFromTemplate (templateIndex); }
-        void rebuildTemplates()                                         { buildTemplates(); }
-        int getNumTemplates() const noexcept                            { return getTemplateCount(); }
 
         //==============================================================================
         juce::String browseForFile (bool forLoading, const juce::String& initialPath, int filterIndex);

@@ -3,7 +3,7 @@
 
 namespace vorn
 {
-    VornDevice::VornDevice() = default;
+    VornDevice::VornDevice() : name (defaultName) {}
     VornDevice::~VornDevice() = default;
 
     std::shared_ptr<VornPresetData> VornDevice::createPresetData (const VornPresetInfo& record)

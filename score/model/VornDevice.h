@@ -9,14 +9,17 @@ namespace vorn
     class VornPresetInfo;
     class VornPresetData;
 
-    /** One Vorn processing rig, as far as presets need it: the effect factory and the
-        building of editable presets from stored records.
+    /** One Vorn processing rig, as far as presets and the application need it: its name, the
+        effect factory and the building of editable presets from stored records.
 
         The stand-in that the modelling device subsystem replaces.
     */
     class VornDevice
     {
     public:
+        /** The name a new device gets. */
+        static constexpr const char* defaultName = "Default";
+
         VornDevice();
         virtual ~VornDevice();
 
@@ -25,8 +28,13 @@ namespace vorn
 
         VornEffectFactory& getEffectFactory() noexcept      { return effectFactory; }
 
+        /** The name the device is shown under. */
+        const juce::String& getName() const noexcept        { return name; }
+        void setName (const juce::String& newName)          { name = newName; }
+
     private:
         VornEffectFactory effectFactory;
+        juce::String name;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornDevice)
     };

@@ -8,19 +8,81 @@ namespace vorn
     VornDeviceManager::VornDeviceManager() = default;
     VornDeviceManager::~VornDeviceManager() = default;
 
+    bool VornDeviceManager::hasOpenDevice() const
+    {
+        const juce::ScopedLock sl (deviceLock);
+        return device != nullptr && deviceOpen;
+    }
+
+    VornDevice* VornDeviceManager::getCurrentDevice() const
+    {
+        const juce::ScopedLock sl (deviceLock);
+        return device.get();
+    }
+
+    void VornDeviceManager::openDefaultDevice (bool)
+    {
+        openDevice (std::make_unique<VornDevice>());
+    }
+
     void VornDeviceManager::openDevice()
     {
-        openDevice (device != nullptr ? std::move (device) : std::make_unique<VornDevice>());
+        std::unique_ptr<VornDevice> attached;
+
+        {
+            const juce::ScopedLock sl (deviceLock);
+            attached = std::move (device);
+        }
+
+        openDevice (attached != nullptr ? std::move (attached) : std::make_unique<VornDevice>());
     }
 
     void VornDeviceManager::openDevice (std::unique_ptr<VornDevice> newDevice)
     {
-        device = std::move (newDevice);
-        deviceOpen = device != nullptr;
+        std::unique_ptr<VornDevice> previous;
+
+        {
+            const juce::ScopedLock sl (deviceLock);
+            previous = std::move (device);
+            device = std::move (newDevice);
+            deviceOpen = device != nullptr;
+        }
+
+        sendChangeMessage();
+    }
+
+    void VornDeviceManager::closeDevice()
+    {
+        {
+            const juce::ScopedLock sl (deviceLock);
+
+            if (! deviceOpen)
+                return;
+
+            deviceOpen = false;
+        }
+
+        sendChangeMessage();
+    }
+
+    juce::String VornDeviceManager::getCurrentDeviceName() const
+    {
+        const juce::ScopedLock sl (deviceLock);
+        return device != nullptr ? device->getName() : juce::String();
+    }
+
+    void VornDeviceManager::setCurrentDeviceName (const juce::String& newName)
+    {
+        const juce::ScopedLock sl (deviceLock);
+
+        if (device != nullptr)
+            device->setName (newName);
     }
 
     bool VornDeviceManager::writePresetBlob (juce::OutputStream& stream, const std::shared_ptr<VornPresetData>& preset) const
     {
+        const juce::ScopedLock sl (deviceLock);
+
         if (preset == nullptr || device == nullptr)
             return false;
 
@@ -58,5 +120,9 @@ namespace vorn
     {
         inputWatcher = std::move (input);
         outputWatcher = std::move (output);
+    }
+
+    void registerFileAssociations()
+    {
     }
 }

@@ -14,12 +14,14 @@ namespace vorn
     class VornDevice;
     class VornPresetData;
 
-    /** The Vorn processor as the play-along track and the FX sets use it: the current device,
-        the preset blobs, and the mixer values (input gain, output level, balance, mute, input
-        route) with the output gains the audio thread applies.
+    /** The Vorn processor as the application, the play-along track and the FX sets use it: the
+        current device with its name, the preset blobs, and the mixer values (input gain, output
+        level, balance, mute, input route) with the output gains the audio thread applies.
 
         The stand-in that the modelling device subsystem replaces. Its listeners are change
-        listeners, told asynchronously when a value is set with notification.
+        listeners, told asynchronously when a device is installed or closed and when a value is
+        set with notification. The device is guarded by its own lock; the mixer values are
+        atomics because the audio thread reads them.
     */
     class VornDeviceManager : public juce::ChangeBroadcaster
     {
@@ -32,10 +34,15 @@ namespace vorn
 
         //==============================================================================
         /** True when a device is attached and open. */
-        bool hasOpenDevice() const noexcept                 { return device != nullptr && deviceOpen; }
+        bool hasOpenDevice() const;
 
-        /** The current device, or null. */
-        VornDevice* getCurrentDevice() const noexcept       { return device.get(); }
+        /** The current device, or null. Message thread. */
+        VornDevice* getCurrentDevice() const;
+
+        /** Creates the default device and installs it in place of the current one; with
+            showProgress a progress window would be shown while it loads (start-up passes false,
+            and loading the stand-in device takes no time). */
+        void openDefaultDevice (bool showProgress);
 
         /** Opens the attached device, attaching a new one first when there is none. */
         void openDevice();
@@ -43,8 +50,15 @@ namespace vorn
         /** Attaches the given device in place of the current one and opens it. */
         void openDevice (std::unique_ptr<VornDevice> newDevice);
 
-        /** Closes the current device; it stays attached. */
-        void closeDevice() noexcept                         { deviceOpen = false; }
+        /** Marks the current device closed and tells the listeners. The device stays attached,
+            so that presets read while it was open can still be written into a song file. */
+        void closeDevice();
+
+        /** The name of the current device; empty without one. */
+        juce::String getCurrentDeviceName() const;
+
+        /** Renames the current device; nothing without one. */
+        void setCurrentDeviceName (const juce::String& newName);
 
         /** Writes a preset blob: the magic, the integers 0 and 1, then the preset's stored
             record. False when there is no preset or no current device. */
@@ -78,6 +92,7 @@ namespace vorn
         void setLevelWatchers (std::shared_ptr<cmn::LevelWatcher> input, std::shared_ptr<cmn::LevelWatcher> output);
 
     private:
+        mutable juce::CriticalSection deviceLock;
         std::unique_ptr<VornDevice> device;
         bool deviceOpen = false;
         std::atomic<float> inputGain { 1.0f };
@@ -91,4 +106,8 @@ namespace vorn
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornDeviceManager)
     };
+
+    /** Registers the modelling side's own file types (preset sets and backups) for the current
+        user. The desktop here keeps no per-user file associations, so there is nothing to write. */
+    void registerFileAssociations();
 }

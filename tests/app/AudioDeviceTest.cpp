@@ -2,7 +2,6 @@
 
 #include "app/AppBase.h"
 #include "app/MasterMixer.h"
-#include "app/SarnGlobal.h"
 #include "platform/FakeAudioDeviceType.h"
 #include "support/TestHelpers.h"
 
@@ -65,51 +64,6 @@ namespace
         EXPECT_EQ (AppBase::getAudioDeviceQuestion(),
                    "You have not yet selected an audio device. Would you like to select your audio device driver now "
                    "(ASIO compatible driver  recommended)?");
-    }
-
-    //==============================================================================
-    TEST (StoredDeviceRequest, EachLineFollowsItsOwnAttribute)
-    {
-        struct Case
-        {
-            const char* xml;
-            const char* expected;
-        };
-
-        const Case cases[] = {
-            { nullptr, "no saved, use defaults" },
-            { "<AUDIOSETUP deviceType=\"ALSA\"/>", "no saved, use defaults" },
-            { "<DEVICESETUP deviceType=\"ALSA\" audioDeviceName=\"Both\" audioInputDeviceName=\"In\" audioOutputDeviceName=\"Out\""
-              " audioDeviceBufferSize=\"256\" audioDeviceRate=\"44099.6\" audioDeviceInChans=\"101\"/>",
-              "request state:\r\ntype=ALSA\r\ninput device=Both\r\noutput device=Both\r\nbuff size=256\r\n"
-              "smpl rate=44100\r\nin chans=101\r\nout chans=default\r\n" },
-            { "<DEVICESETUP audioInputDeviceName=\"In\" audioOutputDeviceName=\"Out\" audioDeviceOutChans=\"11\"/>",
-              "request state:\r\ntype=\r\ninput device=In\r\noutput device=Out\r\nbuff size=0\r\n"
-              "smpl rate=0\r\nin chans=default\r\nout chans=11\r\n" },
-        };
-
-        for (const auto& c : cases)
-        {
-            auto xml = c.xml != nullptr ? juce::parseXML (c.xml) : nullptr;
-            EXPECT_EQ (pvl::SarnGlobal::createRequestStateReport (xml.get()), c.expected) << (c.xml != nullptr ? c.xml : "none");
-        }
-    }
-
-    TEST (MasterGain, TheMasterLevelInDecibelsGivesTheGain)
-    {
-        struct Case
-        {
-            double decibels;
-            float gain;
-        };
-
-        const Case cases[] = {
-            { 0.0, 1.0f }, { -6.0, 0.501187f }, { 6.0, 1.995262f }, { -99.0, 1.122018e-5f },
-            { -100.0, 0.0f }, { -120.0, 0.0f }, { -1.0e9, 0.0f }
-        };
-
-        for (const auto& c : cases)
-            EXPECT_NEAR (pvl::SarnGlobal::getMasterGainForLevel (c.decibels), c.gain, c.gain * 1.0e-5f + 1.0e-9f) << c.decibels;
     }
 
     //==============================================================================

@@ -1,4 +1,4 @@
-#include "app/services/SarnFrameWindow.h"
+#include "app/shell/services/SarnFrameWindow.h"
 
 namespace pvl
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/VornAppAdapter.h"
+#include "app/shell/services/VornAppAdapter.h"
 
 namespace pvl
 {

@@ -4,10 +4,10 @@
 #include "app/AppSettings.h"
 #include "app/SarnCmdLineParser.h"
 #include "app/SettingsHost.h"
-#include "app/services/InstrumentManager.h"
-#include "app/services/MasterLevelWatcher.h"
-#include "app/services/PluginWindowsManager.h"
-#include "app/services/RegisteredPluginList.h"
+#include "app/shell/services/InstrumentManager.h"
+#include "app/shell/services/MasterLevelWatcher.h"
+#include "app/shell/services/PluginWindowsManager.h"
+#include "app/shell/services/RegisteredPluginList.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -16,14 +16,15 @@
 
 namespace pvl
 {
-    inline namespace shell { class ActionManager; }
+    class ActionManager;
     class Appearance;
     class LanguageManager;
-    inline namespace shell { class PlgHostInstance; }
+    class PlgHostInstance;
+    class SarnDocumentHost;
     class SarnVornAppAdapter;
     class SongDoc;
-    inline namespace shell { class SongDocFactory; }
-    inline namespace shell { class VornPluginInstance; }
+    class SongDocFactory;
+    class VornPluginInstance;
 
     /** The one app-global object of the process: the application's own cmn::AppBase.
 
@@ -58,6 +59,8 @@ namespace pvl
         static constexpr const char* masterLevelWatcherName = "Master output level";
         static constexpr const char* vornDeviceName = "Ridu Zuder";
         static constexpr const char* noSavedDeviceStateEvent = "no saved, use defaults";
+        static constexpr const char* newSongBusyTitle = "Creating a new song...";
+        static constexpr const char* newSongError = "Unable to create new song";
         static constexpr int imageCacheTimeoutMs = 30000;
         static constexpr int masterLevelChannels = 2;
 
@@ -103,6 +106,15 @@ namespace pvl
 
         /** Posts "Audio Devices..." through the current command manager. */
         void showAudioDeviceSettings();
+
+        /** A message window for a long operation, made by the default look-and-feel and shown
+            over the main client window; the caller deletes it when done. Null without a display. */
+        std::unique_ptr<juce::Component> showBusyMessage (const juce::String& text, const juce::String& secondText);
+
+        /** Creates a new song from the first new-song template and shows it in the main client
+            window. Answers an empty text on success or when the current document may not be
+            closed, else the error text. */
+        juce::String createNewSong();
 
         /** The command manager of the document shown, else the application's own. */
         ActionManager* getActionManager();
@@ -187,6 +199,7 @@ namespace pvl
         ~SarnGlobal() override;
 
         void registerFileAssociations();
+        void unregisterServices();
         AppSettings::ConfigFile* getMainFile() const noexcept;
         void setPreference (bool& flag, const char* key, bool value);
 
@@ -211,6 +224,10 @@ namespace pvl
         std::unique_ptr<SarnVornAppAdapter> modellingAdapter;
         std::shared_ptr<VornPluginInstance> vornHost;
         std::shared_ptr<PlgHostInstance> plgHost;
+
+        // The song documents' way to the settings, message boxes and audio formats; registered
+        // from the moment the settings are loaded until shut-down.
+        std::unique_ptr<SarnDocumentHost> documentHost;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SarnGlobal)
     };

@@ -10,8 +10,8 @@ namespace pvl
 
     /** The score side's main client window, in the least form the shell needs until the main
         windows' own issue: it registers with the application's command manager, restores the
-        shortcut keys, and shows the application's name and version on the window background of
-        the theme in force. No song view exists yet.
+        shortcut keys, holds the document shown, and shows the application's name and version on
+        the window background of the theme in force. No song view exists yet.
     */
     class SarnClientWnd : public cmn::ClientWndBase
     {
@@ -23,6 +23,9 @@ namespace pvl
         ~SarnClientWnd() override = default;
 
         bool initialise() override;
+
+        /** Makes the document the one shown (the open flags matter once song views exist). */
+        void showDocument (std::shared_ptr<SongDoc> document, int openFlags);
 
         /** The slot of the document shown; empty while none is. */
         std::shared_ptr<SongDoc>& getCurrentDocumentSlot() noexcept   { return currentDocument; }

@@ -1,5 +1,5 @@
-#include "app/Application.h"
-#include "app/SarnGlobal.h"
+#include "app/shell/Application.h"
+#include "app/shell/SarnGlobal.h"
 #include "ui/DarkGrayLookAndFeel.h"
 #include "ui/StandardLookAndFeel.h"
 

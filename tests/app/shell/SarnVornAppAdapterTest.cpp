@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/SarnVornAppAdapter.h"
-#include "TestAppBase.h"
+#include "app/shell/SarnVornAppAdapter.h"
+#include "../TestAppBase.h"
 
 namespace
 {

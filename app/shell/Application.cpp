@@ -1,6 +1,6 @@
-#include "app/Application.h"
+#include "app/shell/Application.h"
 
-#include "app/SarnGlobal.h"
+#include "app/shell/SarnGlobal.h"
 #include "app/services/FloatingWindow.h"
 
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "app/services/InstrumentManager.h"
+#include "app/shell/services/InstrumentManager.h"
 
 namespace pvl
 {

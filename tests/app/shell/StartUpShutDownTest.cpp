@@ -3,16 +3,21 @@
 #include "app/AppBase.h"
 #include "app/Appearance.h"
 #include "app/MasterMixer.h"
-#include "app/SarnGlobal.h"
-#include "app/SarnVornAppAdapter.h"
+#include "app/shell/SarnGlobal.h"
+#include "app/shell/SarnVornAppAdapter.h"
 #include "app/SettingsKeys.h"
-#include "app/services/ActionManager.h"
-#include "app/services/ImportEncodingQuality.h"
-#include "app/services/MiddleCOctave.h"
-#include "app/services/PlgHostInstance.h"
-#include "app/services/SongDocFactory.h"
-#include "app/services/VornPluginInstance.h"
-#include "AppLogEvents.h"
+#include "app/shell/services/ImportEncodingQuality.h"
+#include "app/shell/services/MiddleCOctave.h"
+#include "commands/framework/ActionManager.h"
+#include "score/doc/DocumentHost.h"
+#include "score/doc/SongDoc.h"
+#include "score/doc/SongDocFactory.h"
+#include "score/model/Song.h"
+#include "score/model/TrackServices.h"
+#include "score/model/PlgHostInstance.h"
+#include "score/model/VornDeviceManager.h"
+#include "score/model/VornPluginInstance.h"
+#include "../AppLogEvents.h"
 #include "support/TestHelpers.h"
 
 #include <cstdlib>
@@ -22,6 +27,7 @@
 namespace
 {
     using pvl::SarnGlobal;
+    using pvl::SongDocFactory;
     namespace Keys = pvl::SettingsKeys;
 
     juce::File settingsFolder()
@@ -90,6 +96,51 @@ namespace
     };
 
     //==============================================================================
+    TEST (StoredDeviceRequest, EachLineFollowsItsOwnAttribute)
+    {
+        struct Case
+        {
+            const char* xml;
+            const char* expected;
+        };
+
+        const Case cases[] = {
+            { nullptr, "no saved, use defaults" },
+            { "<AUDIOSETUP deviceType=\"ALSA\"/>", "no saved, use defaults" },
+            { "<DEVICESETUP deviceType=\"ALSA\" audioDeviceName=\"Both\" audioInputDeviceName=\"In\" audioOutputDeviceName=\"Out\""
+              " audioDeviceBufferSize=\"256\" audioDeviceRate=\"44099.6\" audioDeviceInChans=\"101\"/>",
+              "request state:\r\ntype=ALSA\r\ninput device=Both\r\noutput device=Both\r\nbuff size=256\r\n"
+              "smpl rate=44100\r\nin chans=101\r\nout chans=default\r\n" },
+            { "<DEVICESETUP audioInputDeviceName=\"In\" audioOutputDeviceName=\"Out\" audioDeviceOutChans=\"11\"/>",
+              "request state:\r\ntype=\r\ninput device=In\r\noutput device=Out\r\nbuff size=0\r\n"
+              "smpl rate=0\r\nin chans=default\r\nout chans=11\r\n" },
+        };
+
+        for (const auto& c : cases)
+        {
+            auto xml = c.xml != nullptr ? juce::parseXML (c.xml) : nullptr;
+            EXPECT_EQ (pvl::SarnGlobal::createRequestStateReport (xml.get()), c.expected) << (c.xml != nullptr ? c.xml : "none");
+        }
+    }
+
+    TEST (MasterGain, TheMasterLevelInDecibelsGivesTheGain)
+    {
+        struct Case
+        {
+            double decibels;
+            float gain;
+        };
+
+        const Case cases[] = {
+            { 0.0, 1.0f }, { -6.0, 0.501187f }, { 6.0, 1.995262f }, { -99.0, 1.122018e-5f },
+            { -100.0, 0.0f }, { -120.0, 0.0f }, { -1.0e9, 0.0f }
+        };
+
+        for (const auto& c : cases)
+            EXPECT_NEAR (pvl::SarnGlobal::getMasterGainForLevel (c.decibels), c.gain, c.gain * 1.0e-5f + 1.0e-9f) << c.decibels;
+    }
+
+    //==============================================================================
     TEST_F (AppGlobalRun, LogsEveryStepInOrderFromStartToShutDownAndKeepsTheShutDownTime)
     {
         const auto before = juce::Time::currentTimeMillis();
@@ -110,8 +161,8 @@ namespace
             ASSERT_NE (app.getVornHost(), nullptr);
             EXPECT_EQ (app.getVornHost()->getDeviceManager().getCurrentDeviceName(), "Ridu Zuder");
             ASSERT_NE (app.getApplicationActionManager(), nullptr);
-            EXPECT_EQ (app.getApplicationActionManager()->getFlagMask(), 4096);
-            EXPECT_EQ (app.getActionManager(), app.getApplicationActionManager().get());
+            EXPECT_EQ (app.getApplicationActionManager()->getMask(), 4096);
+            EXPECT_EQ (app.getApplicationActionManager()->getDocument(), nullptr);
 
             auto& formats = app.getRegisteredAudioFormats();
             ASSERT_EQ (formats.getNumKnownFormats(), 4);
@@ -144,7 +195,7 @@ namespace
             "init language manager", "init audio manager", "no saved, use defaults",
             "Current audio device type: Fake\r\nCurrent audio device: \"Fake Audio Device\"\r\n*",
             "init plug-in manager", "init audio formats", "init plug-in host", "init vorn host", "init instr manaher",
-            "init complete", "shutdown started", "shutdown complete", "app_shutdown"
+            "init complete", "app_new_song", "shutdown started", "shutdown complete", "app_shutdown"
         };
 
         const auto names = pvl::test::readLoggedEventNames (logFile());
@@ -208,7 +259,7 @@ namespace
 
             // Saved at once when asked to.
             EXPECT_EQ (storedValue (Keys::appColourTheme), "0");
-            EXPECT_EQ (SarnGlobal::getDocumentFactory()->getNumRebuilds(), 2);
+            EXPECT_EQ (SarnGlobal::getDocumentFactory()->getTemplateCount(), 9);
             stop();
         }
 
@@ -227,10 +278,16 @@ namespace
         // The log holds the second run: it started light and was switched to dark.
         const auto names = pvl::test::readLoggedEventNames (logFile());
         EXPECT_TRUE (names[3].startsWith ("set theme 0 font ")) << names[3];
-        EXPECT_TRUE (names[names.indexOf ("init complete") + 1].startsWith ("set theme 2 font "));
+        juce::String switchedTo;
+
+        for (int i = names.indexOf ("init complete"); i < names.size() && switchedTo.isEmpty(); ++i)
+            if (names[i].startsWith ("set theme "))
+                switchedTo = names[i];
+
+        EXPECT_TRUE (switchedTo.startsWith ("set theme 2 font ")) << switchedTo;
     }
 
-    TEST_F (AppGlobalRun, TheThemeCommandsRunThroughTheApplicationCommandManager)
+    TEST_F (AppGlobalRun, TheThemeCommandsRunThroughTheCurrentCommandManager)
     {
         auto& app = start();
 
@@ -246,6 +303,56 @@ namespace
         EXPECT_TRUE (pvl::test::runMessageLoopUntil ([&] { return &juce::LookAndFeel::getDefaultLookAndFeel() == app.getDarkLookAndFeel(); }));
 
         stop();
+    }
+
+    TEST_F (AppGlobalRun, TheSongSideReachesTheApplicationsServicesOnlyWhileItRuns)
+    {
+        {
+            auto& app = start();
+
+            // The real document factory, with its templates built for the theme in force.
+            auto factory = SarnGlobal::getDocumentFactory();
+            ASSERT_NE (factory, nullptr);
+            ASSERT_EQ (factory->getTemplateCount(), 9);
+            EXPECT_EQ (factory->getTemplate (0)->name, "Blank Steel-String Guitar Song");
+            EXPECT_EQ (factory->getTemplate (8)->name, "Blank Drum Kit Song");
+            EXPECT_EQ (factory->getTemplateInstrument (2), 34);
+
+            // Start-up without a file on the command line shows a new song from the first template,
+            // and commands go to that document's manager.
+            auto& document = app.getCurrentDocument();
+            ASSERT_NE (document, nullptr);
+            EXPECT_EQ (document->getSong()->countScoreTracks(), 1);
+            EXPECT_EQ (document->getSong()->countMeasureHeaders(), 8);
+            EXPECT_EQ (app.getActionManager(), &document->getActionManager());
+            EXPECT_NE (app.getActionManager(), app.getApplicationActionManager().get());
+            EXPECT_EQ (SongDocFactory::getAudioHoldCounter().load(), 0);
+
+            // The documents' host answers with the application's own services.
+            auto& host = pvl::DocumentHost::getInstance();
+            EXPECT_EQ (host.getSettings(), app.getAppSettings());
+            EXPECT_EQ (&host.getAudioFormatManager(), &app.getRegisteredAudioFormats());
+
+            // The song model's services are the application's.
+            EXPECT_EQ (pvl::TrackServices::getSettings(), app.getSettings());
+            EXPECT_EQ (pvl::TrackServices::getPluginHostInstance(), app.getPlgHost().get());
+            EXPECT_EQ (pvl::TrackServices::getVornPluginInstance(), app.getVornHost().get());
+            ASSERT_NE (pvl::TrackServices::getMasterOutput(), nullptr);
+
+            app.getSettings()->setValue (Keys::masterTrackLevel, -6.0);
+            EXPECT_NEAR (pvl::TrackServices::getDouble (Keys::masterTrackLevel, 0.0), -6.0, 1.0e-9);
+            pvl::TrackServices::getMasterOutput()->setMasterGainTarget (0.25f);
+            EXPECT_EQ (app.getMasterMixer().getOutputMeter().getGainTarget(), 0.25f);
+
+            stop();
+        }
+
+        EXPECT_EQ (pvl::DocumentHost::getInstance().getSettings(), nullptr);
+        EXPECT_EQ (pvl::TrackServices::getSettings(), nullptr);
+        EXPECT_EQ (pvl::TrackServices::getPluginHostInstance(), nullptr);
+        EXPECT_EQ (pvl::TrackServices::getVornPluginInstance(), nullptr);
+        EXPECT_EQ (pvl::TrackServices::getMasterOutput(), nullptr);
+        EXPECT_EQ (pvl::TrackServices::getDouble (Keys::masterTrackLevel, 1.5), 1.5);
     }
 
     TEST_F (AppGlobalRun, ASavedDeviceSetupIsLoggedAndReopenedAtTheNextStart)

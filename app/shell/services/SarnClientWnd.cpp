@@ -1,5 +1,6 @@
-#include "app/services/SarnClientWnd.h"
-#include "app/SarnGlobal.h"
+#include "app/shell/services/SarnClientWnd.h"
+#include "app/shell/SarnGlobal.h"
+#include "score/doc/SongDoc.h"
 
 namespace pvl
 {
@@ -22,6 +23,12 @@ namespace pvl
                 commandManager.getKeyMappings()->restoreFromXml (*keys);
 
         return true;
+    }
+
+    void SarnClientWnd::showDocument (std::shared_ptr<SongDoc> document, int)
+    {
+        currentDocument = std::move (document);
+        repaint();
     }
 
     void SarnClientWnd::paint (juce::Graphics& g)

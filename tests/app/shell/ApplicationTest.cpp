@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Application.h"
+#include "app/shell/Application.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "app/services/VornAppAdapter.h"
+#include "app/shell/services/VornAppAdapter.h"
 #include "app/AppBase.h"
 
 namespace vorn

@@ -1,4 +1,4 @@
-#include "app/services/RegisteredPluginList.h"
+#include "app/shell/services/RegisteredPluginList.h"
 
 namespace pvl
 {

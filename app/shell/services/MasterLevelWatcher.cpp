@@ -1,4 +1,4 @@
-#include "app/services/MasterLevelWatcher.h"
+#include "app/shell/services/MasterLevelWatcher.h"
 
 namespace cmn
 {

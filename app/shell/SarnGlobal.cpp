@@ -1,23 +1,30 @@
-#include "app/SarnGlobal.h"
+#include "app/shell/SarnGlobal.h"
 
 #include "app/AppLog.h"
 #include "app/Appearance.h"
 #include "app/BinaryResources.h"
 #include "app/MasterMixer.h"
 #include "app/MasterOutputMeter.h"
-#include "app/SarnVornAppAdapter.h"
+#include "app/shell/SarnVornAppAdapter.h"
 #include "app/SettingsKeys.h"
 #include "app/Version.h"
-#include "app/services/ActionManager.h"
-#include "app/services/ImportEncodingQuality.h"
-#include "app/services/LanguageManager.h"
-#include "app/services/MiddleCOctave.h"
-#include "app/services/PlgHostInstance.h"
-#include "app/services/SarnClientWnd.h"
-#include "app/services/SarnFrameWindow.h"
-#include "app/services/SongDocFactory.h"
-#include "app/services/VornPluginInstance.h"
+#include "app/shell/SarnDocumentHost.h"
+#include "app/shell/services/ImportEncodingQuality.h"
+#include "app/shell/services/LanguageManager.h"
+#include "app/shell/services/MiddleCOctave.h"
+#include "app/shell/services/SarnClientWnd.h"
+#include "app/shell/services/SarnFrameWindow.h"
+#include "commands/framework/ActionContextBase.h"
+#include "commands/framework/ActionManager.h"
+#include "commands/app/ViewSetColorThemeAction.h"
+#include "commands/app/ViewSetDarkThemeAction.h"
 #include "platform/Clock.h"
+#include "score/doc/SongDoc.h"
+#include "score/doc/SongDocFactory.h"
+#include "score/model/PlgHostInstance.h"
+#include "score/model/TrackServices.h"
+#include "score/model/VornDeviceManager.h"
+#include "score/model/VornPluginInstance.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -30,6 +37,9 @@ namespace pvl
         namespace Keys = SettingsKeys;
 
         constexpr const char* crlf = "\r\n";
+
+        /** The command that opens the audio device settings ("Audio Devices..."). */
+        constexpr int optionsDevicesCommandId = 0x31101;
         constexpr int minimumUiFontSize = 12;
 
         // The instance pointer is read without the lock; it is written under it.
@@ -42,6 +52,14 @@ namespace pvl
             return lock;
         }
 
+        /** Shows the wait cursor and holds the audio graphs' processing back while a song is
+            being made, whichever way the making ends. */
+        struct LoadingScope
+        {
+            LoadingScope()      { juce::MouseCursor::showWaitCursor(); ++SongDocFactory::getAudioHoldCounter(); }
+            ~LoadingScope()     { --SongDocFactory::getAudioHoldCounter(); juce::MouseCursor::hideWaitCursor(); }
+        };
+
         // The slot answered while no main client window holds a document.
         std::shared_ptr<SongDoc>& getEmptyDocumentSlot()
         {
@@ -53,8 +71,10 @@ namespace pvl
 
     //==============================================================================
     /** The master level watcher of this application: its levels come from the output meter of
-        the program's mixing callback, which also holds the master gain. */
-    class SarnGlobal::OutputLevelWatcher final : public cmn::MasterLevelWatcher
+        the program's mixing callback, which also holds the master gain. It is also the master
+        output stage that the song's master track drives. */
+    class SarnGlobal::OutputLevelWatcher final : public cmn::MasterLevelWatcher,
+                                                 public TrackServices::MasterOutput
     {
     public:
         OutputLevelWatcher (juce::AudioDeviceManager& manager, cmn::MasterOutputMeter::Ptr outputMeter)
@@ -82,6 +102,18 @@ namespace pvl
         }
 
         cmn::MasterOutputMeter* getMeter() const noexcept   { return meter.get(); }
+
+        void setMasterGainTarget (float linearGain) override
+        {
+            if (meter != nullptr)
+                meter->setGainTarget (linearGain);
+        }
+
+        std::shared_ptr<cmn::LevelWatcher> getMasterLevelWatcher() const override
+        {
+            // The level meters of the tracks' rows are not built yet; the row shows none.
+            return {};
+        }
 
     private:
         cmn::MasterOutputMeter::Ptr meter;
@@ -141,6 +173,8 @@ namespace pvl
         if (cmn::AppGlobalHook::getInstanceWithoutCreating() == this)
             cmn::AppGlobalHook::setInstance (nullptr);
 
+        unregisterServices();
+
         pluginList.removeChangeListener (this);
         pluginList.removeChangeListener (&instrumentManager);
 
@@ -183,11 +217,11 @@ namespace pvl
         documentFactory = std::make_shared<SongDocFactory>();
         modellingAdapter = std::make_unique<SarnVornAppAdapter> (*this);
 
-        applicationActionManager = std::make_shared<ActionManager>();
-        applicationActionManager->attach();
+        applicationActionManager = std::make_shared<ActionManager> (nullptr);
+        applicationActionManager->initialise();
 
-        if (applicationActionManager->getFlagMask() != ActionManager::applicationFlagMask)
-            applicationActionManager->setFlagMask (ActionManager::applicationFlagMask);
+        if (applicationActionManager->getMask() != ActionManager::applicationMask)
+            applicationActionManager->setMask (ActionManager::applicationMask);
 
         cmn::AppLog::logEvent ("init started");
         screenSaverEnabledAtStart = juce::Desktop::isScreenSaverEnabled();
@@ -199,6 +233,11 @@ namespace pvl
         cmn::AppLog::logEvent ("load settings");
         settings->load();
 
+        // From here on the song model and the documents find the settings.
+        TrackServices::setSettings (getSettings());
+        documentHost = std::make_unique<SarnDocumentHost> (*this);
+        DocumentHost::setInstance (documentHost.get());
+
         // The modelling side's recent lists live in the main file; bring them back before anyone adds to them.
         loadRecentLists();
 
@@ -206,6 +245,7 @@ namespace pvl
 
         auto watcher = std::make_shared<OutputLevelWatcher> (deviceManager, getMasterMixer().getOutputMeterPtr());
         masterLevelWatcher = watcher;
+        TrackServices::setMasterOutput (watcher.get());
 
         markRunning();
         juce::ImageCache::setCacheTimeout (imageCacheTimeoutMs);
@@ -250,9 +290,11 @@ namespace pvl
 
         cmn::AppLog::logEvent ("init plug-in host");
         plgHost = std::make_shared<PlgHostInstance>();
+        TrackServices::setPluginHostInstance (plgHost.get());
 
         cmn::AppLog::logEvent ("init vorn host");
         vornHost = std::make_shared<VornPluginInstance>();
+        TrackServices::setVornPluginInstance (vornHost.get());
 
         if (vornHost != nullptr)
         {
@@ -290,16 +332,21 @@ namespace pvl
         if (auto* mainFile = getMainFile())
             mainFile->setValue (Keys::recentEtc, formatShutDownTime (plat::Clock::get().getWallTimeMilliseconds()));
 
+        // The song model lets go of the hosts before they go.
+        TrackServices::setPluginHostInstance (nullptr);
         plgHost.reset();
 
         if (vornHost != nullptr)
         {
+            TrackServices::setVornPluginInstance (nullptr);
             vornHost->getDeviceManager().closeDevice();
             vornHost.reset();
         }
 
         if (settings != nullptr)
             settings->saveAll();
+
+        unregisterServices();
 
         cmn::AppBase::shutDown();
 
@@ -335,8 +382,9 @@ namespace pvl
                 mainFile->saveIfNeeded();
         }
 
+        // The new-song templates' icons follow the theme.
         if (documentFactory != nullptr)
-            documentFactory->rebuildTemplates();
+            documentFactory->buildTemplates();
 
         const auto font = juce::LookAndFeel::getDefaultLookAndFeel().getAlertWindowMessageFont();
         auto typefaceName = font.getTypefaceName();
@@ -368,8 +416,44 @@ namespace pvl
         if (! client->initialise())
             return {};
 
-        // Opening the command line's files and the first new song come with the song documents.
-        return std::make_unique<SarnFrameWindow> (getApplicationName(), std::move (client));
+        auto frame = std::make_unique<SarnFrameWindow> (getApplicationName(), std::move (client));
+
+        // Without a document to show (files named on the command line are not opened here),
+        // the window starts with a new song.
+        if (getCurrentDocument() == nullptr)
+        {
+            const auto error = createNewSong();
+
+            if (error.isNotEmpty())
+                showErrorAsync (this, error);
+        }
+
+        return frame;
+    }
+
+    juce::String SarnGlobal::createNewSong()
+    {
+        juce::StringPairArray parameters;
+        parameters.set ("tmpl", "0");
+        cmn::AppLog::logEvent ("app_new_song", parameters);
+
+        const LoadingScope loading;
+        auto busyWindow = showBusyWindow (newSongBusyTitle, {});
+
+        juce::String error;
+        auto* client = dynamic_cast<SarnClientWnd*> (getMainClientWindow());
+
+        if (client == nullptr || client->canCloseDocument (true))
+        {
+            auto document = documentFactory != nullptr ? documentFactory->newDocument (0) : nullptr;
+
+            if (document != nullptr && client != nullptr)
+                client->showDocument (std::move (document), 0);
+            else
+                error = newSongError;
+        }
+
+        return error;
     }
 
     bool SarnGlobal::canDismissModalComponent (juce::Component* component)
@@ -386,6 +470,21 @@ namespace pvl
     AppSettings::ConfigFile* SarnGlobal::getMainFile() const noexcept
     {
         return settings != nullptr ? settings->getMainFile() : nullptr;
+    }
+
+    void SarnGlobal::unregisterServices()
+    {
+        if (TrackServices::getSettings() == getSettings())
+            TrackServices::setSettings (nullptr);
+
+        if (auto* output = dynamic_cast<TrackServices::MasterOutput*> (masterLevelWatcher.get());
+             output != nullptr && TrackServices::getMasterOutput() == output)
+            TrackServices::setMasterOutput (nullptr);
+
+        if (documentHost != nullptr && &DocumentHost::getInstance() == documentHost.get())
+            DocumentHost::setInstance (nullptr);
+
+        documentHost.reset();
     }
 
     void SarnGlobal::registerFileAssociations()
@@ -500,22 +599,38 @@ namespace pvl
     void SarnGlobal::showAudioDeviceSettings()
     {
         if (auto* manager = getActionManager())
-            manager->runOptionsDevices();
+            manager->postAction (std::make_shared<ActionContextBase> (optionsDevicesCommandId));
+    }
+
+    std::unique_ptr<juce::Component> SarnGlobal::showBusyMessage (const juce::String& text, const juce::String& secondText)
+    {
+        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+            return {};
+
+        std::unique_ptr<juce::Component> window (juce::LookAndFeel::getDefaultLookAndFeel()
+                                                     .createAlertWindow (text, secondText, {}, {}, {},
+                                                                         juce::MessageBoxIconType::NoIcon, 0,
+                                                                         getMainClientWindow()));
+        window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        window->setVisible (true);
+        return window;
     }
 
     ActionManager* SarnGlobal::getActionManager()
     {
-        // A document's own command manager comes first once documents exist.
+        if (auto& document = getCurrentDocument())
+            return &document->getActionManager();
+
         return applicationActionManager.get();
     }
 
     void SarnGlobal::invokeThemeCommand (int commandId)
     {
-        if (commandId != ActionManager::lightThemeCommandId && commandId != ActionManager::darkThemeCommandId)
+        if (commandId != ViewSetColorThemeAction::actionId && commandId != ViewSetDarkThemeAction::actionId)
             return;
 
         if (auto* manager = getActionManager())
-            manager->postAction (commandId);
+            manager->postAction (std::make_shared<ActionContextBase> (commandId));
     }
 
     juce::ApplicationCommandManager* SarnGlobal::getCommandManagerOf()

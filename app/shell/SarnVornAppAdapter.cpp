@@ -1,4 +1,4 @@
-#include "app/SarnVornAppAdapter.h"
+#include "app/shell/SarnVornAppAdapter.h"
 #include "app/AppBase.h"
 
 namespace pvl

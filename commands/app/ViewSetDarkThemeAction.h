@@ -1,0 +1,25 @@
+#pragma once
+
+#include "commands/framework/ActionBase.h"
+
+namespace pvl
+{
+    /** "Dark theme": makes the dark colour theme the application's and keeps the choice in the
+        main settings. Ticked while the desktop's default look-and-feel is the kit's dark one.
+    */
+    class ViewSetDarkThemeAction : public ActionBase
+    {
+    public:
+        static constexpr int actionId = 0x32008;
+        static constexpr juce::uint32 actionFlags = 0x1f007;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit ViewSetDarkThemeAction (SongDoc* document);
+
+        bool isChecked() const override;
+        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ViewSetDarkThemeAction)
+    };
+}
