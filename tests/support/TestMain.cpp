@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -40,6 +41,10 @@ int main (int argc, char** argv)
 
     ::testing::InitGoogleTest (&argc, argv);
     XSetErrorHandler (ignoreXError);
+
+    // A connection that breaks (the X server's, a child's pipe) then fails the write that met it,
+    // with Xlib or the caller naming the cause, instead of ending the process without a word.
+    std::signal (SIGPIPE, SIG_IGN);
 
     int result = 0;
     {
