@@ -1,107 +1,267 @@
 #include "score/model/ModelXml.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 namespace pvl::ModelXml
 {
     namespace
     {
-        /** The position just after the terminator at or after start, or the end. */
-        size_t skipPast (const char* text, size_t length, size_t start, const char* terminator) noexcept
+        /** Walks XML text by the grammar song files are written in and answers whether all of it
+            keeps to that grammar. Linear in the length; one byte at a time, which is enough since
+            every character of the markup is ASCII and the text has been checked as UTF-8. */
+        class DocumentScanner
         {
-            const auto* end = text + length;
-            const auto* found = std::search (text + std::min (start, length), end,
-                                             terminator, terminator + std::strlen (terminator));
-            return found == end ? length : (size_t) (found - text) + std::strlen (terminator);
-        }
+        public:
+            DocumentScanner (const char* t, size_t n) noexcept : text (t), length (n) {}
 
-        bool startsWith (const char* text, size_t length, size_t at, const char* prefix) noexcept
-        {
-            const auto n = std::strlen (prefix);
-            return at + n <= length && std::memcmp (text + at, prefix, n) == 0;
-        }
-
-        /** What the markup of a text holds, as far as the parser's safety goes. */
-        struct MarkupSummary
-        {
-            int deepest = 0;                        ///< counted no further than the limit + 1
-            bool instructionAfterFirstTag = false;  ///< a "<?" once an element has begun
-        };
-
-        MarkupSummary scanMarkup (const char* text, size_t length, int limit) noexcept
-        {
-            MarkupSummary summary;
-            int depth = 0;
-            bool inElements = false;
-            size_t i = 0;
-            auto& deepest = summary.deepest;
-
-            while (deepest <= limit && i < length)
+            bool scan (int maxDepth)
             {
-                const auto* open = static_cast<const char*> (std::memchr (text + i, '<', length - i));
+                skip ("\xef\xbb\xbf");
 
-                if (open == nullptr)
-                    break;
+                if (! skipMiscellany (true) || ! startsElement())
+                    return false;
 
-                i = (size_t) (open - text);
+                std::vector<std::string_view> open;
 
-                if (startsWith (text, length, i, "<!--"))       { i = skipPast (text, length, i + 4, "-->"); continue; }
-                if (startsWith (text, length, i, "<![CDATA["))  { i = skipPast (text, length, i + 9, "]]>"); continue; }
-                if (startsWith (text, length, i, "<?"))
+                do
                 {
-                    summary.instructionAfterFirstTag |= inElements;
-                    i = skipPast (text, length, i + 2, "?>");
-                    continue;
+                    if (! scanContentStep (open, maxDepth))
+                        return false;
                 }
+                while (! open.empty());
 
-                if (startsWith (text, length, i, "<!"))         { i = skipPast (text, length, i + 2, ">"); continue; }
-
-                const bool closing = startsWith (text, length, i, "</");
-                inElements = true;
-                bool selfClosing = false;
-                char quote = 0;
-                ++i;
-
-                for (; i < length; ++i)
-                {
-                    const char c = text[i];
-
-                    if (quote != 0)
-                    {
-                        if (c == quote)
-                            quote = 0;
-                    }
-                    else if (c == '"' || c == '\'')
-                    {
-                        quote = c;
-                    }
-                    else if (c == '>')
-                    {
-                        selfClosing = text[i - 1] == '/';
-                        break;
-                    }
-                }
-
-                if (i >= length)
-                    break;
-
-                ++i;
-
-                if (closing)
-                    depth = std::max (0, depth - 1);
-                else if (! selfClosing)
-                    deepest = std::max (deepest, ++depth);
+                return skipMiscellany (false) && pos == length;
             }
 
-            return summary;
-        }
+        private:
+            const char* text;
+            size_t length;
+            size_t pos = 0;
+
+            static bool isSpace (char c) noexcept       { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+            static bool isNameChar (char c) noexcept
+            {
+                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                        || c == '_' || c == '-' || c == ':' || c == '.';
+            }
+
+            char peek (size_t ahead = 0) const noexcept { return pos + ahead < length ? text[pos + ahead] : 0; }
+
+            bool startsWith (const char* prefix) const noexcept
+            {
+                const auto n = std::strlen (prefix);
+                return pos + n <= length && std::memcmp (text + pos, prefix, n) == 0;
+            }
+
+            bool skip (const char* prefix) noexcept
+            {
+                if (! startsWith (prefix))
+                    return false;
+
+                pos += std::strlen (prefix);
+                return true;
+            }
+
+            bool skipPast (const char* terminator) noexcept
+            {
+                const auto* end = text + length;
+                const auto* found = std::search (text + pos, end, terminator, terminator + std::strlen (terminator));
+
+                if (found == end)
+                    return false;
+
+                pos = (size_t) (found - text) + std::strlen (terminator);
+                return true;
+            }
+
+            bool skipSpace() noexcept
+            {
+                const auto start = pos;
+
+                while (pos < length && isSpace (text[pos]))
+                    ++pos;
+
+                return pos > start;
+            }
+
+            std::string_view readName() noexcept
+            {
+                const auto start = pos;
+
+                while (pos < length && isNameChar (text[pos]))
+                    ++pos;
+
+                return { text + start, pos - start };
+            }
+
+            bool startsElement() const noexcept       { return peek() == '<' && isNameChar (peek (1)); }
+
+            /** White space, comments and processing instructions around the root element; before
+                it also the declaration and a document type without an internal subset. */
+            bool skipMiscellany (bool beforeRoot) noexcept
+            {
+                for (;;)
+                {
+                    skipSpace();
+
+                    if (skip ("<!--"))
+                    {
+                        if (! skipPast ("-->"))
+                            return false;
+                    }
+                    else if (skip ("<?"))
+                    {
+                        if (! skipPast ("?>"))
+                            return false;
+                    }
+                    else if (beforeRoot && skip ("<!DOCTYPE"))
+                    {
+                        while (pos < length && text[pos] != '>' && text[pos] != '[' && text[pos] != '<')
+                            ++pos;
+
+                        if (! skip (">"))
+                            return false;
+                    }
+                    else
+                    {
+                        return true;
+                    }
+                }
+            }
+
+            /** An entity or character reference, from its '&' to its ';'. */
+            bool skipReference() noexcept
+            {
+                ++pos;
+                size_t digits = 0;
+
+                if (skip ("#x"))
+                {
+                    while (std::isxdigit ((unsigned char) peek()) != 0 && digits++ < 6)
+                        ++pos;
+                }
+                else if (skip ("#"))
+                {
+                    while (std::isdigit ((unsigned char) peek()) != 0 && digits++ < 7)
+                        ++pos;
+                }
+                else
+                {
+                    const auto name = readName();
+                    digits = (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos") ? 1 : 0;
+                }
+
+                return digits > 0 && skip (";");
+            }
+
+            bool skipAttributeValue() noexcept
+            {
+                const auto quote = peek();
+
+                if (quote != '"' && quote != '\'')
+                    return false;
+
+                for (++pos; pos < length && text[pos] != quote;)
+                {
+                    if (text[pos] == '<')
+                        return false;
+
+                    if (text[pos] == '&')
+                    {
+                        if (! skipReference())
+                            return false;
+                    }
+                    else
+                    {
+                        ++pos;
+                    }
+                }
+
+                return skip (quote == '"' ? "\"" : "'");
+            }
+
+            /** A start tag from its '<': the name, then attributes each after white space. */
+            bool scanStartTag (std::vector<std::string_view>& open, int maxDepth)
+            {
+                ++pos;
+                const auto name = readName();
+
+                for (;;)
+                {
+                    const bool spaced = skipSpace();
+
+                    if (skip ("/>"))
+                        return true;
+
+                    if (skip (">"))
+                    {
+                        open.push_back (name);
+                        return (int) open.size() <= maxDepth;
+                    }
+
+                    if (! spaced || readName().empty())
+                        return false;
+
+                    skipSpace();
+
+                    if (! skip ("="))
+                        return false;
+
+                    skipSpace();
+
+                    if (! skipAttributeValue())
+                        return false;
+                }
+            }
+
+            /** One piece of element content: a tag, a comment, a CDATA section, a reference or
+                a character. Processing instructions and declarations have no place here. */
+            bool scanContentStep (std::vector<std::string_view>& open, int maxDepth)
+            {
+                if (pos >= length)
+                    return false;
+
+                const auto c = text[pos];
+
+                if (c == '&')
+                    return skipReference();
+
+                if (c != '<')
+                {
+                    ++pos;
+                    return true;
+                }
+
+                if (skip ("<!--"))
+                    return skipPast ("-->");
+
+                if (skip ("<![CDATA["))
+                    return skipPast ("]]>");
+
+                if (skip ("</"))
+                {
+                    if (readName() != open.back())
+                        return false;
+
+                    skipSpace();
+                    open.pop_back();
+                    return skip (">");
+                }
+
+                return startsElement() && scanStartTag (open, maxDepth);
+            }
+        };
     }
 
-    int measureDepth (const char* text, size_t length, int limit) noexcept
+    bool isReadableDocument (const char* text, size_t length, int maxDepth)
     {
-        return scanMarkup (text, length, limit).deepest;
+        return DocumentScanner (text, length).scan (maxDepth);
     }
 
     std::unique_ptr<juce::XmlElement> parseFromFileBytes (const void* data, size_t size, int maxDepth)
@@ -113,15 +273,8 @@ namespace pvl::ModelXml
         const auto length = (size_t) (std::find (bytes, bytes + size, 0) - bytes);
 
         if (length > (size_t) std::numeric_limits<int>::max()
-             || ! juce::CharPointer_UTF8::isValidString (bytes, (int) length))
-            return {};
-
-        // JUCE's parser takes a processing instruction followed by text inside an element for
-        // white space, then rolls back over it to read the text, and never gets further. Song
-        // files hold none there; such text is refused rather than parsed.
-        const auto markup = scanMarkup (bytes, length, maxDepth);
-
-        if (markup.deepest > maxDepth || markup.instructionAfterFirstTag)
+             || ! juce::CharPointer_UTF8::isValidString (bytes, (int) length)
+             || ! isReadableDocument (bytes, length, maxDepth))
             return {};
 
         return juce::parseXML (juce::String::fromUTF8 (bytes, (int) length));

@@ -38,15 +38,17 @@ namespace pvl::ModelXml
         recurses once per level, so deeper text is refused before it is parsed. */
     inline constexpr int maxDocumentDepth = 256;
 
-    /** How deep the elements of UTF-8 XML text nest, counting no further than limit + 1.
-        Looks at markup only (all of it ASCII, so bytes suffice): comments, CDATA sections,
-        declarations and processing instructions are skipped whole, and a '>' or "/>" inside
-        a quoted attribute value ends no tag. Linear in the length. */
-    int measureDepth (const char* text, size_t length, int limit) noexcept;
+    /** True when UTF-8 XML text keeps to the grammar song files are written in: one root
+        element, attributes with quoted values, the predefined and numeric references, comments
+        and CDATA sections in the content, a declaration, comments and processing instructions
+        around the root, closing tags that match, and no more than maxDepth open elements.
+        Text outside it is never handed to JUCE's parser, which recurses once per level and
+        never gets past a processing instruction followed by text inside an element. Linear. */
+    bool isReadableDocument (const char* text, size_t length, int maxDepth);
 
     /** Parses XML text read from a file: UTF-8 bytes up to the first zero byte or the end.
-        Null when the bytes are not valid UTF-8, the elements nest deeper than maxDepth, or the
-        text does not parse. */
+        Null when the bytes are not valid UTF-8, the text is not a readable document (above) or
+        it does not parse. */
     std::unique_ptr<juce::XmlElement> parseFromFileBytes (const void* data, size_t size,
                                                           int maxDepth = maxDocumentDepth);
 
