@@ -16,7 +16,8 @@
 
 namespace pvl::test
 {
-    namespace
+    // Named rather than anonymous: the tests derived from the fixture have linkage.
+    namespace song_doc_test
     {
         /** Answers the dialogs from a script and records the error messages. */
         struct ScriptedHost : DocumentHost
@@ -115,6 +116,7 @@ namespace pvl::test
             }
         };
     }
+    using namespace song_doc_test;
 
     TEST_F (SongDocTest, NewSongFromTemplateSavesAsAnArchiveThatOutsideToolsReadAndReopensUnchanged)
     {
