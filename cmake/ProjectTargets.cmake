@@ -105,6 +105,10 @@ function(pvl_add_test_folder name)
   target_include_directories(${exe} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/tests")
   target_compile_options(${exe} PRIVATE ${PVL_WARNINGS})
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} pvl_testsupport GTest::gtest)
+  # CTest starts one process per test. A sanitized executable holds close to two million pointers
+  # that the loader must relocate at every start of a position-independent one; linked at a fixed
+  # address, a test process starts in about half the time.
+  target_link_options(${exe} PRIVATE -no-pie)
   gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST
                        PROPERTIES ${ARG_PROPERTIES})
 endfunction()
