@@ -22,23 +22,6 @@ namespace cmn
             return lock;
         }
 
-        struct FftwDeleter
-        {
-            void operator() (void* p) const noexcept { fftwf_free (p); }
-        };
-
-        template <typename Value>
-        std::unique_ptr<Value[], FftwDeleter> allocateZeroed (std::size_t count)
-        {
-            std::unique_ptr<Value[], FftwDeleter> block (static_cast<Value*> (fftwf_malloc (count * sizeof (Value))));
-
-            if (block == nullptr)
-                throw std::bad_alloc();
-
-            std::memset (block.get(), 0, count * sizeof (Value));
-            return block;
-        }
-
         bool sameAlignment (const float* a, const float* b) noexcept
         {
             return fftwf_alignment_of (const_cast<float*> (a)) == fftwf_alignment_of (const_cast<float*> (b));
@@ -50,6 +33,28 @@ namespace cmn
     // layout of the interface costs one pass that sorts real and imaginary parts apart.
     struct PfFFT::Plans
     {
+        // Kept inside the class rather than in the anonymous namespace: a member of a class with
+        // linkage must not have a type that only this file can name.
+        struct FftwDeleter
+        {
+            void operator() (void* p) const noexcept { fftwf_free (p); }
+        };
+
+        template <typename Value>
+        using FftwBlock = std::unique_ptr<Value[], FftwDeleter>;
+
+        template <typename Value>
+        static FftwBlock<Value> allocateZeroed (std::size_t count)
+        {
+            FftwBlock<Value> block (static_cast<Value*> (fftwf_malloc (count * sizeof (Value))));
+
+            if (block == nullptr)
+                throw std::bad_alloc();
+
+            std::memset (block.get(), 0, count * sizeof (Value));
+            return block;
+        }
+
         explicit Plans (std::size_t n)
             : numBins (n / 2 + 1),
               time (allocateZeroed<float> (n)),
@@ -72,8 +77,8 @@ namespace cmn
         bool isValid() const noexcept    { return forward != nullptr && inverse != nullptr; }
 
         std::size_t numBins;
-        std::unique_ptr<float[], FftwDeleter> time;
-        std::unique_ptr<fftwf_complex[], FftwDeleter> spectrum;
+        FftwBlock<float> time;
+        FftwBlock<fftwf_complex> spectrum;
         fftwf_plan forward = nullptr;
         fftwf_plan inverse = nullptr;
 

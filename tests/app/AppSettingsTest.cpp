@@ -8,7 +8,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
-namespace
+// Named rather than anonymous: the tests derived from the fixture have linkage.
+namespace app_settings_test
 {
     namespace Keys = pvl::SettingsKeys;
 
@@ -92,6 +93,7 @@ namespace
         TestHost host;
     };
 }
+using namespace app_settings_test;
 
 //==============================================================================
 TEST_F (AppSettingsTest, StoredValuesWinAndAChangeReachesTheFileThreeSecondsLater)

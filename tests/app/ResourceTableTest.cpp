@@ -10,6 +10,9 @@ namespace pvl::test
 {
     // Generated at build time by resgen from tests/app/data/resources/manifest.txt.
     extern const cmn::ResourceRows resourceTable;
+
+    // The folder of that manifest and its files, in the source tree.
+    extern const char* const resourceDataFolder;
 }
 
 namespace
@@ -20,7 +23,7 @@ namespace
     Bytes readTestResource (const char* name)
     {
         juce::MemoryBlock block;
-        EXPECT_TRUE (juce::File (PVL_TEST_RESOURCE_DIR).getChildFile (name).loadFileAsData (block)) << name;
+        EXPECT_TRUE (juce::File (pvl::test::resourceDataFolder).getChildFile (name).loadFileAsData (block)) << name;
         return toBytes (block);
     }
 
@@ -144,7 +147,9 @@ TEST (ResourceTable, StorageRuleKeepsRawOnlyImagesMarkedRowsAndEqualLengths)
         for (size_t i = 0; i < n; ++i)
             probe[i] = (unsigned char) (i * 37 + 11);
         if (cmn::ResourceEncoder::compress (probe).size() == n)
+        {
             EXPECT_EQ (cmn::ResourceEncoder::encode (probe, false), probe);
+        }
     }
 
     for (auto [name, raw] : { std::pair { "icon.png", true }, { "PHOTO.JPG", true }, { "a.jpeg", true },

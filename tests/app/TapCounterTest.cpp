@@ -3,7 +3,8 @@
 #include "app/TapCounter.h"
 #include "platform/Clock.h"
 
-namespace
+// Named rather than anonymous: the tests derived from the fixture have linkage.
+namespace tap_counter_test
 {
     struct TapCounterTest : ::testing::Test
     {
@@ -17,6 +18,7 @@ namespace
         }
     };
 }
+using namespace tap_counter_test;
 
 TEST_F (TapCounterTest, GivesATempoFromTheFifthTapInARow)
 {

@@ -5,7 +5,8 @@
 
 #include <thread>
 
-namespace
+// Named rather than anonymous: the tests derived from the fixture have linkage.
+namespace fft2_stage_convolver_tests
 {
     std::vector<float> runInRandomCalls (cmn::Fft2StageConvolverBase& convolver, const std::vector<float>& x,
                                          std::size_t maxCall, std::uint32_t seed)
@@ -31,6 +32,7 @@ namespace
     using ConvolverTypes = ::testing::Types<cmn::Fft2StageConvolverBase, cmn::Fft2StageConvolver>;
     TYPED_TEST_SUITE (TwoStageConvolver, ConvolverTypes);
 }
+using namespace fft2_stage_convolver_tests;
 
 //==============================================================================
 TYPED_TEST (TwoStageConvolver, EqualsTheDirectConvolutionAtEverySectionBoundary)

@@ -2,7 +2,8 @@
 
 using namespace pvl::test::ui;
 
-namespace
+// Named rather than anonymous: the tests derived from the fixture have linkage.
+namespace colour_lookup_test
 {
     /** The answer a theme should give for an id when nothing rules it out. */
     struct Expected
@@ -64,6 +65,7 @@ namespace
 
     class ColourLookup : public ::testing::TestWithParam<bool> {};
 }
+using namespace colour_lookup_test;
 
 TEST_P (ColourLookup, KnownIdsGiveTheThemeColoursAndOthersTheFallback)
 {

@@ -7,7 +7,8 @@
 
 using namespace pvl::test::ui;
 
-namespace
+// Named rather than anonymous: the tests derived from the fixture have linkage.
+namespace drawing_rules_test
 {
     constexpr juce::uint32 clear = 0;
 
@@ -106,6 +107,7 @@ namespace
         return result;
     }
 }
+using namespace drawing_rules_test;
 
 TEST_P (DrawingRules, PopupSeparatorsAndHighlights)
 {

@@ -2,7 +2,8 @@
 
 using namespace pvl::test::ui;
 
-namespace
+// Named rather than anonymous: the tests derived from the fixture have linkage.
+namespace units_test
 {
     class Units : public ::testing::TestWithParam<bool>
     {
@@ -10,6 +11,7 @@ namespace
         void SetUp() override   { useTheme (GetParam()); }
     };
 }
+using namespace units_test;
 
 TEST_P (Units, SizesDerivedFromTheFont)
 {

@@ -2,7 +2,8 @@
 
 using namespace pvl::test::ui;
 
-namespace
+// Named rather than anonymous: the tests derived from the fixture have linkage.
+namespace v2_parity_test
 {
     /** JUCE's LookAndFeel_V2 with the two metrics in which the application's look-and-feel
         deliberately differs from it: flat tabs that do not overlap and a larger slider thumb. The
@@ -51,6 +52,7 @@ namespace
         juce::Component& component;
     };
 }
+using namespace v2_parity_test;
 
 TEST_P (V2Parity, RotaryKnobs)
 {

@@ -5,7 +5,8 @@
 
 using namespace pvl::test::ui;
 
-namespace
+// Named rather than anonymous: the tests derived from the fixture have linkage.
+namespace widget_pictures_test
 {
     /** Every JUCE widget kind the look-and-feel draws, pictured in both themes and compared with the
         committed pictures. Mouse-over and pressed states are drawn by calling the look-and-feel with
@@ -68,6 +69,7 @@ namespace
         return icon;
     }
 }
+using namespace widget_pictures_test;
 
 TEST_P (WidgetPictures, TextButtons)
 {

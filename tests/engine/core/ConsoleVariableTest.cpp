@@ -16,7 +16,8 @@
 
 namespace kvn
 {
-    namespace
+    // Named rather than anonymous: the tests derived from the fixture have linkage.
+    namespace console_variable_test
     {
         /** Puts every variable back to the value it had when the fixture started. */
         class ConsoleVariables : public ::testing::Test
@@ -47,6 +48,7 @@ namespace kvn
             std::map<ConsoleVariableString*, std::string> strings;
         };
     }
+    using namespace console_variable_test;
 
     TEST_F (ConsoleVariables, EveryVariableIsOnTheListOnce)
     {

@@ -9,7 +9,8 @@
 
 namespace pvl::test
 {
-    namespace
+    // Named rather than anonymous: the tests derived from the fixture have linkage.
+    namespace file_format_manager_test
     {
         /** A reader that accepts content starting with its magic text, and records its calls. */
         class ScriptedReader : public InputStreamBase
@@ -104,6 +105,7 @@ namespace pvl::test
             }
         };
     }
+    using namespace file_format_manager_test;
 
     TEST_F (FileFormatManagerTest, FirstAcceptingReaderWinsAndEveryAttachIsFinished)
     {

@@ -10,7 +10,8 @@
 
 namespace pvl::test
 {
-    namespace
+    // Named rather than anonymous: the tests derived from the fixture have linkage.
+    namespace native_song_file_test
     {
         class NativeSongFileTest : public ::testing::Test
         {
@@ -66,6 +67,7 @@ namespace pvl::test
             FAIL() << "no directory entry " << name;
         }
     }
+    using namespace native_song_file_test;
 
     TEST_F (NativeSongFileTest, RichSongSurvivesTheArchiveAndTheArchiveHasItsLayout)
     {

@@ -19,7 +19,8 @@
 
 namespace pvl::test
 {
-    namespace
+    // Named rather than anonymous: the tests derived from the fixture have linkage.
+    namespace song_doc_test
     {
         /** Answers the dialogs from a script and records the error messages. */
         struct ScriptedHost : DocumentHost
@@ -120,6 +121,7 @@ namespace pvl::test
             }
         };
     }
+    using namespace song_doc_test;
 
     TEST_F (SongDocTest, NewSongFromTemplateSavesAsAnArchiveThatOutsideToolsReadAndReopensUnchanged)
     {

@@ -12,7 +12,8 @@
 
 using namespace pvl;
 
-namespace
+// Named rather than anonymous: the tests derived from the fixture have linkage.
+namespace beat_measure_test
 {
     /** A song of two 4/4 bars with one guitar track in standard tuning; the fixture reads
         "Bar" elements into the second bar (which starts at tick 4800). */
@@ -68,6 +69,7 @@ namespace
         std::shared_ptr<ScoreTrack> track;
     };
 }
+using namespace beat_measure_test;
 
 TEST_F (BarFixture, BeatsArePlacedOneAfterAnother)
 {

@@ -6,7 +6,8 @@
 
 using namespace pvl;
 
-namespace
+// Named rather than anonymous: the tests derived from the fixture have linkage.
+namespace measure_header_test
 {
     struct HeaderFixture : public ::testing::Test
     {
@@ -48,6 +49,7 @@ namespace
         SongFactory factory;
     };
 }
+using namespace measure_header_test;
 
 TEST_F (HeaderFixture, TempoAndTimeSignatureAreWrittenWhereTheyChange)
 {

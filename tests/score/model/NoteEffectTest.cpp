@@ -9,7 +9,8 @@
 
 using namespace pvl;
 
-namespace
+// Named rather than anonymous: the tests derived from the fixture have linkage.
+namespace note_effect_test
 {
     struct EffectFixture : public ::testing::Test
     {
@@ -45,6 +46,7 @@ namespace
         SongFactory factory;
     };
 }
+using namespace note_effect_test;
 
 TEST_F (EffectFixture, PitchSettersExcludeWhatCannotSoundTogether)
 {

@@ -26,13 +26,15 @@
 
 using namespace pvl;
 
-namespace
+// Named rather than anonymous: the tests derived from the fixture have linkage.
+namespace score_track_test
 {
     struct ScoreTrackFixture : public ::testing::Test
     {
         SongFactory factory;
     };
 }
+using namespace score_track_test;
 
 TEST_F (ScoreTrackFixture, RoundTripKeepsEverything)
 {

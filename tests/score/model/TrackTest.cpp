@@ -8,7 +8,8 @@
 
 using namespace pvl;
 
-namespace
+// Named rather than anonymous: the tests derived from the fixture have linkage.
+namespace track_test
 {
     /** A track kind with chosen capabilities, for the base-class paths that score tracks lack. */
     class TestTrack : public Track
@@ -71,6 +72,7 @@ namespace
         SongFactory factory;
     };
 }
+using namespace track_test;
 
 TEST_F (TrackFixture, NewScoreTrackDefaults)
 {
