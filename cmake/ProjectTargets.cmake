@@ -90,13 +90,16 @@ function(pvl_add_folder_library name folder)
   endif()
 endfunction()
 
-# pvl_add_test_folder(<name> LIBS <targets...>)
-# Every .cpp in tests/<name>/ (recursively) forms one GoogleTest executable test_<name>,
-# discovered into CTest.
+# pvl_add_test_folder(<name> LIBS <targets...> [EXCLUDE <regex...>])
+# Every .cpp in tests/<name>/ (recursively, less the paths matching an EXCLUDE pattern) forms
+# one GoogleTest executable test_<name>, discovered into CTest.
 function(pvl_add_test_folder name)
-  cmake_parse_arguments(ARG "" "" "LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;PROPERTIES;EXCLUDE" ${ARGN})
   string(REPLACE "/" "_" exe "test_${name}")
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp")
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${ex}")
+  endforeach()
   if(NOT srcs)
     return()
   endif()
