@@ -11,6 +11,7 @@
 #include "score/model/Beat.h"
 #include "score/model/Duration.h"
 #include "score/model/Measure.h"
+#include "score/model/ModelXml.h"
 #include "score/model/Note.h"
 #include "score/model/ScoreTrack.h"
 #include "score/model/Song.h"
@@ -156,6 +157,21 @@ namespace
             plat::Launcher::run ({ "unzip", "-o", "-q", f.zipFile.getFullPathName(), "-d", out.getFullPathName() });
     }
 
+    /** The checks a document read from a file passes before it is parsed: UTF-8 and grammar. */
+    void DocumentChecks (benchmark::State& state)
+    {
+        auto& f = getFixture();
+        const auto* bytes = static_cast<const char*> (f.documentBytes.getData());
+        const auto length = f.documentBytes.getSize() - 1;
+
+        for (auto _ : state)
+        {
+            auto valid = juce::CharPointer_UTF8::isValidString (bytes, (int) length)
+                           && pvl::ModelXml::isReadableDocument (bytes, length, pvl::ModelXml::maxDocumentDepth);
+            benchmark::DoNotOptimize (valid);
+        }
+    }
+
     void FloorXmlParse (benchmark::State& state)
     {
         auto& f = getFixture();
@@ -172,6 +188,7 @@ BENCHMARK (DocumentOpen)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (DocumentSave)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (PeerZipTool)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (PeerUnzipTool)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (DocumentChecks)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (FloorXmlParse)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 
 int main (int argc, char** argv)
