@@ -5,6 +5,7 @@
 #include "commands/framework/UpdateEvent.h"
 #include "app/AppLog.h"
 #include "commands/framework/ActionManager.h"
+#include "commands/framework/ActionCategoty.h"
 #include "platform/AtomicFile.h"
 #include "score/doc/AudioRecorder.h"
 #include "score/doc/Caret.h"
@@ -31,6 +32,9 @@ namespace pvl
     {
         /** The clef that imported drum tracks get. */
         constexpr int drumClef = 5;
+
+        /** How long a document that is destroyed while it plays waits after stopping. */
+        constexpr int stopSettleMilliseconds = 500;
 
         /** Redraw kinds the document posts. */
         enum RedrawKind
@@ -72,8 +76,13 @@ namespace pvl
         if (recorder != nullptr && recorder->isRecording())
             recorder->stop (true);
 
-        if (isPlaying() && transport != nullptr)
+        if (midiPlayer != nullptr && (midiPlayer->isBusy() || midiPlayer->isPaused()) && transport != nullptr)
+        {
             transport->stop();
+
+            // The audio threads finish the block they are in before the song goes away.
+            juce::Thread::sleep (stopSettleMilliseconds);
+        }
 
         if (auto* settings = getSettings())
         {
@@ -190,6 +199,11 @@ namespace pvl
         editingEnabled = shouldBeEnabled;
     }
 
+    void SongDoc::toggleEditingMode()
+    {
+        setEditingEnabled (! editingEnabled);
+    }
+
     bool SongDoc::isPlaying() const
     {
         return midiPlayer != nullptr && midiPlayer->isBusy();
@@ -203,27 +217,54 @@ namespace pvl
             return;
 
         if (compare)
-        {
-            const auto& c = getCaret();
-            const auto& measure = c->getMeasure();
-            const void* parts[4] = { measure != nullptr ? measure->getHeader().get() : nullptr,
-                                     measure.get(), c->getBeat(), c->getNote().get() };
-            int changedParts = 0;
-
-            for (int i = 0; i < 4; ++i)
-            {
-                if (parts[i] != lastCaretParts[i])
-                {
-                    lastCaretParts[i] = parts[i];
-                    changedParts |= 1 << i;
-                }
-            }
-
-            getEventManager().sendEvent (std::make_shared<UpdateEvent> (UpdateEvent::caretChanged, -1, changedParts));
-        }
+            getEventManager().sendEvent (std::make_shared<UpdateEvent> (UpdateEvent::caretChanged, -1, takeCaretChanges()));
 
         if (redraw)
             postRedrawEvent (redrawCaret);
+    }
+
+    int SongDoc::takeCaretChanges()
+    {
+        const auto& c = getCaret();
+        const auto& measure = c->getMeasure();
+        const void* parts[4] = { measure != nullptr ? measure->getHeader().get() : nullptr,
+                                 measure.get(), c->getBeat(), c->getNote().get() };
+        int changedParts = 0;
+
+        for (int i = 0; i < 4; ++i)
+        {
+            if (parts[i] != lastCaretParts[i])
+            {
+                lastCaretParts[i] = parts[i];
+                changedParts |= 1 << i;
+            }
+        }
+
+        return changedParts;
+    }
+
+    void SongDoc::postRedrawIfFree()
+    {
+        const juce::ScopedTryLock tl (documentLock);
+
+        if (tl.isLocked())
+            postRedrawEvent (redrawCaret);
+    }
+
+    void SongDoc::postAsyncUpdate()
+    {
+        juce::WeakReference<SongDoc> weakThis (this);
+
+        juce::MessageManager::callAsync ([weakThis]
+        {
+            if (auto* document = weakThis.get())
+                document->sendUpdate20();
+        });
+    }
+
+    void SongDoc::sendUpdate20()
+    {
+        postUpdateEvent (UpdateEvent::vornTrackRepaint, true);
     }
 
     void SongDoc::updateViews (int flags)
@@ -317,6 +358,20 @@ namespace pvl
         postRedrawEvent (redrawSelection);
     }
 
+    void SongDoc::selectAll()
+    {
+        if (song == nullptr)
+            return;
+
+        std::vector<std::shared_ptr<Measure>> measures;
+
+        for (auto& track : song->getScoreTracks())
+            if (auto* scoreTrack = dynamic_cast<ScoreTrack*> (track.get()))
+                measures.insert (measures.end(), scoreTrack->getMeasures().begin(), scoreTrack->getMeasures().end());
+
+        selectMeasures (measures);
+    }
+
     bool SongDoc::clearSelection (bool repaint)
     {
         const bool hadSelection = ! selection.empty();
@@ -405,6 +460,153 @@ namespace pvl
     {
         for (const auto& [number, collapsed] : states)
             setTrackCollapsed (number, collapsed);
+    }
+
+    bool SongDoc::anyTrackExpanded() const
+    {
+        std::vector<std::shared_ptr<Track>> tracks;
+        collectTracks (tracks);
+
+        return std::any_of (tracks.begin(), tracks.end(), [] (const auto& track)
+        {
+            return (track->isVisible() || ! track->hasTrackCapability (Track::Hideable))
+                    && track->hasTrackCapability (Track::Collapsible) && ! track->isCollapsed();
+        });
+    }
+
+    bool SongDoc::anyTrackCollapsed() const
+    {
+        std::vector<std::shared_ptr<Track>> tracks;
+        collectTracks (tracks);
+
+        return std::any_of (tracks.begin(), tracks.end(), [] (const auto& track)
+        {
+            return (track->isVisible() || ! track->hasTrackCapability (Track::Hideable))
+                    && track->hasTrackCapability (Track::Collapsible) && track->isCollapsed();
+        });
+    }
+
+    void SongDoc::updateSoloState()
+    {
+        if (song == nullptr)
+            return;
+
+        std::vector<std::shared_ptr<Track>> tracks;
+        collectTracks (tracks);
+
+        const bool anySolo = std::any_of (tracks.begin(), tracks.end(), [] (const auto& track)
+                                          { return track->hasTrackCapability (Track::MuteSolo) && track->isSolo(); });
+
+        for (auto& track : song->getSpecialTracks())
+            track->applyAnySolo (anySolo);
+
+        // Outside playback the audio and score tracks learn of the solo when playback starts.
+        if (! isPlaying())
+            return;
+
+        for (auto* list : { &song->getAudioTracks(), &song->getScoreTracks() })
+            for (auto& track : *list)
+                track->applyAnySolo (anySolo);
+
+        getMidiPlayer().syncTrackChannels (true);
+    }
+
+    void SongDoc::replaceSong (std::shared_ptr<Song> newSong)
+    {
+        if (newSong != nullptr)
+            song = std::move (newSong);
+    }
+
+    bool SongDoc::isPlayerPaused()
+    {
+        return getMidiPlayer().isPaused();
+    }
+
+    bool SongDoc::isLoopEnabled()
+    {
+        return getMidiPlayer().isLoopEnabled();
+    }
+
+    bool SongDoc::isCountingDown()
+    {
+        return getMidiPlayer().getCountIn() > 0;
+    }
+
+    std::shared_ptr<MeasureHeader> SongDoc::getHeaderAtPlayTick()
+    {
+        return song != nullptr ? songManager->findMeasureHeaderAtTick (song.get(), getMidiPlayer().getCurrentTick())
+                               : nullptr;
+    }
+
+    std::shared_ptr<Measure> SongDoc::getCurrentMeasure()
+    {
+        const auto& c = getCaret();
+
+        if (isCountingDown() && isLoopEnabled() && ! isPlayerPaused())
+        {
+            if (auto header = getHeaderAtPlayTick(); header != nullptr && c->getTrack() != nullptr)
+            {
+                const auto& measures = c->getTrack()->getMeasures();
+                const auto index = header->getNumber() - 1;
+
+                if (juce::isPositiveAndBelow (index, (int) measures.size()))
+                    return measures[(size_t) index];
+            }
+        }
+
+        return c->getMeasure();
+    }
+
+    bool SongDoc::moveCaretToMeasure (int measureNumber)
+    {
+        if (song == nullptr || ! juce::isPositiveAndNotGreaterThan (measureNumber, song->countMeasureHeaders())
+             || measureNumber == 0)
+            return false;
+
+        const auto current = getCurrentMeasure();
+        auto* track = current != nullptr ? current->getTrack() : getCaret()->getTrack().get();
+
+        if (track == nullptr)
+            return false;
+
+        const auto& header = song->getMeasureHeaders()[(size_t) measureNumber - 1];
+        const auto& c = getCaret();
+        c->setPosition (track->getNumber(), header->getStart(), c->getValidStringNumber(), c->getVelocity());
+        notifyCaretChanged (true, true);
+        return true;
+    }
+
+    void SongDoc::applyDefaultPlayerMode()
+    {
+        MidiPlayerMode mode;
+        mode.loop = true;
+        getTransport().setPlayerMode (mode, true);
+    }
+
+    bool SongDoc::isRecording()
+    {
+        return getRecorder().isRecording();
+    }
+
+    int SongDoc::getRecordingCount()
+    {
+        return getRecorder().getNumTakes();
+    }
+
+    juce::String SongDoc::getActionName (int actionId)
+    {
+        return getActionManager().getActionName (actionId);
+    }
+
+    juce::String SongDoc::getActionDescription (int actionId)
+    {
+        return getActionManager().getActionDescription (actionId);
+    }
+
+    juce::String SongDoc::getActionCategoryName (int categoryId)
+    {
+        const auto category = getActionManager().findCategory (categoryId);
+        return category != nullptr ? category->getName() : juce::String();
     }
 
     void SongDoc::showRemarksIfFlagged()
@@ -524,6 +726,9 @@ namespace pvl
 
         if (numSets == 0)
             loaded.addPluginSet (songFactory->createPluginSet());
+
+        for (auto& pluginSet : loaded.getPluginSets())
+            pluginSet->buildRenderSequence();
 
         const int lastSet = juce::jmax (numSets - 1, 0);
 

@@ -215,10 +215,55 @@ namespace pvl
         /** Invokes the song-remarks command when the song asks for its remarks to be shown. */
         void showRemarksIfFlagged();
 
+        /** Over the visible collapsible tracks: one is expanded / one is collapsed. */
+        bool anyTrackExpanded() const;
+        bool anyTrackCollapsed() const;
+
+        /** Tells the tracks whether any track is soloed; the audio and score tracks and the
+            player hear of it only while the player is busy. */
+        void updateSoloState();
+
+        /** Replaces the song without installing it again (no reset of player or history). */
+        void replaceSong (std::shared_ptr<Song> newSong);
+
+        //==============================================================================
+        /** The player's pause and loop flags, and whether its count-down runs. */
+        bool isPlayerPaused();
+        bool isLoopEnabled();
+        bool isCountingDown();
+
+        /** The header that holds the player's current tick, or none. */
+        std::shared_ptr<MeasureHeader> getHeaderAtPlayTick();
+
+        /** The measure the document works on: during a looped count-down the caret track's
+            measure under the play tick, else the caret's measure. */
+        std::shared_ptr<Measure> getCurrentMeasure();
+
+        /** Moves the caret to the measure with the number (1-based) in the current measure's
+            track and announces it; false when there is no such measure. */
+        bool moveCaretToMeasure (int measureNumber);
+
+        /** The player's default playback mode with the loop on, applied through the transport. */
+        void applyDefaultPlayerMode();
+
+        /** The recorder's recording flag and the number of takes it holds. */
+        bool isRecording();
+        int getRecordingCount();
+
+        //==============================================================================
+        /** The name and description of a command, and the name of a command category (empty
+            when there is none with the id). */
+        juce::String getActionName (int actionId);
+        juce::String getActionDescription (int actionId);
+        juce::String getActionCategoryName (int categoryId);
+
         //==============================================================================
         /** Whether editing is switched on (true when the document is made). */
         bool isEditingEnabled() const noexcept                          { return editingEnabled; }
         void setEditingEnabled (bool shouldBeEnabled);
+
+        /** Inverts the editing flag (the toggle-editing-mode command). */
+        void toggleEditingMode();
 
         /** True while the document's song plays or counts in. */
         virtual bool isPlaying() const;
@@ -229,6 +274,19 @@ namespace pvl
             8); with redraw, posts a redraw. Does nothing while another thread holds the
             document lock. */
         void notifyCaretChanged (bool compare, bool redraw);
+
+        /** Compares the caret's four parts with those last announced as notifyCaretChanged
+            does, stores them and answers the bits, without sending anything. */
+        int takeCaretChanges();
+
+        /** Posts a redraw of the caret, unless another thread holds the document lock. */
+        void postRedrawIfFree();
+
+        /** Has the update of kind 20 sent on the message thread, if the document still exists. */
+        void postAsyncUpdate();
+
+        /** Sends the update of kind 20 at once. */
+        void sendUpdate20();
 
         /** Under the document lock resets the views' state and sends at once an update of
             kind 5 carrying the flags. */
@@ -282,6 +340,9 @@ namespace pvl
         /** Empties the selection; with repaint, posts a redraw when it was not empty. Answers
             whether there was a selection. */
         bool clearSelection (bool repaint);
+
+        /** Selects every measure of every score track, track by track. */
+        void selectAll();
 
     private:
         void initialise();

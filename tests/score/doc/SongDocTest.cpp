@@ -3,7 +3,16 @@
 #include "app/AppSettings.h"
 #include "app/SettingsHost.h"
 
+#include "commands/framework/ActionCategoty.h"
 #include "commands/framework/ActionManager.h"
+#include "commands/framework/EventListener.h"
+#include "commands/framework/EventManager.h"
+#include "commands/framework/UpdateEvent.h"
+#include "score/doc/Caret.h"
+#include "score/doc/MidiPlayer.h"
+#include "score/layout/SongManager.h"
+#include "score/model/Measure.h"
+#include "score/model/MeasureHeader.h"
 #include "platform/Launcher.h"
 #include "score/doc/DocumentHost.h"
 #include "score/doc/InputStreamBase.h"
@@ -350,5 +359,113 @@ namespace pvl::test
         EXPECT_EQ (paths (settings.getRecentFolders()).size(), 3);
 
         host.settings = nullptr;
+    }
+}
+
+namespace pvl::test
+{
+    using namespace song_doc_test;
+
+    TEST_F (SongDocTest, LoopRangeStaysWithinTheSong)
+    {
+        auto document = factory.newFromTemplate (0);
+
+        while (document->getSong()->countMeasureHeaders() < 12)
+            factory.getSongManager()->appendMeasure (document->getSong().get());
+
+        struct Case { int loopStart, loopEnd, first, last; };
+        const Case cases[] = { { 0, 0, 1, 12 }, { 3, 20, 3, 12 }, { 5, 3, 5, 5 }, { -2, 7, 1, 7 } };
+
+        for (const auto& c : cases)
+        {
+            MidiPlayerMode mode;
+            mode.loopStart = c.loopStart;
+            mode.loopEnd = c.loopEnd;
+            document->getMidiPlayer().setMode (mode);
+            EXPECT_EQ (document->getLoopRange(), std::make_pair (c.first, c.last)) << c.loopStart << " to " << c.loopEnd;
+        }
+    }
+
+    TEST_F (SongDocTest, CaretMovesAreAnnouncedWithTheirChangedParts)
+    {
+        auto document = factory.newFromTemplate (0);
+        document->getCaret()->setPosition (1, MidiPlayer::songStartTick, 1, 95);
+        document->takeCaretChanges();
+
+        struct Listener : EventListener
+        {
+            void onEvent (EventBase& e) override
+            {
+                if (auto* update = dynamic_cast<UpdateEvent*> (&e); update != nullptr && update->getKind() == UpdateEvent::caretChanged)
+                    bits.add (update->getFlags());
+            }
+            juce::Array<int> bits;
+        } listener;
+
+        document->getEventManager().addListener (UpdateEvent::updateType, &listener);
+        const auto* beatBefore = document->getCaret()->getBeat();
+
+        EXPECT_TRUE (document->moveCaretToMeasure (3));
+        ASSERT_NE (document->getCaret()->getMeasure(), nullptr);
+        EXPECT_EQ (document->getCaret()->getMeasure()->getHeader()->getNumber(), 3);
+        EXPECT_EQ (document->getCurrentMeasure(), document->getCaret()->getMeasure());
+
+        // Header and measure changed, the beat when the measures hold one; no note either side.
+        const int beatBit = document->getCaret()->getBeat() != beatBefore ? 4 : 0;
+        ASSERT_EQ (listener.bits.size(), 1);
+        EXPECT_EQ (listener.bits[0], 1 | 2 | beatBit);
+        EXPECT_EQ (document->takeCaretChanges(), 0);
+
+        EXPECT_FALSE (document->moveCaretToMeasure (0));
+        EXPECT_FALSE (document->moveCaretToMeasure (document->getSong()->countMeasureHeaders() + 1));
+        EXPECT_EQ (listener.bits.size(), 1);
+
+        document->getEventManager().removeListener (UpdateEvent::updateType, &listener);
+    }
+
+    TEST_F (SongDocTest, SelectionAndTrackFoldingCoverEveryTrack)
+    {
+        auto document = factory.newFromTemplate (0);
+        auto& song = *document->getSong();
+        song.insertTrack (factory.getSongManager()->createScoreTrack (&song, 30), -1);
+        factory.getSongManager()->applySongDefaults (&song, true);
+
+        document->selectAll();
+        EXPECT_EQ ((int) document->getSelection().size(), 2 * song.countMeasureHeaders());
+        EXPECT_TRUE (document->clearSelection (true));
+        EXPECT_TRUE (document->getSelection().empty());
+        EXPECT_FALSE (document->clearSelection (true));
+
+        const auto states = document->getCollapsedStates();
+
+        for (const auto& [number, collapsed] : states)
+            document->setTrackCollapsed (number, true);
+
+        EXPECT_FALSE (document->anyTrackExpanded());
+        EXPECT_TRUE (document->anyTrackCollapsed());
+
+        document->restoreCollapsedStates (states);
+        EXPECT_EQ (document->getCollapsedStates(), states);
+        EXPECT_TRUE (document->anyTrackExpanded());
+    }
+
+    TEST_F (SongDocTest, EditingModeTogglesAndCommandNamesComeFromTheCommandManager)
+    {
+        auto document = factory.newFromTemplate (0);
+        EXPECT_TRUE (document->isEditingEnabled());
+        document->toggleEditingMode();
+        EXPECT_FALSE (document->isEditingEnabled());
+        document->toggleEditingMode();
+        EXPECT_TRUE (document->isEditingEnabled());
+
+        EXPECT_TRUE (document->getActionCategoryName (-12345).isEmpty());
+
+        for (const auto& category : document->getActionManager().getCategories())
+            EXPECT_EQ (document->getActionCategoryName (category->getId()), category->getName());
+
+        document->applyDefaultPlayerMode();
+        EXPECT_TRUE (document->isLoopEnabled());
+        EXPECT_FALSE (document->isCountingDown());
+        EXPECT_FALSE (document->isPlayerPaused());
     }
 }
