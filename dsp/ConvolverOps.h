@@ -5,6 +5,17 @@
 
 namespace cmn::ConvolverOps
 {
+    /** The smallest power of two not below n (1 for n = 0). */
+    constexpr std::uint64_t nextPowerOfTwo (std::uint64_t n) noexcept
+    {
+        std::uint64_t p = 1;
+
+        while (p < n)
+            p <<= 1;
+
+        return p;
+    }
+
     /** out[i] = a[i] + b[i]. */
     inline void sum (const float* __restrict a, const float* __restrict b, float* __restrict out, std::uint64_t n) noexcept
     {

@@ -1,22 +1,10 @@
 #include "dsp/Fft2StageConvolverBase.h"
+#include "dsp/ConvolverOps.h"
 
 #include <cstring>
 
 namespace cmn
 {
-    namespace
-    {
-        std::uint64_t nextPowerOfTwo (std::uint64_t n) noexcept
-        {
-            std::uint64_t p = 1;
-
-            while (p < n)
-                p <<= 1;
-
-            return p;
-        }
-    }
-
     Fft2StageConvolverBase::Fft2StageConvolverBase() = default;
 
     Fft2StageConvolverBase::~Fft2StageConvolverBase()
@@ -69,8 +57,8 @@ namespace cmn
         if (length == 0)
             return true;
 
-        headBlockSize = nextPowerOfTwo (std::min (headSize, tailSize));
-        tailBlockSize = nextPowerOfTwo (std::max (headSize, tailSize));
+        headBlockSize = ConvolverOps::nextPowerOfTwo (std::min (headSize, tailSize));
+        tailBlockSize = ConvolverOps::nextPowerOfTwo (std::max (headSize, tailSize));
         const auto h = headBlockSize;
         const auto t = tailBlockSize;
 

@@ -22,16 +22,6 @@ namespace cmn
 
         // Impulses longer than this (about 87 s at 96 kHz) are refused when read from a file.
         constexpr juce::int64 maxImpulseLength = 1 << 23;
-
-        std::uint64_t nextPowerOfTwoSize (std::uint64_t n) noexcept
-        {
-            std::uint64_t p = 1;
-
-            while (p < n)
-                p <<= 1;
-
-            return p;
-        }
     }
 
     std::uint64_t FftConvolver::getAudibleLength (const float* impulse, std::uint64_t length) noexcept
@@ -77,7 +67,7 @@ namespace cmn
         if (length == 0)
             return true;
 
-        blockSize = nextPowerOfTwoSize (newBlockSize);
+        blockSize = ConvolverOps::nextPowerOfTwo (newBlockSize);
         segmentSize = 2 * blockSize;
         segmentCount = (length + blockSize - 1) / blockSize;
         numBins = blockSize + 1;
