@@ -249,7 +249,8 @@ namespace cmn
 
         if (normalise)
         {
-            for (int ch = 0; ch < impulseChannels; ++ch)
+            // A mono impulse already sits in both channels, so each channel gets the same gain.
+            for (int ch = 0; ch < preparedImpulse.getNumChannels(); ++ch)
             {
                 const auto* samples = preparedImpulse.getReadPointer (ch);
                 double energy = 0.0;
@@ -264,12 +265,6 @@ namespace cmn
             if (cancelled())
                 return;
         }
-
-        if (impulseChannels == 1 && length > 0 && ! preparedImpulse.hasBeenCleared())
-            preparedImpulse.copyFrom (1, 0, preparedImpulse, 0, 0, length);
-
-        if (cancelled())
-            return;
 
         prepared = init ((std::uint64_t) std::max (0, newBlockSize), preparedImpulse.getReadPointer (channel),
                          (std::uint64_t) length);
