@@ -1,6 +1,5 @@
-// Checks that processing never allocates: the sanitizer runtime's allocation hooks count every
-// malloc and operator new made on a thread while it is marked as the audio thread. Builds
-// without the sanitizers have no hooks, and skip these checks.
+// Checks that processing never allocates, counting every malloc and operator new made on the
+// processing thread. Builds without the sanitizers cannot count, and skip these checks.
 
 #include "dsp/EqProcessor.h"
 #include "dsp/FilterChorus.h"
@@ -10,46 +9,26 @@
 #include "dsp/FilterStomp.h"
 #include "dsp/WaveShaper.h"
 #include "DspTestHelpers.h"
+#include "DspTestUtils.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstddef>
-
 using pvl::test::dsp::makeNoise;
-
-extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
-                                                          void (*) (const volatile void*)) __attribute__ ((weak));
 
 namespace
 {
-    thread_local bool onAudioPath = false;
-    std::atomic<long> audioPathAllocations { 0 };
-
-    void onMalloc (const volatile void*, std::size_t)
-    {
-        if (onAudioPath)
-            ++audioPathAllocations;
-    }
-
-    void onFree (const volatile void*) {}
-
     bool canCountAllocations()
     {
-        static const bool installed = __sanitizer_install_malloc_and_free_hooks != nullptr
-                                       && __sanitizer_install_malloc_and_free_hooks (onMalloc, onFree) != 0;
-        return installed;
+        return dsptest::AllocationCounter::isAvailable();
     }
 
     // Runs work as the audio thread would and answers how many allocations it made.
     template <typename Work>
     long allocationsDuring (Work&& work)
     {
-        const long before = audioPathAllocations.load();
-        onAudioPath = true;
+        const dsptest::AllocationCounter counter;
         work();
-        onAudioPath = false;
-        return audioPathAllocations.load() - before;
+        return counter.getCount();
     }
 }
 
