@@ -81,7 +81,7 @@ namespace
     {
         explicit RawPlans (std::size_t n)
             : time (fftwf_alloc_real (n)), out (fftwf_alloc_real (n)),
-              spectrum (fftwf_alloc_complex (n / 2 + 1)), saved (fftwf_alloc_complex (n / 2 + 1)), size (n)
+              spectrum (fftwf_alloc_complex (n / 2 + 1)), saved (fftwf_alloc_complex (n / 2 + 1))
         {
             // The wrapper has planned this length already, so FFTW's remembered plan is the same.
             forward = fftwf_plan_dft_r2c_1d ((int) n, time, spectrum, FFTW_MEASURE);
@@ -111,7 +111,6 @@ namespace
         float* out;
         fftwf_complex* spectrum;
         fftwf_complex* saved;
-        std::size_t size;
         fftwf_plan forward, inverse;
     };
 
