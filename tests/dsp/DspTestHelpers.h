@@ -2,12 +2,13 @@
 
 // Signal helpers shared by the DSP tests: sine responses, exact-silence checks and timing.
 
+#include "DspTestUtils.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <complex>
 #include <functional>
-#include <random>
 #include <vector>
 
 namespace pvl::test::dsp
@@ -65,14 +66,7 @@ namespace pvl::test::dsp
     /** Uniform noise in -amplitude..amplitude from a fixed seed. */
     inline std::vector<float> makeNoise (int numSamples, float amplitude = 0.5f, unsigned seed = 1234)
     {
-        std::mt19937 rng (seed);
-        std::uniform_real_distribution<float> dist (-amplitude, amplitude);
-        std::vector<float> v ((size_t) numSamples);
-
-        for (auto& x : v)
-            x = dist (rng);
-
-        return v;
+        return dsptest::makeNoise ((std::size_t) numSamples, seed, amplitude);
     }
 
     /** Runs blocks of silence until the output is exact zeros and stays so for a further
