@@ -35,9 +35,9 @@ namespace kvn
 
         const auto onEdge = [&point] (const vec3& a, const vec3& b)
         {
-            const vec3 e = b - a;
-            const float k = clampOf (dot (point - a, e) / dot (e, e), 0.0f, 1.0f);
-            return a + e * k;
+            vec3 closest;
+            getClosestPoint (point, a, b, closest);
+            return closest;
         };
 
         const vec3 a = onEdge (c0, c1), b = onEdge (c0, c2), c = onEdge (c1, c2);
