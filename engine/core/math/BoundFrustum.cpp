@@ -1,6 +1,7 @@
 #include "engine/core/math/BoundFrustum.h"
 #include "engine/core/math/BoundBox.h"
 #include "engine/core/math/BoundSphere.h"
+#include "engine/core/math/Geometry.h"
 #include "engine/core/math/MatrixOps.h"
 #include "engine/core/math/Simd.h"
 
@@ -409,21 +410,9 @@ namespace kvn
         if (r + mathEpsilon > u)
             return 1;
 
-        vec3 s, t;
-        if (std::fabs (dir.z) > 0.7f)
-        {
-            const float sum = dir.y * dir.y + dir.z * dir.z;
-            const float k = rsqrt (sum);
-            t = vec3 (0.0f, -dir.z * k, dir.y * k);
-            s = vec3 (sum * k, -dir.x * dir.y * k, -dir.x * dir.z * k);
-        }
-        else
-        {
-            const float sum = dir.x * dir.x + dir.y * dir.y;
-            const float k = rsqrt (sum);
-            t = vec3 (-dir.y * k, dir.x * k, 0.0f);
-            s = vec3 (-dir.x * dir.z * k, -dir.y * dir.z * k, sum * k);
-        }
+        mat3 basis;
+        orthoBasis (dir, basis);
+        const vec3 t = basis.getColumn (0), s = basis.getColumn (1);
 
         const float nearDistance = u - r;
         const float farDistance = dot (lightCentre - position, dir) + lr;
