@@ -72,11 +72,6 @@ namespace kvn
 
         inline bool near (float a, float b) noexcept       { return std::fabs (a - b) < mathEpsilon; }
 
-        inline bool nearPlane (const vec4& a, const vec4& b) noexcept
-        {
-            return near (a.x, b.x) && near (a.y, b.y) && near (a.z, b.z) && near (a.w, b.w);
-        }
-
         void transposePlanes (vec4* rows, const vec4* planes, int num) noexcept
         {
             for (int k = 0; k < num; ++k)
@@ -206,16 +201,16 @@ namespace kvn
             return 0;
 
         for (int i = 0; i < 6; ++i)
-            if (! nearPlane (planes[i], bf.planes[i]))
+            if (! kvn::compare (planes[i], bf.planes[i]))
                 return 0;
 
         for (int p = 0; p < portals.size(); ++p)
         {
-            if (! nearPlane (portals[p].plane, bf.portals[p].plane))
+            if (! kvn::compare (portals[p].plane, bf.portals[p].plane))
                 return 0;
 
             for (int k = 0; k < 4; ++k)
-                if (! nearPlane (portals[p].planes[k], bf.portals[p].planes[k]))
+                if (! kvn::compare (portals[p].planes[k], bf.portals[p].planes[k]))
                     return 0;
         }
 
