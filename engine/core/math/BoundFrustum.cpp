@@ -1,6 +1,7 @@
 #include "engine/core/math/BoundFrustum.h"
 #include "engine/core/math/BoundBox.h"
 #include "engine/core/math/BoundSphere.h"
+#include "engine/core/math/Geometry.h"
 #include "engine/core/math/MatrixOps.h"
 #include "engine/core/math/Simd.h"
 
@@ -70,11 +71,6 @@ namespace kvn
         }
 
         inline bool near (float a, float b) noexcept       { return std::fabs (a - b) < mathEpsilon; }
-
-        inline bool nearPlane (const vec4& a, const vec4& b) noexcept
-        {
-            return near (a.x, b.x) && near (a.y, b.y) && near (a.z, b.z) && near (a.w, b.w);
-        }
 
         void transposePlanes (vec4* rows, const vec4* planes, int num) noexcept
         {
@@ -205,16 +201,16 @@ namespace kvn
             return 0;
 
         for (int i = 0; i < 6; ++i)
-            if (! nearPlane (planes[i], bf.planes[i]))
+            if (! kvn::compare (planes[i], bf.planes[i]))
                 return 0;
 
         for (int p = 0; p < portals.size(); ++p)
         {
-            if (! nearPlane (portals[p].plane, bf.portals[p].plane))
+            if (! kvn::compare (portals[p].plane, bf.portals[p].plane))
                 return 0;
 
             for (int k = 0; k < 4; ++k)
-                if (! nearPlane (portals[p].planes[k], bf.portals[p].planes[k]))
+                if (! kvn::compare (portals[p].planes[k], bf.portals[p].planes[k]))
                     return 0;
         }
 
@@ -409,21 +405,9 @@ namespace kvn
         if (r + mathEpsilon > u)
             return 1;
 
-        vec3 s, t;
-        if (std::fabs (dir.z) > 0.7f)
-        {
-            const float sum = dir.y * dir.y + dir.z * dir.z;
-            const float k = rsqrt (sum);
-            t = vec3 (0.0f, -dir.z * k, dir.y * k);
-            s = vec3 (sum * k, -dir.x * dir.y * k, -dir.x * dir.z * k);
-        }
-        else
-        {
-            const float sum = dir.x * dir.x + dir.y * dir.y;
-            const float k = rsqrt (sum);
-            t = vec3 (-dir.y * k, dir.x * k, 0.0f);
-            s = vec3 (-dir.x * dir.z * k, -dir.y * dir.z * k, sum * k);
-        }
+        mat3 basis;
+        orthoBasis (dir, basis);
+        const vec3 t = basis.getColumn (0), s = basis.getColumn (1);
 
         const float nearDistance = u - r;
         const float farDistance = dot (lightCentre - position, dir) + lr;

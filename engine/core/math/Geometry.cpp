@@ -1,4 +1,5 @@
 #include "engine/core/math/Geometry.h"
+#include "engine/core/math/Intersection.h"
 
 namespace kvn
 {
@@ -9,17 +10,7 @@ namespace kvn
 
         const vec3& c0 = vertices[indices[0]];
         const vec3 n = cross (vertices[indices[1]] - c0, vertices[indices[2]] - c0);
-
-        for (int i = 0; i < numIndices; ++i)
-        {
-            const vec3& s = vertices[indices[i]];
-            const vec3 e = vertices[indices[i + 1 < numIndices ? i + 1 : 0]] - s;
-
-            if (dot (cross (e, n), point - s) > 0.0f)
-                return 0;
-        }
-
-        return 1;
+        return pointPolygonInside (point, vertices, indices, numIndices, n);
     }
 
     vec3& getClosestPoint (const vec3& point, const vec3& p0, const vec3& p1, vec3& ret) noexcept

@@ -1,34 +1,13 @@
 #include "engine/core/math/Intersection.h"
 #include "engine/core/math/Geometry.h"
 
-#include <initializer_list>
-
 namespace kvn
 {
     int rayBoundBoxIntersection (const vec3& point, const vec3& direction, const vec3& min, const vec3& max) noexcept
     {
-        float tnear[3], tfar[3];
-
-        for (int c : { 1, 0, 2 })
-        {
-            // A zero component gives an infinite reciprocal, which the slab test handles.
-            const float inverse = 1.0f / direction[c];
-            const float nearPlane = direction[c] >= 0.0f ? min[c] : max[c];
-            const float farPlane = direction[c] >= 0.0f ? max[c] : min[c];
-            tnear[c] = (nearPlane - point[c]) * inverse;
-            tfar[c] = (farPlane - point[c]) * inverse;
-        }
-
-        if (tnear[0] > tfar[1] || tnear[1] > tfar[0])
-            return 0;
-
-        const float t0 = maxOf (tnear[0], tnear[1]);
-        const float t1 = minOf (tfar[0], tfar[1]);
-
-        if (t0 > tfar[2] || tnear[2] > t1)
-            return 0;
-
-        return minOf (tfar[2], t1) > 0.0f && maxOf (tnear[2], t0) < 1.0f;
+        // A zero component gives an infinite reciprocal, which the slab test handles.
+        const vec3 inverse (1.0f / direction.x, 1.0f / direction.y, 1.0f / direction.z);
+        return rayBoundBoxIntersectionInv (point, inverse, min, max);
     }
 
     int lineTriangleIntersection (const vec3& point, const vec3& c0, const vec3& c1, const vec3& c2, const vec3& direction) noexcept
@@ -56,9 +35,9 @@ namespace kvn
 
         const auto onEdge = [&point] (const vec3& a, const vec3& b)
         {
-            const vec3 e = b - a;
-            const float k = clampOf (dot (point - a, e) / dot (e, e), 0.0f, 1.0f);
-            return a + e * k;
+            vec3 closest;
+            getClosestPoint (point, a, b, closest);
+            return closest;
         };
 
         const vec3 a = onEdge (c0, c1), b = onEdge (c0, c2), c = onEdge (c1, c2);

@@ -785,16 +785,8 @@ namespace kvn
     //==============================================================================
     void decompose (const dmat4& m, dvec3& position, quat& rotation, vec3& scale) noexcept
     {
-        const vec3 c0 (m.getColumn3 (0)), c1 (m.getColumn3 (1)), c2 (m.getColumn3 (2));
-        vec3 x, y, z;
-        orthonormalBasis (c0, c1, x, y, z);
-
-        mat3 r;
-        r.setColumn (0, x);
-        r.setColumn (1, y);
-        r.setColumn (2, z);
-        rotation = r.getQuat();
-        scale = vec3 (dot (c0, x), dot (c1, y), dot (c2, z));
+        vec3 singlePosition;
+        decomposeTransform (mat4 (m), singlePosition, rotation, scale);
         position = m.getTranslate();
     }
 

@@ -1,4 +1,5 @@
 #include "engine/core/math/SimdGeneric.h"
+#include "engine/core/math/MatrixOps.h"
 
 namespace kvn
 {
@@ -225,18 +226,8 @@ namespace kvn
 
     void SimdGeneric::mul3Vec3 (void* ret, int retStride, const mat3& m, const void* src, int srcStride, int num) const
     {
-        const float spareSum = m.m30 + m.m31 + m.m32;
-
         for (int k = 0; k < num; ++k)
-        {
-            const auto& s = element<vec3> (src, srcStride, k);
-            const float x = m.m00 * s.x + m.m01 * s.y + m.m02 * s.z;
-            const float y = m.m10 * s.x + m.m11 * s.y + m.m12 * s.z;
-            const float z = m.m20 * s.x + m.m21 * s.y + m.m22 * s.z;
-            const float w = s.w * spareSum;
-            auto& r = element<vec3> (ret, retStride, k);
-            r.x = x; r.y = y; r.z = z; r.w = w;
-        }
+            kvn::mul (element<vec3> (ret, retStride, k), m, element<vec3> (src, srcStride, k));
     }
 
     void SimdGeneric::mul4DVec3 (void* ret, int retStride, const dmat4& m, const void* src, int srcStride, int num) const
@@ -254,74 +245,32 @@ namespace kvn
 
     void SimdGeneric::mul4Vec3 (void* ret, int retStride, const mat4& m, const void* src, int srcStride, int num) const
     {
-        const float spareSum = m.m30 + m.m31 + m.m32;
-
         for (int k = 0; k < num; ++k)
-        {
-            const auto& s = element<vec3> (src, srcStride, k);
-            const float x = m.m00 * s.x + m.m01 * s.y + m.m02 * s.z + m.m03;
-            const float y = m.m10 * s.x + m.m11 * s.y + m.m12 * s.z + m.m13;
-            const float z = m.m20 * s.x + m.m21 * s.y + m.m22 * s.z + m.m23;
-            const float w = s.w * spareSum + m.m33;
-            auto& r = element<vec3> (ret, retStride, k);
-            r.x = x; r.y = y; r.z = z; r.w = w;
-        }
+            kvn::mul (element<vec3> (ret, retStride, k), m, element<vec3> (src, srcStride, k));
     }
 
     void SimdGeneric::mul4DVec4 (void* ret, int retStride, const dmat4& m, const void* src, int srcStride, int num) const
     {
         for (int k = 0; k < num; ++k)
-        {
-            const auto& s = element<dvec4> (src, srcStride, k);
-            const double x = m.m00 * s.x + m.m01 * s.y + m.m02 * s.z + m.m03 * s.w;
-            const double y = m.m10 * s.x + m.m11 * s.y + m.m12 * s.z + m.m13 * s.w;
-            const double z = m.m20 * s.x + m.m21 * s.y + m.m22 * s.z + m.m23 * s.w;
-            const double w = s.w;
-            auto& r = element<dvec4> (ret, retStride, k);
-            r.x = x; r.y = y; r.z = z; r.w = w;
-        }
+            kvn::mul (element<dvec4> (ret, retStride, k), m, element<dvec4> (src, srcStride, k));
     }
 
     void SimdGeneric::mulVec4 (void* ret, int retStride, const mat4& m, const void* src, int srcStride, int num) const
     {
         for (int k = 0; k < num; ++k)
-        {
-            const auto& s = element<vec4> (src, srcStride, k);
-            const float x = m.m00 * s.x + m.m01 * s.y + m.m02 * s.z + m.m03 * s.w;
-            const float y = m.m10 * s.x + m.m11 * s.y + m.m12 * s.z + m.m13 * s.w;
-            const float z = m.m20 * s.x + m.m21 * s.y + m.m22 * s.z + m.m23 * s.w;
-            const float w = m.m30 * s.x + m.m31 * s.y + m.m32 * s.z + m.m33 * s.w;
-            auto& r = element<vec4> (ret, retStride, k);
-            r.x = x; r.y = y; r.z = z; r.w = w;
-        }
+            kvn::mul (element<vec4> (ret, retStride, k), m, element<vec4> (src, srcStride, k));
     }
 
     void SimdGeneric::projVec3 (void* ret, int retStride, const mat4& m, const void* src, int srcStride, int num) const
     {
         for (int k = 0; k < num; ++k)
-        {
-            const auto& s = element<vec3> (src, srcStride, k);
-            const float x = m.m00 * s.x + m.m01 * s.y + m.m02 * s.z + m.m03;
-            const float y = m.m10 * s.x + m.m11 * s.y + m.m12 * s.z + m.m13;
-            const float z = m.m20 * s.x + m.m21 * s.y + m.m22 * s.z + m.m23;
-            const float w = m.m30 * s.x + m.m31 * s.y + m.m32 * s.z + m.m33;
-            auto& r = element<vec4> (ret, retStride, k);
-            r.x = x / w; r.y = y / w; r.z = z / w; r.w = w / w;
-        }
+            project (element<vec4> (ret, retStride, k), m, element<vec3> (src, srcStride, k));
     }
 
     void SimdGeneric::projVec4 (void* ret, int retStride, const mat4& m, const void* src, int srcStride, int num) const
     {
         for (int k = 0; k < num; ++k)
-        {
-            const auto& s = element<vec4> (src, srcStride, k);
-            const float x = m.m00 * s.x + m.m01 * s.y + m.m02 * s.z + m.m03 * s.w;
-            const float y = m.m10 * s.x + m.m11 * s.y + m.m12 * s.z + m.m13 * s.w;
-            const float z = m.m20 * s.x + m.m21 * s.y + m.m22 * s.z + m.m23 * s.w;
-            const float w = m.m30 * s.x + m.m31 * s.y + m.m32 * s.z + m.m33 * s.w;
-            auto& r = element<vec4> (ret, retStride, k);
-            r.x = x / w; r.y = y / w; r.z = z / w; r.w = w / w;
-        }
+            project (element<vec4> (ret, retStride, k), m, element<vec4> (src, srcStride, k));
     }
 
     //==============================================================================

@@ -1,5 +1,4 @@
 #include "engine/core/math/Transforms.h"
-#include "engine/core/math/MathSse.h"
 
 #include <array>
 
@@ -161,19 +160,11 @@ namespace kvn
             refined estimate) and its quaternion. */
         quat rotationBasis (const mat4& m, vec3& x, vec3& y, vec3& z) noexcept
         {
-            const vec3 c0 = m.getColumn3 (0), c1 = m.getColumn3 (1);
-            cross (z, c0, c1);
-            cross (y, z, c0);
-            float rx, ry, rz;
-            sse::rsqrtRefined3 (dot (c0, c0), dot (y, y), dot (z, z), rx, ry, rz);
-            x = c0 * rx;
-            y = y * ry;
-            z = z * rz;
-
             mat3 r;
-            r.setColumn (0, x);
-            r.setColumn (1, y);
-            r.setColumn (2, z);
+            orthonormalize (r, mat3 (m));
+            x = r.getColumn (0);
+            y = r.getColumn (1);
+            z = r.getColumn (2);
             return r.getQuat();
         }
     }

@@ -248,6 +248,8 @@ namespace
         EXPECT_EQ (rayBoundBoxIntersection (vec3 (-1.0f, 0.5f, 0.5f), vec3 (3.0f, 0.0f, 0.0f), mn, mx), 1);
         EXPECT_EQ (rayBoundBoxIntersection (vec3 (-1.0f, 0.5f, 0.5f), vec3 (0.5f, 0.0f, 0.0f), mn, mx), 0);
         EXPECT_EQ (rayBoundBoxIntersection (vec3 (0.2f, 0.3f, 0.4f), vec3 (0.1f, 0.1f, 0.1f), mn, mx), 1);
+        // A negative zero component still means "not moving along that axis".
+        EXPECT_EQ (rayBoundBoxIntersection (vec3 (-1.0f, 0.5f, 0.5f), vec3 (3.0f, -0.0f, -0.0f), mn, mx), 1);
 
         const vec3 t0 (0.0f, 0.0f, 0.0f), t1 (1.0f, 0.0f, 0.0f), t2 (0.0f, 1.0f, 0.0f);
         EXPECT_EQ (lineTriangleIntersection (vec3 (0.25f, 0.25f, 5.0f), t0, t1, t2, vec3 (0.0f, 0.0f, -1.0f)), 1);
