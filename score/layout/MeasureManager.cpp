@@ -1687,6 +1687,9 @@ namespace pvl
         if (amounts.empty() || track == nullptr)
             return;
 
+        // The order depends only on the direction of the shift.
+        const auto raising = collectSortedStrings (*track, 1);
+        const auto lowering = collectSortedStrings (*track, -1);
         const auto beats = measure->getBeats();
 
         for (auto& beat : beats)
@@ -1701,8 +1704,8 @@ namespace pvl
                 if (held[n - 1] == nullptr || amounts[n - 1] == 0)
                     continue;
 
-                const auto sorted = collectSortedStrings (*track, amounts[n - 1]);
-                transposeBeat (*beat, sorted, amounts[n - 1], keepStrings, includeChords, held[n - 1]->getString());
+                transposeBeat (*beat, amounts[n - 1] > 0 ? raising : lowering, amounts[n - 1], keepStrings,
+                               includeChords, held[n - 1]->getString());
             }
         }
     }
