@@ -1076,12 +1076,10 @@ namespace pvl
             return tick;
 
         const auto unit = SongManager::getBeatUnitTicks (*measure->getHeader());
+        const auto past = ((tick % unit) + unit) % unit;
+        const auto boundary = past == 0 ? tick : tick + unit - past;
 
-        for (juce::int64 candidate = tick; candidate < tick + minimumTicks; ++candidate)
-            if (candidate % unit == 0)
-                return candidate;
-
-        return tick;
+        return boundary < tick + minimumTicks ? boundary : tick;
     }
 
     void MeasureManager::removeVoicesOutOfMeasure (Measure* measure)
