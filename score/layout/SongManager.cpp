@@ -132,8 +132,8 @@ namespace pvl
             return guess;
 
         for (auto& header : song->getMeasureHeaders())
-                if (header->getNumber() == number)
-                    return header;
+            if (header->getNumber() == number)
+                return header;
 
         return {};
     }
