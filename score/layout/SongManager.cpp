@@ -1134,7 +1134,6 @@ namespace pvl
             auto leadInSignature = factory->createTimeSignature (usableNumerator (firstFitted->beatCount, 4), beatUnit);
             const auto leadInTempo = fittedTempo (leadInSignature->getBarTicks(), firstFitted->duration);
 
-            data->changeTimeOffset (data->getTimeOffset());
             auto remaining = analysis.beats.empty() ? 0.0 : analysis.beats.front().time;
             int number = 1;
 
