@@ -39,6 +39,22 @@ namespace pvl
         bool isRest (const Voice* voice)        { return isFilled (voice) && voice->getNumNotes() == 0; }
         bool hasNotes (const Beat& beat)        { return beat.getVoice()->getNumNotes() > 0; }
 
+        bool hasFilledVoice (const Beat& beat)
+        {
+            for (int i = 0; i < Beat::numVoices; ++i)
+                if (isFilled (beat.getVoice (i)))
+                    return true;
+
+            return false;
+        }
+
+        /** The beat holding the note, when that beat belongs to a measure. */
+        Beat* getMeasuredBeatOf (const Note& note)
+        {
+            auto* beat = note.getVoice() != nullptr ? note.getVoice()->getBeat() : nullptr;
+            return beat != nullptr && beat->getMeasure() != nullptr ? beat : nullptr;
+        }
+
         bool isDrumTrack (const ScoreTrack* track)
         {
             return track != nullptr && track->getBank() == Track::drumKitBank;
@@ -53,15 +69,6 @@ namespace pvl
 
             pitch = track->getStrings()[(size_t) (string - 1)]->getTuning();
             return true;
-        }
-
-        /** The previous measure of the measure's track by header number, or null. */
-        const Measure* getPreviousMeasureOf (const Measure& measure)
-        {
-            if (auto* track = getTrackOf (&measure))
-                return track->getMeasure (measure.getHeader()->getNumber() - 2).get();
-
-            return nullptr;
         }
 
         /** The beat, among those for which the predicate holds, with the smallest (or largest)
@@ -161,13 +168,7 @@ namespace pvl
             // of it is left.
             source->setVoice (getFactory().createVoice (voice->getIndex()));
 
-            bool allEmpty = true;
-
-            for (int i = 0; i < Beat::numVoices; ++i)
-                if (isFilled (source->getVoice (i)))
-                    allEmpty = false;
-
-            if (allEmpty)
+            if (! hasFilledVoice (*source))
                 detachBeat (*source);
         }
 
@@ -184,16 +185,7 @@ namespace pvl
         if (measure == nullptr)
             return;
 
-        const auto tick = voice->getBeat()->getStart() + delta;
-        auto target = findBeatByStart (measure, tick);
-
-        if (target == nullptr)
-        {
-            target = createBeatAt (tick);
-            measure->addBeat (target);
-        }
-
-        moveVoiceToBeat (voice, target);
+        moveVoiceToBeat (voice, getOrCreateBeat (measure, voice->getBeat()->getStart() + delta));
     }
 
     void MeasureManager::shiftVoices (const VoiceList& voices, juce::int64 delta)
@@ -218,14 +210,8 @@ namespace pvl
 
         auto* beat = voice.getBeat();
 
-        if (beat == nullptr)
-            return;
-
-        for (int i = 0; i < Beat::numVoices; ++i)
-            if (isFilled (beat->getVoice (i)))
-                return;
-
-        detachBeat (*beat);
+        if (beat != nullptr && ! hasFilledVoice (*beat))
+            detachBeat (*beat);
     }
 
     bool MeasureManager::otherVoicesEmpty (const Voice& voice, bool countRestsAsEmpty) const
@@ -599,11 +585,7 @@ namespace pvl
 
     Duration MeasureManager::getShortestVoiceDuration (const Beat& beat) const
     {
-        for (int i = 0; i < Beat::numVoices; ++i)
-            if (isFilled (beat.getVoice (i)))
-                return beat.getDuration();
-
-        return Duration (0);
+        return hasFilledVoice (beat) ? beat.getDuration() : Duration (0);
     }
 
     std::shared_ptr<Beat> MeasureManager::findBeatByStart (const Measure* measure, juce::int64 tick) const
@@ -967,7 +949,7 @@ namespace pvl
         const auto editedDuration = beat->getDuration();
         const auto measureEnd = getMeasureEnd (*measure);
 
-        fillMeasureGaps (measure, getPreviousMeasureOf (*measure));
+        fillMeasureGaps (measure, songManager.getPreviousMeasure (*measure).get());
 
         auto next = getNextVoice (measure->getBeats(), beat, voice.getIndex());
 
@@ -1094,12 +1076,10 @@ namespace pvl
             return tick;
 
         const auto unit = SongManager::getBeatUnitTicks (*measure->getHeader());
+        const auto past = ((tick % unit) + unit) % unit;
+        const auto boundary = past == 0 ? tick : tick + unit - past;
 
-        for (juce::int64 candidate = tick; candidate < tick + minimumTicks; ++candidate)
-            if (candidate % unit == 0)
-                return candidate;
-
-        return tick;
+        return boundary < tick + minimumTicks ? boundary : tick;
     }
 
     void MeasureManager::removeVoicesOutOfMeasure (Measure* measure)
@@ -1531,7 +1511,7 @@ namespace pvl
         if (lastBeat != nullptr && lastBeat->getVoice (index) != nullptr)
             realignFollowingRest (measure, *lastBeat->getVoice (index));
         else
-            fillMeasureGaps (measure, getPreviousMeasureOf (*measure));
+            fillMeasureGaps (measure, songManager.getPreviousMeasure (*measure).get());
 
         assignStrings (measure, index);
 
@@ -1705,6 +1685,9 @@ namespace pvl
         if (amounts.empty() || track == nullptr)
             return;
 
+        // The order depends only on the direction of the shift.
+        const auto raising = collectSortedStrings (*track, 1);
+        const auto lowering = collectSortedStrings (*track, -1);
         const auto beats = measure->getBeats();
 
         for (auto& beat : beats)
@@ -1719,8 +1702,8 @@ namespace pvl
                 if (held[n - 1] == nullptr || amounts[n - 1] == 0)
                     continue;
 
-                const auto sorted = collectSortedStrings (*track, amounts[n - 1]);
-                transposeBeat (*beat, sorted, amounts[n - 1], keepStrings, includeChords, held[n - 1]->getString());
+                transposeBeat (*beat, amounts[n - 1] > 0 ? raising : lowering, amounts[n - 1], keepStrings,
+                               includeChords, held[n - 1]->getString());
             }
         }
     }
@@ -1960,9 +1943,9 @@ namespace pvl
 
     bool MeasureManager::raiseNoteSemitone (const Note& note, bool dryRun)
     {
-        auto* beat = note.getVoice() != nullptr ? note.getVoice()->getBeat() : nullptr;
+        auto* beat = getMeasuredBeatOf (note);
 
-        if (beat == nullptr || beat->getMeasure() == nullptr)
+        if (beat == nullptr)
             return false;
 
         return shiftNoteFret (beat->getMeasure(), beat->getStart(), note.getString(), 1, dryRun);
@@ -1970,9 +1953,9 @@ namespace pvl
 
     bool MeasureManager::lowerNoteSemitone (const Note& note, bool dryRun)
     {
-        auto* beat = note.getVoice() != nullptr ? note.getVoice()->getBeat() : nullptr;
+        auto* beat = getMeasuredBeatOf (note);
 
-        if (beat == nullptr || beat->getMeasure() == nullptr)
+        if (beat == nullptr)
             return false;
 
         return shiftNoteFret (beat->getMeasure(), beat->getStart(), note.getString(), -1, dryRun);
@@ -1980,9 +1963,9 @@ namespace pvl
 
     int MeasureManager::moveNoteStringUp (const Note& note, bool dryRun)
     {
-        auto* beat = note.getVoice() != nullptr ? note.getVoice()->getBeat() : nullptr;
+        auto* beat = getMeasuredBeatOf (note);
 
-        if (beat == nullptr || beat->getMeasure() == nullptr)
+        if (beat == nullptr)
             return 0;
 
         return moveNoteToString (beat->getMeasure(), beat->getStart(), note.getString(), -1, dryRun);
@@ -1990,9 +1973,9 @@ namespace pvl
 
     int MeasureManager::moveNoteStringDown (const Note& note, bool dryRun)
     {
-        auto* beat = note.getVoice() != nullptr ? note.getVoice()->getBeat() : nullptr;
+        auto* beat = getMeasuredBeatOf (note);
 
-        if (beat == nullptr || beat->getMeasure() == nullptr)
+        if (beat == nullptr)
             return 0;
 
         return moveNoteToString (beat->getMeasure(), beat->getStart(), note.getString(), 1, dryRun);

@@ -132,8 +132,8 @@ namespace pvl
             return guess;
 
         for (auto& header : song->getMeasureHeaders())
-                if (header->getNumber() == number)
-                    return header;
+            if (header->getNumber() == number)
+                return header;
 
         return {};
     }
@@ -234,15 +234,11 @@ namespace pvl
 
         song->appendMeasureHeader (header);
 
+        auto& tracks = getTrackManager();
+
         for (auto& track : song->getScoreTracks())
-        {
             if (auto* scoreTrack = asScoreTrack (track))
-            {
-                auto measure = factory->createMeasure (header);
-                copyClefAndKey (scoreTrack->getNumMeasures() > 0 ? scoreTrack->getMeasures().back().get() : nullptr, *measure);
-                scoreTrack->insertMeasure (-1, measure);
-            }
-        }
+                tracks.appendMeasureTo (*scoreTrack, header);
 
         return header;
     }
@@ -277,13 +273,7 @@ namespace pvl
         {
             HeaderList moving;
             collectMeasureHeadersFrom (moving, song, following->getStart());
-            const auto length = header->getLength();
-
-            for (auto& h : moving)
-                shiftMeasureBeats (song, *h, length);
-
-            for (auto& h : moving)
-                moveMeasureHeader (*h, length, 1);
+            moveMeasureHeaders (song, moving, header->getLength(), 1, true);
         }
 
         song->insertMeasureHeader (header->getNumber() - 1, header);
@@ -333,12 +323,7 @@ namespace pvl
 
         HeaderList following;
         collectMeasureHeadersFrom (following, song, start + 1);
-
-        for (auto& h : following)
-            shiftMeasureBeats (song, *h, -length);
-
-        for (auto& h : following)
-            moveMeasureHeader (*h, -length, -1);
+        moveMeasureHeaders (song, following, -length, -1, true);
 
         song->removeMeasureHeader (header->getNumber() - 1);
         return true;
@@ -599,10 +584,7 @@ namespace pvl
         const auto number = song != nullptr ? song->getNextTrackNumber() : 1;
         track->setNumber (number);
 
-        if (name.isNotEmpty())
-            track->setName (name);
-        else
-            track->setName (number > 0 ? "Score track " + juce::String (number) : juce::String());
+        track->setName (name.isNotEmpty() ? name : getDefaultTrackName (track.get()));
 
         track->setColour (colour);
         track->setInstrument (instrument);
@@ -747,15 +729,8 @@ namespace pvl
         if (song == nullptr)
             return;
 
-        for (auto& track : song->getScoreTracks())
-        {
-            if (track->getNumber() == number)
-            {
-                auto doomed = track;
-                removeTrack (song, doomed);
-                return;
-            }
-        }
+        if (auto doomed = song->findScoreTrack (number))
+            removeTrack (song, doomed);
     }
 
     bool SongManager::moveTrackUp (Song* song, const std::shared_ptr<ScoreTrack>& track)
@@ -913,7 +888,7 @@ namespace pvl
 
         auto& measures = getMeasureManager();
         const Duration sixtyFourth (Duration::sixtyFourth);
-        const auto end = measure->getHeader()->getStart() + measure->getHeader()->getLength();
+        const auto end = getMeasureEnd (*measure);
         auto position = measure->getHeader()->getStart();
         auto velocity = Velocities::defaultVelocity;
         std::shared_ptr<Beat> lastFilled;
@@ -1033,7 +1008,7 @@ namespace pvl
             notesToBeats (measure.get(), notes, 0, allowTriplets, nullptr, 0, 0);
 
             // Measures before the next note would get nothing: go straight to it.
-            tick = measure->getHeader()->getStart() + measure->getHeader()->getLength();
+            tick = getMeasureEnd (*measure);
 
             if (! notes.empty())
             {
@@ -1159,7 +1134,6 @@ namespace pvl
             auto leadInSignature = factory->createTimeSignature (usableNumerator (firstFitted->beatCount, 4), beatUnit);
             const auto leadInTempo = fittedTempo (leadInSignature->getBarTicks(), firstFitted->duration);
 
-            data->changeTimeOffset (data->getTimeOffset());
             auto remaining = analysis.beats.empty() ? 0.0 : analysis.beats.front().time;
             int number = 1;
 

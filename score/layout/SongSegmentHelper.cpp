@@ -16,16 +16,6 @@ namespace pvl
 {
     namespace
     {
-        ScoreTrack* findScoreTrack (const Song& song, int number)
-        {
-            for (auto& track : song.getScoreTracks())
-                if (track->getNumber() == number)
-                    if (auto* scoreTrack = dynamic_cast<ScoreTrack*> (track.get()))
-                        return scoreTrack;
-
-            return nullptr;
-        }
-
         juce::int64 getSpan (const SongSegment::HeaderList& headers)
         {
             auto& last = *headers.back();
@@ -243,7 +233,7 @@ namespace pvl
 
         for (auto& trackSegment : segment.trackSegments)
         {
-            auto* track = findScoreTrack (*song, toTarget ? targetTrack : trackSegment->getTrackNumber());
+            auto* track = dynamic_cast<ScoreTrack*> (song->findScoreTrack (toTarget ? targetTrack : trackSegment->getTrackNumber()).get());
 
             if (track == nullptr)
                 continue;

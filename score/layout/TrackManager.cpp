@@ -53,10 +53,7 @@ namespace pvl
 
     std::shared_ptr<Measure> TrackManager::getPreviousMeasure (const Measure& measure) const
     {
-        if (auto* track = getTrackOf (measure))
-            return track->getMeasure (measure.getHeader()->getNumber() - 2);
-
-        return {};
+        return songManager.getPreviousMeasure (measure);
     }
 
     std::shared_ptr<Measure> TrackManager::getNextMeasure (const Measure& measure) const

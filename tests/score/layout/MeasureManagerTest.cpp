@@ -262,6 +262,11 @@ TEST_F (MeasureEdits, RestsSnapForwardToTheBeatUnit)
     header->getTimeSignature().getDenominator().setValue (Duration::eighth);
     EXPECT_EQ (measures().snapToBeatUnit (m, 1430), 1440);
     EXPECT_EQ (measures().snapToBeatUnit (m, 1390), 1390);
+
+    // The reach is the smallest step, exclusive; a tick on a boundary stays.
+    EXPECT_EQ (measures().snapToBeatUnit (m, 1401), 1440);
+    EXPECT_EQ (measures().snapToBeatUnit (m, 1400), 1400);
+    EXPECT_EQ (measures().snapToBeatUnit (m, 2880), 2880);
 }
 
 TEST_F (MeasureEdits, AnEmptyMeasureTakesTheDynamicOfThePreviousOne)
