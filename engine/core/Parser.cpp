@@ -6,6 +6,7 @@
 #include "engine/core/PreprocessorRun.h"
 #include "engine/core/StrStack.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kvn
@@ -1118,59 +1119,48 @@ namespace kvn
             if (n < 2 || offset < lines[0] || offset >= lines[n - 1])
                 return 0;
 
-            int low = 1, high = n - 1;   // the first i >= 1 with offset < lines[i]
-
-            while (low < high)
-            {
-                const int middle = (low + high) / 2;
-
-                if (offset < lines[middle])
-                    high = middle;
-                else
-                    low = middle + 1;
-            }
-
-            return low;
+            return (int) (std::upper_bound (lines.begin() + 1, lines.end(), offset) - lines.begin());
         }
     }
 
-    int Parser::getLine (int offset) const
+    int Parser::findRecord (int offset, int& line) const noexcept
     {
+        // An included file's record comes after its includer's, whose span holds it: the last
+        // record that holds the offset is the innermost.
         for (int i = files.size() - 1; i >= 0; --i)
-            if (const int line = lineInRecord (files[i].lines, offset); line > 0)
-                return line;
+            if ((line = lineInRecord (files[i].lines, offset)) > 0)
+                return i;
 
         return -1;
     }
 
+    int Parser::getLine (int offset) const
+    {
+        int line = 0;
+        return findRecord (offset, line) >= 0 ? line : -1;
+    }
+
     const char* Parser::getFileName (int offset) const
     {
-        for (int i = files.size() - 1; i >= 0; --i)
-            if (lineInRecord (files[i].lines, offset) > 0)
-                return files[i].name.get();
-
-        return nullptr;
+        int line = 0;
+        const int record = findRecord (offset, line);
+        return record >= 0 ? files[record].name.get() : nullptr;
     }
 
     Str& Parser::getLineText (Str& out, const char* text, int offset) const
     {
         out.setEmpty();
 
-        if (text == nullptr)
-            return out;
+        int line = 0;
+        const int record = text != nullptr ? findRecord (offset, line) : -1;
 
-        for (int i = files.size() - 1; i >= 0; --i)
+        if (record >= 0)
         {
-            if (const int line = lineInRecord (files[i].lines, offset); line > 0)
-            {
-                const int start = files[i].lines[line - 1];
+            const int start = files[record].lines[line - 1];
 
-                // The caller might hand in a text other than the one the records describe.
-                if (start >= 0 && (std::size_t) start <= std::strlen (text))
-                    readLine (text + start, out);
-
-                break;
-            }
+            // The caller might hand in a text other than the one the records describe.
+            if (start >= 0 && (std::size_t) start <= std::strlen (text))
+                readLine (text + start, out);
         }
 
         return out;
