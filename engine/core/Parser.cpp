@@ -883,7 +883,7 @@ namespace kvn
         return consumed;
     }
 
-    int Parser::expandMacros (const Define& macro, const char* text, Str& out)
+    void Parser::expandMacros (const Define& macro, const char* text, Str& out)
     {
         if (expansionDepth == 0)
         {
@@ -910,7 +910,6 @@ namespace kvn
         });
 
         countExpansionWork (macro, out.size() - before);
-        return (int) std::strlen (text);
     }
 
     //==============================================================================

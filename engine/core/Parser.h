@@ -135,7 +135,7 @@ namespace kvn
         int parse_define (const Define& macro, const char* text, Str& out);
 
         /** Appends text to out with every macro name in it expanded, except macro's own. */
-        int expandMacros (const Define& macro, const char* text, Str& out);
+        void expandMacros (const Define& macro, const char* text, Str& out);
 
         //==============================================================================
         // The preprocessor.
