@@ -936,9 +936,16 @@ namespace kvn
             return nullptr;
         }
 
+        // A short read would otherwise compile the part that arrived as if it were the file.
         std::unique_ptr<char[]> text (new char[(std::size_t) size + 1]());
-        file->read (text.get(), 1, (std::size_t) size);
+        const std::size_t got = file->read (text.get(), 1, (std::size_t) size);
         file.reset();
+
+        if (got != (std::size_t) size)
+        {
+            Log::error ("Parser::load(): can't read \"%s\" file\n", path);
+            return nullptr;
+        }
 
         if (! isDefine ("NDEBUG"))
             setDefine ("NDEBUG");
