@@ -479,6 +479,25 @@ namespace kvn
             return nullptr;
         }
 
+        // Evaluates the parenthesised group at s with evaluate (its text, depth + 1) and moves s
+        // past its ')'; caller names the evaluator in the errors.
+        template <typename Evaluate>
+        int evaluateGroup (const char*& s, const char* expression, const char* caller, int depth, Evaluate&& evaluate)
+        {
+            const char* end = findGroupEnd (s);
+
+            if (end == nullptr)
+                Parser::throwError ("Parser::%s(): some errors with count of '(' and ')' symbols in \"%s\" expression\n", caller, expression);
+
+            if (depth >= Parser::maxExpressionDepth)
+                Parser::throwError ("Parser::%s(): too many nested groups in \"%s\" expression\n", caller, expression);
+
+            StrStack<256> group;
+            group.append (s + 1, (int) (end - s - 1));
+            s = end + 1;
+            return evaluate (group.get(), depth + 1);
+        }
+
         // Combines an operand with the result so far; false when an operand follows an operand.
         bool combineOperand (int& result, int& state, int value) noexcept
         {
@@ -555,18 +574,8 @@ namespace kvn
 
             if (*s == '(')
             {
-                const char* end = findGroupEnd (s);
-
-                if (end == nullptr)
-                    throwError ("Parser::parse_if(): some errors with count of '(' and ')' symbols in \"%s\" expression\n", expression);
-
-                if (depth >= maxExpressionDepth)
-                    throwError ("Parser::parse_if(): too many nested groups in \"%s\" expression\n", expression);
-
-                StrStack<256> group;
-                group.append (s + 1, (int) (end - s - 1));
-                value = evaluateIf (group.get(), depth + 1);
-                s = end + 1;
+                value = evaluateGroup (s, expression, "parse_if", depth,
+                                       [this] (const char* group, int groupDepth) { return evaluateIf (group, groupDepth); });
             }
             else if (isDigit (*s))
             {
@@ -656,18 +665,8 @@ namespace kvn
 
             if (*s == '(')
             {
-                const char* end = findGroupEnd (s);
-
-                if (end == nullptr)
-                    throwError ("Parser::parse_ifdef(): some errors with count of '(' and ')' symbols in \"%s\" expression\n", expression);
-
-                if (depth >= maxExpressionDepth)
-                    throwError ("Parser::parse_ifdef(): too many nested groups in \"%s\" expression\n", expression);
-
-                StrStack<256> group;
-                group.append (s + 1, (int) (end - s - 1));
-                value = evaluateIfdef (group.get(), depth + 1);
-                s = end + 1;
+                value = evaluateGroup (s, expression, "parse_ifdef", depth,
+                                       [this] (const char* group, int groupDepth) { return evaluateIfdef (group, groupDepth); });
             }
             else if (*s == '!')
             {
