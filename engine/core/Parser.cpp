@@ -6,6 +6,7 @@
 #include "engine/core/PreprocessorRun.h"
 #include "engine/core/StrStack.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kvn
@@ -478,6 +479,25 @@ namespace kvn
             return nullptr;
         }
 
+        // Evaluates the parenthesised group at s with evaluate (its text, depth + 1) and moves s
+        // past its ')'; caller names the evaluator in the errors.
+        template <typename Evaluate>
+        int evaluateGroup (const char*& s, const char* expression, const char* caller, int depth, Evaluate&& evaluate)
+        {
+            const char* end = findGroupEnd (s);
+
+            if (end == nullptr)
+                Parser::throwError ("Parser::%s(): some errors with count of '(' and ')' symbols in \"%s\" expression\n", caller, expression);
+
+            if (depth >= Parser::maxExpressionDepth)
+                Parser::throwError ("Parser::%s(): too many nested groups in \"%s\" expression\n", caller, expression);
+
+            StrStack<256> group;
+            group.append (s + 1, (int) (end - s - 1));
+            s = end + 1;
+            return evaluate (group.get(), depth + 1);
+        }
+
         // Combines an operand with the result so far; false when an operand follows an operand.
         bool combineOperand (int& result, int& state, int value) noexcept
         {
@@ -554,18 +574,8 @@ namespace kvn
 
             if (*s == '(')
             {
-                const char* end = findGroupEnd (s);
-
-                if (end == nullptr)
-                    throwError ("Parser::parse_if(): some errors with count of '(' and ')' symbols in \"%s\" expression\n", expression);
-
-                if (depth >= maxExpressionDepth)
-                    throwError ("Parser::parse_if(): too many nested groups in \"%s\" expression\n", expression);
-
-                StrStack<256> group;
-                group.append (s + 1, (int) (end - s - 1));
-                value = evaluateIf (group.get(), depth + 1);
-                s = end + 1;
+                value = evaluateGroup (s, expression, "parse_if", depth,
+                                       [this] (const char* group, int groupDepth) { return evaluateIf (group, groupDepth); });
             }
             else if (isDigit (*s))
             {
@@ -655,18 +665,8 @@ namespace kvn
 
             if (*s == '(')
             {
-                const char* end = findGroupEnd (s);
-
-                if (end == nullptr)
-                    throwError ("Parser::parse_ifdef(): some errors with count of '(' and ')' symbols in \"%s\" expression\n", expression);
-
-                if (depth >= maxExpressionDepth)
-                    throwError ("Parser::parse_ifdef(): too many nested groups in \"%s\" expression\n", expression);
-
-                StrStack<256> group;
-                group.append (s + 1, (int) (end - s - 1));
-                value = evaluateIfdef (group.get(), depth + 1);
-                s = end + 1;
+                value = evaluateGroup (s, expression, "parse_ifdef", depth,
+                                       [this] (const char* group, int groupDepth) { return evaluateIfdef (group, groupDepth); });
             }
             else if (*s == '!')
             {
@@ -882,7 +882,7 @@ namespace kvn
         return consumed;
     }
 
-    int Parser::expandMacros (const Define& macro, const char* text, Str& out)
+    void Parser::expandMacros (const Define& macro, const char* text, Str& out)
     {
         if (expansionDepth == 0)
         {
@@ -909,7 +909,6 @@ namespace kvn
         });
 
         countExpansionWork (macro, out.size() - before);
-        return (int) std::strlen (text);
     }
 
     //==============================================================================
@@ -936,9 +935,16 @@ namespace kvn
             return nullptr;
         }
 
+        // A short read would otherwise compile the part that arrived as if it were the file.
         std::unique_ptr<char[]> text (new char[(std::size_t) size + 1]());
-        file->read (text.get(), 1, (std::size_t) size);
+        const std::size_t got = file->read (text.get(), 1, (std::size_t) size);
         file.reset();
+
+        if (got != (std::size_t) size)
+        {
+            Log::error ("Parser::load(): can't read \"%s\" file\n", path);
+            return nullptr;
+        }
 
         if (! isDefine ("NDEBUG"))
             setDefine ("NDEBUG");
@@ -1118,59 +1124,48 @@ namespace kvn
             if (n < 2 || offset < lines[0] || offset >= lines[n - 1])
                 return 0;
 
-            int low = 1, high = n - 1;   // the first i >= 1 with offset < lines[i]
-
-            while (low < high)
-            {
-                const int middle = (low + high) / 2;
-
-                if (offset < lines[middle])
-                    high = middle;
-                else
-                    low = middle + 1;
-            }
-
-            return low;
+            return (int) (std::upper_bound (lines.begin() + 1, lines.end(), offset) - lines.begin());
         }
     }
 
-    int Parser::getLine (int offset) const
+    int Parser::findRecord (int offset, int& line) const noexcept
     {
+        // An included file's record comes after its includer's, whose span holds it: the last
+        // record that holds the offset is the innermost.
         for (int i = files.size() - 1; i >= 0; --i)
-            if (const int line = lineInRecord (files[i].lines, offset); line > 0)
-                return line;
+            if ((line = lineInRecord (files[i].lines, offset)) > 0)
+                return i;
 
         return -1;
     }
 
+    int Parser::getLine (int offset) const
+    {
+        int line = 0;
+        return findRecord (offset, line) >= 0 ? line : -1;
+    }
+
     const char* Parser::getFileName (int offset) const
     {
-        for (int i = files.size() - 1; i >= 0; --i)
-            if (lineInRecord (files[i].lines, offset) > 0)
-                return files[i].name.get();
-
-        return nullptr;
+        int line = 0;
+        const int record = findRecord (offset, line);
+        return record >= 0 ? files[record].name.get() : nullptr;
     }
 
     Str& Parser::getLineText (Str& out, const char* text, int offset) const
     {
         out.setEmpty();
 
-        if (text == nullptr)
-            return out;
+        int line = 0;
+        const int record = text != nullptr ? findRecord (offset, line) : -1;
 
-        for (int i = files.size() - 1; i >= 0; --i)
+        if (record >= 0)
         {
-            if (const int line = lineInRecord (files[i].lines, offset); line > 0)
-            {
-                const int start = files[i].lines[line - 1];
+            const int start = files[record].lines[line - 1];
 
-                // The caller might hand in a text other than the one the records describe.
-                if (start >= 0 && (std::size_t) start <= std::strlen (text))
-                    readLine (text + start, out);
-
-                break;
-            }
+            // The caller might hand in a text other than the one the records describe.
+            if (start >= 0 && (std::size_t) start <= std::strlen (text))
+                readLine (text + start, out);
         }
 
         return out;

@@ -135,7 +135,7 @@ namespace kvn
         int parse_define (const Define& macro, const char* text, Str& out);
 
         /** Appends text to out with every macro name in it expanded, except macro's own. */
-        int expandMacros (const Define& macro, const char* text, Str& out);
+        void expandMacros (const Define& macro, const char* text, Str& out);
 
         //==============================================================================
         // The preprocessor.
@@ -220,6 +220,7 @@ namespace kvn
         int evaluateIfdef (const char* expression, int depth) const;
         void setBuiltInDefine (const char* name, const char* value);
         const Define* findDefine (const char* name) const;
+        int findRecord (int offset, int& line) const noexcept;
         void countExpansionWork (const Define& macro, std::int64_t characters);
 
         Set<Str> pragmas;

@@ -1,6 +1,5 @@
 #include "engine/core/Regexpr.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -381,15 +380,9 @@ namespace kvn
                     break;
                 }
 
-                if (opcode == (unsigned char) Op::end)
-                    std::abort();   // a loop body never holds the end of the program
-
-                if (opcode > (unsigned char) Op::not_class_char)
-                {
-                    std::printf ("regexpr: processing star_jump: unknown op %d\n", (int) opcode);
-                    ++pc;
-                    continue;
-                }
+                // A loop body never holds the end of the program, nor a byte this module did not compile.
+                if (opcode == (unsigned char) Op::end || opcode > (unsigned char) Op::not_class_char)
+                    std::abort();
 
                 pc += instructionSize (opcode);
             }

@@ -7,10 +7,15 @@
 #include "score/doc/SongDocFactory.h"
 #include "score/doc/SongWriterHandle.h"
 #include "score/doc/TabsStream.h"
-#include "score/layout/MeasureManager.h"
 #include "score/layout/SongManager.h"
+#include "score/model/Beat.h"
+#include "score/model/Duration.h"
+#include "score/model/Measure.h"
+#include "score/model/Note.h"
+#include "score/model/ScoreTrack.h"
 #include "score/model/Song.h"
 #include "score/model/SongFactory.h"
+#include "score/model/Voice.h"
 
 #include <iostream>
 
@@ -51,6 +56,33 @@ namespace
         builder.writeToStream (out, nullptr);
         return out.getMemoryBlock();
     }
+
+    /** Fills the first track of the song with a few bars of quarter notes, so that the seed
+        reaches the beat, voice and note elements of the document. */
+    void addNotes (pvl::SongFactory& factory, pvl::SongManager& manager, pvl::Song& song)
+    {
+        constexpr int numBars = 4;
+
+        while (song.countMeasureHeaders() < numBars)
+            manager.appendMeasure (&song);
+
+        auto& track = dynamic_cast<pvl::ScoreTrack&> (*song.getScoreTracks().front());
+
+        for (auto& measure : track.getMeasures())
+        {
+            for (int b = 0; b < 4; ++b)
+            {
+                auto beat = factory.createBeat();
+                beat->setDuration (pvl::Duration (4));
+                beat->getVoice()->setEmpty (false);
+                auto note = factory.createNote();
+                note->setString (1 + b);
+                note->setFret (b * 2);
+                beat->getVoice()->addNote (note);
+                measure->addBeat (beat);
+            }
+        }
+    }
 }
 
 int main (int argc, char** argv)
@@ -81,6 +113,10 @@ int main (int argc, char** argv)
         {
             const auto legacy = toLegacyLayout (data);
             folder.getChildFile ("legacy.song").replaceWithData (legacy.getData(), legacy.getSize());
+
+            addNotes (*factory, *manager, *song);
+            const auto withNotes = writeSong (formats, manager, song);
+            folder.getChildFile ("notes.song").replaceWithData (withNotes.getData(), withNotes.getSize());
         }
     }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -458,5 +459,44 @@ namespace kvn
         test::LogCapture log;
         EXPECT_EQ (parser.load ("elsewhere.kvs"), nullptr);
         EXPECT_EQ (log.errors, std::vector<std::string> { "Parser::load(): can't open \"elsewhere.kvs\" file\n" });
+    }
+
+    TEST (EnginePreprocessor, FileThatReadsShortIsAnError)
+    {
+        // Promises more bytes than its read delivers, as a file cut off under the reader would.
+        class ShortFile final : public FileInterface
+        {
+        public:
+            const char* getName() const override                                { return "short.kvs"; }
+            std::int64_t getSize() override                                     { return 100; }
+            int eof() override                                                  { return 1; }
+            int getc() override                                                 { return -1; }
+            int seekSet (std::int64_t) override                                 { return -1; }
+            int seekEnd (std::int64_t) override                                 { return -1; }
+            int seekCur (std::int64_t) override                                 { return -1; }
+            std::int64_t tell() override                                        { return 0; }
+            int flush() override                                                { return 0; }
+            std::size_t write (const void*, std::size_t, std::size_t) override  { return 0; }
+
+            std::size_t read (void* ptr, std::size_t, std::size_t) override
+            {
+                std::memcpy (ptr, "int a;\n", 7);
+                return 7;
+            }
+        };
+
+        class ShortFileSystem final : public FileSystem
+        {
+        public:
+            ShortFileSystem()                                                   { setCurrent (this); }
+            ~ShortFileSystem() override                                         { setCurrent (nullptr); }
+            FileInterface* getFile (const char*, const char*) override          { return new ShortFile(); }
+        };
+
+        ShortFileSystem fileSystem;
+        Parser parser;
+        test::LogCapture log;
+        EXPECT_EQ (parser.load ("short.kvs"), nullptr);
+        EXPECT_EQ (log.errors, std::vector<std::string> { "Parser::load(): can't read \"short.kvs\" file\n" });
     }
 }
