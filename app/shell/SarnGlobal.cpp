@@ -281,12 +281,8 @@ namespace pvl
         if (auto known = mainFile->getXmlValue (Keys::audioKnownPluginsX64))
             pluginList.restoreFromXml (*known);
 
-        // WAV is the default format; no Windows Media reader exists here.
+        // The base object registered the audio formats when it was made.
         cmn::AppLog::logEvent ("init audio formats");
-        registeredAudioFormats.registerFormat (new juce::WavAudioFormat(), true);
-        registeredAudioFormats.registerFormat (new juce::AiffAudioFormat(), false);
-        registeredAudioFormats.registerFormat (new juce::FlacAudioFormat(), false);
-        registeredAudioFormats.registerFormat (new juce::OggVorbisAudioFormat(), false);
 
         cmn::AppLog::logEvent ("init plug-in host");
         plgHost = std::make_shared<PlgHostInstance>();
@@ -355,14 +351,7 @@ namespace pvl
     }
 
     //==============================================================================
-    juce::String SarnGlobal::getApplicationName() const    { return cmn::Version().applicationName; }
-    juce::String SarnGlobal::getProductName() const        { return cmn::Version().productName; }
     juce::String SarnGlobal::getCompanyName() const        { return cmn::Version().companyName; }
-
-    juce::String SarnGlobal::getVersionString() const
-    {
-        return cmn::Version().getVersionText() + " " + getEditionSuffix();
-    }
 
     int SarnGlobal::getResourceCount() const
     {
@@ -509,18 +498,6 @@ namespace pvl
             deviceManager->restartLastAudioDevice();
         else
             deviceManager->closeAudioDevice();
-    }
-
-    void SarnGlobal::saveAudioDeviceState()
-    {
-        auto* mainFile = getMainFile();
-
-        if (mainFile == nullptr)
-            return;
-
-        auto state = getAudioDeviceManager().createStateXml();
-        mainFile->setValue (audioDeviceStateKey, state.get());
-        mainFile->saveIfNeeded();
     }
 
     bool SarnGlobal::invokeCommand (int commandId, bool asynchronously)
