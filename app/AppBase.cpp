@@ -268,22 +268,16 @@ namespace cmn
         masterMixer.reset();
     }
 
-    std::unique_ptr<juce::LookAndFeel> AppBase::createStandardLookAndFeel()
+    std::unique_ptr<juce::LookAndFeel> AppBase::createStandardLookAndFeel()    { return createLookAndFeel (false); }
+    std::unique_ptr<juce::LookAndFeel> AppBase::createDarkLookAndFeel()        { return createLookAndFeel (true); }
+
+    std::unique_ptr<juce::LookAndFeel> AppBase::createLookAndFeel (bool dark)
     {
         if (auto& factory = getLookAndFeelFactory(); factory.create != nullptr)
-            if (auto lookAndFeel = factory.create (false))
+            if (auto lookAndFeel = factory.create (dark))
                 return lookAndFeel;
 
-        return std::make_unique<StandInLookAndFeel> (false);
-    }
-
-    std::unique_ptr<juce::LookAndFeel> AppBase::createDarkLookAndFeel()
-    {
-        if (auto& factory = getLookAndFeelFactory(); factory.create != nullptr)
-            if (auto lookAndFeel = factory.create (true))
-                return lookAndFeel;
-
-        return std::make_unique<StandInLookAndFeel> (true);
+        return std::make_unique<StandInLookAndFeel> (dark);
     }
 
     void AppBase::setLookAndFeelFactory (LookAndFeelFactory factory)
@@ -670,30 +664,16 @@ namespace cmn
         if (settings == nullptr)
             return;
 
-        for (auto& [name, list] : recentFiles)
+        // Both list types clear themselves and keep their maximum when restored.
+        const auto restore = [settings] (auto& lists, bool folders)
         {
-            const auto stored = settings->getValue (getRecentListKey (name, false)).trim();
+            for (auto& [name, list] : lists)
+                if (const auto stored = settings->getValue (getRecentListKey (name, folders)).trim(); stored.isNotEmpty())
+                    list.restoreFromString (stored);
+        };
 
-            if (stored.isNotEmpty())
-            {
-                list.setMaxNumberOfItems (juce::jmax (1, list.getMaxNumberOfItems()));
-                list.restoreFromString (stored);
-            }
-        }
-
-        for (auto& [name, list] : recentFolders)
-        {
-            const auto stored = settings->getValue (getRecentListKey (name, true)).trim();
-
-            if (stored.isNotEmpty())
-            {
-                list.clear();
-                list.setMaxNumberOfItems (juce::jmax (1, list.getMaxNumberOfItems()));
-
-                // restoreFromString puts the entries in the stored order, newest first.
-                list.restoreFromString (stored);
-            }
-        }
+        restore (recentFiles, false);
+        restore (recentFolders, true);
     }
 
     juce::String AppBase::getRecentListKey (const juce::String& name, bool folders)
