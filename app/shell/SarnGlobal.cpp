@@ -11,7 +11,6 @@
 #include "app/shell/SarnDocumentHost.h"
 #include "app/shell/services/ImportEncodingQuality.h"
 #include "app/shell/services/LanguageManager.h"
-#include "app/shell/services/MiddleCOctave.h"
 #include "app/shell/services/SarnClientWnd.h"
 #include "app/shell/services/SarnFrameWindow.h"
 #include "commands/framework/ActionContextBase.h"
@@ -21,6 +20,7 @@
 #include "platform/Clock.h"
 #include "score/doc/SongDoc.h"
 #include "score/doc/SongDocFactory.h"
+#include "score/model/NoteNames.h"
 #include "score/model/PlgHostInstance.h"
 #include "score/model/TrackServices.h"
 #include "score/model/VornDeviceManager.h"
@@ -268,7 +268,7 @@ namespace pvl
         rightHandedFretboard = mainFile->getBoolValue (Keys::fretboardRightHanded, rightHandedFretboard);
         colourCodedTabs = mainFile->getBoolValue (Keys::colorCodedTabs, colourCodedTabs);
         strings3dReversed = mainFile->getBoolValue (Keys::threeDStringsReversed, strings3dReversed);
-        middleCOctave = juce::jlimit (3, 4, mainFile->getIntValue (Keys::middleCOctave, 4));
+        setMiddleCOctave (mainFile->getIntValue (Keys::middleCOctave, 4));
         importEncodingQuality = juce::jlimit (0, 10, mainFile->getIntValue (Keys::audioImportEncodingQuality, 4));
 
         cmn::AppLog::logEvent ("init audio manager");
