@@ -26,7 +26,6 @@
 #include "score/model/VornDeviceManager.h"
 #include "score/model/VornPluginInstance.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -739,10 +738,7 @@ namespace pvl
 
     float SarnGlobal::getMasterGainForLevel (double decibels) noexcept
     {
-        if (decibels > masterLevelFloorDecibels)
-            return (float) std::pow (10.0, decibels * 0.05);
-
-        return 0.0f;
+        return (float) juce::Decibels::decibelsToGain (decibels, masterLevelFloorDecibels);
     }
 
     juce::String SarnGlobal::formatShutDownTime (juce::int64 millisecondsSince1970)
