@@ -983,15 +983,9 @@ namespace cmn
     //==============================================================================
     juce::ComponentPeer* AppBase::getMainClientPeer() const
     {
-        if (auto* client = getMainClientWindow())
-        {
-            if (auto* peer = client->getTopLevelComponent()->getPeer())
-                return peer;
-
-            return client->getPeer();
-        }
-
-        return nullptr;
+        // A component's peer is that of the window it sits in.
+        auto* client = getMainClientWindow();
+        return client != nullptr ? client->getPeer() : nullptr;
     }
 
     juce::StringArray AppBase::getAvailableRenderers()
@@ -1003,7 +997,7 @@ namespace cmn
 
         juce::StringArray renderers;
 
-        if (auto* peer = client->getTopLevelComponent()->getPeer())
+        if (auto* peer = client->getPeer())
             renderers = peer->getAvailableRenderingEngines();
         else
             renderers.add (softwareRendererName);
@@ -1022,7 +1016,7 @@ namespace cmn
         if (openGLAttached)
             return openGLRenderer;
 
-        if (auto* peer = client->getTopLevelComponent()->getPeer())
+        if (auto* peer = client->getPeer())
             return peer->getCurrentRenderingEngine();
 
         return softwareRenderer;
@@ -1087,8 +1081,7 @@ namespace cmn
 
     void AppBase::setNativeRenderingEngine (int index)
     {
-        auto* client = getMainClientWindow();
-        auto* peer = client != nullptr ? client->getTopLevelComponent()->getPeer() : nullptr;
+        auto* peer = getMainClientPeer();
 
         if (peer == nullptr || peer->getNativeHandle() == nullptr || peer->getCurrentRenderingEngine() == index)
             return;
@@ -1099,8 +1092,7 @@ namespace cmn
 
     int AppBase::getNativeRenderingEngine()
     {
-        auto* client = getMainClientWindow();
-        auto* peer = client != nullptr ? client->getTopLevelComponent()->getPeer() : nullptr;
+        auto* peer = getMainClientPeer();
         return peer != nullptr ? peer->getCurrentRenderingEngine() : 0;
     }
 
