@@ -268,22 +268,16 @@ namespace cmn
         masterMixer.reset();
     }
 
-    std::unique_ptr<juce::LookAndFeel> AppBase::createStandardLookAndFeel()
+    std::unique_ptr<juce::LookAndFeel> AppBase::createStandardLookAndFeel()    { return createLookAndFeel (false); }
+    std::unique_ptr<juce::LookAndFeel> AppBase::createDarkLookAndFeel()        { return createLookAndFeel (true); }
+
+    std::unique_ptr<juce::LookAndFeel> AppBase::createLookAndFeel (bool dark)
     {
         if (auto& factory = getLookAndFeelFactory(); factory.create != nullptr)
-            if (auto lookAndFeel = factory.create (false))
+            if (auto lookAndFeel = factory.create (dark))
                 return lookAndFeel;
 
-        return std::make_unique<StandInLookAndFeel> (false);
-    }
-
-    std::unique_ptr<juce::LookAndFeel> AppBase::createDarkLookAndFeel()
-    {
-        if (auto& factory = getLookAndFeelFactory(); factory.create != nullptr)
-            if (auto lookAndFeel = factory.create (true))
-                return lookAndFeel;
-
-        return std::make_unique<StandInLookAndFeel> (true);
+        return std::make_unique<StandInLookAndFeel> (dark);
     }
 
     void AppBase::setLookAndFeelFactory (LookAndFeelFactory factory)
@@ -670,30 +664,16 @@ namespace cmn
         if (settings == nullptr)
             return;
 
-        for (auto& [name, list] : recentFiles)
+        // Both list types clear themselves and keep their maximum when restored.
+        const auto restore = [settings] (auto& lists, bool folders)
         {
-            const auto stored = settings->getValue (getRecentListKey (name, false)).trim();
+            for (auto& [name, list] : lists)
+                if (const auto stored = settings->getValue (getRecentListKey (name, folders)).trim(); stored.isNotEmpty())
+                    list.restoreFromString (stored);
+        };
 
-            if (stored.isNotEmpty())
-            {
-                list.setMaxNumberOfItems (juce::jmax (1, list.getMaxNumberOfItems()));
-                list.restoreFromString (stored);
-            }
-        }
-
-        for (auto& [name, list] : recentFolders)
-        {
-            const auto stored = settings->getValue (getRecentListKey (name, true)).trim();
-
-            if (stored.isNotEmpty())
-            {
-                list.clear();
-                list.setMaxNumberOfItems (juce::jmax (1, list.getMaxNumberOfItems()));
-
-                // restoreFromString puts the entries in the stored order, newest first.
-                list.restoreFromString (stored);
-            }
-        }
+        restore (recentFiles, false);
+        restore (recentFolders, true);
     }
 
     juce::String AppBase::getRecentListKey (const juce::String& name, bool folders)
@@ -1003,15 +983,9 @@ namespace cmn
     //==============================================================================
     juce::ComponentPeer* AppBase::getMainClientPeer() const
     {
-        if (auto* client = getMainClientWindow())
-        {
-            if (auto* peer = client->getTopLevelComponent()->getPeer())
-                return peer;
-
-            return client->getPeer();
-        }
-
-        return nullptr;
+        // A component's peer is that of the window it sits in.
+        auto* client = getMainClientWindow();
+        return client != nullptr ? client->getPeer() : nullptr;
     }
 
     juce::StringArray AppBase::getAvailableRenderers()
@@ -1023,7 +997,7 @@ namespace cmn
 
         juce::StringArray renderers;
 
-        if (auto* peer = client->getTopLevelComponent()->getPeer())
+        if (auto* peer = client->getPeer())
             renderers = peer->getAvailableRenderingEngines();
         else
             renderers.add (softwareRendererName);
@@ -1042,7 +1016,7 @@ namespace cmn
         if (openGLAttached)
             return openGLRenderer;
 
-        if (auto* peer = client->getTopLevelComponent()->getPeer())
+        if (auto* peer = client->getPeer())
             return peer->getCurrentRenderingEngine();
 
         return softwareRenderer;
@@ -1107,8 +1081,7 @@ namespace cmn
 
     void AppBase::setNativeRenderingEngine (int index)
     {
-        auto* client = getMainClientWindow();
-        auto* peer = client != nullptr ? client->getTopLevelComponent()->getPeer() : nullptr;
+        auto* peer = getMainClientPeer();
 
         if (peer == nullptr || peer->getNativeHandle() == nullptr || peer->getCurrentRenderingEngine() == index)
             return;
@@ -1119,8 +1092,7 @@ namespace cmn
 
     int AppBase::getNativeRenderingEngine()
     {
-        auto* client = getMainClientWindow();
-        auto* peer = client != nullptr ? client->getTopLevelComponent()->getPeer() : nullptr;
+        auto* peer = getMainClientPeer();
         return peer != nullptr ? peer->getCurrentRenderingEngine() : 0;
     }
 

@@ -381,6 +381,7 @@ namespace cmn
         static void releaseAudioDevice();
         void logRendererChoice (int id);
         juce::ComponentPeer* getMainClientPeer() const;
+        static std::unique_ptr<juce::LookAndFeel> createLookAndFeel (bool dark);
 
         juce::AudioFormatManager audioFormats;
         bool notRunning = true;

@@ -17,7 +17,6 @@ namespace cmn
         // The log object's pointer is read without a lock by logEvent(); it is set and cleared
         // under the creation lock.
         std::atomic<AppLog*> instance { nullptr };
-        bool creatingInstance = false;
 
         juce::CriticalSection& getInstanceLock()
         {
@@ -82,16 +81,11 @@ namespace cmn
     {
         const juce::ScopedLock sl (getInstanceLock());
 
-        if (creatingInstance)
-            return false;
-
         auto* log = instance.load();
 
         if (log == nullptr)
         {
-            creatingInstance = true;
             log = new AppLog (versionText);
-            creatingInstance = false;
 
             // Published only once its destination is in place, so that an event raised meanwhile
             // on another thread is dropped rather than racing with the set-up.

@@ -166,37 +166,16 @@ namespace cmn
 
     juce::Image BinResManager::loadImage (int id, const ResourceTable& table)
     {
-        juce::MemoryBlock block;
-        std::unique_ptr<juce::MemoryInputStream> stream;
-
         if (table.isStoredRaw (id))  // read in place, without a copy
-        {
-            stream = std::make_unique<juce::MemoryInputStream> (table.getStoredData (id),
-                                                                (size_t) table.getOriginalSize (id), false);
-        }
-        else
-        {
-            size_t size = 0;
-            if (! loadBlock (id, table, block, size))
-                return {};
-            stream = std::make_unique<juce::MemoryInputStream> (block.getData(), size, false);
-        }
+            return juce::ImageFileFormat::loadFrom (table.getStoredData (id), (size_t) table.getOriginalSize (id));
 
-        juce::PNGImageFormat png;
-        juce::JPEGImageFormat jpeg;
-        juce::GIFImageFormat gif;
+        juce::MemoryBlock block;
+        size_t size = 0;
 
-        for (juce::ImageFileFormat* format : { (juce::ImageFileFormat*) &png, (juce::ImageFileFormat*) &jpeg,
-                                               (juce::ImageFileFormat*) &gif })
-        {
-            const bool understood = format->canUnderstand (*stream);
-            stream->setPosition (0);
+        if (! loadBlock (id, table, block, size))
+            return {};
 
-            if (understood)
-                return format->decodeImage (*stream);
-        }
-
-        return {};
+        return juce::ImageFileFormat::loadFrom (block.getData(), size);
     }
 
     juce::String BinResManager::loadEffectsCatalogueText (const ResourceTable& table)

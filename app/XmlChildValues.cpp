@@ -67,10 +67,8 @@ namespace pvl
 
     double getChildDouble (const juce::XmlElement& element, juce::StringRef name, double defaultValue)
     {
-        if (findChild (element, name) == nullptr)
-            return defaultValue;
-
-        return getChildText (element, name).getDoubleValue();
+        const auto* child = findChild (element, name);
+        return child != nullptr ? child->getAllSubText().trim().getDoubleValue() : defaultValue;
     }
 
     bool getChildBool (const juce::XmlElement& element, juce::StringRef name)

@@ -5,10 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "app/AppLog.h"
+#include "platform/PrivateFolder.h"
 
-#include <cstdlib>
 #include <mutex>
-#include <string>
 #include <vector>
 
 namespace
@@ -17,13 +16,6 @@ namespace
     constexpr int fileLoggerMessagesPerRun = 2000;
 
     juce::File benchFolder;
-
-    juce::File makePrivateFolder()
-    {
-        const char* base = std::getenv ("TMPDIR");
-        std::string pattern = std::string (base != nullptr && *base != 0 ? base : "/tmp") + "/pvlbench-XXXXXX";
-        return mkdtemp (pattern.data()) != nullptr ? juce::File (juce::String (pattern)) : juce::File();
-    }
 
     const juce::StringPairArray& getParameters()
     {
@@ -98,7 +90,7 @@ int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
 
-    benchFolder = makePrivateFolder();
+    benchFolder = plat::PrivateFolder::createTempFolder ("pvlbench-");
     if (benchFolder == juce::File())
         return 1;
 

@@ -11,7 +11,6 @@
 #include "app/shell/SarnDocumentHost.h"
 #include "app/shell/services/ImportEncodingQuality.h"
 #include "app/shell/services/LanguageManager.h"
-#include "app/shell/services/MiddleCOctave.h"
 #include "app/shell/services/SarnClientWnd.h"
 #include "app/shell/services/SarnFrameWindow.h"
 #include "commands/framework/ActionContextBase.h"
@@ -21,12 +20,12 @@
 #include "platform/Clock.h"
 #include "score/doc/SongDoc.h"
 #include "score/doc/SongDocFactory.h"
+#include "score/model/NoteNames.h"
 #include "score/model/PlgHostInstance.h"
 #include "score/model/TrackServices.h"
 #include "score/model/VornDeviceManager.h"
 #include "score/model/VornPluginInstance.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -268,7 +267,7 @@ namespace pvl
         rightHandedFretboard = mainFile->getBoolValue (Keys::fretboardRightHanded, rightHandedFretboard);
         colourCodedTabs = mainFile->getBoolValue (Keys::colorCodedTabs, colourCodedTabs);
         strings3dReversed = mainFile->getBoolValue (Keys::threeDStringsReversed, strings3dReversed);
-        middleCOctave = juce::jlimit (3, 4, mainFile->getIntValue (Keys::middleCOctave, 4));
+        setMiddleCOctave (mainFile->getIntValue (Keys::middleCOctave, 4));
         importEncodingQuality = juce::jlimit (0, 10, mainFile->getIntValue (Keys::audioImportEncodingQuality, 4));
 
         cmn::AppLog::logEvent ("init audio manager");
@@ -281,12 +280,8 @@ namespace pvl
         if (auto known = mainFile->getXmlValue (Keys::audioKnownPluginsX64))
             pluginList.restoreFromXml (*known);
 
-        // WAV is the default format; no Windows Media reader exists here.
+        // The base object registered the audio formats when it was made.
         cmn::AppLog::logEvent ("init audio formats");
-        registeredAudioFormats.registerFormat (new juce::WavAudioFormat(), true);
-        registeredAudioFormats.registerFormat (new juce::AiffAudioFormat(), false);
-        registeredAudioFormats.registerFormat (new juce::FlacAudioFormat(), false);
-        registeredAudioFormats.registerFormat (new juce::OggVorbisAudioFormat(), false);
 
         cmn::AppLog::logEvent ("init plug-in host");
         plgHost = std::make_shared<PlgHostInstance>();
@@ -355,14 +350,7 @@ namespace pvl
     }
 
     //==============================================================================
-    juce::String SarnGlobal::getApplicationName() const    { return cmn::Version().applicationName; }
-    juce::String SarnGlobal::getProductName() const        { return cmn::Version().productName; }
     juce::String SarnGlobal::getCompanyName() const        { return cmn::Version().companyName; }
-
-    juce::String SarnGlobal::getVersionString() const
-    {
-        return cmn::Version().getVersionText() + " " + getEditionSuffix();
-    }
 
     int SarnGlobal::getResourceCount() const
     {
@@ -509,18 +497,6 @@ namespace pvl
             deviceManager->restartLastAudioDevice();
         else
             deviceManager->closeAudioDevice();
-    }
-
-    void SarnGlobal::saveAudioDeviceState()
-    {
-        auto* mainFile = getMainFile();
-
-        if (mainFile == nullptr)
-            return;
-
-        auto state = getAudioDeviceManager().createStateXml();
-        mainFile->setValue (audioDeviceStateKey, state.get());
-        mainFile->saveIfNeeded();
     }
 
     bool SarnGlobal::invokeCommand (int commandId, bool asynchronously)
@@ -762,10 +738,7 @@ namespace pvl
 
     float SarnGlobal::getMasterGainForLevel (double decibels) noexcept
     {
-        if (decibels > masterLevelFloorDecibels)
-            return (float) std::pow (10.0, decibels * 0.05);
-
-        return 0.0f;
+        return (float) juce::Decibels::decibelsToGain (decibels, masterLevelFloorDecibels);
     }
 
     juce::String SarnGlobal::formatShutDownTime (juce::int64 millisecondsSince1970)

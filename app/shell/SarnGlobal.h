@@ -78,9 +78,6 @@ namespace pvl
         void startUp() override;
         void shutDown() override;
         void foregroundChanged (bool isInFront) override;
-        juce::String getApplicationName() const override;
-        juce::String getProductName() const override;
-        juce::String getVersionString() const override;
         int getResourceCount() const override;
         int setColourTheme (int theme, bool save) override;
         juce::String getCompanyName() const override;
@@ -89,7 +86,6 @@ namespace pvl
         std::unique_ptr<juce::TopLevelWindow> createMainWindow (const juce::String& commandLine) override;
         void refreshMenuBar() override                              {}
         bool canDismissModalComponent (juce::Component* component) override;
-        void saveAudioDeviceState() override;
         bool invokeCommand (int commandId, bool asynchronously) override;
         juce::PropertiesFile* getSettings() override;
 
@@ -166,7 +162,7 @@ namespace pvl
         AppSettings* getAppSettings() const noexcept                { return settings.get(); }
         RegisteredPluginList& getPluginList() noexcept              { return pluginList; }
         juce::AudioPluginFormatManager& getPluginFormats() noexcept { return pluginFormats; }
-        juce::AudioFormatManager& getRegisteredAudioFormats() noexcept { return registeredAudioFormats; }
+        juce::AudioFormatManager& getRegisteredAudioFormats() noexcept { return getAudioFormatManager(); }
         InstrumentManager& getInstrumentManager() noexcept          { return instrumentManager; }
         PluginWindowsManager& getPluginWindows() noexcept           { return pluginWindows; }
         std::shared_ptr<cmn::MasterLevelWatcher> getMasterLevelWatcher() const { return masterLevelWatcher; }
@@ -213,7 +209,6 @@ namespace pvl
         bool rightHandedFretboard = true;
         bool colourCodedTabs = false;
         bool strings3dReversed = false;
-        juce::AudioFormatManager registeredAudioFormats;
         juce::AudioPluginFormatManager pluginFormats;
         std::shared_ptr<cmn::MasterLevelWatcher> masterLevelWatcher;
         InstrumentManager instrumentManager;

@@ -7,11 +7,11 @@
 #include "app/shell/SarnVornAppAdapter.h"
 #include "app/SettingsKeys.h"
 #include "app/shell/services/ImportEncodingQuality.h"
-#include "app/shell/services/MiddleCOctave.h"
 #include "commands/framework/ActionManager.h"
 #include "score/doc/DocumentHost.h"
 #include "score/doc/SongDoc.h"
 #include "score/doc/SongDocFactory.h"
+#include "score/model/NoteNames.h"
 #include "score/model/Song.h"
 #include "score/model/TrackServices.h"
 #include "score/model/PlgHostInstance.h"
@@ -229,7 +229,7 @@ namespace
 
         EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), app.getStandardLookAndFeel());
         EXPECT_NEAR (app.getMasterMixer().getOutputMeter().getGainTarget(), 0.501187f, 1.0e-5f);
-        EXPECT_EQ (pvl::middleCOctave.load(), 3);
+        EXPECT_EQ (pvl::getMiddleCOctave(), 3);
         EXPECT_EQ (pvl::importEncodingQuality.load(), 10);
         EXPECT_FALSE (app.isRightHandedFretboard());
         EXPECT_EQ (app.getPluginSortOrder(), 1);
@@ -243,7 +243,7 @@ namespace
 
         stop();
 
-        pvl::middleCOctave = 4;
+        pvl::setMiddleCOctave (4);
         pvl::importEncodingQuality = 4;
     }
 
