@@ -1,6 +1,8 @@
 #include "app/FileURL.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace cmn
 {
@@ -39,6 +41,19 @@ namespace cmn
         /** Writes to a hidden sibling of the target and renames it over the target when deleted
             after every write succeeded; otherwise the partial copy is removed and the target
             stays as it was. */
+        /** Makes a written file's content durable; false when the system could not. */
+        bool syncToDisk (const juce::File& file)
+        {
+            const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+
+            if (fd < 0)
+                return false;
+
+            const bool synced = ::fsync (fd) == 0;
+            ::close (fd);
+            return synced;
+        }
+
         class ReplacingFileOutputStream final : public juce::OutputStream
         {
         public:
@@ -61,7 +76,9 @@ namespace cmn
                 const bool complete = ! writeFailed && out->getStatus().wasOk();
                 out.reset();
 
-                if (complete)
+                // The content reaches the disk before the new name does, so a crash leaves either
+                // the old document or the new one whole.
+                if (complete && syncToDisk (temp.getFile()))
                     temp.overwriteTargetFileWithTemporary();
             }
 
