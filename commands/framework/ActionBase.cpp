@@ -108,11 +108,7 @@ namespace pvl
         if (song == nullptr)
             return false;
 
-        std::shared_ptr<MeasureHeader> header;
-
-        for (auto& h : song->getMeasureHeaders())
-            if (h->getNumber() == measureNumber)
-                header = h;
+        const auto header = document->getSongManager()->findMeasureHeader (song.get(), measureNumber);
 
         if (header == nullptr)
             return false;

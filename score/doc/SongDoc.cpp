@@ -30,9 +30,6 @@ namespace pvl
 {
     namespace
     {
-        /** The clef that imported drum tracks get. */
-        constexpr int drumClef = 5;
-
         /** How long a document that is destroyed while it plays waits after stopping. */
         constexpr int stopSettleMilliseconds = 500;
 
@@ -676,12 +673,7 @@ namespace pvl
     juce::String SongDoc::getDocumentId() const
     {
         const auto key = filePath.isNotEmpty() ? filePath : juce::String ("Untitled");
-        juce::uint64 hash = 0;
-
-        for (auto p = key.getCharPointer(); ! p.isEmpty();)
-            hash = hash * 101 + (juce::uint64) p.getAndAdvance();
-
-        return juce::String::toHexString ((juce::int64) hash);
+        return juce::String::toHexString (key.hashCode64());
     }
 
     AppSettings::ConfigFile* SongDoc::getSettings() const
@@ -758,7 +750,7 @@ namespace pvl
         {
             if (auto* scoreTrack = dynamic_cast<ScoreTrack*> (track.get()))
                 if (scoreTrack->getInstrument() == 0 && ! scoreTrack->getMeasures().empty())
-                    scoreTrack->setClefFrom (*scoreTrack->getMeasures().front(), drumClef, true);
+                    scoreTrack->setClefFrom (*scoreTrack->getMeasures().front(), Measure::drumClef, true);
 
             track->setCollapsed (! first);
             first = false;
