@@ -33,6 +33,13 @@ namespace pvl
         /** How long a document that is destroyed while it plays waits after stopping. */
         constexpr int stopSettleMilliseconds = 500;
 
+        /** A visible track that can be collapsed: the tracks the fold commands work on. */
+        bool isFoldable (const Track& track)
+        {
+            return (track.isVisible() || ! track.hasTrackCapability (Track::Hideable))
+                    && track.hasTrackCapability (Track::Collapsible);
+        }
+
         /** Redraw kinds the document posts. */
         enum RedrawKind
         {
@@ -158,7 +165,6 @@ namespace pvl
             }
 
             rebuildPlaybackMap();
-            getActionManager().clearUndoHistory();
             postUpdateEvent (UpdateEvent::songInstalled, true);
         }
 
@@ -446,8 +452,7 @@ namespace pvl
         std::map<int, bool> states;
 
         for (auto& track : tracks)
-            if ((track->isVisible() || ! track->hasTrackCapability (Track::Hideable))
-                 && track->hasTrackCapability (Track::Collapsible))
+            if (isFoldable (*track))
                 states[track->getNumber()] = track->isCollapsed();
 
         return states;
@@ -465,10 +470,7 @@ namespace pvl
         collectTracks (tracks);
 
         return std::any_of (tracks.begin(), tracks.end(), [] (const auto& track)
-        {
-            return (track->isVisible() || ! track->hasTrackCapability (Track::Hideable))
-                    && track->hasTrackCapability (Track::Collapsible) && ! track->isCollapsed();
-        });
+                            { return isFoldable (*track) && ! track->isCollapsed(); });
     }
 
     bool SongDoc::anyTrackCollapsed() const
@@ -477,10 +479,7 @@ namespace pvl
         collectTracks (tracks);
 
         return std::any_of (tracks.begin(), tracks.end(), [] (const auto& track)
-        {
-            return (track->isVisible() || ! track->hasTrackCapability (Track::Hideable))
-                    && track->hasTrackCapability (Track::Collapsible) && track->isCollapsed();
-        });
+                            { return isFoldable (*track) && track->isCollapsed(); });
     }
 
     void SongDoc::updateSoloState()
@@ -556,8 +555,7 @@ namespace pvl
 
     bool SongDoc::moveCaretToMeasure (int measureNumber)
     {
-        if (song == nullptr || ! juce::isPositiveAndNotGreaterThan (measureNumber, song->countMeasureHeaders())
-             || measureNumber == 0)
+        if (song == nullptr || measureNumber < 1 || measureNumber > song->countMeasureHeaders())
             return false;
 
         const auto current = getCurrentMeasure();
