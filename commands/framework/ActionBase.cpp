@@ -253,13 +253,8 @@ namespace pvl
 
         if (clearNumber != 0)
         {
-            auto part = selection.subSegment (clearNumber, clearNumber);
-            SongSegment::MeasureList measures;
-            part->collectMeasures (measures);
-
-            if (! measures.empty())
-                if (auto cleared = clearSegmentMeasures (*part))
-                    macro->addEdit (cleared);
+            if (auto cleared = clearSegmentMeasures (*selection.subSegment (clearNumber, clearNumber)))
+                macro->addEdit (cleared);
         }
 
         if (macro->isEmpty())
