@@ -18,7 +18,6 @@
 #include "score/doc/SongWriterHandle.h"
 #include "score/doc/Transport.h"
 #include "score/layout/SongManager.h"
-#include "score/model/GSarnset.h"
 #include "score/model/Beat.h"
 #include "score/model/Measure.h"
 #include "score/model/MeasureHeader.h"
@@ -712,47 +711,12 @@ namespace pvl
 
     void SongDoc::applyLoadFixUps (Song& loaded, bool isNativeFormat)
     {
-        const auto numSets = (int) loaded.getPluginSets().size();
-
-        if (numSets == 0)
-            loaded.addPluginSet (songFactory->createPluginSet());
-
-        for (auto& pluginSet : loaded.getPluginSets())
-            pluginSet->buildRenderSequence();
-
-        const int lastSet = juce::jmax (numSets - 1, 0);
-
-        for (auto& header : loaded.getMeasureHeaders())
-            if (header->getSarnSet() > lastSet)
-                header->setSarnSet (lastSet);
-
-        loaded.setNextTrackNumber (1);
-        int number = 1;
+        // A native file keeps its tracks' folding; an import gets the new-song defaults.
+        songManager->applySongDefaults (&loaded, isNativeFormat);
 
         for (auto& track : loaded.getScoreTracks())
-        {
-            track->setNumber (number);
-            loaded.setNextTrackNumber (juce::jmax (loaded.getNextTrackNumber(), number + 1));
-            ++number;
-
             if (track->getName().trim().isEmpty())
                 track->setName ({});
-        }
-
-        if (isNativeFormat)
-            return;
-
-        bool first = true;
-
-        for (auto& track : loaded.getScoreTracks())
-        {
-            if (auto* scoreTrack = dynamic_cast<ScoreTrack*> (track.get()))
-                if (scoreTrack->getInstrument() == 0 && ! scoreTrack->getMeasures().empty())
-                    scoreTrack->setClefFrom (*scoreTrack->getMeasures().front(), Measure::drumClef, true);
-
-            track->setCollapsed (! first);
-            first = false;
-        }
     }
 
     juce::String SongDoc::loadFromFile (const juce::String& path, bool& showError)
