@@ -108,11 +108,7 @@ namespace pvl
         if (song == nullptr)
             return false;
 
-        std::shared_ptr<MeasureHeader> header;
-
-        for (auto& h : song->getMeasureHeaders())
-            if (h->getNumber() == measureNumber)
-                header = h;
+        const auto header = document->getSongManager()->findMeasureHeader (song.get(), measureNumber);
 
         if (header == nullptr)
             return false;
@@ -257,13 +253,8 @@ namespace pvl
 
         if (clearNumber != 0)
         {
-            auto part = selection.subSegment (clearNumber, clearNumber);
-            SongSegment::MeasureList measures;
-            part->collectMeasures (measures);
-
-            if (! measures.empty())
-                if (auto cleared = clearSegmentMeasures (*part))
-                    macro->addEdit (cleared);
+            if (auto cleared = clearSegmentMeasures (*selection.subSegment (clearNumber, clearNumber)))
+                macro->addEdit (cleared);
         }
 
         if (macro->isEmpty())

@@ -32,10 +32,6 @@ namespace pvl
         const juce::ScopedLock sl (caret->getLock());
         caret->setPosition (trackNumber, position, stringNumber, velocity);
 
-        auto& current = caret->getCurrentDuration();
-        current.setValue (duration.getValue());
-        current.setDotted (duration.isDotted());
-        current.setDoubleDotted (duration.isDoubleDotted());
-        current.setDivisionType (duration.getDivisionType());
+        caret->getCurrentDuration() = duration;
     }
 }

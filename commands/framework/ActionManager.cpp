@@ -553,13 +553,8 @@ namespace pvl
 
         if (result && action->hasFlag (ActionBase::undoable))
         {
-            if (historyIndex < (int) history.size())
-                history.insert (history.begin() + historyIndex, context);
-            else
-                history.push_back (context);
-
+            history.insert (history.begin() + historyIndex, context);
             ++historyIndex;
-            ++recordedCount;
             trimHistory();
         }
 
@@ -568,23 +563,15 @@ namespace pvl
 
     void ActionManager::trimHistory()
     {
-        // What could have been redone goes first.
-        while (historyIndex < (int) history.size())
-        {
-            history.pop_back();
-            --recordedCount;
-        }
+        // What could have been redone goes first; then the oldest entries beyond the limit.
+        history.erase (history.begin() + historyIndex, history.end());
 
-        if (historyIndex > 0)
-        {
-            while (recordedCount > maxRecordedEntries && (int) history.size() > minKeptEntries)
-            {
-                --recordedCount;
-                history.erase (history.begin());
+        const auto excess = (int) history.size() - juce::jmax (maxRecordedEntries, minKeptEntries);
 
-                if (--historyIndex == 0)
-                    break;
-            }
+        if (excess > 0)
+        {
+            history.erase (history.begin(), history.begin() + excess);
+            historyIndex -= excess;
         }
     }
 
@@ -603,14 +590,13 @@ namespace pvl
         const ScopedWaitCursor waitCursor;
         const juce::ScopedLock sl (lock);
 
-        if (history.empty() && historyIndex == 0 && recordedCount == 0)
+        if (history.empty() && historyIndex == 0)
             return;
 
         const bool couldUndoOrRedo = canUndo() || canRedo();
         history.clear();
         history.shrink_to_fit();
         historyIndex = 0;
-        recordedCount = 0;
         cmn::AppLog::logEvent ("act_m_clear_undo");
 
         if (couldUndoOrRedo)

@@ -183,7 +183,6 @@ namespace pvl
         juce::CriticalSection lock;
         std::vector<std::shared_ptr<ActionContextBase>> history;
         int historyIndex = 0;
-        int recordedCount = 0;
         int commandLockDepth = 0;      // how often this manager entered the document's command lock and has not left it
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActionManager)

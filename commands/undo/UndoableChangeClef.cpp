@@ -1,7 +1,6 @@
 #include "commands/undo/UndoableChangeClef.h"
 
 #include "score/model/Measure.h"
-#include "score/model/MeasureHeader.h"
 
 namespace pvl
 {
@@ -15,9 +14,7 @@ namespace pvl
 
     std::shared_ptr<UndonableMeasureValue::UndonableValue> UndoableChangeClef::captureValue (const Measure& measure)
     {
-        auto value = std::make_shared<Value> (measure.getClef());
-        value->measureNumber = measure.getHeader()->getNumber();
-        return value;
+        return std::make_shared<Value> (measure.getClef());
     }
 
     void UndoableChangeClef::applyValue (ScoreTrack&, Measure& measure, const UndonableValue& value)

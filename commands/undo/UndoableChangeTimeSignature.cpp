@@ -66,9 +66,7 @@ namespace pvl
     {
         auto copy = getSongFactory().createTimeSignature();
         measure.getHeader()->getTimeSignature().copyTo (*copy);
-        auto value = std::make_shared<Value> (copy);
-        value->measureNumber = measure.getHeader()->getNumber();
-        return value;
+        return std::make_shared<Value> (copy);
     }
 
     void UndoableChangeTimeSignature::applyValue (ScoreTrack&, Measure& measure, const UndonableValue& value)

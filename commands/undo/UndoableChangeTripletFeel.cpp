@@ -15,9 +15,7 @@ namespace pvl
 
     std::shared_ptr<UndonableMeasureValue::UndonableValue> UndoableChangeTripletFeel::captureValue (const Measure& measure)
     {
-        auto value = std::make_shared<Value> (measure.getHeader()->getTripletFeel());
-        value->measureNumber = measure.getHeader()->getNumber();
-        return value;
+        return std::make_shared<Value> (measure.getHeader()->getTripletFeel());
     }
 
     void UndoableChangeTripletFeel::applyValue (ScoreTrack&, Measure& measure, const UndonableValue& value)

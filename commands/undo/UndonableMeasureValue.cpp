@@ -53,10 +53,11 @@ namespace pvl
                 if (number < first)
                     continue;
 
-                if (number == first)
-                    reference = captureValue (*measure);
-
                 auto value = captureValue (*measure);
+                value->measureNumber = number;
+
+                if (number == first)
+                    reference = value;
 
                 if (tillNextChange ? (reference == nullptr || ! value->equals (*reference)) : number > last)
                     break;

@@ -70,7 +70,7 @@ namespace pvl
         /** A value object holding the record's new value, numbered 0. */
         virtual std::shared_ptr<UndonableValue> createNewValue() = 0;
 
-        /** A value object holding the measure's current value and number. */
+        /** A value object holding the measure's current value; collect numbers it. */
         virtual std::shared_ptr<UndonableValue> captureValue (const Measure& measure) = 0;
 
         /** Writes the value into the measure. */

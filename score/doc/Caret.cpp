@@ -47,16 +47,7 @@ namespace pvl
         if (track == nullptr)
             return;
 
-        for (auto& m : track->getMeasures())
-        {
-            const auto& header = m->getHeader();
-
-            if (newTick >= header->getStart() && newTick < header->getStart() + header->getLength())
-            {
-                measure = m;
-                break;
-            }
-        }
+        measure = track->getMeasureAtTick (newTick);
 
         if (measure == nullptr)
             measure = track->getMeasure (0);

@@ -18,7 +18,6 @@
 #include "score/doc/SongWriterHandle.h"
 #include "score/doc/Transport.h"
 #include "score/layout/SongManager.h"
-#include "score/model/GSarnset.h"
 #include "score/model/Beat.h"
 #include "score/model/Measure.h"
 #include "score/model/MeasureHeader.h"
@@ -30,11 +29,15 @@ namespace pvl
 {
     namespace
     {
-        /** The clef that imported drum tracks get. */
-        constexpr int drumClef = 5;
-
         /** How long a document that is destroyed while it plays waits after stopping. */
         constexpr int stopSettleMilliseconds = 500;
+
+        /** A visible track that can be collapsed: the tracks the fold commands work on. */
+        bool isFoldable (const Track& track)
+        {
+            return (track.isVisible() || ! track.hasTrackCapability (Track::Hideable))
+                    && track.hasTrackCapability (Track::Collapsible);
+        }
 
         /** Redraw kinds the document posts. */
         enum RedrawKind
@@ -161,7 +164,6 @@ namespace pvl
             }
 
             rebuildPlaybackMap();
-            getActionManager().clearUndoHistory();
             postUpdateEvent (UpdateEvent::songInstalled, true);
         }
 
@@ -449,8 +451,7 @@ namespace pvl
         std::map<int, bool> states;
 
         for (auto& track : tracks)
-            if ((track->isVisible() || ! track->hasTrackCapability (Track::Hideable))
-                 && track->hasTrackCapability (Track::Collapsible))
+            if (isFoldable (*track))
                 states[track->getNumber()] = track->isCollapsed();
 
         return states;
@@ -468,10 +469,7 @@ namespace pvl
         collectTracks (tracks);
 
         return std::any_of (tracks.begin(), tracks.end(), [] (const auto& track)
-        {
-            return (track->isVisible() || ! track->hasTrackCapability (Track::Hideable))
-                    && track->hasTrackCapability (Track::Collapsible) && ! track->isCollapsed();
-        });
+                            { return isFoldable (*track) && ! track->isCollapsed(); });
     }
 
     bool SongDoc::anyTrackCollapsed() const
@@ -480,10 +478,7 @@ namespace pvl
         collectTracks (tracks);
 
         return std::any_of (tracks.begin(), tracks.end(), [] (const auto& track)
-        {
-            return (track->isVisible() || ! track->hasTrackCapability (Track::Hideable))
-                    && track->hasTrackCapability (Track::Collapsible) && track->isCollapsed();
-        });
+                            { return isFoldable (*track) && track->isCollapsed(); });
     }
 
     void SongDoc::updateSoloState()
@@ -559,8 +554,7 @@ namespace pvl
 
     bool SongDoc::moveCaretToMeasure (int measureNumber)
     {
-        if (song == nullptr || ! juce::isPositiveAndNotGreaterThan (measureNumber, song->countMeasureHeaders())
-             || measureNumber == 0)
+        if (song == nullptr || measureNumber < 1 || measureNumber > song->countMeasureHeaders())
             return false;
 
         const auto current = getCurrentMeasure();
@@ -676,12 +670,7 @@ namespace pvl
     juce::String SongDoc::getDocumentId() const
     {
         const auto key = filePath.isNotEmpty() ? filePath : juce::String ("Untitled");
-        juce::uint64 hash = 0;
-
-        for (auto p = key.getCharPointer(); ! p.isEmpty();)
-            hash = hash * 101 + (juce::uint64) p.getAndAdvance();
-
-        return juce::String::toHexString ((juce::int64) hash);
+        return juce::String::toHexString (key.hashCode64());
     }
 
     AppSettings::ConfigFile* SongDoc::getSettings() const
@@ -722,47 +711,12 @@ namespace pvl
 
     void SongDoc::applyLoadFixUps (Song& loaded, bool isNativeFormat)
     {
-        const auto numSets = (int) loaded.getPluginSets().size();
-
-        if (numSets == 0)
-            loaded.addPluginSet (songFactory->createPluginSet());
-
-        for (auto& pluginSet : loaded.getPluginSets())
-            pluginSet->buildRenderSequence();
-
-        const int lastSet = juce::jmax (numSets - 1, 0);
-
-        for (auto& header : loaded.getMeasureHeaders())
-            if (header->getSarnSet() > lastSet)
-                header->setSarnSet (lastSet);
-
-        loaded.setNextTrackNumber (1);
-        int number = 1;
+        // A native file keeps its tracks' folding; an import gets the new-song defaults.
+        songManager->applySongDefaults (&loaded, isNativeFormat);
 
         for (auto& track : loaded.getScoreTracks())
-        {
-            track->setNumber (number);
-            loaded.setNextTrackNumber (juce::jmax (loaded.getNextTrackNumber(), number + 1));
-            ++number;
-
             if (track->getName().trim().isEmpty())
                 track->setName ({});
-        }
-
-        if (isNativeFormat)
-            return;
-
-        bool first = true;
-
-        for (auto& track : loaded.getScoreTracks())
-        {
-            if (auto* scoreTrack = dynamic_cast<ScoreTrack*> (track.get()))
-                if (scoreTrack->getInstrument() == 0 && ! scoreTrack->getMeasures().empty())
-                    scoreTrack->setClefFrom (*scoreTrack->getMeasures().front(), drumClef, true);
-
-            track->setCollapsed (! first);
-            first = false;
-        }
     }
 
     juce::String SongDoc::loadFromFile (const juce::String& path, bool& showError)

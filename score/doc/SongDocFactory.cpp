@@ -7,22 +7,13 @@
 #include "score/doc/Transport.h"
 #include "score/layout/SongManager.h"
 #include "score/model/AudioTrackData.h"
-#include "score/model/GSarnset.h"
 #include "score/model/GeneralMidiTables.h"
-#include "score/model/MeasureHeader.h"
-#include "score/model/ScoreTrack.h"
 #include "score/model/Song.h"
 #include "score/model/SongFactory.h"
 #include "score/model/Track.h"
 
 namespace pvl
 {
-    namespace
-    {
-        /** The number of measures a new song starts with. */
-        constexpr int newSongMeasures = 8;
-    }
-
     SongDocFactory::CreationScope::CreationScope (bool withWaitCursor) : waitCursor (withWaitCursor)
     {
         if (waitCursor)
@@ -82,33 +73,12 @@ namespace pvl
 
     void SongDocFactory::initNewSong (SongManager& manager, Song& song, int instrument)
     {
-        song.clear (true);
+        manager.initNewSong (&song, instrument);
 
-        auto header = manager.createFirstMeasureHeader (4);
-        song.appendMeasureHeader (header);
-
-        if (auto track = manager.createScoreTrack (&song, instrument))
-        {
-            // A fresh track's option is "unset" (-1), which its file form cannot hold: start
-            // with the value the song will have once saved and opened again.
-            track->setOption (track->validateOption (track->getOption()));
-            song.insertTrack (track, -1);
-        }
-
-        for (int i = 1; i < newSongMeasures; ++i)
-            manager.appendMeasure (&song);
-
-        if (song.getPluginSets().empty())
-            song.addPluginSet (manager.getFactory()->createPluginSet());
-
-        song.setNextTrackNumber (1);
-        int number = 1;
-
+        // A fresh track's option is "unset" (-1), which its file form cannot hold: start with
+        // the value the song will have once saved and opened again.
         for (auto& track : song.getScoreTracks())
-        {
-            track->setNumber (number);
-            song.setNextTrackNumber (juce::jmax (song.getNextTrackNumber(), ++number));
-        }
+            track->setOption (track->validateOption (track->getOption()));
     }
 
     std::shared_ptr<SongDoc> SongDocFactory::newFromTemplate (int templateIndex)

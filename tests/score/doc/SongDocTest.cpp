@@ -111,6 +111,11 @@ namespace pvl::test
                 song->getScoreTracks().front()->setName ("   ");
                 song->insertTrack (factory.getSongManager()->createScoreTrack (song.get(), 26), -1);
 
+                // Numbers as another program may leave them: loading renumbers the tracks.
+                song->getScoreTracks()[0]->setNumber (5);
+                song->getScoreTracks()[1]->setNumber (9);
+                song->reindexTracks();
+
                 if (withAudio)
                 {
                     auto audio = factory.getSongFactory()->createAudioTrackData();
@@ -221,6 +226,10 @@ namespace pvl::test
             EXPECT_FALSE (song.getScoreTracks()[0]->isCollapsed());
             EXPECT_TRUE (song.getScoreTracks()[1]->isCollapsed());
             EXPECT_EQ (song.getPluginSets().size(), 1u);
+            EXPECT_EQ (document->findTrack (1), song.getScoreTracks()[0]);
+            EXPECT_EQ (document->findTrack (2), song.getScoreTracks()[1]);
+            EXPECT_EQ (document->findTrack (9), nullptr);
+            EXPECT_EQ (song.getNextTrackNumber(), 3);
             EXPECT_TRUE (file.existsAsFile());
         }
     }
