@@ -3,6 +3,7 @@
 #include "score/model/Chord.h"
 #include "score/model/EffectBend.h"
 #include "score/model/EffectTremoloPicking.h"
+#include "score/model/GeneralMidiTables.h"
 #include "score/model/KvnImage.h"
 #include "score/model/KvnVec4.h"
 #include "score/model/Marker.h"
@@ -31,8 +32,6 @@ namespace pvl
         constexpr int drumLanes = 6;
         constexpr int drumColumns = 9;
         constexpr int numFretsShown = 24;
-        constexpr int firstGuitarCode = 25, lastGuitarCode = 32;
-        constexpr int firstBassCode = 33, lastBassCode = 40;
         constexpr int initialFretCentre = 3;
 
         /** The smallest change of progress worth a report. */
@@ -544,14 +543,12 @@ namespace pvl
 
     bool TrackTimeline::isGuitar() const
     {
-        const auto code = getInstrument();
-        return code >= firstGuitarCode && code <= lastGuitarCode;
+        return isGuitarCode (getInstrument());
     }
 
     bool TrackTimeline::isBass() const
     {
-        const auto code = getInstrument();
-        return code >= firstBassCode && code <= lastBassCode;
+        return isBassCode (getInstrument());
     }
 
     int TrackTimeline::getNumStrings() const
