@@ -1,13 +1,11 @@
 #pragma once
 
-#include "score/model/ScoreTrack.h"
+#include "score/model/ClickTrack.h"
 
 namespace pvl
 {
-    /** The song's count-in track: gives the count-in clicks a row in the timeline and a strip in
-        the mixer. It is never stored in the song file: every reset takes its mute, sound,
-        level and visibility from the application settings. */
-    class CountDownTrack : public ScoreTrack
+    /** The song's count-in track, which plays the clicks before the song starts. */
+    class CountDownTrack : public ClickTrack
     {
     public:
         /** The fixed number under which the song finds the track. */
@@ -26,17 +24,7 @@ namespace pvl
         explicit CountDownTrack (SongFactory& factory);
         ~CountDownTrack() override;
 
-        //==============================================================================
-        const char* getXmlTag() const override;
         std::shared_ptr<Track> clone (SongFactory& factory) const override;
-        void resetToDefaults() override;
-        juce::String getOptionTitle() const override;
-        int validateOption (int option) const override;
-        juce::String getOptionText (int option) const override;
-        juce::String getName() const override;
-        juce::uint32 getColour() const override;
-        int getIconResourceId() const override;
-        int getInstrument() const override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CountDownTrack)

@@ -1,4 +1,5 @@
 #include "score/model/DefaultTuning.h"
+#include "score/model/GeneralMidiTables.h"
 #include "score/model/InstrString.h"
 #include "score/model/SongFactory.h"
 
@@ -9,9 +10,6 @@ namespace pvl
 {
     namespace
     {
-        constexpr int firstBassCode = 33;
-        constexpr int lastBassCode = 40;
-
         constexpr std::array<int, 8> guitarNotes { 64, 59, 55, 50, 45, 40, 35, 30 };   // E4 .. F#1
         constexpr std::array<int, 5> bassNotes { 43, 38, 33, 28, 23 };                  // G2 D2 A1 E1 B0
         constexpr std::array<int, 7> extendedBassNotes { 48, 43, 38, 33, 28, 23, 18 };  // C3 .. F#0
@@ -20,7 +18,7 @@ namespace pvl
     void createDefaultTuning (SongFactory& factory, int instrument, int stringCount,
                               std::vector<std::shared_ptr<InstrString>>& strings)
     {
-        const bool bass = instrument >= firstBassCode && instrument <= lastBassCode;
+        const bool bass = isBassCode (instrument);
         const int* notes = guitarNotes.data();
         int available = (int) guitarNotes.size();
 

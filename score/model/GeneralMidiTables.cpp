@@ -70,7 +70,7 @@ namespace pvl
                 int clef = trebleClef;
 
                 if (code == 0)                       { strings = 6; clef = drumClef; }
-                else if (code >= 25 && code <= 32)   { strings = 6; }
+                else if (isGuitarCode (code))        { strings = 6; }
                 else if (code >= 33 && code <= 38)   { strings = 4; clef = bassClef; }
                 else if (code >= 39 && code <= 40)   { strings = 5; clef = bassClef; }
 
@@ -92,8 +92,8 @@ namespace pvl
 
             return std::vector<MidiInstrumentGroup>
             {
-                { "Guitar",               1578, codeRange (25, 32) },
-                { "Bass",                 1557, codeRange (33, 40) },
+                { "Guitar",               1578, codeRange (firstGuitarCode, lastGuitarCode) },
+                { "Bass",                 1557, codeRange (firstBassCode, lastBassCode) },
                 { "Drums and Percussive", 1570, drums },
                 { "Piano",                1588, codeRange (1, 8) },
                 { "Organ",                1586, codeRange (17, 24) },

@@ -22,4 +22,14 @@ namespace pvl
 
     /** The drum-kit sound of a MIDI key, or null when the list has none. */
     const MidiPercussion* findMidiPercussion (int note);
+
+    /** Instrument codes of the guitar and bass families. */
+    constexpr int firstGuitarCode = 25, lastGuitarCode = 32;
+    constexpr int firstBassCode = 33, lastBassCode = 40;
+
+    /** True for an instrument code of the guitar family. */
+    constexpr bool isGuitarCode (int code) noexcept    { return code >= firstGuitarCode && code <= lastGuitarCode; }
+
+    /** True for an instrument code of the bass family. */
+    constexpr bool isBassCode (int code) noexcept      { return code >= firstBassCode && code <= lastBassCode; }
 }

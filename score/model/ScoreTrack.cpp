@@ -1,6 +1,7 @@
 #include "score/model/ScoreTrack.h"
 #include "score/model/ChannelInfo.h"
 #include "score/model/ChannelInfoParam.h"
+#include "score/model/GeneralMidiTables.h"
 #include "score/model/InstrString.h"
 #include "score/model/InstrumentDisplayNames.h"
 #include "score/model/LayoutStyles.h"
@@ -498,12 +499,10 @@ namespace pvl
         if (track == nullptr || track->getInstrument() == 0)
             return 0;
 
-        constexpr int firstBassCode = 33;
-        constexpr int lastBassCode = 40;
         const auto code = track->getInstrument();
         const auto numStrings = track->getNumStrings();
 
-        if (code >= firstBassCode && code <= lastBassCode && numStrings <= 7)
+        if (isBassCode (code) && numStrings <= 7)
             return stringIndex + (numStrings <= 5 ? 2 : 1);
 
         return stringIndex;

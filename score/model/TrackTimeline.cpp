@@ -3,6 +3,7 @@
 #include "score/model/Chord.h"
 #include "score/model/EffectBend.h"
 #include "score/model/EffectTremoloPicking.h"
+#include "score/model/GeneralMidiTables.h"
 #include "score/model/KvnImage.h"
 #include "score/model/KvnVec4.h"
 #include "score/model/Marker.h"
@@ -31,8 +32,6 @@ namespace pvl
         constexpr int drumLanes = 6;
         constexpr int drumColumns = 9;
         constexpr int numFretsShown = 24;
-        constexpr int firstGuitarCode = 25, lastGuitarCode = 32;
-        constexpr int firstBassCode = 33, lastBassCode = 40;
         constexpr int initialFretCentre = 3;
 
         /** The smallest change of progress worth a report. */
@@ -73,13 +72,6 @@ namespace pvl
         bool shouldExit (juce::Thread* thread)
         {
             return thread != nullptr && thread->threadShouldExit();
-        }
-
-        /** The MIDI value of a note: fret plus the tuning of its string when it can be traced
-            to a track that has the string, else the fret alone. */
-        int getMidiValueOf (const Note& note)
-        {
-            return note.getValue();
         }
 
         //==============================================================================
@@ -456,7 +448,7 @@ namespace pvl
                     // belongs to the message thread.
                     Beat::mergeEffectFlags (wrapper.effectFlags, wrapper.harmonicLabel, note->getEffectPtr().get());
 
-                    const auto slot = (size_t) juce::jlimit (0, numPitchSlots - 1, getMidiValueOf (*note));
+                    const auto slot = (size_t) juce::jlimit (0, numPitchSlots - 1, note->getValue());
                     auto& open = openChains[slot];
 
                     if (open.chain != nullptr && note->isTied())
@@ -507,7 +499,8 @@ namespace pvl
         if (! barList.empty() && ! barList.front()->beats.empty())
         {
             int centre = initialFretCentre;
-            juce::MemoryBlock previousText, text;
+            const auto compareFormat = juce::XmlElement::TextFormat().singleLine().withoutHeader();
+            juce::String previousText;
 
             for (auto* beat = barList.front()->beats.front().get(); beat != nullptr; beat = beat->next)
             {
@@ -522,15 +515,9 @@ namespace pvl
                 juce::XmlElement notesOnly ("xmlToCompare");
                 beat->beat->writeXml (notesOnly, true);
 
-                text.reset();
-                juce::MemoryOutputStream out (text, false);
-                notesOnly.writeTo (out, juce::XmlElement::TextFormat().singleLine().withoutHeader());
-                out.flush();
-                text.setSize (out.getDataSize());
-
-                beat->changedFromPrevious = text.getSize() != previousText.getSize()
-                                             || (! text.isEmpty() && std::memcmp (text.getData(), previousText.getData(), text.getSize()) != 0);
-                std::swap (text, previousText);
+                auto text = notesOnly.toString (compareFormat);
+                beat->changedFromPrevious = text != previousText;
+                previousText = std::move (text);
             }
         }
 
@@ -544,14 +531,12 @@ namespace pvl
 
     bool TrackTimeline::isGuitar() const
     {
-        const auto code = getInstrument();
-        return code >= firstGuitarCode && code <= lastGuitarCode;
+        return isGuitarCode (getInstrument());
     }
 
     bool TrackTimeline::isBass() const
     {
-        const auto code = getInstrument();
-        return code >= firstBassCode && code <= lastBassCode;
+        return isBassCode (getInstrument());
     }
 
     int TrackTimeline::getNumStrings() const
@@ -1043,7 +1028,7 @@ namespace pvl
         {
             string = (juce::uint8) juce::jlimit (0, 255, note->getString());
             fret = (juce::uint8) juce::jlimit (0, 255, note->getFret());
-            midiValue = (juce::int16) juce::jlimit (-32768, 32767, getMidiValueOf (*note));
+            midiValue = (juce::int16) juce::jlimit (-32768, 32767, note->getValue());
         }
 
         duration += d;

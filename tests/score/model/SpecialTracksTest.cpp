@@ -15,6 +15,7 @@
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace pvl;
 
@@ -79,6 +80,54 @@ TEST (SpecialTracks, CountInAndMetronomeTakeTheirStateFromTheSettings)
     auto song = factory.createSong();
     EXPECT_EQ (song->getMetronomeTrack()->getNumber(), -3);
     EXPECT_EQ (std::dynamic_pointer_cast<ScoreTrack> (song->getMetronomeTrack())->getInstrument(), 1029);
+}
+
+TEST (SpecialTracks, EachClickTrackReadsOnlyItsOwnSettingsAndClonesToItsOwnKind)
+{
+    test::ScopedTrackServices services;
+    SongFactory factory;
+
+    struct Case { const char* prefix; const char* tag; std::function<std::shared_ptr<Track>()> create;
+                  int firstInstrument; int maxSound; };
+
+    const Case cases[] =
+    {
+        { "metronome", "Metronome", [&] { return factory.createMetronomeTrack(); }, 1024, 5 },
+        { "countdown", "Countdown", [&] { return factory.createCountInTrack(); }, 1000, 1 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.prefix);
+        services.settings.clear();
+        services.settings.setValue (juce::String (c.prefix) + ".voice", 99);
+        services.settings.setValue (juce::String (c.prefix) + ".mute", false);
+        services.settings.setValue (juce::String (c.prefix) + ".level", -12.0);
+
+        auto track = std::dynamic_pointer_cast<ScoreTrack> (c.create());
+        ASSERT_NE (track, nullptr);
+        EXPECT_EQ (track->getOption(), c.maxSound);
+        EXPECT_EQ (track->getInstrument(), c.firstInstrument + c.maxSound);
+        EXPECT_FALSE (track->isMuted());
+        EXPECT_EQ (track->getVolumeDb(), -12.0f);
+        EXPECT_EQ (track->getOptionText (c.maxSound), juce::String (c.tag) + " sound " + juce::String (c.maxSound + 1));
+
+        // The other click track keeps its defaults.
+        for (auto& other : cases)
+        {
+            if (&other == &c)
+                continue;
+
+            auto untouched = std::dynamic_pointer_cast<ScoreTrack> (other.create());
+            EXPECT_TRUE (untouched->isMuted());
+            EXPECT_EQ (untouched->getOption(), 0);
+            EXPECT_EQ (untouched->getVolumeDb(), 0.0f);
+        }
+
+        auto clone = track->clone (factory);
+        EXPECT_STREQ (clone->getXmlTag(), c.tag);
+        EXPECT_EQ (clone->getNumber(), track->getNumber());
+    }
 }
 
 TEST (SpecialTracks, AudioMasterAndMovieTracks)
