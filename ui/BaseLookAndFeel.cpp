@@ -299,8 +299,8 @@ namespace cmn
         uiBoldTypeface = loadTypefaceFile (uiBoldTypefaceFile);
 
         juce::String typefaceName, typefaceStyle;
-        float h = defaultFontHeight;
-        findUiFont (typefaceName, typefaceStyle, h);
+        findUiFont (typefaceName, typefaceStyle);
+        constexpr float h = defaultFontHeight;
 
         // A font made from the pinned face carries it, so measuring it never goes through a lookup
         // by name (which would ask whichever look-and-feel is the default at this moment).
@@ -334,23 +334,18 @@ namespace cmn
         registerColourTable();
     }
 
-    BaseLookAndFeel::~BaseLookAndFeel()
-    {
-        documentImage.reset();
-        folderImage.reset();
-    }
+    BaseLookAndFeel::~BaseLookAndFeel() = default;
 
-    bool BaseLookAndFeel::findUiFont (juce::String& typefaceName, juce::String& typefaceStyle, float& height)
+    void BaseLookAndFeel::findUiFont (juce::String& typefaceName, juce::String& typefaceStyle) const
     {
         typefaceName = {};
         typefaceStyle = {};
-        height = defaultFontHeight;
 
         if (uiTypeface != nullptr)
         {
             typefaceName = uiTypeface->getName();
             typefaceStyle = uiTypeface->getStyle();
-            return true;
+            return;
         }
 
         for (auto& name : juce::Font::findAllTypefaceNames())
@@ -373,8 +368,6 @@ namespace cmn
                 break;
             }
         }
-
-        return true;
     }
 
     float BaseLookAndFeel::measureLetterUnit (const juce::Font& f)

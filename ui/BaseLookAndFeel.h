@@ -549,7 +549,7 @@ namespace cmn
 
     private:
         //==============================================================================
-        bool findUiFont (juce::String& typefaceName, juce::String& typefaceStyle, float& height);
+        void findUiFont (juce::String& typefaceName, juce::String& typefaceStyle) const;
         void drawBusySpinner (juce::Graphics&, juce::Rectangle<int> area, juce::Colour ringColour);
 
         juce::Typeface::Ptr uiTypeface, uiBoldTypeface;
