@@ -7,7 +7,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace cmn
 {
@@ -178,13 +180,26 @@ namespace cmn
             { 0x100e803, Source::fixed, unused, false, false },             // BooleanPropertyComponent::outlineColourId
         };
 
+        constexpr bool isSortedById()
+        {
+            for (std::size_t i = 1; i < std::size (colourTable); ++i)
+                if (colourTable[i - 1].id >= colourTable[i].id)
+                    return false;
+
+            return true;
+        }
+
+        // Every widget asks while it paints: the table is searched by halves, so it must stay in
+        // order of id.
+        static_assert (isSortedById(), "colourTable must list each id once, in ascending order");
+
         const ColourEntry* findColourEntry (int colourId) noexcept
         {
-            for (auto& entry : colourTable)
-                if (entry.id == colourId)
-                    return &entry;
+            const auto* end = std::end (colourTable);
+            const auto* found = std::lower_bound (std::begin (colourTable), end, colourId,
+                                                  [] (const ColourEntry& e, int id) { return e.id < id; });
 
-            return nullptr;
+            return found != end && found->id == colourId ? found : nullptr;
         }
 
         //==============================================================================
