@@ -2798,38 +2798,36 @@ namespace cmn
 
     void BaseLookAndFeel::drawEdgeShadow (juce::Graphics& g, int x, int y, int width, bool below, float scale)
     {
-        const bool dark = isDarkTheme();
-        const int s = juce::roundToInt ((dark ? 20.0f : 15.0f) * scale);
-        const float a0 = dark ? 0.82f : 0.25f, a1 = dark ? 0.2f : 0.07f, a2 = dark ? 0.05f : 0.02f;
-
+        const int s = getShadowDepth (scale);
         const float edge = (float) y;
-        const float far = below ? edge + (float) s : edge - (float) s;
 
-        juce::ColourGradient gradient (juce::Colours::black.withAlpha (a0), 0.0f, edge,
-                                       juce::Colours::transparentBlack, 0.0f, far, false);
-        gradient.addColour (0.4, juce::Colours::black.withAlpha (a1));
-        gradient.addColour (0.6, juce::Colours::black.withAlpha (a2));
-
-        g.setGradientFill (gradient);
+        g.setGradientFill (createShadowGradient ({ 0.0f, edge }, { 0.0f, below ? edge + (float) s : edge - (float) s }));
         g.fillRect (x, below ? y : y - s, width, s);
     }
 
     void BaseLookAndFeel::drawSideShadow (juce::Graphics& g, int x, int y, int height, bool right, float scale)
     {
+        const int s = getShadowDepth (scale);
+        const float edge = (float) x;
+
+        g.setGradientFill (createShadowGradient ({ edge, 0.0f }, { right ? edge + (float) s : edge - (float) s, 0.0f }));
+        g.fillRect (right ? x : x - s, y, s, height);
+    }
+
+    int BaseLookAndFeel::getShadowDepth (float scale) const
+    {
+        return juce::roundToInt ((isDarkTheme() ? 20.0f : 15.0f) * scale);
+    }
+
+    juce::ColourGradient BaseLookAndFeel::createShadowGradient (juce::Point<float> edge, juce::Point<float> far) const
+    {
         const bool dark = isDarkTheme();
-        const int s = juce::roundToInt ((dark ? 20.0f : 15.0f) * scale);
         const float a0 = dark ? 0.82f : 0.25f, a1 = dark ? 0.2f : 0.07f, a2 = dark ? 0.05f : 0.02f;
 
-        const float edge = (float) x;
-        const float far = right ? edge + (float) s : edge - (float) s;
-
-        juce::ColourGradient gradient (juce::Colours::black.withAlpha (a0), edge, 0.0f,
-                                       juce::Colours::transparentBlack, far, 0.0f, false);
+        juce::ColourGradient gradient (juce::Colours::black.withAlpha (a0), edge, juce::Colours::transparentBlack, far, false);
         gradient.addColour (0.4, juce::Colours::black.withAlpha (a1));
         gradient.addColour (0.6, juce::Colours::black.withAlpha (a2));
-
-        g.setGradientFill (gradient);
-        g.fillRect (right ? x : x - s, y, s, height);
+        return gradient;
     }
 
     void BaseLookAndFeel::drawLevelBar (juce::Graphics& g, int x, int y, int width, int height, double level,
@@ -2903,27 +2901,10 @@ namespace cmn
             return;
 
         const float G = juce::jmin (juce::jmin (D, E) * 0.45f, 15.0f);
-        const float K = G * 0.1f;
         const juce::Rectangle<float> trackRect ((W - E) / 2.0f, (H - C - D) / 2.0f, E, D);
         const auto knobRect = on ? trackRect.withHeight (E) : trackRect.withTrimmedTop (D - E);
 
-        if (on)
-        {
-            g.setGradientFill (juce::ColourGradient::vertical (track.brighter (2.0f * gradientAmount), 0.0f, track, D));
-            g.fillRoundedRectangle (trackRect, G);
-        }
-        else
-        {
-            g.setColour (windowBackgroundColour);
-            g.fillRoundedRectangle (trackRect, G);
-            g.setColour (outlineColour);
-            g.drawRoundedRectangle (trackRect, G, K);
-        }
-
-        g.setColour (knob);
-        g.fillRoundedRectangle (knobRect, G);
-        g.setColour (outlineColour);
-        g.drawRoundedRectangle (knobRect, G, K);
+        drawSwitchShape (g, trackRect, knobRect, G, on, track, windowBackgroundColour, knob);
 
         g.setColour (textColour);
         g.setFont (font);
@@ -2959,27 +2940,11 @@ namespace cmn
             return;
 
         const float G = juce::jmin (juce::jmin (D, E) * 0.45f, 15.0f);
-        const float K = G * 0.1f;
         const juce::Rectangle<float> trackRect (W - G - E, (H - D) / 2.0f, E, D);
         const auto knobRect = on ? trackRect.withTrimmedLeft (E - D) : trackRect.withWidth (D);
 
-        if (on)
-        {
-            g.setGradientFill (juce::ColourGradient::vertical (track.brighter (2.0f * gradientAmount), 0.0f, track, D));
-            g.fillRoundedRectangle (trackRect, G);
-        }
-        else
-        {
-            g.setColour (isDarkTheme() ? buttonColour.brighter (0.15f) : windowBackgroundColour);
-            g.fillRoundedRectangle (trackRect, G);
-            g.setColour (outlineColour);
-            g.drawRoundedRectangle (trackRect, G, K);
-        }
-
-        g.setColour (knob);
-        g.fillRoundedRectangle (knobRect, G);
-        g.setColour (outlineColour);
-        g.drawRoundedRectangle (knobRect, G, K);
+        drawSwitchShape (g, trackRect, knobRect, G, on, track,
+                         isDarkTheme() ? buttonColour.brighter (0.15f) : windowBackgroundColour, knob);
 
         if (button.getButtonText().isEmpty())
             return;
@@ -2997,6 +2962,32 @@ namespace cmn
 
         g.drawFittedText (button.getButtonText(), 4, 0, textW, button.getHeight(),
                           textLeft ? juce::Justification::centredLeft : juce::Justification::centredRight, 2);
+    }
+
+    void BaseLookAndFeel::drawSwitchShape (juce::Graphics& g, juce::Rectangle<float> trackRect,
+                                           juce::Rectangle<float> knobRect, float cornerSize, bool on,
+                                           juce::Colour track, juce::Colour offTrack, juce::Colour knob)
+    {
+        const float outlineThickness = cornerSize * 0.1f;
+
+        if (on)
+        {
+            g.setGradientFill (juce::ColourGradient::vertical (track.brighter (2.0f * gradientAmount), 0.0f,
+                                                               track, trackRect.getHeight()));
+            g.fillRoundedRectangle (trackRect, cornerSize);
+        }
+        else
+        {
+            g.setColour (offTrack);
+            g.fillRoundedRectangle (trackRect, cornerSize);
+            g.setColour (outlineColour);
+            g.drawRoundedRectangle (trackRect, cornerSize, outlineThickness);
+        }
+
+        g.setColour (knob);
+        g.fillRoundedRectangle (knobRect, cornerSize);
+        g.setColour (outlineColour);
+        g.drawRoundedRectangle (knobRect, cornerSize, outlineThickness);
     }
 
     void BaseLookAndFeel::drawComboBoxBody (juce::Graphics& g, int width, int height, bool isButtonDown, bool over,

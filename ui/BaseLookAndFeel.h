@@ -551,6 +551,10 @@ namespace cmn
         //==============================================================================
         void findUiFont (juce::String& typefaceName, juce::String& typefaceStyle) const;
         void drawBusySpinner (juce::Graphics&, juce::Rectangle<int> area, juce::Colour ringColour);
+        int getShadowDepth (float scale) const;
+        void drawSwitchShape (juce::Graphics&, juce::Rectangle<float> trackRect, juce::Rectangle<float> knobRect,
+                              float cornerSize, bool on, juce::Colour track, juce::Colour offTrack, juce::Colour knob);
+        juce::ColourGradient createShadowGradient (juce::Point<float> edge, juce::Point<float> far) const;
 
         juce::Typeface::Ptr uiTypeface, uiBoldTypeface;
 
