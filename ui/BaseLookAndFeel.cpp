@@ -577,7 +577,7 @@ namespace cmn
             default: return;
         }
 
-        g.setColour (down ? buttonDownColour : (over ? buttonOverColour : buttonColour));
+        g.setColour (getButtonStateColour (down, over));
         g.fillPath (p);
         g.setColour (buttonOutlineColour);
         g.strokePath (p, juce::PathStrokeType (1.0f));
@@ -600,7 +600,7 @@ namespace cmn
             : juce::Rectangle<float> ((float) thumbStartPosition + inset, (float) y + inset,
                                       (float) thumbSize - 2.0f * inset, (float) height - 2.0f * inset);
 
-        g.setColour (isMouseDown ? buttonDownColour : (isMouseOver ? buttonOverColour : buttonColour));
+        g.setColour (getButtonStateColour (isMouseDown, isMouseOver));
         g.fillRoundedRectangle (thumb, corner);
         g.setColour (buttonOutlineColour);
         g.drawRoundedRectangle (thumb, corner, 1.0f);
@@ -642,10 +642,7 @@ namespace cmn
         }
         else
         {
-            auto base = toggled ? juce::Colour ((juce::uint8) (accentColour.getRed() * 0.8f),
-                                                (juce::uint8) (accentColour.getGreen() * 0.8f),
-                                                (juce::uint8) (accentColour.getBlue() * 0.8f))
-                                : buttonOutlineColour;
+            auto base = toggled ? getToggledOutlineColour() : buttonOutlineColour;
             outline = base.withAlpha ((juce::uint8) (enabled ? 204 : 51));
         }
 
@@ -654,6 +651,17 @@ namespace cmn
             if (down)       fill = fill.contrasting (0.2f);
             else if (over)  fill = fill.contrasting (0.1f);
         }
+    }
+
+    juce::Colour BaseLookAndFeel::getButtonStateColour (bool down, bool over) const
+    {
+        return down ? buttonDownColour : (over ? buttonOverColour : buttonColour);
+    }
+
+    juce::Colour BaseLookAndFeel::getToggledOutlineColour() const
+    {
+        return juce::Colour ((juce::uint8) (accentColour.getRed() * 0.8f), (juce::uint8) (accentColour.getGreen() * 0.8f),
+                             (juce::uint8) (accentColour.getBlue() * 0.8f), accentColour.getAlpha());
     }
 
     void BaseLookAndFeel::drawButtonShape (juce::Graphics& g, juce::Button& button, bool drawOutline,
@@ -803,13 +811,8 @@ namespace cmn
         const juce::Rectangle<float> box (x, y + (h - boxSize) * 0.6f, boxSize, boxSize);
         const float alpha = isEnabled ? 1.0f : 0.5f;
 
-        auto fill = ticked ? accentColour
-                           : (isButtonDown ? buttonDownColour : (isMouseOverButton ? buttonOverColour : buttonColour));
-        auto outline = ticked ? juce::Colour ((juce::uint8) (accentColour.getRed() * 0.8f),
-                                              (juce::uint8) (accentColour.getGreen() * 0.8f),
-                                              (juce::uint8) (accentColour.getBlue() * 0.8f),
-                                              accentColour.getAlpha())
-                              : outlineColour;
+        auto fill = ticked ? accentColour : getButtonStateColour (isButtonDown, isMouseOverButton);
+        auto outline = ticked ? getToggledOutlineColour() : outlineColour;
         fill = fill.withMultipliedAlpha (alpha);
         outline = outline.withMultipliedAlpha (alpha);
         const auto tickColour = juce::Colours::white.withMultipliedAlpha (alpha);

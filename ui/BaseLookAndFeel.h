@@ -551,6 +551,8 @@ namespace cmn
         //==============================================================================
         void findUiFont (juce::String& typefaceName, juce::String& typefaceStyle) const;
         void drawBusySpinner (juce::Graphics&, juce::Rectangle<int> area, juce::Colour ringColour);
+        juce::Colour getButtonStateColour (bool down, bool over) const;
+        juce::Colour getToggledOutlineColour() const;
         int getShadowDepth (float scale) const;
         void drawSwitchShape (juce::Graphics&, juce::Rectangle<float> trackRect, juce::Rectangle<float> knobRect,
                               float cornerSize, bool on, juce::Colour track, juce::Colour offTrack, juce::Colour knob);
