@@ -1556,12 +1556,16 @@ namespace cmn
                         ? label.findColour (juce::Label::textColourId)
                         : textColour.withMultipliedAlpha (enabled ? 1.0f : 0.5f));
 
-        const auto labelFont = getLabelFont (label);
-        g.setFont (labelFont);
+        drawLabelText (g, label, getLabelFont (label));
+    }
+
+    void BaseLookAndFeel::drawLabelText (juce::Graphics& g, const juce::Label& label, const juce::Font& textFont)
+    {
+        g.setFont (textFont);
 
         const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
         g.drawFittedText (label.getText(), area, label.getJustificationType(),
-                          juce::jmax (1, (int) ((float) area.getHeight() / labelFont.getHeight())),
+                          juce::jmax (1, (int) ((float) area.getHeight() / textFont.getHeight())),
                           label.getMinimumHorizontalScale());
     }
 
@@ -3070,12 +3074,7 @@ namespace cmn
         g.drawRect (getLocalBounds(), 1);
 
         g.setColour (lf.textColour.withMultipliedAlpha (enabled ? 1.0f : 0.5f));
-        g.setFont (lf.font);
-
-        const auto area = getBorderSize().subtractedFrom (getLocalBounds());
-        g.drawFittedText (getText(), area, getJustificationType(),
-                          juce::jmax (1, (int) ((float) area.getHeight() / lf.font.getHeight())),
-                          getMinimumHorizontalScale());
+        drawLabelText (g, *this, lf.font);
     }
 
     //==============================================================================

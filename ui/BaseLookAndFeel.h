@@ -551,6 +551,7 @@ namespace cmn
         //==============================================================================
         void findUiFont (juce::String& typefaceName, juce::String& typefaceStyle) const;
         void drawBusySpinner (juce::Graphics&, juce::Rectangle<int> area, juce::Colour ringColour);
+        static void drawLabelText (juce::Graphics&, const juce::Label&, const juce::Font&);
         juce::Colour getButtonStateColour (bool down, bool over) const;
         juce::Colour getToggledOutlineColour() const;
         int getShadowDepth (float scale) const;
