@@ -34,31 +34,26 @@ namespace cmn
 
     void AppComboBox::paint (juce::Graphics& g)
     {
-        int labelRight = getWidth();
+        juce::Label* label = nullptr;
 
         for (auto* child : getChildren())
-            if (auto* label = dynamic_cast<juce::Label*> (child))
-                labelRight = label->getRight();
+            if (auto* l = dynamic_cast<juce::Label*> (child))
+                label = l;
+
+        const int labelRight = label != nullptr ? label->getRight() : getWidth();
 
         getAppLookAndFeel().drawComboBoxWithHover (g, getWidth(), getHeight(), isMouseButtonDown(), mouseOver,
                                                    labelRight, 0, getWidth() - labelRight, getHeight(), *this);
 
-        for (auto* child : getChildren())
-        {
-            auto* label = dynamic_cast<juce::Label*> (child);
+        if (label == nullptr || getTextWhenNothingSelected().isEmpty()
+             || label->getText().isNotEmpty() || label->isBeingEdited())
+            return;
 
-            if (label == nullptr || getTextWhenNothingSelected().isEmpty()
-                 || label->getText().isNotEmpty() || label->isBeingEdited())
-                continue;
+        auto font = label->getFont();
+        g.setColour (findColour (juce::ComboBox::textColourId).withMultipliedAlpha (0.5f));
+        g.setFont (font);
 
-            auto font = label->getFont();
-            g.setColour (findColour (juce::ComboBox::textColourId).withMultipliedAlpha (0.5f));
-            g.setFont (font);
-
-            auto area = label->getBounds();
-            area = { area.getX() + 2, area.getY() + 1, juce::jmax (0, area.getWidth() - 4), juce::jmax (0, area.getHeight() - 2) };
-            g.drawFittedText (getTextWhenNothingSelected(), area, label->getJustificationType(),
-                              juce::jmax (1, (int) ((float) label->getHeight() / font.getHeight())), 0.0f);
-        }
+        g.drawFittedText (getTextWhenNothingSelected(), label->getBounds().reduced (2, 1), label->getJustificationType(),
+                          juce::jmax (1, (int) ((float) label->getHeight() / font.getHeight())), 0.0f);
     }
 }

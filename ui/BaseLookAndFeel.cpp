@@ -7,7 +7,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace cmn
 {
@@ -178,13 +180,26 @@ namespace cmn
             { 0x100e803, Source::fixed, unused, false, false },             // BooleanPropertyComponent::outlineColourId
         };
 
+        constexpr bool isSortedById()
+        {
+            for (std::size_t i = 1; i < std::size (colourTable); ++i)
+                if (colourTable[i - 1].id >= colourTable[i].id)
+                    return false;
+
+            return true;
+        }
+
+        // Every widget asks while it paints: the table is searched by halves, so it must stay in
+        // order of id.
+        static_assert (isSortedById(), "colourTable must list each id once, in ascending order");
+
         const ColourEntry* findColourEntry (int colourId) noexcept
         {
-            for (auto& entry : colourTable)
-                if (entry.id == colourId)
-                    return &entry;
+            const auto* end = std::end (colourTable);
+            const auto* found = std::lower_bound (std::begin (colourTable), end, colourId,
+                                                  [] (const ColourEntry& e, int id) { return e.id < id; });
 
-            return nullptr;
+            return found != end && found->id == colourId ? found : nullptr;
         }
 
         //==============================================================================
@@ -299,8 +314,8 @@ namespace cmn
         uiBoldTypeface = loadTypefaceFile (uiBoldTypefaceFile);
 
         juce::String typefaceName, typefaceStyle;
-        float h = defaultFontHeight;
-        findUiFont (typefaceName, typefaceStyle, h);
+        findUiFont (typefaceName, typefaceStyle);
+        constexpr float h = defaultFontHeight;
 
         // A font made from the pinned face carries it, so measuring it never goes through a lookup
         // by name (which would ask whichever look-and-feel is the default at this moment).
@@ -334,23 +349,18 @@ namespace cmn
         registerColourTable();
     }
 
-    BaseLookAndFeel::~BaseLookAndFeel()
-    {
-        documentImage.reset();
-        folderImage.reset();
-    }
+    BaseLookAndFeel::~BaseLookAndFeel() = default;
 
-    bool BaseLookAndFeel::findUiFont (juce::String& typefaceName, juce::String& typefaceStyle, float& height)
+    void BaseLookAndFeel::findUiFont (juce::String& typefaceName, juce::String& typefaceStyle) const
     {
         typefaceName = {};
         typefaceStyle = {};
-        height = defaultFontHeight;
 
         if (uiTypeface != nullptr)
         {
             typefaceName = uiTypeface->getName();
             typefaceStyle = uiTypeface->getStyle();
-            return true;
+            return;
         }
 
         for (auto& name : juce::Font::findAllTypefaceNames())
@@ -373,8 +383,6 @@ namespace cmn
                 break;
             }
         }
-
-        return true;
     }
 
     float BaseLookAndFeel::measureLetterUnit (const juce::Font& f)
@@ -569,7 +577,7 @@ namespace cmn
             default: return;
         }
 
-        g.setColour (down ? buttonDownColour : (over ? buttonOverColour : buttonColour));
+        g.setColour (getButtonStateColour (down, over));
         g.fillPath (p);
         g.setColour (buttonOutlineColour);
         g.strokePath (p, juce::PathStrokeType (1.0f));
@@ -592,7 +600,7 @@ namespace cmn
             : juce::Rectangle<float> ((float) thumbStartPosition + inset, (float) y + inset,
                                       (float) thumbSize - 2.0f * inset, (float) height - 2.0f * inset);
 
-        g.setColour (isMouseDown ? buttonDownColour : (isMouseOver ? buttonOverColour : buttonColour));
+        g.setColour (getButtonStateColour (isMouseDown, isMouseOver));
         g.fillRoundedRectangle (thumb, corner);
         g.setColour (buttonOutlineColour);
         g.drawRoundedRectangle (thumb, corner, 1.0f);
@@ -634,10 +642,7 @@ namespace cmn
         }
         else
         {
-            auto base = toggled ? juce::Colour ((juce::uint8) (accentColour.getRed() * 0.8f),
-                                                (juce::uint8) (accentColour.getGreen() * 0.8f),
-                                                (juce::uint8) (accentColour.getBlue() * 0.8f))
-                                : buttonOutlineColour;
+            auto base = toggled ? getToggledOutlineColour() : buttonOutlineColour;
             outline = base.withAlpha ((juce::uint8) (enabled ? 204 : 51));
         }
 
@@ -646,6 +651,17 @@ namespace cmn
             if (down)       fill = fill.contrasting (0.2f);
             else if (over)  fill = fill.contrasting (0.1f);
         }
+    }
+
+    juce::Colour BaseLookAndFeel::getButtonStateColour (bool down, bool over) const
+    {
+        return down ? buttonDownColour : (over ? buttonOverColour : buttonColour);
+    }
+
+    juce::Colour BaseLookAndFeel::getToggledOutlineColour() const
+    {
+        return juce::Colour ((juce::uint8) (accentColour.getRed() * 0.8f), (juce::uint8) (accentColour.getGreen() * 0.8f),
+                             (juce::uint8) (accentColour.getBlue() * 0.8f), accentColour.getAlpha());
     }
 
     void BaseLookAndFeel::drawButtonShape (juce::Graphics& g, juce::Button& button, bool drawOutline,
@@ -795,13 +811,8 @@ namespace cmn
         const juce::Rectangle<float> box (x, y + (h - boxSize) * 0.6f, boxSize, boxSize);
         const float alpha = isEnabled ? 1.0f : 0.5f;
 
-        auto fill = ticked ? accentColour
-                           : (isButtonDown ? buttonDownColour : (isMouseOverButton ? buttonOverColour : buttonColour));
-        auto outline = ticked ? juce::Colour ((juce::uint8) (accentColour.getRed() * 0.8f),
-                                              (juce::uint8) (accentColour.getGreen() * 0.8f),
-                                              (juce::uint8) (accentColour.getBlue() * 0.8f),
-                                              accentColour.getAlpha())
-                              : outlineColour;
+        auto fill = ticked ? accentColour : getButtonStateColour (isButtonDown, isMouseOverButton);
+        auto outline = ticked ? getToggledOutlineColour() : outlineColour;
         fill = fill.withMultipliedAlpha (alpha);
         outline = outline.withMultipliedAlpha (alpha);
         const auto tickColour = juce::Colours::white.withMultipliedAlpha (alpha);
@@ -1545,12 +1556,16 @@ namespace cmn
                         ? label.findColour (juce::Label::textColourId)
                         : textColour.withMultipliedAlpha (enabled ? 1.0f : 0.5f));
 
-        const auto labelFont = getLabelFont (label);
-        g.setFont (labelFont);
+        drawLabelText (g, label, getLabelFont (label));
+    }
+
+    void BaseLookAndFeel::drawLabelText (juce::Graphics& g, const juce::Label& label, const juce::Font& textFont)
+    {
+        g.setFont (textFont);
 
         const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
         g.drawFittedText (label.getText(), area, label.getJustificationType(),
-                          juce::jmax (1, (int) ((float) area.getHeight() / labelFont.getHeight())),
+                          juce::jmax (1, (int) ((float) area.getHeight() / textFont.getHeight())),
                           label.getMinimumHorizontalScale());
     }
 
@@ -2790,38 +2805,36 @@ namespace cmn
 
     void BaseLookAndFeel::drawEdgeShadow (juce::Graphics& g, int x, int y, int width, bool below, float scale)
     {
-        const bool dark = isDarkTheme();
-        const int s = juce::roundToInt ((dark ? 20.0f : 15.0f) * scale);
-        const float a0 = dark ? 0.82f : 0.25f, a1 = dark ? 0.2f : 0.07f, a2 = dark ? 0.05f : 0.02f;
-
+        const int s = getShadowDepth (scale);
         const float edge = (float) y;
-        const float far = below ? edge + (float) s : edge - (float) s;
 
-        juce::ColourGradient gradient (juce::Colours::black.withAlpha (a0), 0.0f, edge,
-                                       juce::Colours::transparentBlack, 0.0f, far, false);
-        gradient.addColour (0.4, juce::Colours::black.withAlpha (a1));
-        gradient.addColour (0.6, juce::Colours::black.withAlpha (a2));
-
-        g.setGradientFill (gradient);
+        g.setGradientFill (createShadowGradient ({ 0.0f, edge }, { 0.0f, below ? edge + (float) s : edge - (float) s }));
         g.fillRect (x, below ? y : y - s, width, s);
     }
 
     void BaseLookAndFeel::drawSideShadow (juce::Graphics& g, int x, int y, int height, bool right, float scale)
     {
+        const int s = getShadowDepth (scale);
+        const float edge = (float) x;
+
+        g.setGradientFill (createShadowGradient ({ edge, 0.0f }, { right ? edge + (float) s : edge - (float) s, 0.0f }));
+        g.fillRect (right ? x : x - s, y, s, height);
+    }
+
+    int BaseLookAndFeel::getShadowDepth (float scale) const
+    {
+        return juce::roundToInt ((isDarkTheme() ? 20.0f : 15.0f) * scale);
+    }
+
+    juce::ColourGradient BaseLookAndFeel::createShadowGradient (juce::Point<float> edge, juce::Point<float> far) const
+    {
         const bool dark = isDarkTheme();
-        const int s = juce::roundToInt ((dark ? 20.0f : 15.0f) * scale);
         const float a0 = dark ? 0.82f : 0.25f, a1 = dark ? 0.2f : 0.07f, a2 = dark ? 0.05f : 0.02f;
 
-        const float edge = (float) x;
-        const float far = right ? edge + (float) s : edge - (float) s;
-
-        juce::ColourGradient gradient (juce::Colours::black.withAlpha (a0), edge, 0.0f,
-                                       juce::Colours::transparentBlack, far, 0.0f, false);
+        juce::ColourGradient gradient (juce::Colours::black.withAlpha (a0), edge, juce::Colours::transparentBlack, far, false);
         gradient.addColour (0.4, juce::Colours::black.withAlpha (a1));
         gradient.addColour (0.6, juce::Colours::black.withAlpha (a2));
-
-        g.setGradientFill (gradient);
-        g.fillRect (right ? x : x - s, y, s, height);
+        return gradient;
     }
 
     void BaseLookAndFeel::drawLevelBar (juce::Graphics& g, int x, int y, int width, int height, double level,
@@ -2895,27 +2908,10 @@ namespace cmn
             return;
 
         const float G = juce::jmin (juce::jmin (D, E) * 0.45f, 15.0f);
-        const float K = G * 0.1f;
         const juce::Rectangle<float> trackRect ((W - E) / 2.0f, (H - C - D) / 2.0f, E, D);
         const auto knobRect = on ? trackRect.withHeight (E) : trackRect.withTrimmedTop (D - E);
 
-        if (on)
-        {
-            g.setGradientFill (juce::ColourGradient::vertical (track.brighter (2.0f * gradientAmount), 0.0f, track, D));
-            g.fillRoundedRectangle (trackRect, G);
-        }
-        else
-        {
-            g.setColour (windowBackgroundColour);
-            g.fillRoundedRectangle (trackRect, G);
-            g.setColour (outlineColour);
-            g.drawRoundedRectangle (trackRect, G, K);
-        }
-
-        g.setColour (knob);
-        g.fillRoundedRectangle (knobRect, G);
-        g.setColour (outlineColour);
-        g.drawRoundedRectangle (knobRect, G, K);
+        drawSwitchShape (g, trackRect, knobRect, G, on, track, windowBackgroundColour, knob);
 
         g.setColour (textColour);
         g.setFont (font);
@@ -2951,27 +2947,11 @@ namespace cmn
             return;
 
         const float G = juce::jmin (juce::jmin (D, E) * 0.45f, 15.0f);
-        const float K = G * 0.1f;
         const juce::Rectangle<float> trackRect (W - G - E, (H - D) / 2.0f, E, D);
         const auto knobRect = on ? trackRect.withTrimmedLeft (E - D) : trackRect.withWidth (D);
 
-        if (on)
-        {
-            g.setGradientFill (juce::ColourGradient::vertical (track.brighter (2.0f * gradientAmount), 0.0f, track, D));
-            g.fillRoundedRectangle (trackRect, G);
-        }
-        else
-        {
-            g.setColour (isDarkTheme() ? buttonColour.brighter (0.15f) : windowBackgroundColour);
-            g.fillRoundedRectangle (trackRect, G);
-            g.setColour (outlineColour);
-            g.drawRoundedRectangle (trackRect, G, K);
-        }
-
-        g.setColour (knob);
-        g.fillRoundedRectangle (knobRect, G);
-        g.setColour (outlineColour);
-        g.drawRoundedRectangle (knobRect, G, K);
+        drawSwitchShape (g, trackRect, knobRect, G, on, track,
+                         isDarkTheme() ? buttonColour.brighter (0.15f) : windowBackgroundColour, knob);
 
         if (button.getButtonText().isEmpty())
             return;
@@ -2989,6 +2969,32 @@ namespace cmn
 
         g.drawFittedText (button.getButtonText(), 4, 0, textW, button.getHeight(),
                           textLeft ? juce::Justification::centredLeft : juce::Justification::centredRight, 2);
+    }
+
+    void BaseLookAndFeel::drawSwitchShape (juce::Graphics& g, juce::Rectangle<float> trackRect,
+                                           juce::Rectangle<float> knobRect, float cornerSize, bool on,
+                                           juce::Colour track, juce::Colour offTrack, juce::Colour knob)
+    {
+        const float outlineThickness = cornerSize * 0.1f;
+
+        if (on)
+        {
+            g.setGradientFill (juce::ColourGradient::vertical (track.brighter (2.0f * gradientAmount), 0.0f,
+                                                               track, trackRect.getHeight()));
+            g.fillRoundedRectangle (trackRect, cornerSize);
+        }
+        else
+        {
+            g.setColour (offTrack);
+            g.fillRoundedRectangle (trackRect, cornerSize);
+            g.setColour (outlineColour);
+            g.drawRoundedRectangle (trackRect, cornerSize, outlineThickness);
+        }
+
+        g.setColour (knob);
+        g.fillRoundedRectangle (knobRect, cornerSize);
+        g.setColour (outlineColour);
+        g.drawRoundedRectangle (knobRect, cornerSize, outlineThickness);
     }
 
     void BaseLookAndFeel::drawComboBoxBody (juce::Graphics& g, int width, int height, bool isButtonDown, bool over,
@@ -3068,12 +3074,7 @@ namespace cmn
         g.drawRect (getLocalBounds(), 1);
 
         g.setColour (lf.textColour.withMultipliedAlpha (enabled ? 1.0f : 0.5f));
-        g.setFont (lf.font);
-
-        const auto area = getBorderSize().subtractedFrom (getLocalBounds());
-        g.drawFittedText (getText(), area, getJustificationType(),
-                          juce::jmax (1, (int) ((float) area.getHeight() / lf.font.getHeight())),
-                          getMinimumHorizontalScale());
+        drawLabelText (g, *this, lf.font);
     }
 
     //==============================================================================

@@ -549,8 +549,15 @@ namespace cmn
 
     private:
         //==============================================================================
-        bool findUiFont (juce::String& typefaceName, juce::String& typefaceStyle, float& height);
+        void findUiFont (juce::String& typefaceName, juce::String& typefaceStyle) const;
         void drawBusySpinner (juce::Graphics&, juce::Rectangle<int> area, juce::Colour ringColour);
+        static void drawLabelText (juce::Graphics&, const juce::Label&, const juce::Font&);
+        juce::Colour getButtonStateColour (bool down, bool over) const;
+        juce::Colour getToggledOutlineColour() const;
+        int getShadowDepth (float scale) const;
+        void drawSwitchShape (juce::Graphics&, juce::Rectangle<float> trackRect, juce::Rectangle<float> knobRect,
+                              float cornerSize, bool on, juce::Colour track, juce::Colour offTrack, juce::Colour knob);
+        juce::ColourGradient createShadowGradient (juce::Point<float> edge, juce::Point<float> far) const;
 
         juce::Typeface::Ptr uiTypeface, uiBoldTypeface;
 

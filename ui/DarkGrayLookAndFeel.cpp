@@ -20,9 +20,4 @@ namespace cmn
 
         registerColourTable();
     }
-
-    void DarkGrayLookAndFeel::updateMenuColours()
-    {
-        BaseLookAndFeel::updateMenuColours();
-    }
 }

@@ -10,7 +10,6 @@ namespace cmn
     public:
         DarkGrayLookAndFeel();
 
-        void updateMenuColours() override;
         bool isDarkTheme() const override           { return true; }
         bool usesDarkScore() const override         { return darkScore; }
 

@@ -9,9 +9,4 @@ namespace cmn
 
         registerColourTable();
     }
-
-    void StandardLookAndFeel::updateMenuColours()
-    {
-        BaseLookAndFeel::updateMenuColours();
-    }
 }

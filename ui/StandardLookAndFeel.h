@@ -10,8 +10,6 @@ namespace cmn
     public:
         StandardLookAndFeel();
 
-        void updateMenuColours() override;
-
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StandardLookAndFeel)
     };

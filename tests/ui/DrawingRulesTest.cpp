@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 
+#include "ui/AppComboBox.h"
 #include "ui/OwnerDrawComboBox.h"
 #include "ui/SvgDrawableButton.h"
 
@@ -583,6 +584,51 @@ TEST_P (DrawingRules, TickShapes)
     EXPECT_NEAR (tick.getHeight(), 10.0f, 1.0e-3f);
     EXPECT_NEAR (tick.getWidth(), 13.66185f - 6.33815f, 1.0e-3f);
     EXPECT_NEAR (tick.getCentreX(), 10.0f, 1.0e-3f);
+}
+
+TEST_P (DrawingRules, AppComboBoxShowsTheMouseOverAndItsPlaceholder)
+{
+    auto& laf = lf();
+
+    cmn::AppComboBox box;
+    box.addItemList ({ "Standard tuning", "Drop D" }, 1);
+    box.setSize (180, 26);
+
+    auto mouseEvent = [&box]
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 10.0f, 10.0f }, {},
+                                 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &box, &box, now, { 10.0f, 10.0f }, now, 0, false);
+    };
+
+    // The face beside the chevron, clear of any text.
+    auto faceColour = [&] { return renderComponent (box, juce::Colour (clear)).getPixelAt (176, 3); };
+
+    EXPECT_TRUE (near (faceColour(), laf.buttonColour));
+    box.mouseEnter (mouseEvent());
+    EXPECT_TRUE (box.isMouseOverBox());
+    EXPECT_TRUE (near (faceColour(), laf.buttonOverColour));
+    box.mouseExit (mouseEvent());
+    EXPECT_FALSE (box.isMouseOverBox());
+    EXPECT_TRUE (near (faceColour(), laf.buttonColour));
+
+    // With nothing chosen, the placeholder is the only text in the label's area.
+    auto labelAreaHasText = [&]
+    {
+        const auto picture = renderComponent (box, juce::Colour (clear));
+        const auto face = picture.getPixelAt (176, 3);
+
+        for (int y = 1; y < 25; ++y)
+            for (int x = 2; x < 150; ++x)
+                if (! near (picture.getPixelAt (x, y), face, 8))
+                    return true;
+
+        return false;
+    };
+
+    EXPECT_FALSE (labelAreaHasText());
+    box.setTextWhenNothingSelected ("Choose a tuning");
+    EXPECT_TRUE (labelAreaHasText());
 }
 
 INSTANTIATE_TEST_SUITE_P (Themes, DrawingRules, ::testing::Bool(),

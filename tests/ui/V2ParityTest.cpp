@@ -39,6 +39,10 @@ namespace v2_parity_test
             const auto difference = compareImages (ours, theirs, 2);
             EXPECT_TRUE (difference.sameSize);
             EXPECT_LE (difference.differingPixels, maxDifferingPixels) << "largest delta " << difference.largestDelta;
+
+            // Two pictures that both stayed empty would agree whatever either drawing does.
+            const auto empty = renderPicture (width, height, lf().windowBackgroundColour, [] (juce::Graphics&) {});
+            EXPECT_GT (compareImages (ours, empty, 2).differingPixels, 0) << "nothing was drawn";
         }
 
         ReferenceV2 reference;

@@ -525,5 +525,48 @@ TEST_P (WidgetPictures, DocumentWindow)
     EXPECT_TRUE (matchesGolden (renderComponent (window, background()), golden ("documentwindow")));
 }
 
+TEST_P (WidgetPictures, SwitchesAndShadows)
+{
+    auto& laf = lf();
+    const ButtonState states[] =
+    {
+        { "Click", false, false, false, true, 0 },
+        { "Click", false, false, true, true, 0 },
+        { "Click", true, false, false, true, 0 },
+        { "Click", false, true, true, true, 0 },
+        { "Click", false, false, true, false, 0 },
+    };
+
+    // Each state as an on/off switch, as a switch with its text at the left, at the right, and in
+    // the alert style.
+    CellSheet sheet (5, 120, 60, background());
+
+    for (int kind = 0; kind < 4; ++kind)
+    {
+        for (auto s : states)
+        {
+            sheet.add ([&laf, s, kind] (juce::Graphics& g)
+            {
+                juce::ToggleButton button (s.text);
+                button.setSize (120, kind == 0 ? 60 : 24);
+                button.setToggleState (s.toggled, juce::dontSendNotification);
+                button.setEnabled (s.enabled);
+
+                if (kind == 0)
+                    laf.drawOnOffSwitch (g, button, s.over, s.down);
+                else
+                    laf.drawSwitchButton (g, button, s.over, s.down, kind != 2, kind == 3);
+            });
+        }
+    }
+
+    sheet.add ([&laf] (juce::Graphics& g) { laf.drawEdgeShadow (g, 10, 25, 100, true, 1.0f); });
+    sheet.add ([&laf] (juce::Graphics& g) { laf.drawEdgeShadow (g, 10, 35, 100, false, 1.5f); });
+    sheet.add ([&laf] (juce::Graphics& g) { laf.drawSideShadow (g, 60, 5, 50, true, 1.0f); });
+    sheet.add ([&laf] (juce::Graphics& g) { laf.drawSideShadow (g, 60, 5, 50, false, 2.0f); });
+
+    EXPECT_TRUE (matchesGolden (sheet.getImage(), golden ("switches")));
+}
+
 INSTANTIATE_TEST_SUITE_P (Themes, WidgetPictures, ::testing::Bool(),
                           [] (const auto& info) { return std::string (themeName (info.param)); });
