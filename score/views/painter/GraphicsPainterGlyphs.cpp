@@ -3,6 +3,7 @@
 
 #include "score/views/painter/GraphicsPainter.h"
 #include "score/views/painter/GlyphOutline.h"
+#include "score/views/painter/EffectCurveShape.h"
 #include "score/model/EffectPointsBase.h"
 #include "score/model/PercussionLabels.h"
 
@@ -180,102 +181,28 @@ namespace pvl
         if (drawingDisabled || g == nullptr || effect == nullptr)
             return;
 
-        const auto d = getFontHeight() * 1.2f;
-        const juce::Font mainFont (d);
-        const juce::Font smallFont (0.75f * d);
+        const auto shape = EffectCurveShape::make (*effect, area, u, getFontHeight());
 
-        const bool curved = effect->getCurveFlag() != 0;
-        const auto highest = (int) effect->getMaxValue();
-        const auto lowest = (int) effect->getMinValue();
-        const auto positionRange = effect->getValueSteps();
-        const auto& points = effect->getPoints();
-        const auto n = (int) points.size();
-
-        const auto bottom = area.getY() + area.getHeight();
-        const auto w = area.getWidth() - 4.0f * u;
-        const auto dx = w / (float) positionRange;
-        const auto e = w / (float) std::max (n - 1, 1);
-        const auto f = lowest < highest ? (area.getHeight() - d) / (float) (highest - lowest) : dx;
-        auto yStep = std::min (f, e);
-
-        if (positionRange > 12)
-            yStep /= 3.0f;
-
-        const auto j = 6.0f * u;
-
-        juce::Path curve, arrows;
-        curve.startNewSubPath (area.getX(), bottom);
-        bool curveHasSegments = false, hasArrows = false;
-        juce::Point<float> previous (area.getX(), bottom);
-        int lastLabel = 0;
-
-        // The labels change the target's font: keep the caller's state around them.
-        juce::Graphics::ScopedSaveState saved (*g);
-
-        for (auto& point : points)
         {
-            const auto v = (int) point.value;
-            const auto px = area.getX() + (float) point.position * dx;
-            const auto py = bottom - (float) v * yStep;
+            // The labels set fonts of their own on the target: the caller's font comes back after.
+            juce::Graphics::ScopedSaveState saved (*g);
+            const juce::Font mainFont (shape.labelHeight);
+            const juce::Font smallFont (0.75f * shape.labelHeight);
 
-            if (px == previous.x && py == previous.y)
-                continue;
-
-            const bool rising = previous.y > py;
-
-            if (! curved)
+            for (auto& label : shape.labels)
             {
-                curve.lineTo (px, py);
+                g->setFont (label.small ? smallFont : mainFont);
+                g->drawText (label.text, label.box,
+                             label.small ? juce::Justification::centredLeft : juce::Justification::bottomLeft, false);
             }
-            else if (rising || previous.y < py)
-            {
-                const auto side = rising ? 1.0f : -1.0f;
-                curve.quadraticTo (px, previous.y, px, py + side * j);
-                curve.lineTo (px, py);
-                arrows.startNewSubPath (px - j * 0.5f, py + side * j);
-                arrows.lineTo (px, py + side * u);
-                arrows.lineTo (px + j * 0.5f, py + side * j);
-                arrows.closeSubPath();
-                hasArrows = true;
-            }
-            else
-            {
-                curve.lineTo (px - j, py);
-                curve.lineTo (px, py);
-            }
-
-            curveHasSegments = true;
-
-            if (v != 0 && v != lastLabel)
-            {
-                const auto whole = std::abs (v / 4);
-                static const char* const fractions[] = { "", "1/4", "1/2", "3/4" };
-                const juce::String fraction (fractions[std::abs (v % 4)]);
-                const juce::String wholeText = whole > 0 ? juce::String (whole) : juce::String();
-
-                const juce::Rectangle<float> box (px - 0.75f * d, rising ? py - d - 2.0f * u : py + 2.0f * u, 60.0f * u, d);
-
-                g->setFont (mainFont);
-                g->drawText (wholeText.isNotEmpty() ? wholeText : fraction, box, juce::Justification::bottomLeft, false);
-
-                if (wholeText.isNotEmpty() && fraction.isNotEmpty())
-                {
-                    const auto m = std::min (60.0f * u, d * 0.5f);
-                    g->setFont (smallFont);
-                    g->drawText (fraction, box.withTrimmedLeft (m), juce::Justification::centredLeft, false);
-                }
-
-                lastLabel = v;
-            }
-
-            previous = { px, py };
         }
 
-        if (curveHasSegments)
-            g->strokePath (curve, juce::PathStrokeType (u, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+        // Labels first, so that the line and the arrowheads are painted over them.
+        if (shape.hasCurve)
+            g->strokePath (shape.curve, juce::PathStrokeType (u, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 
-        if (hasArrows)
-            g->fillPath (arrows);
+        if (shape.hasArrows)
+            g->fillPath (shape.arrows);
     }
 
     void GraphicsPainter::fillCrescent (const juce::Point<float>& a, const juce::Point<float>& b, float h)
