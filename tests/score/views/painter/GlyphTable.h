@@ -1,6 +1,7 @@
 #pragma once
 
 #include "score/views/painter/GraphicsPainter.h"
+#include <gtest/gtest.h>
 #include <functional>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace pvl::test::painter
         std::function<void (GraphicsPainter&, float x, float y, float s)> draw;
         bool selfContained;
         float x0, y0, x1, y1;
+        float unitFactor, unitOffset;   ///< the unit callers give the glyph at a staff spacing
+
+        float unitAt (float spacing) const      { return spacing * unitFactor + unitOffset; }
     };
 
     /** Every glyph with a fixed extent. */
@@ -23,6 +27,10 @@ namespace pvl::test::painter
         glyphs are caught at their last endPath. */
     juce::Path outlineOf (const GlyphCase& glyph, float x, float y, float s);
 
-    /** A picture of every glyph in rows at the unit, ink on paper. */
-    juce::Image glyphSheet (float s, juce::Colour ink, juce::Colour paper);
+    /** A picture of every glyph in rows at a staff spacing, ink on paper. */
+    juce::Image glyphSheet (float spacing, juce::Colour ink, juce::Colour paper);
+
+    /** Compares the picture with tests/score/views/painter/golden/NAME.png, channel by channel
+        with a small tolerance; PVL_UPDATE_GOLDENS=1 in the environment writes it instead. */
+    ::testing::AssertionResult matchesGolden (const juce::Image& image, const juce::String& name);
 }
