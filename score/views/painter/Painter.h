@@ -34,6 +34,19 @@ namespace pvl
 
         Coordinates are floats in the target's user space (pixels after any setScale). A painter
         is used by one thread at a time and takes no lock.
+
+        A typical use inside a paint routine:
+        @code
+        GraphicsPainter painter (g);                 // borrows the component's context
+        painter.setColour (ink);
+        painter.setFillColour (ink);
+        painter.beginPath (pathFill);
+        painter.drawTrebleClef (x, staffTop, spacing);  // outline-only glyphs add to the path
+        painter.endPath();                           // fills it in the fill colour
+        painter.drawDynamicMezzoForte (dx, dy, 0.75f * unit);   // self-contained: paints at once
+        @endcode
+        Measure image caches make their images with createImage() and draw into them through
+        GraphicImage::createPainter(); a holder of such a painter releases it before dropping it.
     */
     class Painter : public GraphicResourceFactory,
                     public GraphicResource
