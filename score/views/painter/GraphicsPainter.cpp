@@ -56,11 +56,13 @@ namespace pvl
 
     void GraphicsPainter::initialise()
     {
-        if (graphics == nullptr)
-            return;
+        // A painter over a null image has no target: it measures with the default font.
+        if (graphics != nullptr)
+        {
+            graphics->setOpacity (1.0f);
+            font = graphics->getCurrentFont();
+        }
 
-        graphics->setOpacity (1.0f);
-        font = graphics->getCurrentFont();
         fontHeight = font.getHeight();
         fontAscent = font.getAscent();
         fontDescent = fontHeight - fontAscent;
@@ -166,7 +168,7 @@ namespace pvl
 
     void GraphicsPainter::endPath()
     {
-        if (drawingDisabled || path.isEmpty())
+        if (! canDraw() || path.isEmpty())
             return;
 
         finishSubPath();
@@ -191,7 +193,7 @@ namespace pvl
     //==============================================================================
     void GraphicsPainter::fillRect (float x, float y, float w, float h, juce::Colour c)
     {
-        if (drawingDisabled)
+        if (! canDraw())
             return;
 
         graphics->setColour (c);
@@ -206,7 +208,7 @@ namespace pvl
 
     void GraphicsPainter::drawFrame (float x, float y, float w, float h, float t, juce::Colour c)
     {
-        if (drawingDisabled || w <= 0.0f || h <= 0.0f || t <= 0.0f)
+        if (! canDraw() || w <= 0.0f || h <= 0.0f || t <= 0.0f)
             return;
 
         juce::RectangleList<float> bands;
@@ -234,7 +236,7 @@ namespace pvl
 
     void GraphicsPainter::fillEllipse (float x, float y, float w, float h)
     {
-        if (drawingDisabled)
+        if (! canDraw())
             return;
 
         graphics->setColour (fillColour);
@@ -244,19 +246,19 @@ namespace pvl
 
     void GraphicsPainter::fillRectList (const juce::RectangleList<float>& rectangles)
     {
-        if (! drawingDisabled)
+        if (canDraw())
             graphics->fillRectList (rectangles);
     }
 
     void GraphicsPainter::drawLine (float x1, float y1, float x2, float y2)
     {
-        if (! drawingDisabled)
+        if (canDraw())
             graphics->drawLine (x1, y1, x2, y2, lineWidth);
     }
 
     void GraphicsPainter::drawText (const juce::String& text, float x, float y, bool transparent)
     {
-        if (drawingDisabled)
+        if (! canDraw())
             return;
 
         if (! transparent)
@@ -288,7 +290,7 @@ namespace pvl
     {
         auto* img = imageOf (image);
 
-        if (drawingDisabled || img == nullptr || graphics->getClipBounds().isEmpty())
+        if (! canDraw() || img == nullptr || graphics->getClipBounds().isEmpty())
             return;
 
         graphics->drawImageTransformed (*img, juce::AffineTransform::translation (x, y), fillAlpha);
@@ -298,7 +300,7 @@ namespace pvl
     {
         auto* img = imageOf (image);
 
-        if (drawingDisabled || img == nullptr || graphics->getClipBounds().isEmpty())
+        if (! canDraw() || img == nullptr || graphics->getClipBounds().isEmpty())
             return;
 
         graphics->drawImageAt (*img, x, y);
@@ -309,7 +311,7 @@ namespace pvl
     {
         auto* img = imageOf (image);
 
-        if (drawingDisabled || img == nullptr || ! graphics->clipRegionIntersects ({ dx, dy, dw, dh }))
+        if (! canDraw() || img == nullptr || ! graphics->clipRegionIntersects ({ dx, dy, dw, dh }))
             return;
 
         graphics->drawImage (*img, dx, dy, dw, dh, sx, sy, sw, sh, false);
@@ -439,7 +441,9 @@ namespace pvl
             return;
 
         colour = newColour;
-        graphics->setColour (colour);
+
+        if (graphics != nullptr)
+            graphics->setColour (colour);
     }
 
     void GraphicsPainter::setFillColour (juce::Colour newColour)
@@ -460,7 +464,7 @@ namespace pvl
 
     void GraphicsPainter::drawHorizontalLine (float y, float x1, float x2)
     {
-        if (drawingDisabled || ! (x1 < x2))
+        if (! canDraw() || ! (x1 < x2))
             return;
 
         graphics->setColour (colour);
@@ -469,7 +473,7 @@ namespace pvl
 
     void GraphicsPainter::drawVerticalLine (float x, float y1, float y2)
     {
-        if (drawingDisabled || ! (y1 < y2))
+        if (! canDraw() || ! (y1 < y2))
             return;
 
         graphics->setColour (colour);

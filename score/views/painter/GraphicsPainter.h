@@ -246,6 +246,9 @@ namespace pvl
         void fillHead (float x, float y, float s);
         static juce::Image* imageOf (const std::shared_ptr<GraphicImage>& image);
         void finishSubPath();
+
+        /** Drawing needs a target: a released painter, or one over a null image, draws nothing. */
+        bool canDraw() const noexcept           { return ! drawingDisabled && graphics != nullptr; }
         static juce::Path closedCopy (const juce::Path& source);
 
         bool drawingDisabled = false;

@@ -425,6 +425,23 @@ TEST (Painter, ReleaseGivesUpTheContext)
     p.setScale (2, 2);
     EXPECT_EQ (image.getPixelAt (1, 1).getAlpha(), 0);
     EXPECT_EQ (p.getLineWidth(), 1.0f);
+
+    // Without a target (released, or over an empty image) drawing is a no-op, not a crash.
+    GraphicResourceFactoryImpl factory;
+    auto empty = factory.createImage (0, 0, red, true)->createPainter();
+    for (auto* q : { static_cast<Painter*> (&p), empty.get() })
+    {
+        q->setColour (red);
+        q->fillRect (0, 0, 4, 4);
+        q->drawFrame (0, 0, 4, 4, 1, red);
+        q->drawLine (0, 0, 4, 4);
+        q->drawText ("x", 0, 0, false);
+        q->drawHorizontalLine (1, 0, 4);
+        q->beginPath (pathFill | pathStroke);
+        q->addRectangle (0, 0, 4, 4);
+        q->endPath();
+        EXPECT_GT (q->getStringWidth ("abc"), 0.0f);
+    }
 }
 
 TEST (Painter, LayoutNamesReachTheSameOperations)
