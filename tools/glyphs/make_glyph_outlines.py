@@ -107,13 +107,32 @@ def orient(contours, outer_clockwise=True):
     return result
 
 
+def start_at(contour, point):
+    """The same closed contour started at its on-curve point nearest to the given point."""
+    start = contour[0][1][0]
+    segments = contour[1:]
+    if segments[-1][1][-1] != start:
+        segments = segments + [("line", [start])]
+    ends = [pts[-1] for _, pts in segments]
+    k = min(range(len(ends)), key=lambda i: (ends[i][0] - point[0]) ** 2 + (ends[i][1] - point[1]) ** 2)
+    rotated = segments[k + 1:] + segments[:k + 1]
+    return [("move", [ends[k]])] + rotated
+
+
+def starting(contours, *points):
+    """The contours with the first ones started at the given points."""
+    return [start_at(c, points[i]) if i < len(points) and points[i] else c for i, c in enumerate(contours)]
+
+
+def largest_first(contours):
+    return sorted(contours, key=lambda c: -abs(area(c)))
+
+
 def block(w, h, cut):
     """The rest block: a rectangle whose corners are cut, 16 straight segments."""
     c1, c2 = cut
-    pts = [(c1, 0), (w / 2, 0), (w - c1, 0), (w, c2), (w, h / 2), (w, h - c2), (w - c1, h), (w / 2, h),
-           (c1, h), (0, h - c2), (0, h / 2), (0, c2)]
-    # 12 corners plus the cuts' midpoints on the long sides make 16 segments round the block.
-    pts = [(c1, 0), (w / 4, 0), (w / 2, 0), (3 * w / 4, 0), (w - c1, 0), (w, c2), (w, h - c2), (w - c1, h),
+    # The 8 corner points and 8 points along the sides make 16 segments round the block.
+    pts = [(c1, 0), (w / 4, 0), (w / 2, 0), (3 * w / 4, 0), (w - c1, 0), (w, c2), (w, h / 2), (w, h - c2), (w - c1, h),
            (3 * w / 4, h), (w / 2, h), (w / 4, h), (c1, h), (0, h - c2), (0, h / 2), (0, c2)]
     return [[("move", [pts[0]])] + [("line", [p]) for p in pts[1:]] + [("line", [pts[0]])]]
 
@@ -121,31 +140,31 @@ def block(w, h, cut):
 def stack_tab():
     contours = []
     for char, band in (("T", (0.0, 0.737)), ("A", (1.136, 1.873)), ("B", (2.272, 3.00866))):
-        contours += fit(trace(DEJAVU_BOLD, char), (0.0, band[0], 0.7272, band[1]))
+        contours += largest_first(fit(trace(DEJAVU_BOLD, char), (0.0, band[0], 0.7272, band[1])))
     return orient(contours)
 
 
 def glyphs():
     fs = FREESERIF
     return {
-        "trebleClef": (orient(fit(trace(fs, 0x1D11E), (0, -0.9954, 2.1021, 5.2394))), "figure"),
-        "bassClef": (orient(fit(trace(fs, 0x1D122), (0, 0.1602, 2.1616, 2.6677))), None),
-        "tenorClef": (orient(fit(trace(fs, 0x1D121), (0, -0.4589, 2.0668, 2.5357))), None),
+        "trebleClef": (starting(orient(fit(trace(fs, 0x1D11E), (0, -0.9954, 2.1021, 5.2394))), (0.9706216, -0.9855771)), "figure"),
+        "bassClef": (largest_first(orient(fit(trace(fs, 0x1D122), (0, 0.1602, 2.1616, 2.6677)))), None),
+        "tenorClef": (sorted(orient(fit(trace(fs, 0x1D121), (0, -0.4589, 2.0668, 2.5357))), key=lambda c: bounds([c])[0]), None),
         "tabClef": (stack_tab(), "close"),
         "natural": (orient(fit(trace(fs, 0x266E), (0, -1.0, 0.5, 1.1061))), None),
         "sharp": (orient(fit(trace(fs, 0x266F), (0, -0.80, 0.6235, 0.8976))), None),
         "flat": (orient(fit(trace(fs, 0x266D), (0, -1.23, 0.624, 0.5066))), None),
-        "flag": (orient(flip(fit(trace(fs, 0x1D16E), (0, 0.0037, 0.9093, 2.2719)), 0.0037, 2.2719)), None),
+        "flag": (starting(orient(flip(fit(trace(fs, 0x1D16E), (0, 0.0037, 0.9093, 2.2719)), 0.0037, 2.2719)), (0.64375, 0.00625)), None),
         "wholeRest": (block(8.7773, 3.6514, (0.117, 0.047)), None),
         "quarterRest": (orient(fit(trace(fs, 0x1D13D), (0.0991, 0.0081, 6.3136, 16.8941))), None),
         "eighthRest": (orient(fit(trace(fs, 0x1D13E), (0.3054, 0.0531, 6.2408, 10.9897))), None),
         "sixteenthRest": (orient(fit(trace(fs, 0x1D13F), (0.3054, 0.0531, 7.9656, 16.8981))), None),
         "thirtySecondRest": (orient(fit(trace(fs, 0x1D140), (0.3054, 0.0531, 9.2652, 22.8066))), None),
         "sixtyFourthRest": (orient(fit(trace(fs, 0x1D141), (0.3054, 0.0531, 10.1159, 28.715))), None),
-        "letterP": (orient(fit(trace(fs, 0x1D18F), (0, 0, 8.95, 10.033))), None),
-        "letterM": (orient(fit(trace(fs, 0x1D190), (0, 0.049, 10.465, 6.979))), None),
-        "letterF": (orient(fit(trace(fs, 0x1D191), (0, 0, 11.62, 13.496))), None),
-        "digitThree": (orient(fit(trace(fs, "3"), (1.834, -0.266, 2.4252, 0.6687))), None),
+        "letterP": (starting(orient(fit(trace(fs, 0x1D18F), (0, 0, 8.95, 10.033))), (4.181, 5.376), (7.254, 0.685)), None),
+        "letterM": (starting(orient(fit(trace(fs, 0x1D190), (0, 0.049, 10.465, 6.979))), (5.490, 6.712)), None),
+        "letterF": (starting(orient(fit(trace(fs, 0x1D191), (0, 0, 11.62, 13.496))), (9.239, 4.293)), None),
+        "digitThree": (starting(orient(fit(trace(fs, "3"), (1.834, -0.266, 2.4252, 0.6687))), (2.35889, 0.217899)), None),
     }
 
 
