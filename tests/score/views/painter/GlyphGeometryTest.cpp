@@ -309,3 +309,32 @@ TEST (Glyphs, DynamicMarksEmptyThePathFirst)
         v.painter.drawDynamicForVelocity (velocity, 0, 0, 1);
     EXPECT_EQ (v.painter.painted.size(), 8u) << "one mark per velocity step, none for other velocities";
 }
+
+TEST (Glyphs, ClefCodesAndTheTabColumn)
+{
+    struct Case { int code; const char* glyph; };
+    const Case cases[] = { { 1, "treble" }, { 2, "bass" }, { 3, "tenor" }, { 4, "alto" }, { 5, "percussion" }, { 0, nullptr }, { 9, nullptr } };
+
+    for (auto& k : cases)
+    {
+        Recorder r;
+        r.painter.beginPath (pathFill);
+        r.painter.drawClef (k.code, 4, 6, 8);
+        auto drawn = r.painter.getCurrentPath();
+        drawn.closeSubPath();
+        EXPECT_EQ (drawn.toString(), k.glyph != nullptr ? outlineOf (glyph (k.glyph), 4, 6, 8).toString() : juce::String())
+            << "clef code " << k.code;
+    }
+
+    // The percussion clef's bars: s/2 wide, 3s/4 apart, from y + s to y + 3.2 s.
+    const auto bars = outlineOf (glyph ("percussion"), 0, 0, 8);
+    EXPECT_TRUE (bars.contains (10, 20));
+    EXPECT_FALSE (bars.contains (14, 20));
+    EXPECT_TRUE (bars.contains (20, 20));
+    EXPECT_FALSE (bars.contains (10, 26));
+
+    // Six strings 8 px apart: the letters fill the 40 px from the first to the last string.
+    const auto tab = outlineOf (glyph ("tab"), 3, 10, 40.0f / 3.00866f).getBounds();
+    EXPECT_NEAR (tab.getY(), 10.0f, 1e-3f);
+    EXPECT_NEAR (tab.getBottom(), 50.0f, 1e-3f);
+}
