@@ -38,6 +38,20 @@ namespace pvl
         return l != nullptr ? l->piece : -1;
     }
 
+    int getPercussionNoteHead (int note) noexcept
+    {
+        switch (note)
+        {
+            case 37: case 42: case 44: case 49: case 51: case 52: case 54: case 55:  return 1;
+            case 40:                                                                 return 2;
+            case 46:                                                                 return 3;
+            case 32: case 50: case 53: case 56: case 77:                             return 4;
+            case 57: case 59: case 81:                                               return 5;
+            case 39: case 82:                                                        return 6;
+            default:                                                                 return 0;
+        }
+    }
+
     juce::String getPercussionAbbreviation (int note)
     {
         auto* l = find (note);

@@ -8,6 +8,11 @@ namespace pvl
         drum notes); -1 for notes without a piece. */
     int getDrumKitPieceIndex (int note) noexcept;
 
+    /** The note-head kind of a General MIDI percussion note on the notation staff: 0 oval (every
+        note not listed otherwise), 1 cross, 2 solid cross, 3 circled cross, 4 diamond, 5 triangle
+        with its apex up, 6 triangle with its apex down. */
+    int getPercussionNoteHead (int note) noexcept;
+
     /** The two- or three-letter label of a General MIDI percussion note ("Bd", "Sn", ...);
         empty for notes without one. */
     juce::String getPercussionAbbreviation (int note);
