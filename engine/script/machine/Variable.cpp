@@ -235,6 +235,7 @@ namespace kvn
                 break;
 
             case MAT4:
+                useBlock();
                 mat4Ref() = mat4_identity;
                 break;
 
