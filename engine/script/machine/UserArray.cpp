@@ -67,6 +67,31 @@ namespace kvn
             return r;
         }
 
+        /** Sets a vector's count; slots that already existed past the old count keep their values
+            (the engine vector's resize would reset them). */
+        void setCount (Vector<Variable>& e, int n)
+        {
+            const int old = e.size();
+            const int kept = (n < e.getCapacity() ? n : e.getCapacity()) - old;
+
+            if (kept <= 0)
+            {
+                e.resize (n);
+                return;
+            }
+
+            Vector<Variable> aside;
+            aside.resize (kept);
+
+            for (int i = 0; i < kept; ++i)
+                aside[i].swap (e.get()[old + i]);
+
+            e.resize (n);
+
+            for (int i = 0; i < kept; ++i)
+                aside[i].swap (e[old + i]);
+        }
+
         /** 16.16 fixed-point interpolation of one component, wrapping like the 32-bit original. */
         int lerpFixed (int a, int b, int k) noexcept
         {
@@ -460,7 +485,7 @@ namespace kvn
         if (n < 0)
             throwScriptError ("UserArray::resize(): bad array size %d", n);
 
-        elements.resize (n);
+        setCount (elements, n);
     }
 
     void UserArray::clear()
