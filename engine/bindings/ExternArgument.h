@@ -89,8 +89,7 @@ namespace kvn
 
             // A reference cannot be null: refuse it before the target sees it.
             if (object == nullptr)
-                throwScriptError ("Variable::getExternClassObject(): can't convert %s to %s\n",
-                                  Variable::getTypeName (v.getType()), "reference");
+                throwScriptError ("Variable::getExternClassObject(): object is NULL");
 
             return *object;
         }
