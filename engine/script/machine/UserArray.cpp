@@ -993,7 +993,24 @@ namespace kvn
                 continue;
             }
 
-            int i = L, j = R, p = (L + R) >> 1;
+            // The pivot is the median of the middle and the two quarter points, so that the
+            // usual ordered shapes (organ pipes, runs) still split near the middle.
+            int p = (L + R) >> 1;
+            {
+                const int q1 = L + ((R - L) >> 2), q3 = R - ((R - L) >> 2);
+
+                if (e[q1] < e[p])
+                {
+                    if (e[q3] < e[p])
+                        p = e[q1] < e[q3] ? q3 : q1;
+                }
+                else if (e[p] < e[q3])
+                {
+                    p = e[q1] < e[q3] ? q1 : q3;
+                }
+            }
+
+            int i = L, j = R;
             bool exchanged = false;
 
             while (i <= j)
