@@ -9,6 +9,20 @@ namespace kvn
     class Interpreter;
     class Stream_t;
 
+    namespace detail
+    {
+        /** Map keys that are script values: their comparison raises a script error for keys of
+            incomparable types, which must reach the script rather than end the process. */
+        template <>
+        struct KeyOrder<Variable>
+        {
+            static int compare (const Variable& a, const Variable& b)
+            {
+                return a < b ? -1 : (b < a ? 1 : 0);
+            }
+        };
+    }
+
     /** A script array: a vector of values indexed from 0, or a map from values to values ordered
         by the values' < operator (an AVL tree). It starts undeclared (kind 0) and becomes one or
         the other when its declaration runs (constructor: size -1 makes a map).

@@ -122,6 +122,12 @@ namespace kvn::array_test
         EXPECT_EQ (scriptError ([] { UserArray::getFunction ("size", 1); }), "UserArray::getFunction(): can't find \"size\" function with 1 arguments");
         EXPECT_STREQ (UserArray::getFunctionArgs (UserArray::getFunction ("lerp", 3)), "[],[]");
 
+        // Keys that cannot be ordered against each other raise instead of ending the process.
+        UserArray& mixed = declare (-1);
+        mixed.append (makeInt (1), makeInt (0));
+        EXPECT_EQ (scriptError ([&] { mixed.append (makeString ("one"), makeInt (0)); }), "Variable::operator<(): bad operands string and int");
+        EXPECT_EQ (mixed.size(), 1);
+
         // A single-argument append on a map gives the key the value 0.
         m.append (makeInt (5));
         EXPECT_EQ (run (m, "get", { makeInt (1) }).getTypeInfo(), Str ("int: 0"));
