@@ -16,6 +16,7 @@ PACKAGES=(
   python3 python3-mido python3-numpy libxml2-utils zip unzip locales
   libglm-dev qhull-bin
   librsvg2-bin fonts-freefont-otf python3-fonttools
+  liblua5.4-dev
 )
 
 missing=()

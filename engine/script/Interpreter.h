@@ -1,0 +1,267 @@
+#pragma once
+
+#include "engine/core/Map.h"
+#include "engine/core/Parser.h"
+#include "engine/core/Set.h"
+#include "engine/core/Str.h"
+#include "engine/core/Vector.h"
+#include "engine/script/ExternTypeInfo.h"
+#include "engine/script/machine/ValueStack.h"
+#include "engine/script/machine/Variable.h"
+
+#include <memory>
+
+namespace kvn
+{
+    class ExternClassBase;
+    class ExternFunctionBase;
+    class ExternVariableBase;
+    class Machine;
+    class NameSpace;
+    class Optimizer;
+    class UserArray;
+    class UserClass;
+
+    /** One script program with everything needed to compile and run it: the extern registry
+        (native functions, variables and classes that scripts use without declaring them), the
+        tokenizer, the name spaces, constants, arrays and classes of the loaded script, the
+        machine's fixed stacks, and the optimizer and machine objects.
+
+        The interpreter owns every extern object it accepted and deletes them when it is
+        destroyed. Registration refusals are logged; compile-time lookups raise the script error.
+
+        An interpreter belongs to the thread that uses it. While one of its entry points runs
+        (see Scope), it is the process-wide current interpreter, which values use for every
+        registry lookup and for counting extern references.
+    */
+    class Interpreter
+    {
+    public:
+        struct ExternVariableEntry
+        {
+            ExternVariableBase* variable;
+            Str name;
+        };
+
+        struct ExternFunctionEntry
+        {
+            ExternFunctionBase* function;
+            Str name;
+        };
+
+        struct ExternClassEntry
+        {
+            ExternClassBase* externClass;
+            Str name;
+        };
+
+        /** An entry of the instance stack. */
+        struct InstanceEntry
+        {
+            int changed, objectId, serial, derived;
+        };
+
+        /** An entry of the interpreter context stack. */
+        struct ContextEntry
+        {
+            Interpreter* previous;
+            int thread;
+            int wait;
+        };
+
+        static constexpr int maxInstanceDepth = 128;
+        static constexpr int maxContextDepth = 128;
+
+        //==============================================================================
+        Interpreter();
+        virtual ~Interpreter();
+
+        /** The interpreter whose entry point is running on this process; null when none. */
+        static Interpreter* getCurrent() noexcept;
+
+        /** Makes this interpreter current for its lifetime, the previous one current again after:
+            the bracket of every entry point. Nests up to maxContextDepth. */
+        class Scope
+        {
+        public:
+            explicit Scope (Interpreter& interpreter);
+            ~Scope();
+
+            Scope (const Scope&) = delete;
+            Scope& operator= (const Scope&) = delete;
+
+        private:
+            Interpreter& owner;
+        };
+
+        //==============================================================================
+        // Extern registry.
+        void addExternLibrary (const char* name);
+        void addExternFunction (const char* name, ExternFunctionBase* function);
+        void addExternVariable (const char* name, ExternVariableBase* variable);
+        void addExternClass (const char* name, ExternClassBase* externClass);
+
+        int get_extern_class (const char* name) const;
+        int get_extern_variable (const char* name) const;
+        int get_extern_function (const char* name, int numArgs, int allowDefaults = 1) const;
+        int isExternClass (const char* name) const;
+        int isExternVariable (const char* name) const;
+        int isExternFunction (const char* name) const;
+        int isExternLibrary (const char* name) const;
+
+        ExternClassBase* getExternClass (int index) const;
+        ExternClassBase* getExternClass (const char* name) const;
+        const char* getExternClassName (int index) const;
+        int findExternClass (const char* name) const;
+        int findExternClassByType (const ExternTypeInfo* type) const;
+        Str getExternInfo() const;
+
+        int getNumExternClasses() const noexcept            { return externClasses.size(); }
+        int getNumExternFunctions() const noexcept          { return externFunctions.size(); }
+        int getNumExternVariables() const noexcept          { return externVariables.size(); }
+        const ExternClassEntry& getExternClassEntry (int i) const noexcept         { return externClasses[i]; }
+        const ExternFunctionEntry& getExternFunctionEntry (int i) const noexcept   { return externFunctions[i]; }
+        const ExternVariableEntry& getExternVariableEntry (int i) const noexcept   { return externVariables[i]; }
+
+        //==============================================================================
+        // Built-in types, swizzles and the small readers the compilers share.
+        int get_builtin_type (const char* name) const;
+        int isBuiltinType (const char* word) const;
+        int get_swizzle (const char* text) const;
+        int isLabel (const char* token) const;
+        int isName (const char* text) const;
+        int getNumArgs (const char* text) const;
+        int getOperatorClass (int kind) const;
+        int getOperatorPriority (int kind) const;
+        int readString (const char* text, Str& out) const;
+        int readQualifiedName (const char* text, Str& out) const;
+        int readWord (const char* text, Str& out) const;
+        int expectWhile (const char* text) const;
+        char getNextChar (const char* text) const;
+        int skipSpaces (const char* text) const;
+        int readBlock (const char* text, Str& out, char open, char close) const     { return Parser::readBlock (text, out, open, close); }
+        int readArea (const char* text, Str& out) const                             { return Parser::readArea (text, out); }
+        int readConstant (const char* text, Str& out) const                         { return Parser::readConstant (text, out); }
+        int readName (const char* text, Str& out) const                             { return Parser::readName (text, out); }
+        int expectSymbol (const char* text, char c) const                           { return Parser::expectSymbol (text, c); }
+        void setDefines (const char* list)                                          { parser.setDefines (list); }
+        void setDefine (const char* name, const char* value = nullptr)              { parser.setDefine (name, value); }
+        void clearDefines()                                                         { parser.clearDefines(); }
+        int isPragma (const char* name) const                                       { return parser.isPragma (name); }
+        Parser& getParser() noexcept                                                { return parser; }
+
+        int isLoaded() const noexcept                       { return root != nullptr ? 1 : 0; }
+        const char* getVersion() const noexcept             { return "1.00"; }
+
+        /** 1 when the word is one of the language's reserved words. */
+        int isReservedWord (const char* word) const;
+
+        //==============================================================================
+        // Program tables.
+        ValueStack& getStack() noexcept                     { return stack; }
+        int getStackDepth() const noexcept                  { return stack.depth; }
+        Variable popStack();
+
+        Vector<Variable>& getConstants() noexcept           { return constants; }
+        Vector<UserArray*>& getArrays() noexcept            { return arrays; }
+        Vector<UserClass*>& getClasses() noexcept           { return classes; }
+        Vector<NameSpace*>& getNameSpaces() noexcept        { return nameSpaces; }
+        Vector<Variable*>& getVariableBases() noexcept      { return variableBases; }
+        Vector<int*>& getArrayHandles() noexcept            { return arrayHandles; }
+        Vector<int>& getCode() noexcept                     { return code; }
+        Vector<int>& getFreeArrays() noexcept               { return freeArrays; }
+        NameSpace* getRoot() const noexcept                 { return root; }
+        void setRoot (NameSpace* ns) noexcept               { root = ns; }
+        Machine* getMachine() const noexcept                { return machine.get(); }
+        Optimizer* getOptimizer() const noexcept            { return optimizer.get(); }
+
+        /** The array of an id; null for an id outside the table or a freed one. */
+        UserArray* getArray (int id) const noexcept         { return id >= 0 && id < arrays.size() ? arrays[id] : nullptr; }
+
+        /** Adds an array to the table, reusing a freed id first; returns its id. */
+        int addArray (UserArray* array);
+
+        /** Frees an array id and deletes its array. */
+        void removeArray (int id);
+
+        /** Forgets the loaded script: name spaces, constants, arrays, classes, code; clears every
+            stack slot and every extern class. The registry stays. */
+        void clear();
+
+        //==============================================================================
+        // Script classes.
+        UserClass* getUserClass (int classId) const;
+        Str getUserClassName (int classId) const;
+        void* getUserObject (int classId, int objectId, int instance) const;
+        int hasUserClassOperator (int classId, int op) const;
+
+        /** Runs the class's special method with copies of the operands and gives its result. */
+        Variable user_class_operator (int classId, int op, const Variable& a, const Variable& b, const Variable* c = nullptr);
+
+        //==============================================================================
+        /** Calls f for every live interpreter (engine objects that go away drop their records). */
+        template <typename F>
+        static void forEachInterpreter (F&& f)
+        {
+            for (auto* i = first; i != nullptr; i = i->next)
+                f (*i);
+        }
+
+    private:
+        // 1. Extern registry.
+        Set<Str> libraries;
+        Vector<ExternVariableEntry> externVariables;
+        Map<Str, int> externVariableNames;
+        Vector<ExternFunctionEntry> externFunctions;
+        Map<Str, int> externFunctionNames;
+        Vector<ExternClassEntry> externClasses;
+        Map<Str, int> externClassNames;
+        Map<int, int> externClassTypes;
+
+        // 2. Reserved words; 3. the tokenizer.
+        Set<Str> reservedWords;
+        Parser parser;
+
+        // 4. Statement parser state.
+        int parseDepth = 0;
+        int parsePosition = -1;
+
+        // 5 to 10. Program tables.
+        Vector<Variable> constants;
+        Vector<UserArray*> arrays;
+        Vector<UserClass*> classes;
+        Map<int, Str> unresolvedLabels;
+        Vector<int> freeArrays;
+        Vector<int> freeThreads;
+
+        // 11, 12. Name spaces.
+        NameSpace* root = nullptr;
+        Vector<NameSpace*> nameSpaces;
+        Vector<Variable*> variableBases;
+        Vector<int*> arrayHandles;
+
+        // 13, 14. Labels, function cache, code.
+        Map<Str, int> labels;
+        Map<Str, int> functionCache;
+        Vector<int> waitList;
+        Vector<int> code;
+        Vector<int> machineWords;
+
+        // 15 to 17. Fixed stacks, allocated once.
+        ValueStack stack;
+        std::unique_ptr<Variable[]> stackValues;
+        int instanceDepth = 0;
+        std::unique_ptr<InstanceEntry[]> instances;
+        int contextDepth = 0;
+        std::unique_ptr<ContextEntry[]> contexts;
+
+        // 19. Optimizer and machine.
+        std::unique_ptr<Optimizer> optimizer;
+        std::unique_ptr<Machine> machine;
+
+        // Live interpreters, for engine objects that disappear under script handles.
+        Interpreter* next = nullptr;
+        Interpreter* previous = nullptr;
+        static Interpreter* first;
+    };
+}

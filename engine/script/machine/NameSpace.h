@@ -1,0 +1,256 @@
+#pragma once
+
+#include "engine/core/Map.h"
+#include "engine/core/Str.h"
+#include "engine/core/StrStack.h"
+#include "engine/core/Vector.h"
+#include "engine/script/machine/Variable.h"
+
+#include <cstdint>
+
+namespace kvn
+{
+    class Interpreter;
+    class Stream_t;
+
+    /** The symbol table of one scope of a script: the root, a namespace block, a class body, a
+        function body or a statement block. It owns the names declared in it and the storage of
+        its variables, the handles of its arrays and the code addresses of its functions, and it
+        keeps the interpreter's per-namespace tables (variable bases, array handles) in step, so
+        that the machine reaches a value by id with two indexings and never by name.
+
+        Ids are slot x 65536 + namespace index; -1 is none. At most maxEntries entries of each
+        kind per namespace and maxNameSpaces namespaces per interpreter. Lookups climb from the
+        scope outward (see the search order in the source); declarations check before they change
+        anything, so a refused declaration leaves the namespace as it was.
+
+        Namespaces of one interpreter are used by one thread at a time. Children are owned and die
+        with their parent; the interpreter destroys the root.
+    */
+    class NameSpace
+    {
+    public:
+        static constexpr int maxEntries = 32767;
+        static constexpr int maxNameSpaces = 65535;
+        static constexpr int maxArguments = 127;
+
+        /** Nesting bound of lookups through class bases (a restored cache may hold a cycle). */
+        static constexpr int maxLookupDepth = 256;
+
+        struct ConstantEntry
+        {
+            Str name;
+            std::int32_t index = 0;
+        };
+
+        struct VariableEntry
+        {
+            Str name;
+            std::uint8_t access = 0;
+            std::uint8_t flag = 0;
+            std::uint8_t used = 0;
+        };
+
+        struct ArrayEntry
+        {
+            Str name;
+            std::uint8_t access = 0;
+            std::uint8_t used = 0;
+        };
+
+        struct Argument
+        {
+            Variable scratch;
+            Str name;
+            Str type;
+            Str defaultText;
+            std::uint8_t reference = 0;
+            std::uint8_t array = 0;
+            std::int32_t binding = -1;
+        };
+
+        struct FunctionEntry
+        {
+            Str name;
+            std::uint8_t access = 0;
+            std::int32_t start = -1;
+            std::int32_t end = -1;
+            std::int32_t active = 0;
+            std::int64_t runtime = 0;
+            Vector<Argument, std::int8_t> arguments;
+            NameSpace* body = nullptr;
+        };
+
+        struct ClassEntry
+        {
+            Str name;
+            std::int32_t start = -1;
+            std::int32_t end = -1;
+            std::int32_t userClass = -1;
+            NameSpace* nameSpace = nullptr;
+        };
+
+        //==============================================================================
+        /** A namespace of the current interpreter, registered in its tables and in the parent's
+            children; raises for a name with ':' or when the interpreter has maxNameSpaces. */
+        NameSpace (NameSpace* parent, const char* name);
+
+        /** An empty namespace registered nowhere, for the cache reader. */
+        NameSpace();
+
+        virtual ~NameSpace();
+
+        int getIndex() const noexcept                   { return index; }
+        NameSpace* getParent() const noexcept           { return parent; }
+        const char* getName() const noexcept            { return name.get(); }
+        Interpreter* getInterpreter() const noexcept    { return interpreter; }
+        const VectorShort<NameSpace*>& getChildren() const noexcept     { return children; }
+
+        int checkName (const char* name) const;
+        StrStack<256> getPrefix() const;
+
+        //==============================================================================
+        int addVariable (int type, int classWord, const char* name);
+        int addArray (int elementType, int elementClass, const char* name);
+        int addConstant (const char* name, const Variable& value);
+        int addConstant (const Variable& value);
+        int addFunction (const char* name, int numArgs);
+        int addClass (const char* name);
+        int renameVariable (const char* oldName, const char* newName);
+        int renameArray (const char* oldName, const char* newName);
+        void addUsing (NameSpace* ns);
+
+        //==============================================================================
+        int isVariable (const char* name);
+        int isArray (const char* name);
+        int isConstant (const char* name);
+        int isClass (const char* name);
+        int isFunction (const char* name);
+        int isFunction (const char* name, int numArgs);
+
+        int getVariableID (const char* name);
+        int getArrayID (const char* name);
+        int getClassID (const char* name);
+        int getFunctionID (const char* name, int numArgs);
+        int getConstant (const char* name);
+
+        int getAccess (const char* name) const;
+        NameSpace* findNameSpace (const char* path) const;
+        int getScopeClassID() const;
+        int getScopeFunctionID() const;
+        NameSpace* getSwitch();
+        NameSpace* getLoop();
+        int isLoopBreak() const;
+        int isSwitchBreak() const;
+
+        //==============================================================================
+        // Compiler state.
+        void setAccess (int mode) noexcept              { access = (std::uint8_t) mode; }
+        int getAccessMode() const noexcept              { return access; }
+        void setLoop (int on) noexcept                  { loop = (std::uint8_t) on; }
+        void setSwitchMark (int on) noexcept            { switchMark = (std::uint8_t) on; }
+        void setOwningFunction (int id) noexcept        { owningFunction = id; }
+        void setOwningClass (int id) noexcept           { owningClass = id; }
+        int getOwningFunction() const noexcept          { return owningFunction; }
+        int getOwningClass() const noexcept             { return owningClass; }
+        VectorShort<std::int32_t>& getBreaks() noexcept         { return breaks; }
+        VectorShort<std::int32_t>& getContinues() noexcept      { return continues; }
+        Map<std::int32_t, std::int32_t>& getCases() noexcept    { return cases; }
+        int getDefaultAddress() const noexcept          { return defaultAddress; }
+        void setDefaultAddress (int address) noexcept   { defaultAddress = address; }
+
+        //==============================================================================
+        // Tables.
+        VectorShort<ConstantEntry>& getConstants() noexcept     { return constants; }
+        VectorShort<VariableEntry>& getVariables() noexcept     { return variables; }
+        VectorShort<ArrayEntry>& getArrays() noexcept           { return arrays; }
+        VectorShort<FunctionEntry>& getFunctions() noexcept     { return functions; }
+        VectorShort<ClassEntry>& getClasses() noexcept          { return classes; }
+        VectorShort<Variable>& getValues() noexcept             { return values; }
+        VectorShort<std::int32_t>& getArrayHandles() noexcept   { return handles; }
+        VectorShort<std::int32_t>& getFunctionAddresses() noexcept  { return addresses; }
+        const std::int32_t* getFunctionAddressView() const noexcept { return addressView; }
+
+        /** The class's record index and name for a class slot (empty and -1 outside the table). */
+        int getUserClassIndex (int slot) const noexcept;
+        const char* getClassName (int slot) const noexcept;
+
+        /** Refreshes the interpreter's variable-base and array-handle entries and the address view. */
+        void updateTables() noexcept;
+
+        //==============================================================================
+        void check();
+        void clear();
+        void pushVariables();
+        void pushArrays();
+        void popArrays();
+        void popVariables();
+
+        void saveState (Stream_t& stream) const;
+        void restoreState (Stream_t& stream);
+
+        /** The namespace section of a compiled-script cache for the current interpreter: the count,
+            then every namespace in index order. */
+        static void saveAll (Stream_t& stream);
+
+        /** Reads that section into the current interpreter, which must hold no namespaces: every
+            index is checked against the table and the tree must be sound, else the reader raises
+            and nothing is kept. The root is namespace 0. */
+        static void restoreAll (Stream_t& stream);
+
+    private:
+        enum Kind
+        {
+            VARIABLE,
+            ARRAY,
+            CONSTANT,
+            CLASS,
+            FUNCTION
+        };
+
+        struct Query
+        {
+            Kind kind;
+            int numArgs;        // -1: any count
+            bool get;           // get operations: defaults pass and the can't-find error
+        };
+
+        struct Found
+        {
+            int status;         // 0 not found, 1 found, 2 qualified namespace missing
+            int id;
+        };
+
+        Interpreter* interpreter;
+        std::int32_t index = 0;
+        NameSpace* parent = nullptr;
+        VectorShort<NameSpace*> children;
+        Vector<NameSpace*> used;
+        Str name;
+        std::int32_t owningFunction = -1;
+        std::int32_t owningClass = -1;
+        std::uint8_t access = 0;
+        std::uint8_t loop = 0;
+        std::uint8_t switchMark = 0;
+        VectorShort<std::int32_t> breaks;
+        VectorShort<std::int32_t> continues;
+        Map<std::int32_t, std::int32_t> cases;
+        std::int32_t defaultAddress = 0;
+        VectorShort<ConstantEntry> constants;
+        VectorShort<VariableEntry> variables;
+        VectorShort<ArrayEntry> arrays;
+        VectorShort<FunctionEntry> functions;
+        VectorShort<ClassEntry> classes;
+        VectorShort<Variable> values;
+        VectorShort<std::int32_t> handles;
+        VectorShort<std::int32_t> addresses;
+        const std::int32_t* addressView = nullptr;
+
+        Found lookup (const Query& q, const char* name, int depth, bool hideAncestors);
+        Found findOwn (const Query& q, const char* name);
+        NameSpace* findFirstComponent (const char* component);
+        NameSpace* getBaseClassNameSpace() const;
+        int id (int slot) const noexcept                { return slot * 65536 + index; }
+        int runLookup (Kind kind, const char* name, int numArgs, bool get, const char* message);
+    };
+}
