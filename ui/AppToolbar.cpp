@@ -374,7 +374,8 @@ namespace cmn
     void AppToolbar::showOverflowMenu()
     {
         juce::PopupMenu menu;
-        menu.addCustomItem (1, std::make_unique<MissingItemsComponent> (*this, getThickness()), nullptr, juce::String());
+        // The title only names the entry for screen readers.
+        menu.addCustomItem (1, std::make_unique<MissingItemsComponent> (*this, getThickness()), nullptr, "More...");
         menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (overflowButton.get()));
     }
 
