@@ -14,7 +14,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev libxml2-dev clang
   fonts-dejavu-core xvfb xauth
   python3 python3-mido python3-numpy libxml2-utils zip unzip locales
-  libglm-dev qhull-bin
+  libglm-dev qhull-bin imagemagick
 )
 
 missing=()

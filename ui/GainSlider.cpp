@@ -28,7 +28,12 @@ namespace cmn
         setScrollWheelEnabled (false);
 
         const auto clampTo = [] (double start, double end, double v) { return juce::jlimit (start, end, v); };
-        juce::NormalisableRange<double> range (0.0, topDb > bottomDb ? 1.0 : 0.0, clampTo, clampTo, clampTo);
+        juce::NormalisableRange<double> range (0.0, 1.0, clampTo, clampTo, clampTo);
+
+        // A top level that is not above the bottom level leaves nothing to slide over.
+        if (topDb <= bottomDb)
+            range.end = 0.0;
+
         setNormalisableRange (range);
 
         onValueChange = [this]
