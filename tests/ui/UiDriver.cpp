@@ -33,7 +33,8 @@ namespace pvl::test::ui
             return t;
         }
 
-        void send (juce::Component& target, juce::Point<int> local, juce::ModifierKeys mods)
+        void send (juce::Component& target, juce::Point<int> local, juce::ModifierKeys mods,
+                   juce::MouseInputSource::InputSourceType type = juce::MouseInputSource::InputSourceType::mouse)
         {
             auto* peer = target.getPeer();
             jassert (peer != nullptr);
@@ -42,7 +43,7 @@ namespace pvl::test::ui
                 return;
 
             const auto pos = peer->getComponent().getLocalPoint (&target, local.toFloat());
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, mods,
+            peer->handleMouseEvent (type, pos, mods,
                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                     nextEventTime());
         }
@@ -51,8 +52,15 @@ namespace pvl::test::ui
     namespace mouse
     {
         void moveTo (juce::Component& c, juce::Point<int> local)     { send (c, local, {}); }
-        void press (juce::Component& c, juce::Point<int> local)      { send (c, local, juce::ModifierKeys::leftButtonModifier); }
-        void release (juce::Component& c, juce::Point<int> local)    { send (c, local, {}); }
+        void press (juce::Component& c, juce::Point<int> local, juce::MouseInputSource::InputSourceType type)
+        {
+            send (c, local, juce::ModifierKeys::leftButtonModifier, type);
+        }
+
+        void release (juce::Component& c, juce::Point<int> local, juce::MouseInputSource::InputSourceType type)
+        {
+            send (c, local, {}, type);
+        }
 
         void click (juce::Component& c, juce::Point<int> local)
         {

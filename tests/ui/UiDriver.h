@@ -20,8 +20,10 @@ namespace pvl::test::ui
     namespace mouse
     {
         void moveTo (juce::Component&, juce::Point<int> local);
-        void press (juce::Component&, juce::Point<int> local);
-        void release (juce::Component&, juce::Point<int> local);
+        void press (juce::Component&, juce::Point<int> local,
+                    juce::MouseInputSource::InputSourceType = juce::MouseInputSource::InputSourceType::mouse);
+        void release (juce::Component&, juce::Point<int> local,
+                      juce::MouseInputSource::InputSourceType = juce::MouseInputSource::InputSourceType::mouse);
         void click (juce::Component&, juce::Point<int> local);
 
         /** Moves the mouse far outside every window of the test. */
