@@ -48,7 +48,10 @@ namespace cmn
 
         if (svg == nullptr)
         {
-            setImages (nullptr);
+            // JUCE wants a normal image: an empty drawing stands for none.
+            const juce::DrawableComposite none;
+            setImages (&none);
+            iconLoaded = false;
             return;
         }
 
@@ -60,6 +63,7 @@ namespace cmn
                                                                        .withAlpha (alpha));
 
         setImages (normal.get(), nullptr, nullptr, nullptr, on.get());
+        iconLoaded = normal != nullptr;
     }
 
     void SvgDrawableButton::setToggleLook (bool on)

@@ -46,7 +46,7 @@ namespace cmn
         bool isWhiteWhenOn() const noexcept                 { return whiteWhenOn; }
 
         /** True when the button has an icon to show. */
-        bool hasIcon() const noexcept                       { return getNormalImage() != nullptr; }
+        bool hasIcon() const noexcept                       { return iconLoaded; }
 
         /** The alpha an icon opacity gives: 0 at or below 0, 255 at or above 1, else round(o × 255). */
         static juce::uint8 opacityToAlpha (float opacity);
@@ -66,6 +66,7 @@ namespace cmn
         bool outline = false;
         bool whiteWhenOn = false;
         juce::Colour customBackground { 0x00000000 };
+        bool iconLoaded = false;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SvgDrawableButton)
     };
