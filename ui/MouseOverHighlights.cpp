@@ -9,7 +9,25 @@ namespace cmn
     public:
         explicit OwnerMouseListener (MouseOverHighlights& o) : highlights (o) {}
 
-        void mouseEnter (const juce::MouseEvent&) override     { highlights.startWatching(); }
+        void mouseEnter (const juce::MouseEvent& e) override
+        {
+            record (e);
+            highlights.startWatching();
+        }
+
+        void mouseMove (const juce::MouseEvent& e) override    { record (e); }
+        void mouseDrag (const juce::MouseEvent& e) override    { record (e); }
+        void mouseExit (const juce::MouseEvent& e) override    { record (e); }
+        void mouseDown (const juce::MouseEvent& e) override    { record (e); }
+        void mouseUp (const juce::MouseEvent& e) override      { record (e); }
+
+        // Where the mouse was last seen by the area's own events: the watch follows the events
+        // the area received rather than asking the windowing system afresh.
+        void record (const juce::MouseEvent& e)
+        {
+            highlights.lastScreenPosition = e.getScreenPosition().toFloat();
+            highlights.hasLastPosition = true;
+        }
 
     private:
         MouseOverHighlights& highlights;
@@ -89,7 +107,7 @@ namespace cmn
             return;
         }
 
-        const auto pos = o->getMouseXYRelative();
+        const auto pos = hasLastPosition ? o->getLocalPoint (nullptr, lastScreenPosition).toInt() : o->getMouseXYRelative();
 
         if (o->getLocalBounds().contains (pos))
         {

@@ -49,6 +49,8 @@ namespace cmn
         bool highlighted = false;
         std::unique_ptr<OwnerMouseListener> ownerListener;
         std::unique_ptr<MouseOverWatcher> watcher;
+        juce::Point<float> lastScreenPosition;
+        bool hasLastPosition = false;
 
         JUCE_DECLARE_WEAK_REFERENCEABLE (MouseOverHighlights)
         JUCE_DECLARE_NON_COPYABLE (MouseOverHighlights)

@@ -42,10 +42,6 @@ namespace pvl::test::ui
             if (peer == nullptr)
                 return;
 
-            // The pointer itself moves too: code that asks where the mouse is (rather than
-            // waiting for events) sees the same place.
-            juce::Desktop::setMousePosition (target.localPointToGlobal (local));
-
             const auto pos = peer->getComponent().getLocalPoint (&target, local.toFloat());
             peer->handleMouseEvent (type, pos, mods,
                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
