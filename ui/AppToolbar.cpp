@@ -72,6 +72,7 @@ namespace cmn
     AppToolbar::~AppToolbar()
     {
         overflowButton->removeListener (this);
+        spacers.clear();
         items.clear (true);
     }
 
@@ -88,6 +89,7 @@ namespace cmn
 
         item->setWantsKeyboardFocus (false);
         items.add (item);
+        spacers.add (dynamic_cast<Spacer*> (item));
         item->setVisible (true);
         addAndMakeVisible (item);
         resized();
@@ -266,13 +268,17 @@ namespace cmn
 
         juce::StretchableObjectResizer resizer;
         juce::Array<juce::Component*> placed;
+        juce::Array<bool> placedIsSpacer;
+        placed.ensureStorageAllocated (items.size());
+        placedIsSpacer.ensureStorageAllocated (items.size());
 
-        for (auto* item : items)
+        for (int index = 0; index < items.size(); ++index)
         {
+            auto* item = items.getUnchecked (index);
             double size = 0, minimum = 0, maximum = 0;
             int order = 3;
 
-            if (auto* spacer = dynamic_cast<Spacer*> (item))
+            if (auto* spacer = spacers.getUnchecked (index))
             {
                 spacer->vertical = isVertical;
 
@@ -298,11 +304,13 @@ namespace cmn
                 size = minimum = maximum = isVertical ? item->getHeight() : item->getWidth();
             }
 
+            // An item taking part is shown once its place is known (below), so that items past
+            // the end are not shown and hidden again at every layout.
             if (size > 0)
             {
-                item->setVisible (true);
                 resizer.addItem (size, minimum, maximum, order);
                 placed.add (item);
+                placedIsSpacer.add (spacers.getUnchecked (index) != nullptr);
             }
             else
             {
@@ -345,7 +353,7 @@ namespace cmn
             animator.cancelAnimation (item, false);
 
             const int size = (int) resizer.getItemSize (i);
-            const bool isSpacer = dynamic_cast<Spacer*> (item) != nullptr;
+            const bool isSpacer = placedIsSpacer.getUnchecked (i);
 
             if (isVertical)
             {
@@ -387,7 +395,7 @@ namespace cmn
         {
             auto* item = owner.items.getUnchecked (i);
 
-            if (dynamic_cast<Spacer*> (item) != nullptr || item->isVisible() || owner.hiddenItems.contains (item))
+            if (owner.spacers.getUnchecked (i) != nullptr || item->isVisible() || owner.hiddenItems.contains (item))
                 continue;
 
             indices.insert (0, i);

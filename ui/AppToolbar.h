@@ -101,6 +101,7 @@ namespace cmn
         std::unique_ptr<juce::Button> overflowButton;
         juce::SortedSet<juce::Component*> hiddenItems;
         juce::OwnedArray<juce::Component> items;
+        juce::Array<Spacer*> spacers;       // parallel to items: the spacer, or null for another item
 
         JUCE_DECLARE_WEAK_REFERENCEABLE (AppToolbar)
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppToolbar)

@@ -64,6 +64,9 @@ namespace cmn
         constexpr int allSegments = 0x7f;
         constexpr float maxSlantDegrees = 75.0f;
         constexpr float minFitRatio = 0.75f;
+        constexpr int subPixelSteps = 16;
+        constexpr int maxCachedSide = 512;
+        constexpr size_t maxCachedChars = 64;
     }
 
     juce::Rectangle<float> IndicatorDigit::Segment::getBounds()
@@ -130,6 +133,7 @@ namespace cmn
     void IndicatorDigit::setSlant (float angleDegrees)
     {
         slant = angleDegrees;
+        cache.clear();
         const float shear = std::tan (juce::degreesToRadians (juce::jlimit (-maxSlantDegrees, maxSlantDegrees, angleDegrees)));
 
         for (auto& glyph : glyphs)
@@ -241,9 +245,32 @@ namespace cmn
         if (mask == 0)
             return 0.0f;
 
-        g.setColour (colour);
         const auto origin = area.getTopLeft();
+        const bool polygons = ! glyph.segments.empty() && glyph.segments.front().scaledPoints.size() > 2;
 
+        // Copying a rendered character is exact only on a plain pixel grid; printing and scaled
+        // contexts draw the polygons themselves.
+        if (polygons && ! g.isVectorDevice() && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f)
+        {
+            const float left = std::floor (origin.x), top = std::floor (origin.y);
+            const int fractionX = juce::roundToInt ((origin.x - left) * (float) subPixelSteps);
+            const int fractionY = juce::roundToInt ((origin.y - top) * (float) subPixelSteps);
+
+            if (const auto* image = findOrRender (glyph, mask, colour, fractionX, fractionY))
+            {
+                g.setOpacity (1.0f);
+                g.drawImageAt (*image, (int) left - 1, (int) top - 1);
+                return area.getWidth();
+            }
+        }
+
+        g.setColour (colour);
+        fillSegments (g, glyph, mask, origin);
+        return area.getWidth();
+    }
+
+    void IndicatorDigit::fillSegments (juce::Graphics& g, const Glyph& glyph, int mask, juce::Point<float> origin) const
+    {
         for (size_t i = 0; i < glyph.segments.size(); ++i)
         {
             if ((mask & bit ((int) i)) == 0)
@@ -267,8 +294,39 @@ namespace cmn
                 g.fillPath (path);
             }
         }
+    }
 
-        return area.getWidth();
+    const juce::Image* IndicatorDigit::findOrRender (const Glyph& glyph, int mask, juce::Colour colour,
+                                                     int fractionX, int fractionY)
+    {
+        const int styleIndex = (int) (&glyph - glyphs.data());
+        const auto argb = colour.getARGB();
+
+        for (auto& entry : cache)
+            if (entry.style == styleIndex && entry.mask == mask && entry.scale == glyph.currentScale && entry.argb == argb
+                 && entry.fractionX == fractionX && entry.fractionY == fractionY)
+                return &entry.image;
+
+        const int w = (int) std::ceil (glyph.bounds.getWidth() * glyph.currentScale) + 3;
+        const int h = (int) std::ceil (glyph.bounds.getHeight() * glyph.currentScale) + 3;
+
+        if (w > maxCachedSide || h > maxCachedSide)
+            return nullptr;
+
+        if (cache.size() >= maxCachedChars)
+            cache.erase (cache.begin());
+
+        juce::Image image (juce::Image::ARGB, w, h, true);
+        {
+            juce::Graphics ig (image);
+            ig.setColour (colour);
+            // One pixel of room on the top and left for anti-aliasing, plus the sub-pixel offset.
+            fillSegments (ig, glyph, mask, { 1.0f + (float) fractionX / (float) subPixelSteps,
+                                             1.0f + (float) fractionY / (float) subPixelSteps });
+        }
+
+        cache.push_back ({ styleIndex, mask, glyph.currentScale, argb, fractionX, fractionY, image });
+        return &cache.back().image;
     }
 
     //==============================================================================

@@ -66,6 +66,23 @@ namespace cmn
         float slant = 0.0f;
         std::vector<Glyph> glyphs;
         int style = 0;
+
+    private:
+        /** A character's lit segments rendered once for a style, scale, colour and sub-pixel
+            offset: a read-out redrawn every frame then only copies pixels. */
+        struct CachedChar
+        {
+            int style, mask;
+            float scale;
+            juce::uint32 argb;
+            int fractionX, fractionY;
+            juce::Image image;
+        };
+
+        void fillSegments (juce::Graphics&, const Glyph&, int mask, juce::Point<float> origin) const;
+        const juce::Image* findOrRender (const Glyph&, int mask, juce::Colour, int fractionX, int fractionY);
+
+        std::vector<CachedChar> cache;
     };
 
     //==============================================================================
