@@ -1,5 +1,6 @@
 #include "ui/IndicatorDigit.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace cmn
@@ -64,9 +65,6 @@ namespace cmn
         constexpr int allSegments = 0x7f;
         constexpr float maxSlantDegrees = 75.0f;
         constexpr float minFitRatio = 0.75f;
-        constexpr int subPixelSteps = 16;
-        constexpr int maxCachedSide = 512;
-        constexpr size_t maxCachedChars = 64;
     }
 
     juce::Rectangle<float> IndicatorDigit::Segment::getBounds()
@@ -133,7 +131,7 @@ namespace cmn
     void IndicatorDigit::setSlant (float angleDegrees)
     {
         slant = angleDegrees;
-        cache.clear();
+        fonts.clear();
         const float shear = std::tan (juce::degreesToRadians (juce::jlimit (-maxSlantDegrees, maxSlantDegrees, angleDegrees)));
 
         for (auto& glyph : glyphs)
@@ -248,18 +246,19 @@ namespace cmn
         const auto origin = area.getTopLeft();
         const bool polygons = ! glyph.segments.empty() && glyph.segments.front().scaledPoints.size() > 2;
 
-        // Copying a rendered character is exact only on a plain pixel grid; printing and scaled
-        // contexts draw the polygons themselves.
+        // The glyph cache draws what the polygons cover only on a plain pixel grid; printing and
+        // scaled contexts fill the polygons themselves.
         if (polygons && ! g.isVectorDevice() && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f)
         {
-            const float left = std::floor (origin.x), top = std::floor (origin.y);
-            const int fractionX = juce::roundToInt ((origin.x - left) * (float) subPixelSteps);
-            const int fractionY = juce::roundToInt ((origin.y - top) * (float) subPixelSteps);
+            const float height = glyph.bounds.getHeight() * glyph.currentScale;
 
-            if (const auto* image = findOrRender (glyph, mask, colour, fractionX, fractionY))
+            if (const auto* font = getFont (style, height))
             {
-                g.setOpacity (1.0f);
-                g.drawImageAt (*image, (int) left - 1, (int) top - 1);
+                const auto upper = juce::CharacterFunctions::toUpperCase (c);
+                const juce::PositionedGlyph positioned (*font, upper, (int) upper, origin.x, origin.y + height,
+                                                        glyph.bounds.getWidth() * glyph.currentScale, false);
+                g.setColour (colour);
+                positioned.draw (g);
                 return area.getWidth();
             }
         }
@@ -296,37 +295,57 @@ namespace cmn
         }
     }
 
-    const juce::Image* IndicatorDigit::findOrRender (const Glyph& glyph, int mask, juce::Colour colour,
-                                                     int fractionX, int fractionY)
+    const juce::Font* IndicatorDigit::getFont (int styleIndex, float height)
     {
-        const int styleIndex = (int) (&glyph - glyphs.data());
-        const auto argb = colour.getARGB();
-
-        for (auto& entry : cache)
-            if (entry.style == styleIndex && entry.mask == mask && entry.scale == glyph.currentScale && entry.argb == argb
-                 && entry.fractionX == fractionX && entry.fractionY == fractionY)
-                return &entry.image;
-
-        const int w = (int) std::ceil (glyph.bounds.getWidth() * glyph.currentScale) + 3;
-        const int h = (int) std::ceil (glyph.bounds.getHeight() * glyph.currentScale) + 3;
-
-        if (w > maxCachedSide || h > maxCachedSide)
+        if (! juce::isPositiveAndBelow (styleIndex, (int) glyphs.size()))
             return nullptr;
 
-        if (cache.size() >= maxCachedChars)
-            cache.erase (cache.begin());
+        if (fonts.size() != glyphs.size())
+            fonts.resize (glyphs.size());
 
-        juce::Image image (juce::Image::ARGB, w, h, true);
+        auto& font = fonts[(size_t) styleIndex];
+
+        if (font == nullptr)
         {
-            juce::Graphics ig (image);
-            ig.setColour (colour);
-            // One pixel of room on the top and left for anti-aliasing, plus the sub-pixel offset.
-            fillSegments (ig, glyph, mask, { 1.0f + (float) fractionX / (float) subPixelSteps,
-                                             1.0f + (float) fractionY / (float) subPixelSteps });
+            const auto& glyph = glyphs[(size_t) styleIndex];
+            const float unit = glyph.bounds.getHeight();
+
+            // JUCE's glyph cache tells fonts apart by name: every font made here has its own.
+            static std::atomic<int> fontsMade { 0 };
+
+            // Font units: 1 is the glyph's height, the baseline at its bottom.
+            auto typeface = new juce::CustomTypeface();
+            typeface->setCharacteristics ("IndicatorDigit" + juce::String (++fontsMade), 1.0f, false, false, ' ');
+
+            for (auto c : juce::String ("0123456789-ABCDEFOR"))
+            {
+                juce::Path outline;
+
+                for (size_t i = 0; i < glyph.segments.size(); ++i)
+                {
+                    const auto& points = glyph.segments[i].basePoints;
+
+                    if ((getSegmentMask (c) & bit ((int) i)) == 0 || points.size() < 3)
+                        continue;
+
+                    outline.startNewSubPath (points[0].x / unit, points[0].y / unit - 1.0f);
+
+                    for (size_t k = 1; k < points.size(); ++k)
+                        outline.lineTo (points[k].x / unit, points[k].y / unit - 1.0f);
+
+                    outline.closeSubPath();
+                }
+
+                typeface->addGlyph (c, outline, glyph.bounds.getWidth() / unit);
+            }
+
+            font = std::make_unique<juce::Font> (juce::Typeface::Ptr (typeface));
         }
 
-        cache.push_back ({ styleIndex, mask, glyph.currentScale, argb, fractionX, fractionY, image });
-        return &cache.back().image;
+        if (font->getHeight() != height)
+            font->setHeight (height);
+
+        return font.get();
     }
 
     //==============================================================================

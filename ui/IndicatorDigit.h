@@ -68,21 +68,13 @@ namespace cmn
         int style = 0;
 
     private:
-        /** A character's lit segments rendered once for a style, scale, colour and sub-pixel
-            offset: a read-out redrawn every frame then only copies pixels. */
-        struct CachedChar
-        {
-            int style, mask;
-            float scale;
-            juce::uint32 argb;
-            int fractionX, fractionY;
-            juce::Image image;
-        };
-
         void fillSegments (juce::Graphics&, const Glyph&, int mask, juce::Point<float> origin) const;
-        const juce::Image* findOrRender (const Glyph&, int mask, juce::Colour, int fractionX, int fractionY);
 
-        std::vector<CachedChar> cache;
+        /** The characters of a size as a font of the height given, so that drawing a read-out
+            every frame goes through JUCE's glyph cache instead of filling polygons each time. */
+        const juce::Font* getFont (int styleIndex, float height);
+
+        std::vector<std::unique_ptr<juce::Font>> fonts;
     };
 
     //==============================================================================
