@@ -122,7 +122,8 @@ TEST (SlidingPanelComponent, AnAnimatedSlideNotifiesOnceWhenItEnds)
     pvl::test::runMessageLoopFor (100);
     ASSERT_EQ (events.pages, juce::Array<int> ({ 1 }));
     EXPECT_EQ (events.components[0], second);
-    EXPECT_GE (events.times[0] - start, 600.0 - 20.0);
+    // JUCE's animator counts the first step from its own previous tick, up to one frame early.
+    EXPECT_GE (events.times[0] - start, 600.0 - 50.0);
     EXPECT_EQ (panel.getContent().getX(), -200);
 
     panel.goToPage (0, false);
