@@ -251,8 +251,23 @@ TEST (ToolbarOverflowMenu, HoldsExactlyTheItemsThatDidNotFitWrappedAt400AndGives
     EXPECT_EQ (menuBody->getWidth(), 308 + 8);
     EXPECT_EQ (menuBody->getHeight(), 8 + 2 * thickness + 8);
 
-    mouse::click (*o.buttons[2], { 20, 10 });
-    pvl::test::runMessageLoopUntil ([&] { return ! o.clicked.isEmpty(); }, 5000);
+    // Another test process's window on the same display can take the focus, which closes a
+    // popup menu; the menu is then opened again before the click.
+    for (int attempt = 0; attempt < 5 && o.clicked.isEmpty(); ++attempt)
+    {
+        if (findOnDesktop<cmn::AppToolbar::MissingItemsComponent>() == nullptr)
+        {
+            o.bar.showOverflowMenu();
+            pvl::test::runMessageLoopUntil ([] { return findOnDesktop<cmn::AppToolbar::MissingItemsComponent>() != nullptr; }, 5000);
+            pvl::test::runMessageLoopFor (50);
+        }
+
+        if (o.buttons[2]->isShowing())
+            mouse::click (*o.buttons[2], { 20, 10 });
+
+        pvl::test::runMessageLoopUntil ([&] { return ! o.clicked.isEmpty(); }, 1000);
+    }
+
     EXPECT_EQ (o.clicked, juce::Array<int> ({ 2 }));
 
     juce::PopupMenu::dismissAllActiveMenus();
