@@ -5,8 +5,8 @@
 #include "app/MasterMixer.h"
 #include "app/Version.h"
 #include "app/services/FrameWndBase.h"
-#include "app/services/SplashMessageComponent.h"
 #include "app/services/StandInLookAndFeel.h"
+#include "app/services/StandInSplashMessage.h"
 #include "platform/AtomicFile.h"
 #include "platform/FakeAudioDeviceType.h"
 #include "platform/PrivateFolder.h"
@@ -35,6 +35,12 @@ namespace cmn
         AppBase::LookAndFeelFactory& getLookAndFeelFactory()
         {
             static AppBase::LookAndFeelFactory factory;
+            return factory;
+        }
+
+        AppBase::SplashFactory& getSplashFactory()
+        {
+            static AppBase::SplashFactory factory;
             return factory;
         }
 
@@ -132,14 +138,17 @@ namespace cmn
         AppBase& owner;
     };
 
-    class AppBase::SplashComponent final : public SplashMessageComponent
+    // Tells the app-global object when the splash notification shows and hides, whichever
+    // component shows it.
+    class AppBase::SplashWatcher final : public juce::ComponentListener
     {
     public:
-        explicit SplashComponent (AppBase& o) : owner (o) {}
+        SplashWatcher (AppBase& o, juce::Component& c) : owner (o), component (c)    { component.addComponentListener (this); }
+        ~SplashWatcher() override                                                     { component.removeComponentListener (this); }
 
-        void visibilityChanged() override
+        void componentVisibilityChanged (juce::Component& c) override
         {
-            if (isVisible())
+            if (c.isVisible())
                 owner.messageShown();
             else
                 owner.messageHidden();
@@ -147,6 +156,7 @@ namespace cmn
 
     private:
         AppBase& owner;
+        juce::Component& component;
     };
 
     //==============================================================================
@@ -178,7 +188,7 @@ namespace cmn
             }
 
             releaseAudioDevice();
-            splash.reset();
+            removeSplash();
             settingsFile.reset();
             commandManager.reset();
             notRunning = true;
@@ -199,7 +209,7 @@ namespace cmn
 
         // Windows and messages go before the look-and-feels they are drawn with.
         bubble.reset();
-        splash.reset();
+        removeSplash();
         mainWindow.reset();
     }
 
@@ -251,7 +261,7 @@ namespace cmn
         saveSettingsIfNeeded();
         releaseAudioDevice();
 
-        splash.reset();
+        removeSplash();
         settingsFile.reset();
         commandManager.reset();
 
@@ -827,12 +837,19 @@ namespace cmn
     {
         if (text.isEmpty())
         {
-            splash.reset();
+            removeSplash();
             return;
         }
 
-        splash.reset();
-        splash = std::make_unique<SplashComponent> (*this);
+        removeSplash();
+
+        if (auto& factory = getSplashFactory(); factory.create != nullptr && factory.show != nullptr)
+            splash = factory.create();
+
+        if (splash == nullptr)
+            splash = std::make_unique<StandInSplashMessage>();
+
+        splashWatcher = std::make_unique<SplashWatcher> (*this, *splash);
         splash->addToDesktop (0);
 
         auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
@@ -845,7 +862,21 @@ namespace cmn
         message.append (text, font.withHeight (font.getHeight() * sizeFactor),
                         lookAndFeel.findColour (juce::Label::textColourId));
 
-        splash->showMessage (message, splashDurationMs, mainWindow.get());
+        if (auto* standIn = dynamic_cast<StandInSplashMessage*> (splash.get()))
+            standIn->showMessage (message, splashDurationMs, mainWindow.get());
+        else
+            getSplashFactory().show (*splash, message, splashDurationMs);
+    }
+
+    void AppBase::removeSplash()
+    {
+        splashWatcher.reset();
+        splash.reset();
+    }
+
+    void AppBase::setSplashFactory (SplashFactory factory)
+    {
+        getSplashFactory() = std::move (factory);
     }
 
     juce::Component* AppBase::getMessageBubble() const noexcept    { return bubble.get(); }

@@ -17,7 +17,6 @@ namespace cmn
 {
     class BackgroundJobManager;
     class MasterMixer;
-    class SplashMessageComponent;
 
     /** The base of the one app-global object of the process: what any application of this family
         needs from start to end.
@@ -43,6 +42,15 @@ namespace cmn
         {
             std::function<std::unique_ptr<juce::LookAndFeel> (bool dark)> create;
             std::function<void (juce::LookAndFeel&)> applyColourScheme;
+        };
+
+        /** Makes the component of the splash notification and shows a message in it. The
+            executable installs the user-interface kit's splash with this; without one a plain
+            stand-in is used. */
+        struct SplashFactory
+        {
+            std::function<std::unique_ptr<juce::Component>()> create;
+            std::function<void (juce::Component&, const juce::AttributedString&, int durationMs)> show;
         };
 
         /** Window renderer ids. */
@@ -275,6 +283,9 @@ namespace cmn
         /** Installs the look-and-feel factory for every app-global object made afterwards. */
         static void setLookAndFeelFactory (LookAndFeelFactory factory);
 
+        /** Installs the maker of the splash notification's component (see SplashFactory). */
+        static void setSplashFactory (SplashFactory factory);
+
         /** The two look-and-feels (null before they exist). */
         juce::LookAndFeel* getStandardLookAndFeel() const noexcept      { return standardLookAndFeel.get(); }
         juce::LookAndFeel* getDarkLookAndFeel() const noexcept          { return darkLookAndFeel.get(); }
@@ -375,9 +386,10 @@ namespace cmn
     private:
         //==============================================================================
         class BubbleComponent;
-        class SplashComponent;
+        class SplashWatcher;
 
         void deleteMainWindow();
+        void removeSplash();
         static void releaseAudioDevice();
         void logRendererChoice (int id);
         juce::ComponentPeer* getMainClientPeer() const;
@@ -393,7 +405,8 @@ namespace cmn
         juce::Component::SafePointer<juce::Component> mainClientWindow;
         int rendererId = noRenderer;
         std::unique_ptr<juce::TopLevelWindow> mainWindow;
-        std::unique_ptr<SplashComponent> splash;
+        std::unique_ptr<juce::Component> splash;
+        std::unique_ptr<SplashWatcher> splashWatcher;
         std::unique_ptr<BubbleComponent> bubble;
         std::map<juce::String, RecentFileURLList> recentFiles;
         std::map<juce::String, juce::RecentlyOpenedFilesList> recentFolders;

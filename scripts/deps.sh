@@ -17,6 +17,7 @@ PACKAGES=(
   libglm-dev qhull-bin
   librsvg2-bin fonts-freefont-otf python3-fonttools
   liblua5.4-dev
+  imagemagick
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "ui/AppLabel.h"
 
+#include "ui/AppTextEditor.h"
 #include "ui/BaseLookAndFeel.h"
 
 namespace cmn
@@ -9,5 +10,19 @@ namespace cmn
     {
         setFont (getAppLookAndFeel().font);
         setInterceptsMouseClicks (false, false);
+    }
+
+    juce::TextEditor* AppLabel::createEditorComponent()
+    {
+        if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+            focused->giveAwayKeyboardFocus();
+
+        auto* editor = new AppTextEditor (getName(), 0);
+
+        // Unlike a free-standing editor, the label's editor ends the editing with Return and Escape.
+        editor->setWantsKeyboardFocus (true);
+        editor->setEscapeAndReturnKeysConsumed (true);
+        editor->applyFontToAllText (getLookAndFeel().getLabelFont (*this));
+        return editor;
     }
 }

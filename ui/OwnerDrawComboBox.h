@@ -5,8 +5,10 @@
 
 namespace cmn
 {
-    /** A combo box whose entries are painted by the subclass instead of shown as text; it keeps the
-        ids, the selection and the notifications of an ordinary combo box.
+    /** A combo box whose entries are painted by the subclass, in the closed box and in the drop-down
+        list alike; it keeps the ids, the selection and the notifications of an ordinary combo box.
+        The drop-down is one flat column (entries of sub-menus included) of entries as large as the
+        closed box. Disabled entries look disabled and cannot be chosen.
     */
     class OwnerDrawComboBox : public AppComboBox
     {
@@ -16,6 +18,33 @@ namespace cmn
         /** Paints the entry with the id into the area, which starts at (0, 0) of the component painted. */
         virtual void drawComboItem (juce::Graphics&, int itemId, juce::Rectangle<int> area,
                                     bool highlighted, bool enabled, bool selected) = 0;
+
+        /** The menu the drop-down shows, built from the box's entries. */
+        juce::PopupMenu createDropDownMenu();
+
+        void showPopup() override;
+
+        //==============================================================================
+        /** One entry of the drop-down list, painted by the box. */
+        class ComboMenuItem : public juce::PopupMenu::CustomComponent
+        {
+        public:
+            ComboMenuItem (OwnerDrawComboBox& owner, int itemId, bool itemEnabled, bool selected);
+
+            void paint (juce::Graphics&) override;
+            void getIdealSize (int& idealWidth, int& idealHeight) override;
+
+            int getItemId() const noexcept                  { return itemId; }
+            bool isItemEnabled() const noexcept             { return itemEnabled; }
+            bool isSelected() const noexcept                { return selected; }
+
+        private:
+            OwnerDrawComboBox& owner;
+            int itemId;
+            bool itemEnabled, selected;
+
+            JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ComboMenuItem)
+        };
 
         //==============================================================================
         /** The box's text box: it paints the selected entry through drawComboItem. */

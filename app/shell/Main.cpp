@@ -1,13 +1,14 @@
 #include "app/shell/Application.h"
 #include "app/shell/SarnGlobal.h"
 #include "ui/DarkGrayLookAndFeel.h"
+#include "ui/SplashMessageComponent.h"
 #include "ui/StandardLookAndFeel.h"
 
 namespace
 {
     // The executable is the one place that links both the application shell and the
-    // user-interface kit, so it hands the kit's look-and-feels to the app-global object and
-    // tells the kit's alert windows which window they belong to.
+    // user-interface kit, so it hands the kit's look-and-feels and splash to the app-global
+    // object and tells the kit's alert windows which window they belong to.
     struct AlertWindowOwner final : cmn::BaseLookAndFeel::AlertHost
     {
         juce::Component* getAlertParentWindow() override
@@ -39,6 +40,15 @@ namespace
         };
 
         cmn::AppBase::setLookAndFeelFactory (std::move (factory));
+
+        cmn::AppBase::SplashFactory splash;
+        splash.create = [] { return std::make_unique<cmn::SplashMessageComponent>(); };
+        splash.show = [] (juce::Component& component, const juce::AttributedString& text, int durationMs)
+        {
+            if (auto* message = dynamic_cast<cmn::SplashMessageComponent*> (&component))
+                message->showMessage (text, durationMs);
+        };
+        cmn::AppBase::setSplashFactory (std::move (splash));
 
         static AlertWindowOwner alertWindowOwner;
         cmn::BaseLookAndFeel::setAlertHost (&alertWindowOwner);

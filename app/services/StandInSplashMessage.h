@@ -7,10 +7,10 @@ namespace cmn
     /** A short message in a rounded bubble, centred over a window, that goes away after a time or
         at the next mouse click anywhere.
 
-        The least form the application shell's splash notification needs; the user-interface kit's
-        own implementation (ui/) replaces it with the shadow and the fade-out.
+        A plain stand-in used while no splash of the user-interface kit has been installed with
+        cmn::AppBase::setSplashFactory (the unit tests of the shell).
     */
-    class SplashMessageComponent : public juce::Component,
+    class StandInSplashMessage : public juce::Component,
                                    private juce::Timer
     {
     public:
@@ -23,8 +23,8 @@ namespace cmn
         /** The widest a line of the message may be laid out. */
         static constexpr float maxTextWidth = 256.0f;
 
-        SplashMessageComponent();
-        ~SplashMessageComponent() override;
+        StandInSplashMessage();
+        ~StandInSplashMessage() override;
 
         /** Shows the text, centred over the given window when there is one, for the given time
             (0: until the next click). */
@@ -44,6 +44,6 @@ namespace cmn
         int clickCount = 0;
         juce::uint32 expiryTime = 0;
 
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SplashMessageComponent)
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StandInSplashMessage)
     };
 }
