@@ -6,6 +6,11 @@ namespace kvn
 {
     FileStdio* FileStdio::open (const char* path, const char* mode)
     {
+        return open (path, mode, path);
+    }
+
+    FileStdio* FileStdio::open (const char* path, const char* mode, const char* name)
+    {
         if (path == nullptr || mode == nullptr)
             return nullptr;
 
@@ -26,7 +31,7 @@ namespace kvn
             return nullptr;
         }
 
-        return new FileStdio (f, path);
+        return new FileStdio (f, name != nullptr ? name : path);
     }
 
     FileStdio::~FileStdio()
