@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@ namespace kvn::test
     {
         const juce::File file { juce::String (path) };
         file.getParentDirectory().createDirectory();
-        file.replaceWithData (bytes.data(), bytes.size());
+        std::ofstream out (path, std::ios::binary | std::ios::trunc);
+        out.write (bytes.data(), (std::streamsize) bytes.size());
     }
 
     inline std::string readDiskFile (const std::string& path)
