@@ -2,6 +2,14 @@
 #include "engine/core/Log.h"
 
 #include <unzip.h>
+#include <zlib.h>
+
+#include <cstring>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <crypt.h>
+#pragma GCC diagnostic pop
 
 namespace kvn
 {
@@ -54,6 +62,8 @@ namespace kvn
         }
 
         entryOpen = false;
+        selectedDecrypted = false;
+        decrypted.clear();
         names.clear();
         entries.clear();
     }
@@ -74,19 +84,15 @@ namespace kvn
             entryOpen = false;
         }
 
+        selectedDecrypted = false;
+        decrypted.clear();
+
         if (unzSetOffset (archive, (uLong) found->second) != UNZ_OK)
         {
             Log::error ("PackageZip::selectFile(): can't locate \"%s\" file\n", name);
             return 0;
         }
 
-        if (unzOpenCurrentFilePassword (archive, key.size() > 0 ? key.get() : nullptr) != UNZ_OK)
-        {
-            Log::error ("PackageZip::selectFile(): can't open \"%s\" file\n", name);
-            return 0;
-        }
-
-        entryOpen = true;
         unz_file_info64 info {};
 
         if (unzGetCurrentFileInfo64 (archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
@@ -95,6 +101,20 @@ namespace kvn
             return 0;
         }
 
+        const bool encrypted = (info.flag & 1) != 0;
+        int method = 0;
+        int level = 0;
+
+        // Encrypted entries are read raw (the library cannot decrypt), the others decoded.
+        if ((encrypted && key.size() == 0)
+            || unzOpenCurrentFile3 (archive, &method, &level, encrypted ? 1 : 0, nullptr) != UNZ_OK)
+        {
+            Log::error ("PackageZip::selectFile(): can't open \"%s\" file\n", name);
+            return 0;
+        }
+
+        entryOpen = true;
+
         // The directory's claimed size is checked before anyone allocates for it.
         if (! isSaneSize ((long long) info.uncompressed_size, (long long) info.compressed_size))
         {
@@ -102,12 +122,113 @@ namespace kvn
             return 0;
         }
 
+        if (encrypted && ! readEncrypted (name, info.crc, method, (long long) info.compressed_size, (long long) info.uncompressed_size))
+            return 0;
+
         size = (int) info.uncompressed_size;
         return 1;
     }
 
+    bool PackageZip::readEncrypted (const char* name, unsigned long crc, int method, long long storedSize, long long size)
+    {
+        constexpr int headerSize = 12;
+
+        if (storedSize < headerSize || (method != 0 && method != Z_DEFLATED))
+        {
+            Log::error ("PackageZip::selectFile(): can't open \"%s\" file\n", name);
+            return false;
+        }
+
+        std::vector<unsigned char> stored ((std::size_t) storedSize);
+        long long total = 0;
+
+        while (total < storedSize)
+        {
+            const int n = unzReadCurrentFile (archive, stored.data() + total, (unsigned) (storedSize - total));
+
+            if (n <= 0)
+                break;
+
+            total += n;
+        }
+
+        unzCloseCurrentFile (archive);
+        entryOpen = false;
+
+        unsigned long table[256];
+        const z_crc_t* zlibTable = get_crc_table();
+
+        for (int i = 0; i < 256; ++i)
+            table[i] = zlibTable[i];
+
+        unsigned long keys[3];
+        init_keys (key.get(), keys, table);
+
+        for (unsigned char& c : stored)
+        {
+            int value = c;
+            zdecode (keys, table, value);
+            c = (unsigned char) value;
+        }
+
+        decrypted.assign ((std::size_t) size, 0);
+        bool unpacked = total == storedSize;
+
+        if (unpacked && method == 0)
+        {
+            unpacked = storedSize - headerSize == size;
+
+            if (unpacked && size > 0)
+                std::memcpy (decrypted.data(), stored.data() + headerSize, (std::size_t) size);
+        }
+        else if (unpacked)
+        {
+            z_stream stream {};
+            unpacked = inflateInit2 (&stream, -MAX_WBITS) == Z_OK;
+
+            if (unpacked)
+            {
+                unsigned char spare = 0;
+                stream.next_in = stored.data() + headerSize;
+                stream.avail_in = (uInt) (storedSize - headerSize);
+                stream.next_out = size > 0 ? decrypted.data() : &spare;
+                stream.avail_out = (uInt) size;
+                unpacked = inflate (&stream, Z_FINISH) == Z_STREAM_END && (long long) stream.total_out == size;
+                inflateEnd (&stream);
+            }
+        }
+
+        // A wrong key gives bytes that fail the entry's CRC.
+        if (! unpacked || ::crc32 (0L, decrypted.data(), (uInt) size) != crc)
+        {
+            decrypted.clear();
+            Log::error ("PackageZip::selectFile(): can't open \"%s\" file\n", name);
+            return false;
+        }
+
+        selectedDecrypted = true;
+        return true;
+    }
+
     int PackageZip::readFile (unsigned char* data, int size)
     {
+        if (selectedDecrypted)
+        {
+            selectedDecrypted = false;
+
+            if ((std::size_t) size != decrypted.size())
+            {
+                Log::error ("PackageZip::readFile(): can't read file\n");
+                return 0;
+            }
+
+            if (size > 0)
+                std::memcpy (data, decrypted.data(), decrypted.size());
+
+            decrypted.clear();
+            return 1;
+        }
+
         if (archive == nullptr || ! entryOpen || size < 0)
         {
             Log::error ("PackageZip::readFile(): can't read file\n");

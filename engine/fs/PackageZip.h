@@ -11,6 +11,10 @@ namespace kvn
     /** A zip archive read through minizip, with the file system's package key as the password
         of encrypted entries. Read-only; one entry is open between selectFile() and readFile().
         An entry whose bytes fail the archive's CRC check is not delivered.
+
+        The system's minizip is built without decryption, so an encrypted entry is read raw and
+        decrypted with minizip's own traditional-encryption routines (crypt.h), then inflated
+        and checked here; sizes are checked against the stored bytes before anything is read.
     */
     class PackageZip : public Package
     {
@@ -43,5 +47,11 @@ namespace kvn
         std::vector<Str> names;
         std::map<Str, long> entries;
         bool entryOpen = false;
+
+        // The decrypted bytes of the selected encrypted entry.
+        std::vector<unsigned char> decrypted;
+        bool selectedDecrypted = false;
+
+        bool readEncrypted (const char* name, unsigned long crc, int method, long long storedSize, long long size);
     };
 }
