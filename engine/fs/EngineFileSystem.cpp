@@ -65,6 +65,9 @@ namespace kvn
 
     EngineFileSystem::~EngineFileSystem()
     {
+        if (FileSystem::getCurrent() == this)
+            FileSystem::setCurrent (nullptr);
+
         shutdown();
         clearPackages();
     }
@@ -856,6 +859,18 @@ namespace kvn
     {
         std::vector<ExternPackage> registry;
         registry.swap (externPackages());
+
+        // The current file system must not keep reading (or later delete) what goes away here.
+        if (auto* current = dynamic_cast<EngineFileSystem*> (FileSystem::getCurrent()))
+        {
+            for (const ExternPackage& p : registry)
+            {
+                auto& mounted = current->packages;
+                mounted.erase (std::remove_if (mounted.begin(), mounted.end(),
+                                               [&p] (const MountedPackage& m) { return m.package == p.package; }),
+                               mounted.end());
+            }
+        }
 
         for (ExternPackage& p : registry)
             delete p.package;

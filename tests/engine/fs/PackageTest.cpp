@@ -154,3 +154,57 @@ namespace kvn
         EXPECT_EQ (fresh.readFile ((unsigned char*) out.data(), 1), 0);
     }
 }
+
+namespace kvn
+{
+    TEST (EngineFileSystemPackages, MountOrderRemovalAndTheExternRegistry)
+    {
+        const std::string app = test::makeFolder ("pk");
+        const std::string data = app + "data/res/";
+        filesystem_icase.value = 0;
+        writeBlob (data + "one.blob", { { "shared.txt", "from one" }, { "only1.txt", "1" } });
+        writeBlob (app + "two.blob", { { "shared.txt", "from two" }, { "A.txt", "a" }, { "a.txt", "b" } });
+        writeBlob (app + "three.blob", { { "three.txt", "3" } });
+        writeBlob (app + "extern.blob", { { "ext.txt", "outside" } });
+
+        {
+            EngineFileSystem fs ("");
+            FileSystem::setCurrent (&fs);
+            ASSERT_EQ (EngineFileSystem::addExternPackage ((app + "extern.blob").c_str()), 1);
+            ASSERT_EQ (fs.init (app.c_str(), data.c_str()), 1);
+
+            // The registry first, then the scanned package, then those loaded later.
+            ASSERT_EQ (fs.loadPackage ((app + "two.blob").c_str()), 1);
+            ASSERT_EQ (fs.loadPackage ((app + "three.blob").c_str(), "blob"), 1);
+            ASSERT_EQ (fs.getNumPackages(), 4);
+            EXPECT_EQ (fs.findPackage ("data/res/one.blob"), 1);
+            EXPECT_EQ (fs.findPackage ((app + "TWO.blob").c_str()), -1);
+            EXPECT_EQ (fs.getNumPackageFiles (2), 3);
+
+            EXPECT_EQ (test::readAndClose (fs.getFile ("shared.txt", "rb")), "from one");
+            EXPECT_EQ (test::readAndClose (fs.getFile ("ext.txt", "rb")), "outside");
+            EXPECT_EQ (fs.getMTime ("ext.txt"), -1);
+
+            EXPECT_EQ (fs.removePackage ("data/res/one.blob"), 1);
+            EXPECT_EQ (fs.getPackageName (1), app + "three.blob");
+            EXPECT_EQ (test::readAndClose (fs.getFile ("shared.txt", "rb")), "from two");
+
+            // A reload brings back the registry and the scanned packages only.
+            fs.reload();
+            ASSERT_EQ (fs.getNumPackages(), 2);
+            EXPECT_EQ (fs.getPackageName (1), std::string ("data/res/one.blob"));
+            EXPECT_EQ (fs.getFile ("three.txt", "rb"), nullptr);
+            FileSystem::setCurrent (nullptr);
+        }
+
+        // The registry outlives the file system; a new one mounts it at once, and clearing the
+        // registry unmounts its packages from the current file system.
+        EngineFileSystem next ("");
+        FileSystem::setCurrent (&next);
+        EXPECT_EQ (next.getNumPackages(), 1);
+        EXPECT_EQ (test::readAndClose (next.getFile ("ext.txt", "rb")), "outside");
+        EngineFileSystem::clearExternPackages();
+        EXPECT_EQ (next.getNumPackages(), 0);
+        FileSystem::setCurrent (nullptr);
+    }
+}
