@@ -138,7 +138,8 @@ namespace kvn
         {
             switch (*c)
             {
-                case '\t':  line += "&nbsp; &nbsp; "; break;
+                // A numeric reference: a standalone page has no DTD to define "&nbsp;".
+                case '\t':  line += "&#160; &#160; "; break;
                 case '<':   line += "&lt;"; break;
                 case '>':   line += "&gt;"; break;
                 // A bare ampersand would make the page malformed XML.
