@@ -133,7 +133,7 @@ namespace kvn
     {
         constexpr int headerSize = 12;
 
-        if (storedSize < headerSize || (method != 0 && method != Z_DEFLATED))
+        if (storedSize < headerSize || storedSize > (long long) maxFileSize + headerSize || (method != 0 && method != Z_DEFLATED))
         {
             Log::error ("PackageZip::selectFile(): can't open \"%s\" file\n", name);
             return false;
