@@ -28,6 +28,29 @@ namespace kvn
             return nullptr;
         }
 
+        if (info.st_size <= largestCopiedFile)
+        {
+            std::unique_ptr<unsigned char[]> copy (new unsigned char[(std::size_t) info.st_size]);
+            std::size_t done = 0;
+
+            while (done < (std::size_t) info.st_size)
+            {
+                const ssize_t n = pread (fd, copy.get() + done, (std::size_t) info.st_size - done, (off_t) done);
+
+                if (n <= 0)
+                    break;
+
+                done += (std::size_t) n;
+            }
+
+            ::close (fd);
+
+            if (done != (std::size_t) info.st_size)
+                return nullptr;
+
+            return new FileMap (name != nullptr ? name : path, std::move (copy), (int) info.st_size);
+        }
+
         void* view = mmap (nullptr, (std::size_t) info.st_size, PROT_READ, MAP_PRIVATE, fd, 0);
 
         if (view == MAP_FAILED)
@@ -46,9 +69,17 @@ namespace kvn
     {
     }
 
+    FileMap::FileMap (const char* name, std::unique_ptr<unsigned char[]> c, int size)
+        : FileMemory (name, c.get(), size, false), copy (std::move (c))
+    {
+    }
+
     FileMap::~FileMap()
     {
-        munmap (view, (std::size_t) mappedSize);
-        ::close (descriptor);
+        if (view != nullptr)
+        {
+            munmap (view, (std::size_t) mappedSize);
+            ::close (descriptor);
+        }
     }
 }

@@ -69,6 +69,19 @@ namespace kvn
         test::writeDiskFile (folder + "ten.bin", std::string ((const char*) tenBytes, 10));
 
         EXPECT_EQ (FileMap::open ((folder + "empty").c_str()), nullptr);
+
+        // Small files are copied, larger ones mapped: both read the same bytes.
+        for (int size : { FileMap::largestCopiedFile, FileMap::largestCopiedFile + 1, 300000 })
+        {
+            std::string bytes ((std::size_t) size, '\0');
+
+            for (int i = 0; i < size; ++i)
+                bytes[(std::size_t) i] = (char) (i * 131 + i / 7);
+
+            test::writeDiskFile (folder + "sized", bytes);
+            EXPECT_TRUE (test::readAndClose (FileMap::open ((folder + "sized").c_str())) == bytes) << size;
+        }
+
         EXPECT_EQ (FileMap::open ((folder + "missing").c_str()), nullptr);
 
         std::unique_ptr<FileStdio> disk (FileStdio::open ((folder + "ten.bin").c_str(), "rb"));
