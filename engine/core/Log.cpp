@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/Console.h"
 #include "engine/core/Exception.h"
 #include "engine/core/SpinLock.h"
 
@@ -166,6 +167,9 @@ namespace kvn
         StrStack<256> text (format, args);
         writeLogEntry (kind, text.get());
         currentWriter->write (kind, text.get());
+
+        if (Console* console = Console::getCurrent())
+            console->printText (kind == Kind::message ? 1 : (kind == Kind::warning ? 2 : 3), text.get());
     }
 
     void Log::setWriter (Writer* writer) noexcept

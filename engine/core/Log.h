@@ -11,8 +11,9 @@ namespace kvn
         file (while one is open) and handed to the installed writer.
 
         Engine errors are one line made of the class name, "::", the method name, "(): " and the
-        text, ending with a newline. The engine object installs its own writer (the message
-        list and the console); until then lines go to the standard error stream. Nothing a
+        text, ending with a newline. Messages, warnings and errors are also printed on the
+        current console. The engine object installs its own writer (its message list and error
+        text); until then lines go to the standard error stream. Nothing a
         writer does may log: the lock is not re-entrant.
 
         The file is an XHTML page: every entry is a div of its kind, stamped with the local time,
