@@ -81,10 +81,12 @@ namespace kvn
     {
         const std::int64_t now = getTime();
 
+        // The first call only starts the clock: there is no frame to measure yet.
         if (! record->timingStarted)
         {
             record->timingStarted = 1;
             record->lastFrameTime = now;
+            return;
         }
 
         if (record->stopCount != 0)
