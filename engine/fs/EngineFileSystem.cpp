@@ -1135,6 +1135,12 @@ namespace kvn
 
     void EngineFileSystem::shutdown()
     {
+        stopLoader();
+        freeTables();
+    }
+
+    int EngineFileSystem::stopLoader()
+    {
         // Empty the queue and wait for the file in flight; the loader then has nothing left to
         // choose, so it can be stopped without holding the lock it needs to finish a step.
         for (;;)
@@ -1150,13 +1156,12 @@ namespace kvn
             std::this_thread::yield();
         }
 
-        if (loader != nullptr)
-        {
-            loader->stop();
-            loader.reset();
-        }
+        if (loader == nullptr)
+            return 0;
 
-        freeTables();
+        const int wasRunning = loader->stop();
+        loader.reset();
+        return wasRunning;
     }
 
     void EngineFileSystem::freeTables()

@@ -141,7 +141,11 @@ namespace kvn
         void processQueue();
 
         /** Starts the file-system thread; 1 when it was started. */
-        int startLoader();
+        int startLoader() override;
+
+        /** Empties the queue, waits for the file in flight and stops the file-system thread
+            (outside the lock its last step may need); 1 when it ran. */
+        int stopLoader() override;
 
         /** Empties the queue, waits for the file in flight, stops the loader and frees the
             buffer, cache and loader tables. */
