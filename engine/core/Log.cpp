@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Console.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Exception.h"
 #include "engine/core/SpinLock.h"
 
@@ -168,6 +169,14 @@ namespace kvn
         writeLogEntry (kind, text.get());
         currentWriter->write (kind, text.get());
 
+        if (Engine* engine = Engine::get())
+        {
+            engine->message ("%s", text.get());
+
+            if (kind != Kind::message)
+                engine->error ("%s", text.get());
+        }
+
         if (Console* console = Console::getCurrent())
             console->printText (kind == Kind::message ? 1 : (kind == Kind::warning ? 2 : 3), text.get());
     }
@@ -216,6 +225,12 @@ namespace kvn
             const ScopedSpinLock lock (logLock);
             writeLogEntry (Kind::fatal, text.get());
             currentWriter->write (Kind::fatal, text.get());
+
+            if (Engine* engine = Engine::get())
+            {
+                engine->error ("%s", text.get());
+                engine->getError();
+            }
         }
 
         throw Exception (text.get());
