@@ -56,7 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
             if (! package.selectFile (package.getFileName (i), entrySize))
                 continue;
 
-            std::vector<unsigned char> bytes ((std::size_t) entrySize + 1);
+            // Claims up to the reader's cap are accepted by selectFile; reading such a claim
+            // only costs the fuzzer time (the entry's bytes run out at once), so big ones are
+            // read into a buffer of the claimed size only now and then.
+            static std::vector<unsigned char> bytes;
+
+            if (entrySize > (1 << 22) && (size & 15) != 0)
+                continue;
+
+            bytes.resize ((std::size_t) entrySize + 1);
             package.readFile (bytes.data(), entrySize);
         }
     }

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <sys/stat.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -27,6 +28,9 @@ namespace kvn
     {
         close();
         archive = unzOpen64 (path);
+
+        struct stat info {};
+        archiveSize = stat (path, &info) == 0 ? (long long) info.st_size : 0;
 
         if (archive == nullptr)
         {
@@ -116,7 +120,9 @@ namespace kvn
         entryOpen = true;
 
         // The directory's claimed size is checked before anyone allocates for it.
-        if (! isSaneSize ((long long) info.uncompressed_size, (long long) info.compressed_size))
+        // The stored bytes must fit in the archive, and what they unpack to must be possible.
+        if ((long long) info.compressed_size > archiveSize
+             || ! isSaneSize ((long long) info.uncompressed_size, (long long) info.compressed_size))
         {
             Log::error ("PackageZip::selectFile(): bad \"%s\" file size\n", name);
             return 0;

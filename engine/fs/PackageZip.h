@@ -43,6 +43,7 @@ namespace kvn
 
     private:
         void* archive = nullptr;
+        long long archiveSize = 0;
         Str key;
         std::vector<Str> names;
         std::map<Str, long> entries;
