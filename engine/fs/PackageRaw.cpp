@@ -45,7 +45,14 @@ namespace kvn
     //==============================================================================
     void PackageRaw::advance() noexcept
     {
-        state = (std::uint32_t) (((std::uint64_t) state * rawMultiplier) % rawModulus);
+        // x mod (2^31 - 1) without a division: fold the high bits onto the low ones.
+        const std::uint64_t product = (std::uint64_t) state * rawMultiplier;
+        std::uint64_t folded = (product & rawModulus) + (product >> 31);
+
+        if (folded >= rawModulus)
+            folded -= rawModulus;
+
+        state = (std::uint32_t) folded;
     }
 
     unsigned char PackageRaw::scrambleByte (unsigned char plain, unsigned char previous, int position) noexcept
