@@ -105,6 +105,14 @@ namespace kvn
             return 0;
         }
 
+        // The stored bytes must fit in the archive, and what they unpack to must be possible.
+        if ((long long) info.compressed_size > archiveSize
+             || ! isSaneSize ((long long) info.uncompressed_size, (long long) info.compressed_size))
+        {
+            Log::error ("PackageZip::selectFile(): bad \"%s\" file size\n", name);
+            return 0;
+        }
+
         const bool encrypted = (info.flag & 1) != 0;
         int method = 0;
         int level = 0;
@@ -118,15 +126,6 @@ namespace kvn
         }
 
         entryOpen = true;
-
-        // The directory's claimed size is checked before anyone allocates for it.
-        // The stored bytes must fit in the archive, and what they unpack to must be possible.
-        if ((long long) info.compressed_size > archiveSize
-             || ! isSaneSize ((long long) info.uncompressed_size, (long long) info.compressed_size))
-        {
-            Log::error ("PackageZip::selectFile(): bad \"%s\" file size\n", name);
-            return 0;
-        }
 
         if (encrypted && ! readEncrypted (name, info.crc, method, (long long) info.compressed_size, (long long) info.uncompressed_size))
             return 0;

@@ -160,6 +160,27 @@ namespace kvn
         EXPECT_EQ (readZipEntry (package, "s.txt"), "<not read>");
         EXPECT_EQ (log.errors.back(), "PackageZip::readFile(): CRC error\n");
 
+        // A directory that claims more than the archive holds, or unpacks beyond the caps, is
+        // refused before anything is allocated.
+        const char* script =
+            "import struct, sys\n"
+            "data = bytearray(open('big.zip', 'rb').read())\n"
+            "cd = data.rfind(b'PK\\x01\\x02')\n"
+            "if sys.argv[1] == 'unpacked': struct.pack_into('<I', data, cd + 24, 0x20000000)\n"
+            "else: struct.pack_into('<I', data, cd + 20, 0x7fff0000)\n"
+            "open('big.zip', 'wb').write(data)\n";
+
+        for (const char* field : { "unpacked", "stored" })
+        {
+            ASSERT_EQ (test::runTool ({ "zip", "-q", "-9", "big.zip", "s.txt" }, folder), 0);
+            ASSERT_EQ (test::runTool ({ "python3", "-c", script, field }, folder), 0);
+            PackageZip big ("");
+            ASSERT_EQ (big.load ((folder + "big.zip").c_str()), 1);
+            EXPECT_EQ (readZipEntry (big, "s.txt"), "<not selected>") << field;
+            EXPECT_EQ (log.errors.back(), "PackageZip::selectFile(): bad \"s.txt\" file size\n");
+            juce::File (juce::String (folder + "big.zip")).deleteFile();
+        }
+
         EXPECT_EQ (package.load ((folder + "absent.zip").c_str()), 0);
         EXPECT_EQ (log.errors.back(), "PackageZip::load() can't open \"" + folder + "absent.zip\" file\n");
     }
