@@ -1,5 +1,5 @@
 // The engine's CRC-32 against zlib's crc32 on the same bytes, in the same run.
-// Target: within 2x of zlib.
+// Target: equal to zlib or better (the engine calls zlib).
 
 #include "engine/core/Crc32.h"
 

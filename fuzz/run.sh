@@ -38,6 +38,19 @@ case "$target" in
     cmake --build "$build" -j "${JOBS:-4}" --target engine_xml_seeds
     "$build/fuzz/engine_xml_seeds" fuzz/seeds/engine_xml "$build/seeds/engine_xml_text" "$build/seeds/engine_xml_packed" >/dev/null
     ;;
+  engine_fs_blob)
+    cmake --build "$build" -j "${JOBS:-4}" --target engine_fs_seeds
+    mkdir -p "$seeds"
+    "$build/fuzz/engine_fs_seeds" "$seeds" >/dev/null
+    ;;
+  engine_fs_zip)
+    mkdir -p "$seeds" "$work/zipsrc/dir"
+    printf 'plain text' > "$work/zipsrc/a.txt"
+    seq 1 200 > "$work/zipsrc/dir/b.txt"
+    (cd "$work/zipsrc" && rm -f "$seeds"/*.zip \
+      && zip -q -0 "$seeds/stored.zip" a.txt && zip -q -9 -r "$seeds/deflated.zip" a.txt dir \
+      && zip -q -P secret "$seeds/locked.zip" a.txt dir/b.txt)
+    ;;
   song_native)
     cmake --build "$build" -j "${JOBS:-4}" --target song_native_seeds
     "$build/fuzz/song_native_seeds" "$build/seeds/song_native" >/dev/null

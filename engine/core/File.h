@@ -19,6 +19,15 @@ namespace kvn
         File_t (const File_t&) = delete;
         File_t& operator= (const File_t&) = delete;
 
+        /** Takes the other's opened file (closing the one held); the other becomes closed. */
+        File_t& operator= (File_t&& other) noexcept
+        {
+            if (this != &other)
+                file = std::move (other.file);
+
+            return *this;
+        }
+
         /** Opens name with a file mode such as "rb" or "wb", closing any file held before;
             returns 1 when a file was obtained. */
         int open (const char* name, const char* mode);

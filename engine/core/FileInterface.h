@@ -25,7 +25,8 @@ namespace kvn
         /** The next byte (0 to 255), or -1 at the end. */
         virtual int getc() = 0;
 
-        /** Moves to offset from the start, from the end or from the current position; 1 on success. */
+        /** Moves to offset from the start, from the end or from the current position; 1 on success.
+            From the end, memory kinds move to size - offset and disk files to size + offset. */
         virtual int seekSet (std::int64_t offset) = 0;
         virtual int seekEnd (std::int64_t offset) = 0;
         virtual int seekCur (std::int64_t offset) = 0;
@@ -33,7 +34,8 @@ namespace kvn
         /** The current position. */
         virtual std::int64_t tell() = 0;
 
-        /** Writes buffered bytes out; 1 on success. */
+        /** Writes buffered bytes out: memory kinds give 1, disk files the C library's result
+            (0 on success, negative on failure), so a result of 0 or more is success. */
         virtual int flush() = 0;
 
         /** Reads up to count items of size bytes; returns the number of whole items read. */

@@ -6,6 +6,11 @@ namespace kvn
 {
     FileStdio* FileStdio::open (const char* path, const char* mode)
     {
+        return open (path, mode, path);
+    }
+
+    FileStdio* FileStdio::open (const char* path, const char* mode, const char* name)
+    {
         if (path == nullptr || mode == nullptr)
             return nullptr;
 
@@ -26,7 +31,7 @@ namespace kvn
             return nullptr;
         }
 
-        return new FileStdio (f, path);
+        return new FileStdio (f, name != nullptr ? name : path);
     }
 
     FileStdio::~FileStdio()
@@ -44,10 +49,12 @@ namespace kvn
     int FileStdio::eof()                                { return std::feof (file) != 0 ? 1 : 0; }
     int FileStdio::getc()                               { return std::fgetc (file); }
     int FileStdio::seekSet (std::int64_t offset)        { return ::fseeko (file, (off_t) offset, SEEK_SET) == 0 ? 1 : 0; }
-    int FileStdio::seekEnd (std::int64_t offset)        { return ::fseeko (file, (off_t) -offset, SEEK_END) == 0 ? 1 : 0; }
+    // Unlike the memory kinds, a disk file counts the offset from the end forwards (size + offset).
+    int FileStdio::seekEnd (std::int64_t offset)        { return ::fseeko (file, (off_t) offset, SEEK_END) == 0 ? 1 : 0; }
     int FileStdio::seekCur (std::int64_t offset)        { return ::fseeko (file, (off_t) offset, SEEK_CUR) == 0 ? 1 : 0; }
     std::int64_t FileStdio::tell()                      { return (std::int64_t) ::ftello (file); }
-    int FileStdio::flush()                              { return std::fflush (file) == 0 ? 1 : 0; }
+    // The C library's result: 0 on success, EOF on failure (the memory kinds give 1).
+    int FileStdio::flush()                              { return std::fflush (file); }
 
     std::size_t FileStdio::read (void* ptr, std::size_t size, std::size_t count)
     {

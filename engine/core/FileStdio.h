@@ -14,6 +14,9 @@ namespace kvn
         /** Opens path with a C file mode ("rb", "wb", ...); null when it cannot be opened. */
         static FileStdio* open (const char* path, const char* mode);
 
+        /** The same, naming the opened file name instead of its path. */
+        static FileStdio* open (const char* path, const char* mode, const char* name);
+
         ~FileStdio() override;
 
         const char* getName() const override        { return name.get(); }

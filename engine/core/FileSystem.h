@@ -17,6 +17,13 @@ namespace kvn
             which is null when the file cannot be opened. */
         virtual FileInterface* getFile (const char* name, const char* mode);
 
+        /** Starts the background loader's thread; 1 when it was started (a file system
+            without a loader gives 0). */
+        virtual int startLoader()                   { return 0; }
+
+        /** Stops the background loader's thread once nothing is in flight; 1 when it ran. */
+        virtual int stopLoader()                    { return 0; }
+
         /** The installed file system, or null before the engine installs one. */
         static FileSystem* getCurrent() noexcept;
 

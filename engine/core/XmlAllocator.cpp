@@ -24,7 +24,7 @@ namespace kvn
 {
     namespace
     {
-        constexpr std::size_t blockSize = sizeof (Xml);
+        constexpr std::size_t xmlBlockSize = sizeof (Xml);
         constexpr int blocksPerPage = XmlAllocator::blocksPerPage;
 
         static_assert (blocksPerPage <= 256, "free-list links are single bytes");
@@ -55,7 +55,7 @@ namespace kvn
         void poisonFreeBlock (unsigned char* block) noexcept
         {
            #if KVN_XML_POOL_POISON
-            ASAN_POISON_MEMORY_REGION (block + 1, blockSize - 1);
+            ASAN_POISON_MEMORY_REGION (block + 1, xmlBlockSize - 1);
            #else
             (void) block;
            #endif
@@ -64,7 +64,7 @@ namespace kvn
         void unpoisonBlock (unsigned char* block) noexcept
         {
            #if KVN_XML_POOL_POISON
-            ASAN_UNPOISON_MEMORY_REGION (block, blockSize);
+            ASAN_UNPOISON_MEMORY_REGION (block, xmlBlockSize);
            #else
             (void) block;
            #endif
@@ -73,7 +73,7 @@ namespace kvn
         void unpoisonPage (Page& page) noexcept
         {
            #if KVN_XML_POOL_POISON
-            ASAN_UNPOISON_MEMORY_REGION (page.begin, blockSize * blocksPerPage);
+            ASAN_UNPOISON_MEMORY_REGION (page.begin, xmlBlockSize * blocksPerPage);
            #else
             (void) page;
            #endif
@@ -111,21 +111,21 @@ namespace kvn
                 pool.capacity = newCapacity;
             }
 
-            auto* memory = static_cast<unsigned char*> (std::malloc (blockSize * blocksPerPage));
+            auto* memory = static_cast<unsigned char*> (std::malloc (xmlBlockSize * blocksPerPage));
 
             if (memory == nullptr)
                 throw std::bad_alloc();
 
             for (int i = 0; i < blocksPerPage; ++i)
             {
-                unsigned char* block = memory + blockSize * (std::size_t) i;
+                unsigned char* block = memory + xmlBlockSize * (std::size_t) i;
                 block[0] = (unsigned char) (i + 1);
                 poisonFreeBlock (block);
             }
 
             Page& page = pool.pages[pool.numPages++];
             page.begin = memory;
-            page.end = memory + blockSize * blocksPerPage;
+            page.end = memory + xmlBlockSize * blocksPerPage;
             page.first = 0;
             page.count = (std::uint8_t) blocksPerPage;
             pool.lastFreed = nullptr;
@@ -183,7 +183,7 @@ namespace kvn
             pool.current = addPage();
 
         Page& page = *pool.current;
-        unsigned char* block = page.begin + blockSize * page.first;
+        unsigned char* block = page.begin + xmlBlockSize * page.first;
         unpoisonBlock (block);
         page.first = block[0];
         --page.count;
@@ -206,7 +206,7 @@ namespace kvn
 
         pool.lastFreed = page;
         block[0] = page->first;
-        page->first = (std::uint8_t) ((std::size_t) (block - page->begin) / blockSize);
+        page->first = (std::uint8_t) ((std::size_t) (block - page->begin) / xmlBlockSize);
         ++page->count;
         poisonFreeBlock (block);
 

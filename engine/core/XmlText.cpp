@@ -193,7 +193,7 @@ namespace kvn
                     return 0;
                 }
 
-                const bool written = (size == 0 || file->write (bytes, size, 1) == 1) && file->flush() == 1;
+                const bool written = (size == 0 || file->write (bytes, size, 1) == 1) && file->flush() >= 0;
                 file.reset();
 
                 // The new file keeps the permissions of the one it replaces.
@@ -224,7 +224,7 @@ namespace kvn
             if (file == nullptr)
                 return 0;
 
-            return (size == 0 || file->write (bytes, size, 1) == 1) && file->flush() == 1 ? 1 : 0;
+            return (size == 0 || file->write (bytes, size, 1) == 1) && file->flush() >= 0 ? 1 : 0;
         }
     }
 

@@ -9,24 +9,24 @@ namespace kvn
 {
     namespace
     {
-        constexpr int prefetchDistance = 1024;
+        constexpr int prefetchDistanceD = 1024;
 
-        inline const double* at (const void* base, int stride, int k) noexcept
+        inline const double* atD (const void* base, int stride, int k) noexcept
         {
             return reinterpret_cast<const double*> (static_cast<const char*> (base) + (std::ptrdiff_t) k * stride);
         }
 
-        inline double* at (void* base, int stride, int k) noexcept
+        inline double* atD (void* base, int stride, int k) noexcept
         {
             return reinterpret_cast<double*> (static_cast<char*> (base) + (std::ptrdiff_t) k * stride);
         }
 
-        inline void prefetch (const double* p) noexcept
+        inline void prefetchD (const double* p) noexcept
         {
-            _mm_prefetch (reinterpret_cast<const char*> (p) + prefetchDistance, _MM_HINT_NTA);
+            _mm_prefetch (reinterpret_cast<const char*> (p) + prefetchDistanceD, _MM_HINT_NTA);
         }
 
-        inline bool canStream (const void* ret, int retStride, int num) noexcept
+        inline bool canStreamD (const void* ret, int retStride, int num) noexcept
         {
             return (size_t) num * (size_t) retStride >= streamingThreshold && ((std::uintptr_t) ret & 15) == 0 && (retStride & 15) == 0;
         }
@@ -63,15 +63,15 @@ namespace kvn
         void transformElementsD (void* ret, int retStride, const dmat4& m, const void* src, int srcStride, int num, bool withTranslation) noexcept
         {
             const DColumns columns (m);
-            const bool stream = canStream (ret, retStride, num);
+            const bool stream = canStreamD (ret, retStride, num);
 
             for (int k = 0; k < num; ++k)
             {
-                const double* s = at (src, srcStride, k);
-                prefetch (s);
+                const double* s = atD (src, srcStride, k);
+                prefetchD (s);
                 __m128d xy, z;
                 transformD (columns, s, withTranslation, xy, z);
-                double* r = at (ret, retStride, k);
+                double* r = atD (ret, retStride, k);
 
                 if (stream)
                 {
@@ -102,8 +102,8 @@ namespace kvn
 
         for (int k = 0; k < num; ++k)
         {
-            const double* s = at (src, srcStride, k);
-            prefetch (s);
+            const double* s = atD (src, srcStride, k);
+            prefetchD (s);
             const __m128d xy = _mm_loadu_pd (s), z = _mm_load_sd (s + 2);
             mnXY = _mm_min_pd (xy, mnXY);
             mxXY = _mm_max_pd (xy, mxXY);
@@ -124,8 +124,8 @@ namespace kvn
 
         for (int k = 0; k < num; ++k)
         {
-            const double* s = at (src, srcStride, k);
-            prefetch (s);
+            const double* s = atD (src, srcStride, k);
+            prefetchD (s);
             const __m128d xy = _mm_loadu_pd (s), zw = _mm_loadu_pd (s + 2);
             mnXY = _mm_min_pd (xy, mnXY);
             mxXY = _mm_max_pd (xy, mxXY);

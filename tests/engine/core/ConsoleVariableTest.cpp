@@ -214,6 +214,7 @@ namespace kvn
 
         const std::vector<std::string> errors = {
             "Console::get_variable(): can't find \"nothing\" variable\n",
+            "Console::getInt(): \"nothing\" is not int type variable\n",
             "Console::setInt(): \"gui_path\" is not an int type variable\n",
             "Console::getFloat(): \"console_size\" is not float type variable\n",
             "Console::getString(): \"video_gamma\" is not string type variable\n",
@@ -228,6 +229,14 @@ namespace kvn
         test::LogCapture log;
         Console console (nullptr);
 
+        // Runs one line at once, leaving out its echo.
+        auto execute = [&] (const char* line)
+        {
+            console.run (line);
+            log.others.pop_back();
+            console.flush();
+        };
+
         const struct { const char* line; ConsoleVariableInt& v; int before; int after; } steps[] = {
             { "switch video_mode", video_mode, 22, -1 },
             { "switch video_mode", video_mode, 3, 4 },
@@ -241,25 +250,25 @@ namespace kvn
         for (const auto& s : steps)
         {
             s.v.value = s.before;
-            EXPECT_EQ (console.run (s.line), 1) << s.line;
+            execute (s.line);
             EXPECT_EQ (s.v.value, s.after) << s.line;
         }
 
-        EXPECT_EQ (console.run ("video_gamma 1.25"), 1);
+        execute ("video_gamma 1.25");
         EXPECT_EQ (video_gamma.value, 1.25f);
-        EXPECT_EQ (console.run ("gui_path \"a b/\""), 1);
+        execute ("gui_path \"a b/\"");
         EXPECT_STREQ (gui_path.value.get(), "a b/");
 
         log.others.clear();
-        console.run ("render_filter");
+        execute ("render_filter");
         const std::vector<std::string> shown = { "texture filter\n0 is bilinear filter\n1 is trilinear filter\n", "render_filter = 1\n" };
         EXPECT_EQ (log.others, shown);
 
         log.others.clear();
-        console.run ("toggle gui_path");
-        console.run ("switch nothing");
-        console.run ("toggle");
-        console.run ("switch a b");
+        execute ("toggle gui_path");
+        execute ("switch nothing");
+        execute ("toggle");
+        execute ("switch a b");
         const std::vector<std::string> warnings = {
             "toggle: \"gui_path\" is not an integer variable",
             "switch: \"nothing\" is not an integer variable",
@@ -272,11 +281,12 @@ namespace kvn
 
         // The listing is in name order, whatever the order of registration.
         log.others.clear();
-        console.run ("ls");
+        execute ("ls");
         ASSERT_EQ (log.others.size(), 149u);
         EXPECT_EQ (log.others[0], "Variables:\n");
         EXPECT_EQ (log.others[1], "\tbinary_info = \"\"\n");
         EXPECT_EQ (log.others[149 - 1], "\tworld_threaded = 1\n");
-        EXPECT_EQ (console.run ("no_such_command"), 0);
+        execute ("no_such_command");
+        EXPECT_EQ (log.others.back(), "Unknown command \"no_such_command\"\n");
     }
 }

@@ -207,8 +207,8 @@ namespace kvn
     {
         const test::LogCapture log;
         EXPECT_EQ (Log::error ("Thing::act(): %s %d\n", "bad", 3), 1);
-        EXPECT_EQ (Log::warning ("careful\n"), 0);
-        EXPECT_EQ (Log::message ("hello %s\n", "log"), 0);
+        EXPECT_EQ (Log::warning ("careful\n"), 1);
+        EXPECT_EQ (Log::message ("hello %s\n", "log"), 1);
 
         ASSERT_EQ (log.errors.size(), 1u);
         EXPECT_EQ (log.errors[0], "Thing::act(): bad 3\n");

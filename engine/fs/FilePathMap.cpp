@@ -1,0 +1,87 @@
+#include "engine/fs/FilePathMap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace kvn
+{
+    namespace
+    {
+        std::string reversedPath (const char* text, std::size_t length)
+        {
+            return std::string (std::make_reverse_iterator (text + length), std::make_reverse_iterator (text));
+        }
+    }
+
+    void FilePathMap::insert (const char* key, const char* value)
+    {
+        const std::size_t length = std::strlen (key);
+        Entry& entry = entries[reversedPath (key, length)];
+        entry.key.assign (key, length);
+        entry.value = value;
+    }
+
+    const FilePathMap::Entry* FilePathMap::resolve (const char* name) const
+    {
+        if (name == nullptr || entries.empty())
+            return nullptr;
+
+        const std::size_t length = std::strlen (name);
+
+        if (length == 0)
+            return nullptr;
+
+        std::string reversed = reversedPath (name, length);
+
+        if (const auto exact = entries.find (reversed); exact != entries.end())
+            return &exact->second;
+
+        // Keys ending in "/" + name share the reversed prefix name + "/".
+        reversed += '/';
+
+        if (const auto longer = entries.lower_bound (reversed);
+            longer != entries.end() && longer->first.compare (0, reversed.size(), reversed) == 0)
+            return &longer->second;
+
+        // Keys that the name ends in, after one of its "/"; the longest first.
+        for (std::size_t i = 0; i < length; ++i)
+        {
+            if (name[i] == '/' && i + 1 < length)
+            {
+                if (const auto shorter = entries.find (reversedPath (name + i + 1, length - i - 1)); shorter != entries.end())
+                    return &shorter->second;
+            }
+        }
+
+        return nullptr;
+    }
+
+    const char* FilePathMap::findKey (const char* name) const
+    {
+        const Entry* entry = resolve (name);
+        return entry != nullptr ? entry->key.c_str() : nullptr;
+    }
+
+    const char* FilePathMap::find (const char* name) const
+    {
+        const Entry* entry = resolve (name);
+        return entry != nullptr ? entry->value.c_str() : nullptr;
+    }
+
+    void FilePathMap::getKeys (Vector<Str>& keys) const
+    {
+        std::vector<const std::string*> sorted;
+        sorted.reserve (entries.size());
+
+        for (const auto& item : entries)
+            sorted.push_back (&item.second.key);
+
+        std::sort (sorted.begin(), sorted.end(), [] (const std::string* a, const std::string* b) { return *a < *b; });
+
+        keys.clear();
+
+        for (const std::string* key : sorted)
+            keys.append (Str (key->c_str()));
+    }
+}
