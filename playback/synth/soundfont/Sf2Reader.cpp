@@ -68,7 +68,8 @@ namespace pvl
             {
                 if (n < 0 || n > bytesLeft())
                     return false;
-                return stream.setPosition (stream.getPosition() + n);
+                const int64_t target = stream.getPosition() + n;
+                return stream.setPosition (target) && stream.getPosition() == target;
             }
             int64_t bytesLeft() const  { return std::max<int64_t> (0, fileSize - stream.getPosition()); }
             int64_t position() const   { return stream.getPosition(); }
@@ -260,10 +261,8 @@ namespace pvl
                 genSlots.push_back (genIdx[(size_t) i + 1] - genIdx[(size_t) i]);
                 modSlots.push_back (modIdx[(size_t) i + 1] - modIdx[(size_t) i]);
             }
-            size_t k = 0;
             for (size_t r = 0; r < zoneLists.size(); ++r)
                 zoneLists[r]->resize ((size_t) zoneCounts[r]);
-            juce::ignoreUnused (k);
             return true;
         }
 
