@@ -44,7 +44,8 @@ namespace pvl::test
         static uint16_t range (int lo, int hi)  { return (uint16_t) (lo | (hi << 8)); }
 
         /** Appends a sine of the given length and period (in points) with 46 points of silence
-            after it, as the standard asks; returns its sample index. */
+            after it, as the standard asks; returns its sample index. With loopWhole the loop runs
+            from the second period to the end (a whole number of periods when the length is). */
         int addSine (const std::string& name, int length, double period, uint8_t rootKey, bool loopWhole = true, int amplitude = 16000)
         {
             Sample s;
@@ -53,7 +54,8 @@ namespace pvl::test
             for (int i = 0; i < length; ++i)
                 data.push_back ((int16_t) std::lround (amplitude * std::sin (2.0 * M_PI * i / period)));
             s.end = (uint32_t) data.size();
-            s.loopStart = loopWhole ? s.start : s.start + 8;
+            // A loop of whole periods; one starting at the very start would be "repaired" by the reader.
+            s.loopStart = s.start + (uint32_t) std::lround (loopWhole ? period : 8.0);
             s.loopEnd = s.end;
             s.pitch = rootKey;
             data.insert (data.end(), 46, 0);
