@@ -5,21 +5,19 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <mutex>
 
 namespace pvl
 {
     namespace
     {
-        juce::AudioFormatManager& audioFormats()
+        /** The audio formats sample data may be coded in (the built-in bank uses FLAC): the
+            basic formats the application's manager holds. Made per decoding, which runs off the
+            rendering thread, so that no format object outlives the leak checks at exit. */
+        struct SampleFormats : juce::AudioFormatManager
         {
-            static juce::AudioFormatManager* formats = []
-            {
-                auto* f = new juce::AudioFormatManager();
-                f->registerBasicFormats();
-                return f;
-            }();
-            return *formats;
-        }
+            SampleFormats() { registerBasicFormats(); }
+        };
     }
 
     SoundFontSample::SoundFontSample (SoundFont& owner, const juce::String& sampleName) : font (owner)
@@ -95,7 +93,7 @@ namespace pvl
             return false;
 
         auto memory = std::make_unique<juce::MemoryInputStream> (bytes, false);
-        if (std::unique_ptr<juce::AudioFormatReader> reader { audioFormats().createReaderFor (std::move (memory)) })
+        if (std::unique_ptr<juce::AudioFormatReader> reader { SampleFormats().createReaderFor (std::move (memory)) })
         {
             if (reader->lengthInSamples < end || reader->numChannels < 1)
                 return false;
