@@ -306,12 +306,27 @@ namespace pvl
 
     int SfRenderVoice::interpolate (const int16_t* d) noexcept
     {
+        switch (interpolation)
+        {
+            case interpolationNone:    return interpolateWith<interpolationNone> (d);
+            case interpolationLinear:  return interpolateWith<interpolationLinear> (d);
+            case interpolationSeventh: return interpolateWith<interpolationSeventh> (d);
+            default:                   return interpolateWith<interpolationFourth> (d);
+        }
+    }
+
+    template <int method>
+    int SfRenderVoice::interpolateWith (const int16_t* d) noexcept
+    {
         const uint64_t step = (uint64_t) (phaseIncr * 4294967296.0);
         const bool looping = isLooping != 0;
         const int64_t last = looping ? (int64_t) loopEnd - 1 : (int64_t) end;
         const int64_t sampleLast = sample->end;
         const int64_t loopLength = (int64_t) loopEnd - loopStart;
-        const int method = interpolation;
+        constexpr uint64_t half = (method == interpolationNone || method == interpolationSeventh) ? 0x80000000ull : 0;
+        // Points read directly need these many neighbours inside start..last.
+        constexpr int before = method == interpolationSeventh ? 3 : method == interpolationFourth ? 1 : 0;
+        constexpr int after = method == interpolationSeventh ? 3 : method == interpolationFourth ? 2 : method == interpolationLinear ? 1 : 0;
 
         // Points outside start..last are replaced by the edge points, read within the data.
         auto at = [&] (int64_t k) noexcept -> float
@@ -329,74 +344,71 @@ namespace pvl
         };
 
         float a = amp;
+        const float da = ampIncr;
+        uint64_t ph = phase;
         int n = 0;
         float* out = output;
 
         while (n < sfBlockSize)
         {
-            const uint64_t pos = (method == interpolationNone || method == interpolationSeventh) ? phase + 0x80000000ull : phase;
+            const uint64_t pos = ph + half;
             const int64_t i = (int64_t) (pos >> 32);
             if (i > last)
             {
                 if (looping && loopLength > 0)
                 {
                     const int64_t wraps = (i - last - 1) / loopLength + 1;
-                    phase -= (uint64_t) (wraps * loopLength) << 32;
+                    ph -= (uint64_t) (wraps * loopLength) << 32;
                     hasLooped = 1;
                     continue;
                 }
                 break;
             }
-            const int row = (int) ((pos >> 24) & 0xff);
             const int64_t s = hasLooped != 0 ? loopStart : start;
+            const int row = (int) ((pos >> 24) & 0xff);
             float v;
-            switch (method)
+            if (i - before >= s && i + after <= last)
             {
-                case interpolationNone:
-                    v = at (i);
-                    break;
-                case interpolationLinear:
-                {
-                    const float* c = linearTable[row];
-                    v = i + 1 <= last ? c[0] * d[i] + c[1] * d[i + 1] : c[0] * at (i) + c[1] * point (i + 1);
-                    break;
-                }
-                case interpolationSeventh:
+                const int16_t* p = d + i - before;
+                if constexpr (method == interpolationNone)
+                    v = p[0];
+                else if constexpr (method == interpolationLinear)
+                    v = linearTable[row][0] * p[0] + linearTable[row][1] * p[1];
+                else if constexpr (method == interpolationSeventh)
                 {
                     const float* c = sincTable[row];
-                    if (i - 3 >= s && i + 3 <= last)
-                    {
-                        const int16_t* p = d + i - 3;
-                        v = c[0] * p[0] + c[1] * p[1] + c[2] * p[2] + c[3] * p[3] + c[4] * p[4] + c[5] * p[5] + c[6] * p[6];
-                    }
-                    else
-                    {
-                        v = 0.0f;
-                        for (int k = 0; k < 7; ++k)
-                            v += c[k] * point (i - 3 + k);
-                    }
-                    break;
+                    v = c[0] * p[0] + c[1] * p[1] + c[2] * p[2] + c[3] * p[3] + c[4] * p[4] + c[5] * p[5] + c[6] * p[6];
                 }
-                default:
+                else
                 {
                     const float* c = cubicTable[row];
-                    if (i - 1 >= s && i + 2 <= last)
-                    {
-                        const int16_t* p = d + i - 1;
-                        v = c[0] * p[0] + c[1] * p[1] + c[2] * p[2] + c[3] * p[3];
-                    }
-                    else
-                    {
-                        v = c[0] * point (i - 1) + c[1] * point (i) + c[2] * point (i + 1) + c[3] * point (i + 2);
-                    }
-                    break;
+                    v = c[0] * p[0] + c[1] * p[1] + c[2] * p[2] + c[3] * p[3];
+                }
+            }
+            else
+            {
+                if constexpr (method == interpolationNone)
+                    v = at (i);
+                else if constexpr (method == interpolationLinear)
+                    v = linearTable[row][0] * at (i) + linearTable[row][1] * point (i + 1);
+                else if constexpr (method == interpolationSeventh)
+                {
+                    v = 0.0f;
+                    for (int k = 0; k < 7; ++k)
+                        v += sincTable[row][k] * point (i - 3 + k);
+                }
+                else
+                {
+                    const float* c = cubicTable[row];
+                    v = c[0] * point (i - 1) + c[1] * point (i) + c[2] * point (i + 1) + c[3] * point (i + 2);
                 }
             }
             out[n++] = v * a;
-            a += ampIncr;
-            phase += step;
+            a += da;
+            ph += step;
         }
 
+        phase = ph;
         amp = a;
         return n;
     }

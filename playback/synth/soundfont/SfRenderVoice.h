@@ -126,6 +126,7 @@ namespace pvl
         void sanityCheckPositions() noexcept;
         int computeAmplitude() noexcept;
         int interpolate (const int16_t* data) noexcept;
+        template <int method> int interpolateWith (const int16_t* data) noexcept;
         void updateFilter (float modulationCents) noexcept;
         void applyFilter (float* samples, int n) noexcept;
     };
