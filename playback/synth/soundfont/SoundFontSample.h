@@ -39,6 +39,9 @@ namespace pvl
         /** Frees the points when no acquisition and no voice holds them; the caller holds the
             font's lock. True when nothing is left loaded. */
         bool unloadData();
+        /** Takes points made elsewhere (end + 1 of them, from new[]), replacing any loaded ones;
+            for generated samples and tests. */
+        void adoptData (int16_t* points) noexcept         { delete[] data.exchange (points); }
         /** Whether the points are loaded. */
         bool isLoaded() const noexcept                     { return data.load() != nullptr; }
         /** Bit 15 of the type. */
