@@ -84,9 +84,10 @@ namespace pvl
 
     void SoundFontPreset::acquire()
     {
-        if (useCount.load() == 0)
+        // Synthesizers on different threads may share the preset: the counts stay balanced
+        // because exactly the 0 -> 1 step loads and exactly the 1 -> 0 step unloads.
+        if (useCount.fetch_add (1) == 0)
             loadSamples();
-        useCount.fetch_add (1);
     }
 
     void SoundFontPreset::release()
