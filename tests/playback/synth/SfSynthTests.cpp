@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace pvl
 {
@@ -349,5 +351,35 @@ namespace pvl
         // The bank's one sample stays loaded: other channels hold presets that use it.
         const auto tone = s.render (4410);
         EXPECT_GT (*std::max_element (tone.begin(), tone.end()), 0.01f);
+    }
+}
+
+namespace pvl
+{
+    TEST (SfSynthSharing, ARenderThreadAndAProgramSelectingThreadShareOneFont)
+    {
+        Synth rendering, selecting;
+        std::atomic<bool> done { false };
+        std::thread selector ([&]
+        {
+            for (int i = 0; ! done.load(); ++i)
+                selecting.synth->programChange (i % 16, i % 2, i % 3 == 0 ? 5 : -1);
+        });
+        {
+            SoundFontManager::RenderThreadScope renderThread;
+            std::vector<float> l (64), r (64);
+            for (int block = 0; block < 700; ++block)
+            {
+                if (block % 7 == 0)
+                    rendering.synth->programChange (block % 16, (block / 7) % 2, -1);
+                rendering.synth->noteOn (block % 16, 40 + block % 40, 100);
+                rendering.synth->noteOff ((block + 8) % 16, 40 + (block + 8) % 40);
+                rendering.synth->writeFloat (64, l.data(), r.data());
+            }
+        }
+        done.store (true);
+        selector.join();
+        SoundFontManager::serviceNow();
+        EXPECT_GT (rendering.synth->activeVoices, 0);
     }
 }
