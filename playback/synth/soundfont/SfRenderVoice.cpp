@@ -348,6 +348,7 @@ namespace pvl
         uint64_t ph = phase;
         int n = 0;
         float* out = output;
+        int64_t s = hasLooped != 0 ? loopStart : start;
 
         while (n < sfBlockSize)
         {
@@ -360,11 +361,11 @@ namespace pvl
                     const int64_t wraps = (i - last - 1) / loopLength + 1;
                     ph -= (uint64_t) (wraps * loopLength) << 32;
                     hasLooped = 1;
+                    s = loopStart;
                     continue;
                 }
                 break;
             }
-            const int64_t s = hasLooped != 0 ? loopStart : start;
             const int row = (int) ((pos >> 24) & 0xff);
             float v;
             if (i - before >= s && i + after <= last)
@@ -454,47 +455,53 @@ namespace pvl
 
     void SfRenderVoice::applyFilter (float* x, int n) noexcept
     {
+        // Coefficients and history in locals: the output pointer could alias them otherwise,
+        // and every sample would reload them.
         auto& f = filter;
         if (std::abs (f.hist1) < 1e-20f)
             f.hist1 = 0.0f;
         float h1 = f.hist1, h2 = f.hist2;
-        if (f.incrCount <= 0)
+        float b0b2 = f.b0b2, b1 = f.b1, a1 = f.a1, a2 = f.a2;
+        int i = 0;
+        if (f.incrCount > 0)
         {
-            for (int i = 0; i < n; ++i)
+            const float db0b2 = f.b0b2Incr, db1 = f.b1Incr, da1 = f.a1Incr, da2 = f.a2Incr;
+            const bool compensate = f.compensate != 0;
+            int count = f.incrCount;
+            for (; i < n && count > 0; ++i)
             {
-                const float w = x[i] - f.a1 * h1 - f.a2 * h2;
-                x[i] = f.b0b2 * (w + h2) + f.b1 * h1;
+                const float w = x[i] - a1 * h1 - a2 * h2;
+                x[i] = b0b2 * (w + h2) + b1 * h1;
                 h2 = h1;
                 h1 = w;
-            }
-        }
-        else
-        {
-            for (int i = 0; i < n; ++i)
-            {
-                const float w = x[i] - f.a1 * h1 - f.a2 * h2;
-                x[i] = f.b0b2 * (w + h2) + f.b1 * h1;
-                h2 = h1;
-                h1 = w;
-                if (f.incrCount > 0)
+                --count;
+                const float old = b0b2;
+                a1 += da1;
+                a2 += da2;
+                b1 += db1;
+                b0b2 += db0b2;
+                if (compensate && std::abs (b0b2) > 0.001f)
                 {
-                    --f.incrCount;
-                    const float old = f.b0b2;
-                    f.a1 += f.a1Incr;
-                    f.a2 += f.a2Incr;
-                    f.b1 += f.b1Incr;
-                    f.b0b2 += f.b0b2Incr;
-                    if (f.compensate != 0 && std::abs (f.b0b2) > 0.001f)
-                    {
-                        const float scale = old / f.b0b2;
-                        h1 *= scale;
-                        h2 *= scale;
-                    }
+                    const float scale = old / b0b2;
+                    h1 *= scale;
+                    h2 *= scale;
                 }
             }
+            f.incrCount = count;
+        }
+        for (; i < n; ++i)
+        {
+            const float w = x[i] - a1 * h1 - a2 * h2;
+            x[i] = b0b2 * (w + h2) + b1 * h1;
+            h2 = h1;
+            h1 = w;
         }
         f.hist1 = h1;
         f.hist2 = h2;
+        f.b0b2 = b0b2;
+        f.b1 = b1;
+        f.a1 = a1;
+        f.a2 = a2;
     }
 
     int SfRenderVoice::renderBlock (float* block) noexcept
