@@ -316,6 +316,15 @@ namespace pvl
         piano->release();
         font->release();
 
+        // The embedded bank renders exactly as the SoundFont 2 file it was converted from.
+        const juce::String source ("/usr/share/sounds/sf2/TimGM6mb.sf2");
+        if (juce::File (source).existsAsFile())
+        {
+            for (int p : { 0, 25, 33 })
+                EXPECT_EQ (renderNotes (source, 0, p), renderNotes (path, 0, p + 1)) << p;
+            EXPECT_EQ (renderNotes (source, 128, 0), renderNotes (path, 128, 1));
+        }
+
         // Names that are not bare resource numbers go to the file system.
         for (auto name : { "0", "-3", "01529", "1529.sf2" })
             EXPECT_EQ (loader.load (juce::File (path).getSiblingFile (name).getFullPathName()), nullptr) << name;
