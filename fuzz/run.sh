@@ -55,6 +55,10 @@ case "$target" in
     cmake --build "$build" -j "${JOBS:-4}" --target song_native_seeds
     "$build/fuzz/song_native_seeds" "$build/seeds/song_native" >/dev/null
     ;;
+  soundfont_*)
+    cmake --build "$build" -j "${JOBS:-4}" --target soundfont_seeds
+    "$build/fuzz/soundfont_seeds" "$build/seeds/soundfont_sf2" "$build/seeds/soundfont_bank" >/dev/null
+    ;;
 esac
 mkdir -p "$seeds"
 

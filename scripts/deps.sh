@@ -18,6 +18,7 @@ PACKAGES=(
   librsvg2-bin fonts-freefont-otf python3-fonttools
   liblua5.4-dev
   imagemagick
+  timgm6mb-soundfont fluid-soundfont-gm fluidsynth libfluidsynth-dev
 )
 
 missing=()
