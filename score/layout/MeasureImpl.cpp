@@ -912,38 +912,51 @@ namespace pvl
         }
     }
 
+    std::vector<MeasureImpl::KeySign> MeasureImpl::getKeySignatureSigns() const
+    {
+        std::vector<KeySign> signs;
+        const auto clef = getKnownClef();
+        const auto key = getKeySignature() & ~minorKeyFlag;
+
+        // Unknown key codes and clefs without key positions draw no key.
+        if (clef < trebleClef || clef > altoClef || key > 14)
+            return signs;
+
+        const auto previousKey = previous != nullptr ? previous->getKeySignature() : 0;
+        const auto c = (size_t) clef - 1;
+
+        for (int i = sharpsOf (key); i < sharpsOf (previousKey); ++i)   signs.push_back ({ 1, sharpPositions[c][i] });
+        for (int i = flatsOf (key); i < flatsOf (previousKey); ++i)     signs.push_back ({ 1, flatPositions[c][i] });
+        for (int i = 0; i < sharpsOf (key); ++i)                        signs.push_back ({ 2, sharpPositions[c][i] });
+        for (int i = 0; i < flatsOf (key); ++i)                         signs.push_back ({ 3, flatPositions[c][i] });
+        return signs;
+    }
+
     void MeasureImpl::drawKeySignature (LayoutBase& layout, Painter& painter, int X, int Y)
     {
         auto* glyphs = dynamic_cast<GraphicsPainter*> (&painter);
-        const auto clef = getKnownClef();
-
-        // Unknown key codes and clefs without key positions draw no key.
-        if (glyphs == nullptr || ! layout.showsNotation() || ! showKey || clef < trebleClef || clef > altoClef)
+        if (glyphs == nullptr || ! layout.showsNotation() || ! showKey)
             return;
 
-        const auto key = getKeySignature() & ~minorKeyFlag;
-        if (key > 14)
+        const auto signs = getKeySignatureSigns();
+        if (signs.empty())
             return;
 
         const auto d = (float) layout.px ((float) layout.staffLineSpacing);
-        const auto step = 0.75f * d;
         auto gx = (float) (X + 10 + (getHeaderImpl() != nullptr ? getHeaderImpl()->getClefAllowance (layout, *this) : 0));
         const auto top = (float) (Y + getRowTop (8));
-        auto yOf = [&] (int pos) { return top + (float) (pos - 1) * d / 2; };
-        const auto previousKey = previous != nullptr ? previous->getKeySignature() : 0;
-        const auto c = clef - 1;
 
         painter.setFillColour (layout.getResources().getColour (0));
         painter.beginPath (pathFill);
 
-        for (int i = sharpsOf (key); i < sharpsOf (previousKey); ++i, gx += step)
-            glyphs->drawNaturalSign (gx, yOf (sharpPositions[c][i]), d);
-        for (int i = flatsOf (key); i < flatsOf (previousKey); ++i, gx += step)
-            glyphs->drawNaturalSign (gx, yOf (flatPositions[c][i]), d);
-        for (int i = 0; i < sharpsOf (key); ++i, gx += step)
-            glyphs->drawSharpSign (gx, yOf (sharpPositions[c][i]), d);
-        for (int i = 0; i < flatsOf (key); ++i, gx += step)
-            glyphs->drawFlatSign (gx, yOf (flatPositions[c][i]), d);
+        for (auto& sign : signs)
+        {
+            const auto gy = top + (float) (sign.position - 1) * d / 2;
+            if (sign.kind == 1)         glyphs->drawNaturalSign (gx, gy, d);
+            else if (sign.kind == 2)    glyphs->drawSharpSign (gx, gy, d);
+            else                        glyphs->drawFlatSign (gx, gy, d);
+            gx += 0.75f * d;
+        }
 
         painter.endPath();
     }

@@ -111,6 +111,13 @@ namespace pvl
         void drawAlternateEndings (LayoutBase& layout, Painter& painter, int X, int Y);
         void drawTupletBrackets (LayoutBase& layout, Painter& painter, int X, int Y);
         void drawBeatTexts (LayoutBase& layout, Painter& painter, int X, int Y);
+        /** One sign of the key signature: 1 natural, 2 sharp, 3 flat, at a position in half
+            spaces below the top staff line. */
+        struct KeySign { int kind; int position; };
+        /** The signs drawKeySignature draws, left to right: the cancelling naturals, then the
+            key's own signs; empty for unknown keys and for clefs without key positions. */
+        std::vector<KeySign> getKeySignatureSigns() const;
+
         /** The text of an alternate-ending mask: "1. 2." for bits 0x1 and 0x2. */
         static juce::String getEndingText (int mask);
 
