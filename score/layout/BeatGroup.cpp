@@ -36,7 +36,7 @@ namespace pvl
         auto lineY = [&] (Note* note)
         {
             auto* impl = dynamic_cast<NoteImpl*> (note);
-            const auto y = impl != nullptr ? (double) impl->staffY : 0.0;
+            const auto y = impl != nullptr ? (double) impl->getHeadTop (layout) : 0.0;
             return (int) std::lrint (down ? y + 35 * u : y - 28 * u);
         };
 

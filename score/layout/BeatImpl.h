@@ -1,5 +1,6 @@
 #pragma once
 
+#include "score/layout/LayoutBase.h"
 #include "score/layout/SpacingBeat.h"
 #include "score/model/Beat.h"
 #include <vector>
@@ -44,6 +45,16 @@ namespace pvl
 
         /** Paints the beat with the measure content's origin at (x, y). */
         void paint (LayoutBase& layout, Painter& painter, int x, int y);
+
+        // The beat's marks; xShift is the stretch share.
+        void paintEffectLanes (LayoutBase& layout, Painter& painter, int x, int y, int xShift);
+        void paintExtendedLabel (LayoutBase& layout, Painter& painter, const juce::String& label, int x, int y,
+                                 LayoutBase::ExtensionRun& run, bool endsHere);
+        void paintVibrato (LayoutBase& layout, Painter& painter, float x, float y, int waves);
+        void paintTrill (LayoutBase& layout, Painter& painter, int x, int y);
+        void paintAccents (LayoutBase& layout, Painter& painter, int x, int y, int xShift);
+        void paintLedgerLines (LayoutBase& layout, Painter& painter, int x, int y);
+        void paintLedgerLinesFor (LayoutBase& layout, Painter& painter, const Note* note, int x, int staffTop);
 
         //==============================================================================
         int x = 0;

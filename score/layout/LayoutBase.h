@@ -148,6 +148,20 @@ namespace pvl
         void setPlayCursor (double position) noexcept           { playCursor = position; }
         bool areAllTracksCollapsed() const noexcept             { return allTracksCollapsed; }
 
+        /** The state of a "P.M" or "L.R" run while one paint pass draws its beats. */
+        struct ExtensionRun
+        {
+            int startX = 0;
+            bool active = false;
+            bool highlighted = false;
+        };
+
+        /** The runs of the current paint pass; each layout keeps its own, so the view and the
+            printout never share them. */
+        ExtensionRun palmMuteRun, letRingRun;
+        /** Starts a paint pass: no run is open. */
+        void beginPaintPass() noexcept                          { palmMuteRun = {}; letRingRun = {}; }
+
         // The metrics in layout units, copied from the styles by setScale.
         int staffGapMin = 0, staffTopMin = 0, tabGapWithScore = 0, tabLineSpacing = 0, staffLineSpacing = 0,
             trackGap = 0, topMargin = 0, leftMargin = 0, bottomGap = 0;

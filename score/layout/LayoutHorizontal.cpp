@@ -20,6 +20,7 @@ namespace pvl
         allTracksCollapsed = false;
         contentWidth = contentHeight = 0;
         trackPlacements.clear();
+        beginPaintPass();
         const auto start = topOffset + px ((float) topMargin);
         auto blockTop = y + start;
         auto h = start;

@@ -116,6 +116,7 @@ namespace pvl
 
         contentWidth = contentHeight = 0;
         trackPlacements.clear();
+        beginPaintPass();
         auto h = topOffset + px ((float) topMargin);
         y += h;
 

@@ -112,6 +112,7 @@ namespace pvl
         availableWidth = viewArea.getWidth() - leftX - rightMargin;
         contentWidth = contentHeight = 0;
         trackPlacements.clear();
+        beginPaintPass();
         const auto start = topOffset + px ((float) topMargin);
         y += start;
         auto h = start;

@@ -546,7 +546,7 @@ namespace pvl
             if (noteImpl == nullptr)
                 continue;
 
-            const auto y0 = (double) noteImpl->staffY;
+            const auto y0 = (double) noteImpl->getHeadTop (layout);
 
             if (group.getDirection() == 1)
             {

@@ -44,6 +44,12 @@ namespace pvl
         return staffY;
     }
 
+    int NoteImpl::getHeadTop (const LayoutBase& layout) const
+    {
+        const auto u = layout.px ((float) layout.staffLineSpacing);
+        return 4 * u + staffY - u / 2;
+    }
+
     NoteImpl* NoteImpl::getTieOrigin() const
     {
         auto* measure = getMeasureImpl();
@@ -82,7 +88,7 @@ namespace pvl
 
         const auto L = (float) layout.px ((float) layout.staffLineSpacing);
         const auto bx = (float) (x + beat->x + share);
-        const auto hy = (float) (y + staffY);
+        const auto hy = (float) (y + getHeadTop (layout));
         const auto colour = layout.getResources().getColour (beat->isCaretBeat (layout) ? 8 : 6);
         const bool drum = measure->getScoreTrack() != nullptr && measure->getScoreTrack()->getInstrument() == 0;
         const auto value = beat->getDuration().getValue();

@@ -23,6 +23,10 @@ namespace pvl
             returns the staff y. */
         int layout (LayoutBase& layout);
 
+        /** The top of the head's box below the staff's top line: staffY is measured from the bottom
+            line to the head's middle, so the box starts 4 spaces lower and half a space higher. */
+        int getHeadTop (const LayoutBase& layout) const;
+
         /** The tie origin, except none when the measure starts its row and the origin lies elsewhere. */
         NoteImpl* getTieOrigin() const;
         int getStemAnchor (int headWidth, bool sideFlag) const;

@@ -287,7 +287,7 @@ namespace pvl
             const auto headWidth = (float) juce::roundToInt (1.33f * (float) sp);
             const auto u = direction == 1 ? (float) sp / 3.0f + 1.0f : 2.0f * (float) sp / 3.0f;
             const auto sx = (float) x + (direction == 1 ? headWidth : 0.0f) - s / 2.0f;
-            const auto headY = (float) (staffTop + anchorNote->staffY) + u;
+            const auto headY = (float) (staffTop + anchorNote->getHeadTop (layout)) + u;
             const auto beamY = (float) (staffTop + group->getBeamY (layout, beat->x + beat->getStretchShare()));
             painter.drawLine (sx, juce::jmin (headY, beamY), sx, juce::jmax (headY, beamY));
 
@@ -340,7 +340,7 @@ namespace pvl
 
         if (getDuration().isDotted() || getDuration().isDoubleDotted())
             if (anchorNote != nullptr)
-                paintDots (layout, painter, (float) x + 1.5f * (float) sp, (float) (staffTop + anchorNote->staffY) + (float) sp / 2.0f,
+                paintDots (layout, painter, (float) x + 1.5f * (float) sp, (float) (staffTop + anchorNote->getHeadTop (layout)) + (float) sp / 2.0f,
                            (float) sp / 10.0f, false);
 
         const auto blockTop = staffTop - beat->getRowTop (SpacingTrack::staff);
