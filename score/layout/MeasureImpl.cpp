@@ -699,6 +699,7 @@ namespace pvl
 //==============================================================================
 #include "score/layout/LyricImpl.h"
 #include "score/layout/ScoreTextImpl.h"
+#include "score/model/Marker.h"
 #include "score/model/Song.h"
 #include "score/views/painter/GraphicImage.h"
 #include "score/views/painter/GraphicsPainter.h"
@@ -788,10 +789,205 @@ namespace pvl
         if (collapsed)
             return;
 
+        drawMarker (layout, painter, x, y);
         drawTupletBrackets (layout, painter, x, y);
         drawBeatTexts (layout, painter, x, y);
+        drawTempo (layout, painter, x, y);
+        drawTripletFeel (layout, painter, x, y);
         drawBarlines (layout, painter, x, y);
         drawAlternateEndings (layout, painter, x, y);
+
+        if (controller.isLoopEnabled() && (layout.getFlags() & LayoutBase::loopMarkersFlag) != 0)
+            drawLoopBrackets (layout, painter, x, y);
+    }
+
+    void MeasureImpl::drawMarker (LayoutBase& layout, Painter& painter, int X, int Y)
+    {
+        auto& marker = getHeader()->getMarker();
+        if ((layout.getFlags() & LayoutBase::markersFlag) == 0 || marker == nullptr)
+            return;
+
+        auto& resources = layout.getResources();
+        painter.setFont (resources.getFont (5));
+        painter.setColour (resources.getColour (0));
+        painter.setFillColour (resources.getColour (1));
+        painter.drawTextTransparent (marker->getText(), (float) (X + getPrefixWidth (layout) + layout.px (15.0f)) - 10 * layout.getScale(),
+                                     (float) (Y + getRowTop (SpacingTrack::markerLane)));
+    }
+
+    namespace
+    {
+        /** The top of the legends: above the first staff shown. */
+        int legendBaseY (LayoutBase& layout, const MeasureImpl& measure, int Y)
+        {
+            const auto gap = juce::jmax (layout.px ((float) layout.staffLineSpacing), layout.px ((float) layout.tabLineSpacing));
+            if (layout.showsNotation())     return Y + measure.getRowTop (SpacingTrack::staff) - gap;
+            if (layout.showsTablature())    return Y + measure.getRowTop (SpacingTrack::tab) - gap;
+            return Y;
+        }
+    }
+
+    void MeasureImpl::drawTempo (LayoutBase& layout, Painter& painter, int X, int Y)
+    {
+        auto* header = getHeaderImpl();
+        if (header == nullptr || (header->displayFlags & MeasureHeaderImpl::showsTempo) == 0)
+            return;
+
+        auto& resources = layout.getResources();
+        const auto s = layout.getScale();
+        const auto y0 = legendBaseY (layout, *this, Y);
+        const auto nx = X + layout.px (15.0f);
+        const auto ny = y0 - layout.px (17.5f) - 2;
+
+        painter.setFont (resources.getFont (0));
+        painter.setColour (resources.getColour (0));
+        painter.setFillColour (resources.getColour (0));
+
+        if (layout.usesPrerenderedImages() && resources.quarterNote != nullptr)
+            painter.drawImageAtInt (resources.quarterNote, nx, ny);
+        else if (auto* glyphs = dynamic_cast<GraphicsPainter*> (&painter))
+            glyphs->drawQuarterNoteSymbol (nx, ny, 5 * s);
+
+        painter.setFillColour (resources.getColour (1));
+        painter.drawTextTransparent (" = " + juce::String (header->getTempoValue()), (float) nx + 6.65f * s + 1,
+                                     (float) y0 - painter.getFontHeight() - s);
+    }
+
+    void MeasureImpl::drawTripletFeel (LayoutBase& layout, Painter& painter, int X, int Y)
+    {
+        auto* header = getHeaderImpl();
+        if (header == nullptr || (header->displayFlags & MeasureHeaderImpl::showsTripletFeel) == 0)
+            return;
+
+        // The legend's figures: left = right, each swung or straight, eighths or sixteenths.
+        const auto feel = header->getTripletFeel();
+        const auto previousFeel = previous != nullptr ? previous->getHeader()->getTripletFeel() : MeasureHeader::noTripletFeel;
+        bool sixteenths, leftSwung;
+
+        if (feel == MeasureHeader::tripletFeelEighth)           { sixteenths = false; leftSwung = false; }
+        else if (feel == MeasureHeader::tripletFeelSixteenth)   { sixteenths = true;  leftSwung = false; }
+        else if (previousFeel == MeasureHeader::tripletFeelEighth)     { sixteenths = false; leftSwung = true; }
+        else if (previousFeel == MeasureHeader::tripletFeelSixteenth)  { sixteenths = true;  leftSwung = true; }
+        else return;
+
+        auto& resources = layout.getResources();
+        const auto s = layout.getScale();
+        const auto a = 5.0f * s;
+        const auto h = 1.33f * a + 1.5f * a;
+        const auto b = ((header->displayFlags & MeasureHeaderImpl::showsTempo) != 0 ? layout.px (45.0f) : 0) + X + layout.px (15.0f);
+        const auto y0 = legendBaseY (layout, *this, Y);
+
+        painter.setFont (resources.getFont (0));
+        painter.setColour (resources.getColour (0));
+        painter.setFillColour (resources.getColour (1));
+        painter.drawTextTransparent (" = ", (float) b + h, (float) y0 - painter.getFontHeight() - s);
+        painter.setFillColour (resources.getColour (0));
+
+        const auto wt = painter.getTextWidth (" = ");
+        auto figureY = [&] (bool swung) { return y0 - (int) std::lrint ((swung ? 4.5f : 3.5f) * a) - 2; };
+        auto draw = [&] (bool swung, int fx)
+        {
+            auto& images = resources;
+            if (layout.usesPrerenderedImages())
+            {
+                auto& image = sixteenths ? (swung ? images.swungSixteenths : images.straightSixteenths)
+                                         : (swung ? images.swungEighths : images.straightEighths);
+                if (image != nullptr)
+                    painter.drawImageAtInt (image, fx, figureY (swung));
+                return;
+            }
+
+            if (auto* glyphs = dynamic_cast<GraphicsPainter*> (&painter))
+            {
+                if (sixteenths)
+                    swung ? glyphs->drawSixteenthTripletFeelSymbol (fx, figureY (swung), a) : glyphs->drawSixteenthPairSymbol (fx, figureY (swung), a);
+                else
+                    swung ? glyphs->drawEighthTripletFeelSymbol (fx, figureY (swung), a) : glyphs->drawEighthPairSymbol (fx, figureY (swung), a);
+            }
+        };
+
+        draw (leftSwung, b);
+        draw (! leftSwung, (int) wt + (int) std::lrint (h) + b);
+    }
+
+    void MeasureImpl::drawLoopBrackets (LayoutBase& layout, Painter& painter, int X, int Y)
+    {
+        auto& controller = layout.getController();
+        const bool start = controller.isLoopStart (*getHeader());
+        const bool end = controller.isLoopEnd (*getHeader());
+        if (! start && ! end)
+            return;
+
+        const auto s = layout.getScale();
+        const auto w = (float) layout.px ((float) layout.getStyleValue (23)) - s;
+        const auto top = (float) (Y + getRowTop (SpacingTrack::loopLane)) - w;
+        const auto bottom = (float) (Y + getRowTop (SpacingTrack::loopLaneBelow)) + w;
+        auto& resources = layout.getResources();
+
+        if (start)
+            drawLoopBracket (painter, (float) X, top, bottom, w, s, 1, resources.getColour (11));
+        if (end)
+            drawLoopBracket (painter, (float) (X + stretch + getDrawnWidth (layout)), top, bottom, w, s, -1, resources.getColour (12));
+    }
+
+    void MeasureImpl::drawLoopBracket (Painter& painter, float bx, float top, float bottom, float w, float s, int sign, juce::Colour colour)
+    {
+        const auto k = (float) sign;
+        painter.setFillColour (colour);
+        painter.beginPath (pathFill);
+        painter.moveTo (bx, top);
+        painter.lineTo (bx + 2.5f * k * w, top);
+        painter.lineTo (bx + 2 * k * s, top + 1.25f * w);
+        painter.lineTo (bx + 2 * k * s, bottom - 1.25f * w);
+        painter.lineTo (bx + 2.5f * k * w, bottom);
+        painter.lineTo (bx, bottom);
+        painter.closePath();
+        painter.endPath();
+    }
+
+    bool MeasureImpl::isSelected (LayoutBase& layout)
+    {
+        return layout.getController().isSelectedMeasure (*this);
+    }
+
+    void MeasureImpl::drawMeasureHighlight (LayoutBase& layout, Painter& painter, juce::Colour colour)
+    {
+        const auto h = getTrack() != nullptr ? layout.getPlacedHeight (getTrack()->getNumber()) : 0;
+        const auto W = getDrawnWidth (layout);
+        const juce::Rectangle<float> area ((float) x + 2, (float) y + (float) h / 8.0f, (float) (W + stretch - 4), (float) h - (float) h / 4.0f);
+        const auto darker = juce::Colour::fromRGBA ((juce::uint8) (colour.getRed() * 0.71428573f), (juce::uint8) (colour.getGreen() * 0.71428573f),
+                                                    (juce::uint8) (colour.getBlue() * 0.71428573f),
+                                                    (juce::uint8) juce::jmin (255, colour.getAlpha() * 2));
+        painter.fillRect (area.getX(), area.getY(), area.getWidth(), area.getHeight(), colour);
+        painter.drawRect (area.getX(), area.getY(), area.getWidth(), area.getHeight(), 1.0f, darker);
+    }
+
+    void MeasureImpl::drawCaret (LayoutBase& layout, Painter& painter, const Beat* beat, bool wholeMeasure)
+    {
+        if (! isSelected (layout))
+            return;
+
+        const auto colour = layout.getResources().getColour (9);
+
+        if (wholeMeasure || beat == nullptr)
+        {
+            drawMeasureHighlight (layout, painter, colour);
+            return;
+        }
+
+        auto* impl = dynamic_cast<const BeatImpl*> (beat);
+        if (impl == nullptr)
+            return;
+
+        const auto s = layout.getScale();
+        const auto darker = juce::Colour::fromRGBA ((juce::uint8) (colour.getRed() * 0.71428573f), (juce::uint8) (colour.getGreen() * 0.71428573f),
+                                                    (juce::uint8) (colour.getBlue() * 0.71428573f), colour.getAlpha());
+        const auto cx = (float) (x + layout.px (15.0f) + impl->x + impl->getStretchShare()) - 6 * s;
+        const auto caretWidth = (float) layout.px ((float) layout.staffLineSpacing) * 1.33f;
+        const auto top = (float) (y + getRowTop (SpacingTrack::topSpacer) + 2);
+        const auto height = (float) (getRowTop (SpacingTrack::caretBottom) - getRowTop (SpacingTrack::topSpacer) - 2);
+        painter.fillRect (cx, top, caretWidth + 9.6f * s, height, colour);
+        painter.drawRect (cx, top, caretWidth + 9.6f * s, height, 1.0f, darker);
     }
 
     void MeasureImpl::paintBody (LayoutBase& layout, Painter& painter, int X, int Y, int u, int v, bool collapsed)

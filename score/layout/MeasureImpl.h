@@ -111,6 +111,15 @@ namespace pvl
         void drawAlternateEndings (LayoutBase& layout, Painter& painter, int X, int Y);
         void drawTupletBrackets (LayoutBase& layout, Painter& painter, int X, int Y);
         void drawBeatTexts (LayoutBase& layout, Painter& painter, int X, int Y);
+        void drawMarker (LayoutBase& layout, Painter& painter, int X, int Y);
+        void drawTempo (LayoutBase& layout, Painter& painter, int X, int Y);
+        void drawTripletFeel (LayoutBase& layout, Painter& painter, int X, int Y);
+        void drawLoopBrackets (LayoutBase& layout, Painter& painter, int X, int Y);
+        void drawLoopBracket (Painter& painter, float bx, float top, float bottom, float w, float s, int sign, juce::Colour colour);
+        /** The caret of the editing view: the whole measure, or one beat. */
+        void drawCaret (LayoutBase& layout, Painter& painter, const Beat* beat, bool wholeMeasure);
+        void drawMeasureHighlight (LayoutBase& layout, Painter& painter, juce::Colour colour);
+        bool isSelected (LayoutBase& layout);
         /** One sign of the key signature: 1 natural, 2 sharp, 3 flat, at a position in half
             spaces below the top staff line. */
         struct KeySign { int kind; int position; };

@@ -39,6 +39,10 @@ namespace pvl
         void paint (LayoutBase& layout, Painter& painter, int x, int y);
         void paintNotation (LayoutBase& layout, Painter& painter, int x, int y, int share);
         void paintTab (LayoutBase& layout, Painter& painter, int x, int y, int share);
+        void paintTabEffects (LayoutBase& layout, Painter& painter, int x, int y, int share);
+        void paintGraceFigure (LayoutBase& layout, Painter& painter, float bx, float hy);
+        void paintSlide (LayoutBase& layout, Painter& painter, float ex, float sy, const NoteImpl* target, int x);
+        void paintHammerArc (LayoutBase& layout, Painter& painter, float ex, float sy, const NoteImpl* target, int x);
 
         //==============================================================================
         juce::Rectangle<int> fretLabelBox;

@@ -2,6 +2,7 @@
 #include "score/model/InstrString.h"
 #include "score/model/NoteEffect.h"
 #include "score/model/Stroke.h"
+#include "score/model/Tempo.h"
 
 using namespace pvl;
 using namespace pvl::test;
@@ -43,7 +44,9 @@ TEST (MeasurePainting, RepeatCountAboveTheCloseRepeat)
         paintSong (f, painter);
 
         if (text.isNotEmpty())
+        {
             EXPECT_EQ (countTexts (painter, text), 1) << count;   // once, over the notation staff only
+        }
         EXPECT_FALSE (painter.hasText ("2x"));
     }
 }
@@ -282,5 +285,80 @@ TEST (MeasurePainting, HostileSongsLayOutAndPaintInEveryKind)
             layout->layoutTracksResolved (painter, view, 0, 0, view);
             EXPECT_GT (layout->getContentHeight(), 0) << "kind " << kind << " flags " << flags;
         }
+    }
+}
+
+TEST (MeasurePainting, TempoMarksWhereTheTempoChanges)
+{
+    LayoutFixture f;
+    f.addTrack();
+    f.addMeasures (3);
+    f.song->getMeasureHeaders()[1]->getTempo().setValue (90);
+    f.song->getMeasureHeaders()[2]->getTempo().setValue (90);
+
+    RecordingPainter painter;
+    paintSong (f, painter);
+    EXPECT_EQ (countTexts (painter, " = 120"), 1);
+    EXPECT_EQ (countTexts (painter, " = 90"), 1);
+}
+
+TEST (MeasurePainting, CaretHighlightsTheSelectedMeasureOrBeat)
+{
+    LayoutFixture f;
+    f.addTrack();
+    f.addMeasures (2);
+    auto* beat = f.addBeat (f.measure (2), 960, quarter(), { { 0, 1 } });
+    RecordingPainter painter;
+    auto layout = paintSong (f, painter);
+    auto* m = f.measure (2);
+    const auto caretColour = layout->getResources().getColour (9);
+
+    auto caretFills = [&]
+    {
+        std::vector<RecordingPainter::Rect> result;
+        for (size_t i = 0; i < painter.fills.size(); ++i)
+            if (painter.fillColours[i] == caretColour)
+                result.push_back (painter.fills[i]);
+        return result;
+    };
+
+    painter.fills.clear();
+    painter.fillColours.clear();
+    m->drawCaret (*layout, painter, beat, false);
+    EXPECT_TRUE (caretFills().empty());                     // not the selected measure
+
+    f.selected = m;
+    m->drawCaret (*layout, painter, beat, true);
+    ASSERT_EQ (caretFills().size(), 1u);
+    EXPECT_EQ (caretFills()[0].x, (float) m->x + 2);
+
+    painter.fills.clear();
+    painter.fillColours.clear();
+    m->drawCaret (*layout, painter, beat, false);
+    ASSERT_EQ (caretFills().size(), 1u);
+    EXPECT_EQ (caretFills()[0].x, (float) (m->x + 15 + beat->x) - 6.0f);
+}
+
+TEST (MeasurePainting, SlideRisesTowardsAHigherFret)
+{
+    for (auto [targetFret, rising] : std::vector<std::pair<int, bool>> { { 7, true }, { 2, false } })
+    {
+        LayoutFixture f;
+        f.addTrack();
+        f.addMeasures (1);
+        auto* a = f.addBeat (f.measure (1), 0, half(), { { 5, 3 } });
+        f.addBeat (f.measure (1), 1920, half(), { { targetFret, 3 } });
+        a->getVoice()->getNotes()[0]->getEffect().setSlide (true);
+
+        RecordingPainter painter;
+        auto layout = paintSong (f, painter, LayoutBase::tablatureFlag);
+        auto* m = f.measure (1);
+        const auto ex = (float) (m->x + layout->px (15.0f) + a->x + 2);
+
+        bool found = false;
+        for (auto& line : painter.lines)
+            if (line.x1 == ex + 6.0f && line.y1 != line.y2)
+                found |= (line.y2 < line.y1) == rising;
+        EXPECT_TRUE (found) << targetFret;
     }
 }
