@@ -279,6 +279,27 @@ namespace pvl
         measure.paint (*this, painter, isFirst, isLast, collapsed);
     }
 
+    void LayoutBase::paintMeasureWithTies (Painter& painter, MeasureImpl& measure, const Beat* beat)
+    {
+        auto* track = measure.getScoreTrack();
+        const bool collapsed = track != nullptr && isTrackCollapsed (*track);
+        setStringColours (track);
+
+        auto paintOne = [&] (MeasureImpl& m) { m.paint (*this, painter, m.isFirst, m.isLast, collapsed); };
+
+        // Tie links only ever point forwards and backwards along one track, so these walks end.
+        for (auto* m = measure.previousTied; m != nullptr && ! m->offScreen && m != &measure; m = m->previousTied)
+            paintOne (*m);
+
+        paintOne (measure);
+
+        if (beat != nullptr)
+            measure.drawCaret (*this, painter, beat, false);
+
+        for (auto* m = measure.nextTied; m != nullptr && ! m->offScreen && m != &measure; m = m->nextTied)
+            paintOne (*m);
+    }
+
     void LayoutBase::setGhostPen (Painter& painter) const
     {
         painter.setLineWidth (scale);

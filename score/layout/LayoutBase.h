@@ -90,6 +90,10 @@ namespace pvl
         void paintMeasureAt (MeasureImpl& measure, Painter& painter, int extraWidth, bool isFirst,
                              bool isLast, bool collapsed);
 
+        /** Paints the measure with the tie-linked measures before and after it (while they are
+            on screen) and the caret of the given beat (none: no caret). */
+        void paintMeasureWithTies (Painter& painter, MeasureImpl& measure, const Beat* beat);
+
         /** Line width = scale, pen colour 6 at half alpha. */
         void setGhostPen (Painter& painter) const;
         /** The box of a text centred on (x, y) in the painter's font. */

@@ -303,3 +303,27 @@ TEST (LayoutPass, RelayingOutOneIndexMatchesAFullPass)
         EXPECT_EQ (incremental, snapshot (f)) << "round " << round;
     }
 }
+
+TEST (LayoutPass, PaintingAMeasurePaintsItsTiedNeighbours)
+{
+    LayoutFixture f;
+    f.addTrack();
+    f.addMeasures (3);
+    f.addBeat (f.measure (1), 0, whole(), { { 5, 1 } });
+    f.addBeat (f.measure (2), 0, whole(), { { 5, 1 } }, true);
+    f.addBeat (f.measure (3), 0, whole(), { { 7, 1 } });
+
+    auto layout = f.makeLayout<LayoutLinear> (LayoutBase::notationFlag);
+    layout->layoutAllMeasures();
+    RecordingPainter painter;
+    const juce::Rectangle<int> view (0, 0, 3000, 1000);
+    layout->layoutTracksResolved (painter, view, 0, 0, view);
+
+    for (int n = 1; n <= 3; ++n)
+        f.measure (n)->paintedWidth = 0;
+
+    layout->paintMeasureWithTies (painter, *f.measure (2), nullptr);
+    EXPECT_GT (f.measure (1)->paintedWidth, 0);
+    EXPECT_GT (f.measure (2)->paintedWidth, 0);
+    EXPECT_EQ (f.measure (3)->paintedWidth, 0);
+}
