@@ -261,8 +261,10 @@ namespace pvl
         chord.setColours (colour0, resources.getColour (1).getARGB(), resources.getColour (7).getARGB(),
                           resources.getColour (7).getARGB(), resources.getColour (5).getARGB());
         chord.setFlags (flags);
-        chord.setMetrics (px ((float) getStyleValue (10)), px ((float) getStyleValue (11)),
-                          px ((float) getStyleValue (12)), px ((float) getStyleValue (13)));
+        // Margin, string spacing, fret spacing and dot size; the fret spacing also sizes the
+        // diagram band (7 fret spacings).
+        chord.setMetrics (px ((float) getStyleValue (9)), px ((float) getStyleValue (10)),
+                          px ((float) getStyleValue (11)), px ((float) getStyleValue (12)));
         chord.setFonts (font7, resources.getFont (8));
     }
 

@@ -579,7 +579,7 @@ namespace pvl
             rows.growRow (SpacingTrack::markerLane, layout.px ((float) layout.bottomGap));
 
         if ((contentFlags & hasChord) != 0)
-            rows.growRow (SpacingTrack::chordLane, ((flags & 0x40) != 0 ? layout.px ((float) layout.getStyleValue (12)) * 7 : 0)
+            rows.growRow (SpacingTrack::chordLane, ((flags & 0x40) != 0 ? layout.px ((float) layout.getStyleValue (11)) * 7 : 0)
                                                      + ((flags & 0x20) != 0 ? layout.px (15.0f) : 0));
 
         if ((contentFlags & hasText) != 0)          rows.growRow (SpacingTrack::textLane, layout.px ((float) layout.getStyleValue (20)));
