@@ -159,13 +159,16 @@ namespace
     }
 }
 
-TEST (LayoutPictures, TheSongInEveryStaffLayoutZoomAndTheme)
+/** One theme per test, so that each stays short. */
+class LayoutPictures : public ::testing::TestWithParam<bool> {};
+
+TEST_P (LayoutPictures, TheSongInEveryStaffLayoutAndZoom)
 {
     struct Staves { const char* name; int flags; };
     const Staves staves[] = { { "notation", LayoutBase::notationFlag }, { "tab", LayoutBase::tablatureFlag },
                               { "both", LayoutBase::notationFlag | LayoutBase::tablatureFlag } };
+    const bool dark = GetParam();
 
-    for (bool dark : { false, true })
     {
         LayoutFixture f;
         f.options.dark = dark;
@@ -182,3 +185,6 @@ TEST (LayoutPictures, TheSongInEveryStaffLayoutZoomAndTheme)
                 }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (Themes, LayoutPictures, ::testing::Values (false, true),
+                          [] (const auto& info) { return info.param ? std::string ("dark") : std::string ("light"); });
