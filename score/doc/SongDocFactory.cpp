@@ -9,6 +9,7 @@
 #include "score/model/AudioTrackData.h"
 #include "score/model/GeneralMidiTables.h"
 #include "score/model/Song.h"
+#include "score/layout/SongFactoryImpl.h"
 #include "score/model/SongFactory.h"
 #include "score/model/Track.h"
 
@@ -39,7 +40,7 @@ namespace pvl
     //==============================================================================
     SongDocFactory::SongDocFactory()
         : formatRegistry (std::make_shared<FileFormatManager>()),
-          songFactory (std::make_shared<SongFactory>()),
+          songFactory (std::make_shared<SongFactoryImpl>()),
           songManager (std::make_shared<SongManager> (songFactory))
     {
     }

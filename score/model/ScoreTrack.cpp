@@ -272,9 +272,9 @@ namespace pvl
         const auto s = styles.scale;
 
         tablatureHeight = styles.showTablature
-                            ? std::max (0, getNumStrings() - 1) * juce::roundToInt ((float) styles.stringSpacing * s)
+                            ? std::max (0, getNumStrings() - 1) * juce::roundToInt ((float) styles.getTabLineSpacing() * s)
                             : 0;
-        notationHeight = styles.showNotation ? 4 * juce::roundToInt ((float) styles.staffLineSpacing * s) : 0;
+        notationHeight = styles.showNotation ? 4 * juce::roundToInt ((float) styles.getStaffLineSpacing() * s) : 0;
         laneHeight = (hasMixerCapability (HoldsAudio) && getAudioData() != nullptr)
                        ? juce::roundToInt ((float) laneHeightUnits * s) : 0;
     }

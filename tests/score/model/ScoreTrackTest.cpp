@@ -302,8 +302,8 @@ TEST_F (ScoreTrackFixture, OptionTextAndLayoutHeights)
 
     styles.showTablature = true;
     styles.scale = 1.5f;
-    styles.stringSpacing = 12;
-    styles.staffLineSpacing = 8;
+    styles.values[LayoutStyles::tabLineSpacingIndex] = 12;
+    styles.values[LayoutStyles::staffLineSpacingIndex] = 8;
     track->updateLayoutHeights (styles);
     EXPECT_EQ (track->getTablatureHeight(), 5 * 18);
     EXPECT_EQ (track->getNotationHeight(), 0);
