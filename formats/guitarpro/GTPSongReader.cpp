@@ -594,9 +594,13 @@ namespace pvl
             int velocity = -1;
             auto note = readNote (p + 1, *effect, *beat, measure, state, collected, velocity);
 
-            // A note on a string the track lacks has been read to stay in step, and is dropped.
+            // A note on a string the track lacks has been read to stay in step, and is dropped;
+            // its beat keeps its place as a rest.
             if (p >= track.getNumStrings())
+            {
+                voice->setEmpty (false);
                 continue;
+            }
 
             voice->addNote (note);
 
