@@ -167,7 +167,9 @@ namespace pvl
     //==============================================================================
     void GTPOutputStream::createChannelRouter (Song& song)
     {
-        router = std::make_shared<GMChannelRouter>();
+        // The channel table spans four ports: tracks beyond the first port's channels get
+        // channels of the further ports instead of none.
+        router = std::make_shared<GMChannelRouter> (GMChannelRouter::maxPorts);
 
         if (songManager == nullptr)
             failWrite();

@@ -278,7 +278,7 @@ namespace pvl
             {
                 auto marker = factory.createMarker();
                 marker->setText (in.readSizedString());
-                in.skip (4);
+                marker->setColour (in.readColour());
                 header->setMarker (marker);
             };
 
@@ -495,6 +495,7 @@ namespace pvl
         else
         {
             std::vector<std::shared_ptr<Beat>> collected;
+            writtenDurations.clear();
 
             for (int voice = 0; voice < 2; ++voice)
             {
@@ -510,6 +511,23 @@ namespace pvl
                              collected.end());
 
             ioUtils::finishMeasureBeats (manager, measure, collected);
+
+            // A beat whose own duration fills the gap to the next one keeps it: the nearest
+            // plain value would turn a 5:4 or a 13:8 beat into a different rhythm.
+            const auto& beats = measure.getBeats();
+            const auto& header = *measure.getHeader();
+            const auto barEnd = header.getStart() + header.getTimeSignature().getBarTicks();
+
+            for (size_t i = 0; i < beats.size(); ++i)
+            {
+                auto written = writtenDurations.find (beats[i].get());
+                const auto gap = (i + 1 < beats.size() ? beats[i + 1]->getStart() : barEnd) - beats[i]->getStart();
+
+                if (written != writtenDurations.end() && tickLength (written->second) == gap)
+                    beats[i]->setDuration (written->second);
+            }
+
+            writtenDurations.clear();
         }
 
         if (track.getBank() == GMChannelRouterConfigurator::drumBank)
@@ -623,6 +641,12 @@ namespace pvl
             in.skip (1);
 
         beat->setDuration (duration);
+
+        const bool sounded = (flags & 0x40) != 0 ? (status & 0x02) != 0 : mask != 0;
+
+        if (sounded && ! voice->isEmpty())
+            writtenDurations.emplace (beat.get(), duration);
+
         return voice->isEmpty() ? 0 : tickLength (duration);
     }
 

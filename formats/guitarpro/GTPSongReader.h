@@ -2,7 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include "score/model/Duration.h"
+
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -114,6 +117,7 @@ namespace pvl
         std::vector<std::shared_ptr<ChannelInfo>> songChannels;     // the channels the tracks share, by table entry
         std::vector<int> headerKeys;
         std::shared_ptr<Tempo> runningTempo;
+        std::map<const Beat*, Duration> writtenDurations;   // per GP5 measure: the first duration a voice gave each beat
 
         JUCE_DECLARE_NON_COPYABLE (GTPSongReader)
     };

@@ -12,6 +12,7 @@
 #include "score/doc/SongWriterHandle.h"
 #include "score/layout/SongManager.h"
 #include "score/model/Beat.h"
+#include "score/model/ChannelInfo.h"
 #include "score/model/ChannelInfoParam.h"
 #include "score/model/Chord.h"
 #include "score/model/EffectBend.h"
