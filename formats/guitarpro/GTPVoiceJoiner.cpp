@@ -26,6 +26,13 @@ namespace pvl
         copy = factory->createMeasure (measure.getHeader());
         measure.copyTo (*factory, *copy);
         copy->setTrack (measure.getTrack());
+
+        // A cloned voice always counts as filled; the join must still see which beats are empty.
+        const auto& originals = measure.getBeats();
+        const auto& copies = copy->getBeats();
+
+        for (size_t i = 0; i < originals.size() && i < copies.size(); ++i)
+            copies[i]->getVoice()->setEmpty (originals[i]->getVoice()->isEmpty());
     }
 
     GTPVoiceJoiner::~GTPVoiceJoiner() = default;

@@ -89,12 +89,8 @@ namespace pvl::test
             header->setCloseRepeat (close);
             header->setAlternateEndings (endings);
 
-            juce::int64 start = 960;
-
-            for (auto& h : song->getMeasureHeaders())
-                start += h->getLength();
-
-            header->setStart (start);
+            const auto& headers = song->getMeasureHeaders();
+            header->setStart (headers.empty() ? 960 : headers.back()->getStart() + headers.back()->getLength());
 
             if (marker.isNotEmpty())
             {
