@@ -15,6 +15,7 @@ PACKAGES=(
   fonts-dejavu-core xvfb xauth
   python3 python3-mido python3-numpy libxml2-utils zip unzip locales
   libglm-dev qhull-bin
+  musescore3
 )
 
 missing=()

@@ -201,12 +201,14 @@ namespace pvl::test
                 bend->setPoint (12, 4);
                 addNote (b1, 1, 5).getEffect().setBend (bend);
 
-                const Duration triplet (8, false, false, DivisionType (3, 2));
+                // Straight: three eighths and a quarter rest in place of the triplet and the dotted rest.
+                const Duration triplet = straightRhythms ? Duration (8) : Duration (8, false, false, DivisionType (3, 2));
+                const auto step = triplet.getTicks();
                 addNote (addBeat (m, t + 960, triplet), 2, 5).getEffect().setSlide (true);
-                addNote (addBeat (m, t + 1280, triplet), 2, 7).getEffect().setHammer (true);
-                auto& tied = addNote (addBeat (m, t + 1600, triplet), 2, 7);
+                addNote (addBeat (m, t + 960 + step, triplet), 2, 7).getEffect().setHammer (true);
+                auto& tied = addNote (addBeat (m, t + 960 + 2 * step, triplet), 2, 7);
                 tied.setTied (true);
-                addBeat (m, t + 1920, Duration (4, true));
+                addBeat (m, t + 960 + 3 * step, straightRhythms ? Duration (4) : Duration (4, true));
                 auto harmonic = factory.createEffectHarmonic();
                 harmonic->setType (EffectHarmonic::natural);
                 addNote (addBeat (m, t + 3360, Duration (8), 47), 3, 12).getEffect().setHarmonic (harmonic);
@@ -216,10 +218,11 @@ namespace pvl::test
             {
                 auto& m = measureAt (1);
                 auto t = startOf (1);
-                const Duration quintuplet (16, false, false, DivisionType (5, 4));
+                const Duration quintuplet = straightRhythms ? Duration (16) : Duration (16, false, false, DivisionType (5, 4));
+                const int count = straightRhythms ? 4 : 5;
 
-                for (int i = 0; i < 5; ++i)
-                    addNote (addBeat (m, t + 192 * i, quintuplet), 1, i).getEffect().setPalmMute (i % 2 == 0);
+                for (int i = 0; i < count; ++i)
+                    addNote (addBeat (m, t + quintuplet.getTicks() * i, quintuplet), 1, i).getEffect().setPalmMute (i % 2 == 0);
 
                 auto& strum = addBeat (m, t + 960, Duration (2), 111);
                 strum.getStroke().setDirection (Stroke::down);
@@ -307,5 +310,6 @@ namespace pvl::test
 
         SongFactory& factory;
         std::shared_ptr<Song> song;
+        bool straightRhythms = false;   ///< no tuplets: straight eighths and sixteenths in their place
     };
 }
