@@ -42,6 +42,10 @@ case "$target" in
     cmake --build "$build" -j "${JOBS:-4}" --target song_native_seeds
     "$build/fuzz/song_native_seeds" "$build/seeds/song_native" >/dev/null
     ;;
+  gp3_read|gp4_read|gp5_read)
+    cmake --build "$build" -j "${JOBS:-4}" --target gp_seeds
+    "$build/fuzz/gp_seeds" "$build/seeds" >/dev/null
+    ;;
 esac
 mkdir -p "$seeds"
 

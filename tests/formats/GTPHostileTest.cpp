@@ -2,6 +2,7 @@
 // ties that would make a backward search quadratic. Each fails cleanly or reads in linear time.
 
 #include "GTPSongFixture.h"
+#include "GTPTestSupport.h"
 
 #include "formats/guitarpro/GuitarProFormats.h"
 #include "score/doc/FileFormatManager.h"

@@ -15,6 +15,7 @@
 //            next one (or the bar end) takes the nearest value of the gap
 
 #include "GTPSongFixture.h"
+#include "GTPTestSupport.h"
 
 #include "score/model/ChannelInfo.h"
 #include "score/model/Velocities.h"

@@ -1,6 +1,33 @@
 #pragma once
 
-#include "GTPTestSupport.h"
+#include "score/layout/SongManager.h"
+#include "score/model/Beat.h"
+#include "score/model/ChannelInfo.h"
+#include "score/model/ChannelInfoParam.h"
+#include "score/model/Chord.h"
+#include "score/model/EffectBend.h"
+#include "score/model/EffectGrace.h"
+#include "score/model/EffectHarmonic.h"
+#include "score/model/EffectTremoloBar.h"
+#include "score/model/EffectTremoloPicking.h"
+#include "score/model/EffectTrill.h"
+#include "score/model/InstrString.h"
+#include "score/model/Lyric.h"
+#include "score/model/Marker.h"
+#include "score/model/Measure.h"
+#include "score/model/MeasureHeader.h"
+#include "score/model/Note.h"
+#include "score/model/NoteEffect.h"
+#include "score/model/ScoreText.h"
+#include "score/model/ScoreTrack.h"
+#include "score/model/Song.h"
+#include "score/model/SongFactory.h"
+#include "score/model/Stroke.h"
+#include "score/model/Tempo.h"
+#include "score/model/TimeSignature.h"
+#include "score/model/Voice.h"
+
+#include <vector>
 
 namespace pvl::test
 {

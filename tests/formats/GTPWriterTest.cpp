@@ -2,6 +2,7 @@
 // the refusal of songs that no reader would take back.
 
 #include "GTPSongFixture.h"
+#include "GTPTestSupport.h"
 
 #include "formats/guitarpro/GTPVoiceJoiner.h"
 

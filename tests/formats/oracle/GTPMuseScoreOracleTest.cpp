@@ -3,7 +3,8 @@
 // measure, each note's pitch, onset and written duration, grace notes aside) must be what our
 // reader finds in the same file.
 
-#include "../GTPSongFixture.h"
+#include "formats/GTPSongFixture.h"
+#include "formats/GTPTestSupport.h"
 #include "support/TestHelpers.h"
 
 namespace pvl::test
