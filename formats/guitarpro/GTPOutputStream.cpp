@@ -692,6 +692,10 @@ namespace pvl
             for (const auto& t : song.getScoreTracks())
             {
                 auto* track = dynamic_cast<const ScoreTrack*> (t.get());
+
+                if (track == nullptr)
+                    failWrite();
+
                 auto measure = track->getMeasure ((int) h);
 
                 if (layout == gp5)

@@ -49,26 +49,31 @@ namespace pvl
         }
     }
 
+    bool GMChannelRouter::isUsed (int channel, const GMChannelRoute& route) const
+    {
+        return std::any_of (routes.begin(), routes.end(), [&] (const GMChannelRoute& r)
+        {
+            if (r == route && route.channelId != -1)
+                return false;
+
+            return r.usesChannel (channel);
+        });
+    }
+
     void GMChannelRouter::getFreeChannels (const GMChannelRoute& route, std::vector<int>& freeChannels) const
     {
         freeChannels.clear();
 
         for (int channel = 0; channel < GMChannelRoute::numChannels; ++channel)
-        {
-            if (channel == GMChannelRoute::drumChannel)
-                continue;
-
-            const bool used = std::any_of (routes.begin(), routes.end(), [&] (const GMChannelRoute& r)
-            {
-                if (r == route && route.channelId != -1)
-                    return false;
-
-                return r.usesChannel (channel);
-            });
-
-            if (! used)
+            if (channel != GMChannelRoute::drumChannel && ! isUsed (channel, route))
                 freeChannels.push_back (channel);
-        }
+
+        if (! freeChannels.empty())
+            return;
+
+        for (int channel = GMChannelRoute::numChannels; channel < ports * GMChannelRoute::numChannels; ++channel)
+            if (channel % GMChannelRoute::numChannels != GMChannelRoute::drumChannel && ! isUsed (channel, route))
+                freeChannels.push_back (channel);
     }
 
     void GMChannelRouter::getConflictingRoutes (const GMChannelRoute& route, std::vector<GMChannelRoute>& conflicts) const

@@ -2,6 +2,8 @@
 
 #include "playback/midi/GMChannelRoute.h"
 
+#include <juce_core/juce_core.h>
+
 #include <vector>
 
 namespace pvl
@@ -17,8 +19,14 @@ namespace pvl
     class GMChannelRouter
     {
     public:
-        GMChannelRouter() = default;
+        /** A router over the given number of ports of 16 channels. Free channels come from the
+            first port while it has any; only then from the further ports (each without its
+            drum channel), for formats whose channel tables span several ports. */
+        explicit GMChannelRouter (int numPorts = 1) noexcept : ports (juce::jlimit (1, maxPorts, numPorts)) {}
         virtual ~GMChannelRouter() = default;
+
+        /** The most ports a router spans. */
+        static constexpr int maxPorts = 4;
 
         /** Enters the route: drums take the drum channel; a route with a first channel keeps
             it (a missing second channel becomes the first) and moves every earlier route that
@@ -26,7 +34,8 @@ namespace pvl
         void assignRoute (GMChannelRoute route, bool drums);
 
         /** The free channels (0..15 without the drum channel, ascending) that no route uses;
-            a route equal to the given one does not count unless the given channel id is -1. */
+            a route equal to the given one does not count unless the given channel id is -1.
+            When the first port has none, those of the further ports. */
         void getFreeChannels (const GMChannelRoute& route, std::vector<int>& freeChannels) const;
 
         /** The routes, other than ones equal to the given one, that share a channel with it. */
@@ -45,6 +54,9 @@ namespace pvl
     private:
         void removeFirstEqual (const GMChannelRoute& route);
 
+        bool isUsed (int channel, const GMChannelRoute& route) const;
+
         std::vector<GMChannelRoute> routes;
+        int ports = 1;
     };
 }

@@ -424,6 +424,7 @@ namespace pvl::test
             { 4, 2, 12, 16, 12, 8 },
             { 4, 9, 0, 64, 1, 1 },          // codes beyond a sixty-fourth are held there
             { 4, -7, 0, 1, 1, 1 },
+            { 5, 3, 3, 32, 3, 2 },
         };
 
         GpFixture fx;
@@ -434,7 +435,8 @@ namespace pvl::test
             spec.version = c.version;
             spec.measure = [c] (GpBytes& b, int, int)
             {
-                b.int32 (1).byte ((c.tuplet != 0 ? 0x20 : 0) | (c.version == 5 ? 0x40 : 0));
+                // The beat under test, then a whole rest.
+                b.int32 (2).byte ((c.tuplet != 0 ? 0x20 : 0) | (c.version == 5 ? 0x40 : 0));
 
                 if (c.version == 5)
                     b.byte (2);
@@ -447,25 +449,21 @@ namespace pvl::test
                 b.byte (0);
 
                 if (c.version == 5)
+                    b.byte (0).byte (0);
+
+                b.byte (0x40).byte (2).byte (-2).byte (0);
+
+                if (c.version == 5)
                     b.byte (0).byte (0).int32 (0);
             };
 
             auto song = fx.read (c.version, makeGpFile (spec));
             SCOPED_TRACE (juce::String (c.version) + " " + juce::String (c.code) + " " + juce::String (c.tuplet));
             auto& d = beatOf (*song, 0, 0, 0).getDuration();
-
-            if (c.version != 5)
-            {
-                EXPECT_EQ (d.getValue(), c.value);
-                EXPECT_EQ (d.getDivisionType().getEnters(), c.enters);
-                EXPECT_EQ (d.getDivisionType().getTimes(), c.times);
-            }
-            else
-            {
-                // Guitar Pro 5 measures take their durations from the gaps between beats: a lone
-                // beat reaches the bar end.
-                EXPECT_EQ (d.getValue(), 1);
-            }
+            EXPECT_EQ (d.getValue(), c.value);
+            EXPECT_EQ (d.getDivisionType().getEnters(), c.enters);
+            EXPECT_EQ (d.getDivisionType().getTimes(), c.times);
+            EXPECT_EQ (beatOf (*song, 0, 0, 1).getStart(), 960 + d.getTicks());
         }
     }
 
