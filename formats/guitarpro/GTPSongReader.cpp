@@ -394,14 +394,16 @@ namespace pvl
 
             song.insertTrack (track, -1);
             track->setColour (colour);
-            assignChannel (*track, channel - 1, effectsChannel);
+            assignChannel (*track, (juce::int64) channel - 1, effectsChannel);
         }
     }
 
-    void GTPSongReader::assignChannel (ScoreTrack& track, int k, int effectsChannel)
+    void GTPSongReader::assignChannel (ScoreTrack& track, juce::int64 entry, int effectsChannel)
     {
-        if (! juce::isPositiveAndBelow (k, numTableChannels))
+        if (! juce::isPositiveAndBelow (entry, (juce::int64) numTableChannels))
             return;
+
+        const auto k = (int) entry;
 
         auto info = factory.createChannelInfo();
         auto first = factory.createChannelInfoParam();
@@ -410,7 +412,7 @@ namespace pvl
 
         auto second = factory.createChannelInfoParam();
         second->setName (GMChannelRouterConfigurator::channel2Parameter);
-        second->setValue (juce::String (k == drumTableEntry ? k : effectsChannel - 1));
+        second->setValue (juce::String (k == drumTableEntry ? (juce::int64) k : (juce::int64) effectsChannel - 1));
 
         channelTable[(size_t) k]->copyTo (*info);
         info->channel = 0;

@@ -80,7 +80,7 @@ namespace pvl
         void readChannelTable();
         void readMeasureHeaders (Song& song, int count);
         void readTracks (Song& song, int count);
-        void assignChannel (ScoreTrack& track, int channelIndex, int effectsChannel);
+        void assignChannel (ScoreTrack& track, juce::int64 entry, int effectsChannel);
         void readMeasures (Song& song);
 
         void readTrackMeasure (Measure& measure, ScoreTrack& track, TrackState& state);

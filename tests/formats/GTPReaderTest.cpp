@@ -3,6 +3,8 @@
 
 #include "GTPTestSupport.h"
 
+#include <limits>
+
 namespace pvl::test
 {
     namespace
@@ -533,9 +535,9 @@ namespace pvl::test
         GpFixture fx;
         GpFileSpec spec;
         spec.version = 4;
-        spec.tracks = 3;
-        spec.channel = [] (int t) { return t == 0 ? 10 : 3; };
-        spec.effectChannel = [] (int t) { return t == 0 ? 11 : 4; };
+        spec.tracks = 5;
+        spec.channel = [] (int t) { return t == 0 ? 10 : t < 3 ? 3 : t == 3 ? std::numeric_limits<int>::min() : 5; };
+        spec.effectChannel = [] (int t) { return t == 0 ? 11 : t < 3 ? 4 : std::numeric_limits<int>::min(); };
 
         auto song = fx.read (4, makeGpFile (spec));
         auto params = [] (const ScoreTrack& t)
@@ -554,6 +556,8 @@ namespace pvl::test
         EXPECT_EQ (params (trackOf (*song, 1)), "gm-channel-1=2,gm-channel-2=3");
         EXPECT_EQ (params (trackOf (*song, 2)), "") << "a second track on one entry shares its channel";
         EXPECT_EQ (trackOf (*song, 2).getProgram(), 2);
+        EXPECT_EQ (params (trackOf (*song, 3)), "") << "a channel outside the table assigns nothing";
+        EXPECT_EQ (params (trackOf (*song, 4)), "gm-channel-1=4,gm-channel-2=-2147483649");
         EXPECT_EQ (trackOf (*song, 0).getMeasure (0)->getClef(), Measure::drumClef);
     }
 
