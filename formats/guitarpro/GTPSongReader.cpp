@@ -522,7 +522,8 @@ namespace pvl
 
             for (size_t i = 0; i < beats.size(); ++i)
             {
-                auto written = writtenDurations.find (beats[i].get());
+                auto written = std::find_if (writtenDurations.begin(), writtenDurations.end(),
+                                             [&] (const auto& entry) { return entry.first == beats[i].get(); });
                 const auto gap = (i + 1 < beats.size() ? beats[i + 1]->getStart() : barEnd) - beats[i]->getStart();
 
                 if (written != writtenDurations.end() && tickLength (written->second) == gap)
@@ -590,7 +591,8 @@ namespace pvl
         if ((flags & 0x20) != 0)
             duration.setDivisionType (toDivision (in.readInt(), layout == gp5));
 
-        auto effect = factory.createNoteEffect();
+        // The effects that the beat gives all its notes; most beats have none.
+        std::shared_ptr<NoteEffect> effect;
 
         if ((flags & 0x02) != 0)
             readChord (*beat, track.getNumStrings());
@@ -599,7 +601,10 @@ namespace pvl
             beat->setText (factory.createScoreText (in.readSizedString()));
 
         if ((flags & 0x08) != 0)
+        {
+            effect = factory.createNoteEffect();
             readBeatEffects (*beat, *effect);
+        }
 
         if ((flags & 0x10) != 0)
             readMixTable();
@@ -612,7 +617,7 @@ namespace pvl
                 continue;
 
             int velocity = -1;
-            auto note = readNote (p + 1, *effect, *beat, measure, state, collected, velocity);
+            auto note = readNote (p + 1, effect.get(), *beat, measure, state, collected, velocity);
 
             // A note on a string the track lacks has been read to stay in step, and is dropped;
             // its beat keeps its place as a rest.
@@ -646,8 +651,9 @@ namespace pvl
 
         const bool sounded = (flags & 0x40) != 0 ? (status & 0x02) != 0 : mask != 0;
 
-        if (sounded && ! voice->isEmpty())
-            writtenDurations.emplace (beat.get(), duration);
+        if (sounded && ! voice->isEmpty()
+            && std::none_of (writtenDurations.begin(), writtenDurations.end(), [&] (const auto& e) { return e.first == beat.get(); }))
+            writtenDurations.emplace_back (beat.get(), duration);
 
         return voice->isEmpty() ? 0 : tickLength (duration);
     }
@@ -849,7 +855,7 @@ namespace pvl
     }
 
     //==============================================================================
-    std::shared_ptr<Note> GTPSongReader::readNote (int stringNumber, const NoteEffect& beatEffect, const Beat& beat,
+    std::shared_ptr<Note> GTPSongReader::readNote (int stringNumber, const NoteEffect* beatEffect, const Beat& beat,
                                                    Measure& measure, const TrackState& state,
                                                    const std::vector<std::shared_ptr<Beat>>* collected, int& velocity)
     {
@@ -857,7 +863,8 @@ namespace pvl
         auto note = factory.createNote();
         note->setString (stringNumber);
         auto& effect = note->getEffect();
-        applyBeatEffect (factory, effect, beatEffect);
+        if (beatEffect != nullptr)
+            applyBeatEffect (factory, effect, *beatEffect);
 
         if (layout != gp3)
             effect.setAccentuatedNote ((flags & 0x40) != 0);

@@ -5,7 +5,6 @@
 #include "score/model/Duration.h"
 
 #include <array>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -90,7 +89,7 @@ namespace pvl
         void readBeatEffects (Beat& beat, NoteEffect& effect);
         void readStroke (Beat& beat);
         void readMixTable();
-        std::shared_ptr<Note> readNote (int stringNumber, const NoteEffect& beatEffect, const Beat& beat, Measure& measure,
+        std::shared_ptr<Note> readNote (int stringNumber, const NoteEffect* beatEffect, const Beat& beat, Measure& measure,
                                         const TrackState& state, const std::vector<std::shared_ptr<Beat>>* collected,
                                         int& velocity);
         int findTiedFret (int stringNumber, const Beat& beat, const Measure& measure, const TrackState& state,
@@ -117,7 +116,7 @@ namespace pvl
         std::vector<std::shared_ptr<ChannelInfo>> songChannels;     // the channels the tracks share, by table entry
         std::vector<int> headerKeys;
         std::shared_ptr<Tempo> runningTempo;
-        std::map<const Beat*, Duration> writtenDurations;   // per GP5 measure: the first duration a voice gave each beat
+        std::vector<std::pair<const Beat*, Duration>> writtenDurations;   // per GP5 measure: the first duration a voice gave each beat
 
         JUCE_DECLARE_NON_COPYABLE (GTPSongReader)
     };

@@ -28,8 +28,10 @@ namespace pvl
     {
         juce::ignoreUnused (songManager);
 
-        std::stable_sort (beats.begin(), beats.end(), [] (const std::shared_ptr<Beat>& a, const std::shared_ptr<Beat>& b)
-                          { return a->getStart() < b->getStart(); });
+        auto earlier = [] (const std::shared_ptr<Beat>& a, const std::shared_ptr<Beat>& b) { return a->getStart() < b->getStart(); };
+
+        if (! std::is_sorted (beats.begin(), beats.end(), earlier))
+            std::stable_sort (beats.begin(), beats.end(), earlier);
 
         const auto& header = *measure.getHeader();
         const auto measureEnd = header.getStart() + header.getTimeSignature().getBarTicks();
