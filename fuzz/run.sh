@@ -59,6 +59,10 @@ case "$target" in
     cmake --build "$build" -j "${JOBS:-4}" --target soundfont_seeds
     "$build/fuzz/soundfont_seeds" "$build/seeds/soundfont_sf2" "$build/seeds/soundfont_bank" >/dev/null
     ;;
+  gp3_read|gp4_read|gp5_read)
+    cmake --build "$build" -j "${JOBS:-4}" --target gp_seeds
+    "$build/fuzz/gp_seeds" "$build/seeds" >/dev/null
+    ;;
 esac
 mkdir -p "$seeds"
 

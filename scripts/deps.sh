@@ -19,6 +19,7 @@ PACKAGES=(
   liblua5.4-dev
   imagemagick
   timgm6mb-soundfont fluid-soundfont-gm fluidsynth libfluidsynth-dev
+  musescore3
 )
 
 missing=()

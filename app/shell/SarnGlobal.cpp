@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "score/doc/SongDoc.h"
 #include "score/doc/SongDocFactory.h"
+#include "formats/guitarpro/GuitarProFormats.h"
 #include "score/model/NoteNames.h"
 #include "score/model/PlgHostInstance.h"
 #include "score/model/TrackServices.h"
@@ -214,6 +215,7 @@ namespace pvl
 
         languageManager = std::make_shared<LanguageManager>();
         documentFactory = std::make_shared<SongDocFactory>();
+        GuitarProFormats::registerFormats (*documentFactory->getFormatRegistry());
         modellingAdapter = std::make_unique<SarnVornAppAdapter> (*this);
 
         applicationActionManager = std::make_shared<ActionManager> (nullptr);
