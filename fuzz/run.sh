@@ -38,6 +38,10 @@ case "$target" in
     cmake --build "$build" -j "${JOBS:-4}" --target engine_xml_seeds
     "$build/fuzz/engine_xml_seeds" fuzz/seeds/engine_xml "$build/seeds/engine_xml_text" "$build/seeds/engine_xml_packed" >/dev/null
     ;;
+  engine_image_*|engine_sound_*)
+    cmake --build "$build" -j "${JOBS:-4}" --target engine_image_seeds
+    "$build/fuzz/engine_image_seeds" "$build/seeds" >/dev/null
+    ;;
   song_native)
     cmake --build "$build" -j "${JOBS:-4}" --target song_native_seeds
     "$build/fuzz/song_native_seeds" "$build/seeds/song_native" >/dev/null

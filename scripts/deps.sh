@@ -15,6 +15,7 @@ PACKAGES=(
   fonts-dejavu-core xvfb xauth
   python3 python3-mido python3-numpy libxml2-utils zip unzip locales
   libglm-dev qhull-bin
+  imagemagick python3-pil netpbm pngcheck libjpeg-turbo-progs
 )
 
 missing=()
