@@ -35,6 +35,15 @@ namespace kvn
             return std::max (1, size >> level);
         }
 
+        /** Sizes beyond any buffer saturate here, so that a header from a file cannot make
+            them wrap around. */
+        constexpr std::uint64_t sizeLimit = (std::uint64_t) 1 << 56;
+
+        std::uint64_t saturate (unsigned __int128 v) noexcept
+        {
+            return v > sizeLimit ? sizeLimit : (std::uint64_t) v;
+        }
+
         /** A true remainder: never negative. */
         std::int64_t wrapCoordinate (std::int64_t v, std::int64_t size) noexcept
         {
@@ -190,23 +199,17 @@ namespace kvn
         const int size = getFormatPixelSize (f);
         if (size == 0)
             return 0;
-        const std::int64_t lw = levelDim (w, level), lh = levelDim (h, level), ld = levelDim (d, level);
-        std::int64_t bytes;
+        const unsigned __int128 lw = (unsigned) levelDim (w, level), lh = (unsigned) levelDim (h, level), ld = (unsigned) levelDim (d, level);
         if (f < IMAGE_FORMAT_DXT1)
+            return saturate (lw * lh * ld * (unsigned) size);
+
+        unsigned __int128 bx = (lw + 3) / 4, by = (lh + 3) / 4;
+        if (f == IMAGE_FORMAT_PVR4)
         {
-            bytes = lw * lh * ld * size;
+            bx = std::max<unsigned __int128> (bx, 2);
+            by = std::max<unsigned __int128> (by, 2);
         }
-        else
-        {
-            std::int64_t bx = (lw + 3) / 4, by = (lh + 3) / 4;
-            if (f == IMAGE_FORMAT_PVR4)
-            {
-                bx = std::max<std::int64_t> (bx, 2);
-                by = std::max<std::int64_t> (by, 2);
-            }
-            bytes = bx * by * size * ld;
-        }
-        return (std::size_t) bytes;
+        return saturate (bx * by * (unsigned) size * ld);
     }
 
     std::size_t Image::getPitch (int level) const noexcept
@@ -231,10 +234,10 @@ namespace kvn
 
     std::size_t Image::getSize() const noexcept
     {
-        std::size_t layer = 0;
+        std::uint64_t layer = 0;
         for (int l = 0; l < num_mipmaps && l < 32; ++l)
-            layer += getMipmapSize (l);
-        return num_layers > 0 ? layer * (std::size_t) num_layers : 0;
+            layer = saturate ((unsigned __int128) layer + getMipmapSize (l));
+        return num_layers > 0 ? saturate ((unsigned __int128) layer * (unsigned) num_layers) : 0;
     }
 
     unsigned char* Image::getPixels (int level) const noexcept

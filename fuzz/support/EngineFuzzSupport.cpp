@@ -43,7 +43,8 @@ namespace kvn::fuzz
                     return 0;
 
                 const std::size_t items = std::min (count, (bytes.size() - std::min (position, bytes.size())) / size);
-                std::memcpy (ptr, bytes.data() + position, items * size);
+                if (items > 0)
+                    std::memcpy (ptr, bytes.data() + position, items * size);
                 position += items * size;
                 return items;
             }
