@@ -35,8 +35,13 @@ namespace kvn::fuzz
         unsigned char buffer[4096];
         sound->seek (0.5f);
         sound->tell();
-        while (sound->read (buffer, sizeof (buffer)) > 0)
+        // A short file still reports the asked count, so the walk is bounded by the data size.
+        for (std::uint64_t done = 0; done < sound->getSize();)
         {
+            const std::size_t got = sound->read (buffer, sizeof (buffer));
+            if (got == 0)
+                break;
+            done += got;
         }
     }
 }
