@@ -73,8 +73,8 @@ namespace kvn
             return 0;
         }
         const bool flat = width < 8 || width > 32767;
-        if (! in.checkSize ((std::uint64_t) (std::uint32_t) width * (std::uint32_t) height * 12, false, width, height)
-            || ! in.checkSize ((std::uint64_t) (std::uint32_t) height * (flat ? (std::uint32_t) width * 4u : 4u), true, width, height))
+        if (! in.checkSize ((unsigned __int128) (std::uint32_t) width * (std::uint32_t) height * 12, false, width, height)
+            || ! in.checkSize ((unsigned __int128) (std::uint32_t) height * (flat ? (std::uint64_t) (std::uint32_t) width * 4u : 4u), true, width, height))
             return 0;
 
         image.create2D (width, height, IMAGE_FORMAT_RGB32F, 1, 0, 1);

@@ -135,10 +135,10 @@ namespace kvn
         return true;
     }
 
-    bool ImageFileInput::checkSize (std::uint64_t bytes, bool plain, int width, int height)
+    bool ImageFileInput::checkSize (unsigned __int128 bytes, bool plain, int width, int height)
     {
         if (width < 1 || height < 1 || bytes > Image::maxLevelSize || bytes > maxBytes
-            || (plain && bytes > (std::uint64_t) bytesLeft()))
+            || (plain && bytes > (unsigned __int128) bytesLeft()))
         {
             if (! failed)
                 Log::error ("%s(): bad size %dx%d in \"%s\" file\n", owner, width, height, name);

@@ -47,7 +47,7 @@ namespace kvn
 
         /** Holds a buffer size against the level limit and the cap, and, when the data is stored
             plainly, against the bytes left; reports "bad size" otherwise. */
-        bool checkSize (std::uint64_t bytes, bool plain, int width, int height);
+        bool checkSize (unsigned __int128 bytes, bool plain, int width, int height);
 
         /** Reports "<owner>(): <text>" with the file name as the last value; returns false. */
         bool fail (const char* text);

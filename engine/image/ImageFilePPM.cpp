@@ -95,7 +95,7 @@ namespace kvn
         const bool rgb = magic == "P3" || magic == "P6";
         const bool text = magic == "P2" || magic == "P3";
         const bool wide = maximum > 255;
-        const std::uint64_t samples = (std::uint64_t) width * (std::uint64_t) height * (rgb ? 3u : 1u);
+        const unsigned __int128 samples = (unsigned __int128) width * (std::uint64_t) height * (rgb ? 3u : 1u);
         // Every text sample takes at least two bytes; binary ones one or two.
         if (! in.checkSize (samples * (wide ? 2 : 1), false, (int) width, (int) height)
             || ! in.checkSize (text ? samples * 2 - 1 : samples * (wide ? 2 : 1), true, (int) width, (int) height))
@@ -119,7 +119,7 @@ namespace kvn
         }
 
         const std::int64_t top = wide ? 65535 : 255;
-        for (std::uint64_t i = 0; i < samples; ++i)
+        for (std::size_t i = 0; i < (std::size_t) samples; ++i)
         {
             const std::string token = readPpmToken (in);
             if (token.empty())

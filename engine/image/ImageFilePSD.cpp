@@ -102,13 +102,13 @@ namespace kvn
         }
 
         const std::size_t bytes = depth / 8;
-        const std::uint64_t planeSize = (std::uint64_t) width * height * bytes;
         if (height > 0x7fffffff || width > 0x7fffffff || channels < 1
-            || ! in.checkSize (planeSize * channels, compression == 0, (int) width, (int) height))
+            || ! in.checkSize ((unsigned __int128) width * height * bytes * channels, compression == 0, (int) width, (int) height))
         {
-            in.checkSize (~(std::uint64_t) 0, true, (int) width, (int) height);
+            in.checkSize (~(unsigned __int128) 0, true, (int) width, (int) height);
             return 0;
         }
+        const std::uint64_t planeSize = (std::uint64_t) width * height * bytes;
 
         const int base = depth == 8 ? IMAGE_FORMAT_R8 : IMAGE_FORMAT_R16;
         if (mode == 7)
