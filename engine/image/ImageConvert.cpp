@@ -285,31 +285,11 @@ namespace kvn
 
         const std::size_t n = getSize() / (std::size_t) getPixelSize();
         unsigned char* dest = new unsigned char[std::max<std::size_t> (n * (std::size_t) getFormatPixelSize (packed), 1)];
-        const float s31 = 31.0f / 255.0f, s63 = 63.0f / 255.0f, s15 = 15.0f / 255.0f, s1023 = 1023.0f / 65535.0f;
 
-        for (std::size_t i = 0; i < n; ++i)
+        if (packed == IMAGE_FORMAT_RGB10A2)
         {
-            if (packed == IMAGE_FORMAT_R5G6B5)
-            {
-                const unsigned char* p = data + i * 3;
-                const std::uint16_t w = (std::uint16_t) (roundScale (p[0], s31) << 11 | roundScale (p[1], s63) << 5 | roundScale (p[2], s31));
-                std::memcpy (dest + i * 2, &w, 2);
-            }
-            else if (packed == IMAGE_FORMAT_RGBA4)
-            {
-                const unsigned char* p = data + i * 4;
-                const std::uint16_t w = (std::uint16_t) (roundScale (p[3], s15) << 12 | roundScale (p[0], s15) << 8
-                                                         | roundScale (p[1], s15) << 4 | roundScale (p[2], s15));
-                std::memcpy (dest + i * 2, &w, 2);
-            }
-            else if (packed == IMAGE_FORMAT_RGB5A1)
-            {
-                const unsigned char* p = data + i * 4;
-                const std::uint16_t w = (std::uint16_t) (roundScale (p[0], s31) << 10 | roundScale (p[1], s31) << 5
-                                                         | roundScale (p[2], s31) | (p[3] != 0 ? 0x8000u : 0u));
-                std::memcpy (dest + i * 2, &w, 2);
-            }
-            else
+            const float s1023 = 1023.0f / 65535.0f;
+            for (std::size_t i = 0; i < n; ++i)
             {
                 std::uint16_t c[4];
                 std::memcpy (c, data + i * 8, 8);
@@ -317,6 +297,28 @@ namespace kvn
                                         | (std::uint32_t) ((c[3] >> 14) & 3) << 30;
                 std::memcpy (dest + i * 4, &w, 4);
             }
+        }
+        else
+        {
+            // 8-bit channels: the scaled and rounded values come from tables of all 256 inputs.
+            std::uint16_t to5[256], to6[256], to4[256];
+            for (unsigned v = 0; v < 256; ++v)
+            {
+                to5[v] = (std::uint16_t) roundScale (v, 31.0f / 255.0f);
+                to6[v] = (std::uint16_t) roundScale (v, 63.0f / 255.0f);
+                to4[v] = (std::uint16_t) roundScale (v, 15.0f / 255.0f);
+            }
+            std::uint16_t* out = reinterpret_cast<std::uint16_t*> (dest);
+            const unsigned char* p = data;
+            if (packed == IMAGE_FORMAT_R5G6B5)
+                for (std::size_t i = 0; i < n; ++i, p += 3)
+                    out[i] = (std::uint16_t) (to5[p[0]] << 11 | to6[p[1]] << 5 | to5[p[2]]);
+            else if (packed == IMAGE_FORMAT_RGBA4)
+                for (std::size_t i = 0; i < n; ++i, p += 4)
+                    out[i] = (std::uint16_t) (to4[p[3]] << 12 | to4[p[0]] << 8 | to4[p[1]] << 4 | to4[p[2]]);
+            else
+                for (std::size_t i = 0; i < n; ++i, p += 4)
+                    out[i] = (std::uint16_t) (to5[p[0]] << 10 | to5[p[1]] << 5 | to5[p[2]] | (p[3] != 0 ? 0x8000u : 0u));
         }
 
         delete[] data;

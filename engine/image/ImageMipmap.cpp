@@ -13,9 +13,46 @@ namespace kvn
     {
         constexpr float mipmapUShortScale = 1.0f / 65535.0f;
 
+        /** The common case, box filter without gamma on a level at least 2x2, with the channel
+            count known to the compiler. */
+        template <typename T, int N>
+        void mipmapBox2D (T* dest, const T* src, int w, int h)
+        {
+            const int ow = w / 2, oh = h / 2;
+            const std::size_t pitch = (std::size_t) w * N;
+            for (int y = 0; y < oh; ++y)
+            {
+                const T* r0 = src + (std::size_t) (2 * y) * pitch;
+                const T* r1 = r0 + pitch;
+                T* d = dest + (std::size_t) y * (std::size_t) ow * N;
+                for (int x = 0; x < ow; ++x, r0 += 2 * N, r1 += 2 * N, d += N)
+                {
+                    for (int c = 0; c < N; ++c)
+                    {
+                        if constexpr (std::is_same_v<T, float>)
+                            d[c] = (r0[c] + r0[c + N] + r1[c] + r1[c + N]) * 0.25f;
+                        else
+                            d[c] = (T) (((std::uint32_t) r0[c] + r0[c + N] + r1[c] + r1[c + N]) >> 2);
+                    }
+                }
+            }
+        }
+
         template <typename T>
         void mipmap2D (T* dest, const T* src, int w, int h, int n, int filter, float gamma)
         {
+            if (filter != 0 && gamma == 1.0f && w > 1 && h > 1)
+            {
+                switch (n)
+                {
+                    case 1: mipmapBox2D<T, 1> (dest, src, w, h); return;
+                    case 2: mipmapBox2D<T, 2> (dest, src, w, h); return;
+                    case 3: mipmapBox2D<T, 3> (dest, src, w, h); return;
+                    case 4: mipmapBox2D<T, 4> (dest, src, w, h); return;
+                    default: break;
+                }
+            }
+
             const int ow = std::max (1, w / 2), oh = std::max (1, h / 2);
             const std::size_t dx = w > 1 ? (std::size_t) n : 0, dy = h > 1 ? (std::size_t) w * (std::size_t) n : 0;
             const bool box = filter != 0, linear = gamma == 1.0f;
