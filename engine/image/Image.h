@@ -264,6 +264,7 @@ namespace kvn
         int walkBlocks (int sourceFormat, const unsigned char* src, unsigned char* dst, bool encode);
         void blurPass (const unsigned char* src, unsigned char* dst, int w, int h, int radius, bool vertical) const;
         int normalizeRebuildZ();
+        int createMipmapsUChar (int filter, float gamma);
 
         std::int8_t type = IMAGE_2D;
         std::int8_t format = IMAGE_FORMAT_RGBA8;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 namespace kvn
 {
@@ -15,15 +16,25 @@ namespace kvn
 
         /** The common case, box filter without gamma on a level at least 2x2, with the channel
             count known to the compiler. */
-        template <typename T, int N>
-        void mipmapBox2D (T* dest, const T* src, int w, int h)
+        /** A source sample as the kernels see it: 8-bit samples are widened to 16 bits (x 257). */
+        template <typename T, typename S>
+        inline T widen (S v) noexcept
+        {
+            if constexpr (std::is_same_v<S, std::uint8_t>)
+                return (T) (v * 257u);
+            else
+                return v;
+        }
+
+        template <typename T, int N, typename S = T>
+        void mipmapBox2D (T* dest, const S* src, int w, int h)
         {
             const int ow = w / 2, oh = h / 2;
             const std::size_t pitch = (std::size_t) w * N;
             for (int y = 0; y < oh; ++y)
             {
-                const T* r0 = src + (std::size_t) (2 * y) * pitch;
-                const T* r1 = r0 + pitch;
+                const S* r0 = src + (std::size_t) (2 * y) * pitch;
+                const S* r1 = r0 + pitch;
                 T* d = dest + (std::size_t) y * (std::size_t) ow * N;
                 for (int x = 0; x < ow; ++x, r0 += 2 * N, r1 += 2 * N, d += N)
                 {
@@ -32,23 +43,23 @@ namespace kvn
                         if constexpr (std::is_same_v<T, float>)
                             d[c] = (r0[c] + r0[c + N] + r1[c] + r1[c + N]) * 0.25f;
                         else
-                            d[c] = (T) (((std::uint32_t) r0[c] + r0[c + N] + r1[c] + r1[c + N]) >> 2);
+                            d[c] = (T) (((std::uint32_t) widen<T> (r0[c]) + widen<T> (r0[c + N]) + widen<T> (r1[c]) + widen<T> (r1[c + N])) >> 2);
                     }
                 }
             }
         }
 
-        template <typename T>
-        void mipmap2D (T* dest, const T* src, int w, int h, int n, int filter, float gamma)
+        template <typename T, typename S = T>
+        void mipmap2D (T* dest, const S* src, int w, int h, int n, int filter, float gamma)
         {
             if (filter != 0 && gamma == 1.0f && w > 1 && h > 1)
             {
                 switch (n)
                 {
-                    case 1: mipmapBox2D<T, 1> (dest, src, w, h); return;
-                    case 2: mipmapBox2D<T, 2> (dest, src, w, h); return;
-                    case 3: mipmapBox2D<T, 3> (dest, src, w, h); return;
-                    case 4: mipmapBox2D<T, 4> (dest, src, w, h); return;
+                    case 1: mipmapBox2D<T, 1, S> (dest, src, w, h); return;
+                    case 2: mipmapBox2D<T, 2, S> (dest, src, w, h); return;
+                    case 3: mipmapBox2D<T, 3, S> (dest, src, w, h); return;
+                    case 4: mipmapBox2D<T, 4, S> (dest, src, w, h); return;
                     default: break;
                 }
             }
@@ -62,11 +73,11 @@ namespace kvn
             {
                 for (int x = 0; x < ow; ++x)
                 {
-                    const T* s = src + ((std::size_t) (2 * y) * (std::size_t) w + (std::size_t) (2 * x)) * (std::size_t) n;
+                    const S* s = src + ((std::size_t) (2 * y) * (std::size_t) w + (std::size_t) (2 * x)) * (std::size_t) n;
                     T* d = dest + ((std::size_t) y * (std::size_t) ow + (std::size_t) x) * (std::size_t) n;
                     for (int c = 0; c < n; ++c)
                     {
-                        const T a = s[c], b = s[c + dx], cc = s[c + dy], dd = s[c + dx + dy];
+                        const T a = widen<T> (s[c]), b = widen<T> (s[c + dx]), cc = widen<T> (s[c + dy]), dd = widen<T> (s[c + dx + dy]);
                         if (! box)
                         {
                             d[c] = a;
@@ -96,8 +107,8 @@ namespace kvn
             }
         }
 
-        template <typename T>
-        void mipmap3D (T* dest, const T* src, int w, int h, int depth, int n, int filter, float gamma)
+        template <typename T, typename S = T>
+        void mipmap3D (T* dest, const S* src, int w, int h, int depth, int n, int filter, float gamma)
         {
             const int ow = std::max (1, w / 2), oh = std::max (1, h / 2), od = std::max (1, depth / 2);
             const std::size_t dx = w > 1 ? (std::size_t) n : 0;
@@ -112,12 +123,12 @@ namespace kvn
                 {
                     for (int x = 0; x < ow; ++x)
                     {
-                        const T* s = src + (((std::size_t) (2 * z) * (std::size_t) h + (std::size_t) (2 * y)) * (std::size_t) w + (std::size_t) (2 * x)) * (std::size_t) n;
+                        const S* s = src + (((std::size_t) (2 * z) * (std::size_t) h + (std::size_t) (2 * y)) * (std::size_t) w + (std::size_t) (2 * x)) * (std::size_t) n;
                         T* d = dest + (((std::size_t) z * (std::size_t) oh + (std::size_t) y) * (std::size_t) ow + (std::size_t) x) * (std::size_t) n;
                         for (int c = 0; c < n; ++c)
                         {
-                            const T v[8] = { s[c], s[c + dx], s[c + dy], s[c + dx + dy],
-                                             s[c + dz], s[c + dx + dz], s[c + dy + dz], s[c + dx + dy + dz] };
+                            const T v[8] = { widen<T> (s[c]), widen<T> (s[c + dx]), widen<T> (s[c + dy]), widen<T> (s[c + dx + dy]),
+                                             widen<T> (s[c + dz]), widen<T> (s[c + dx + dz]), widen<T> (s[c + dy + dz]), widen<T> (s[c + dx + dy + dz]) };
                             if (! box)
                             {
                                 d[c] = v[0];
@@ -318,10 +329,11 @@ namespace kvn
             return 0;
         }
 
-        const int original = format;
         if (format <= IMAGE_FORMAT_RGBA8)
-            convertToFormat (format + 4);
-        else if (isHalfFormat())
+            return createMipmapsUChar (filter, gamma);
+
+        const int original = format;
+        if (isHalfFormat())
             convertToFormat (format + 4);
 
         const std::size_t oldLayer = getSize() / (std::size_t) num_layers;
@@ -362,6 +374,51 @@ namespace kvn
 
         if (format != original)
             convertToFormat (original);
+        return 1;
+    }
+
+    int Image::createMipmapsUChar (int filter, float gamma)
+    {
+        // The chain is worked out in 16 bits, as for a 16-bit image, and brought back to 8 bits
+        // at the end; level 1 is built straight from the 8-bit level 0.
+        const int n = getPixelSize();
+        const bool volume = type == IMAGE_3D;
+        const std::size_t oldLayer = getSize() / (std::size_t) num_layers;
+        unsigned char* old = data;
+        num_mipmaps = (std::int16_t) levelCount (width, height, volume ? depth : 1);
+        const std::size_t size = getSize();
+        const std::size_t newLayer = size / (std::size_t) num_layers;
+        data = new unsigned char[std::max<std::size_t> (size, 1)];
+
+        const std::size_t level0 = getMipmapSize (0);
+        std::vector<std::uint16_t> chain (newLayer - level0);
+        for (int layer = 0; layer < num_layers; ++layer)
+        {
+            const unsigned char* source = old + (std::size_t) layer * oldLayer;
+            unsigned char* base = data + (std::size_t) layer * newLayer;
+            std::memcpy (base, source, level0);
+            for (int j = 0; j + 1 < num_mipmaps; ++j)
+            {
+                std::uint16_t* dst = chain.data() + (getOffset (j + 1) - level0);
+                const int w = getWidth (j), h = getHeight (j), d = getDepth (j);
+                if (j == 0)
+                {
+                    if (volume)
+                        mipmap3D<std::uint16_t, std::uint8_t> (dst, source, w, h, d, n, filter, gamma);
+                    else
+                        mipmap2D<std::uint16_t, std::uint8_t> (dst, source, w, h, n, filter, gamma);
+                    continue;
+                }
+                const std::uint16_t* src = chain.data() + (getOffset (j) - level0);
+                if (volume)
+                    mipmap3D (dst, src, w, h, d, n, filter, gamma);
+                else
+                    mipmap2D (dst, src, w, h, n, filter, gamma);
+            }
+            for (std::size_t i = 0; i < newLayer - level0; ++i)
+                base[level0 + i] = (unsigned char) (chain[i] / 257u);
+        }
+        delete[] old;
         return 1;
     }
 
