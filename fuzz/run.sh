@@ -51,6 +51,10 @@ case "$target" in
       && zip -q -0 "$seeds/stored.zip" a.txt && zip -q -9 -r "$seeds/deflated.zip" a.txt dir \
       && zip -q -P secret "$seeds/locked.zip" a.txt dir/b.txt)
     ;;
+  engine_image_*|engine_sound_*)
+    cmake --build "$build" -j "${JOBS:-4}" --target engine_image_seeds
+    "$build/fuzz/engine_image_seeds" "$build/seeds" >/dev/null
+    ;;
   song_native)
     cmake --build "$build" -j "${JOBS:-4}" --target song_native_seeds
     "$build/fuzz/song_native_seeds" "$build/seeds/song_native" >/dev/null

@@ -20,6 +20,7 @@ PACKAGES=(
   imagemagick
   timgm6mb-soundfont fluid-soundfont-gm fluidsynth libfluidsynth-dev
   musescore3
+  python3-pil netpbm pngcheck libjpeg-turbo-progs
 )
 
 missing=()

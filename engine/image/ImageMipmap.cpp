@@ -1,0 +1,503 @@
+#include "engine/image/Image.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+namespace kvn
+{
+    namespace
+    {
+        constexpr float mipmapUShortScale = 1.0f / 65535.0f;
+
+        /** The common case, box filter without gamma on a level at least 2x2, with the channel
+            count known to the compiler. */
+        /** A source sample as the kernels see it: 8-bit samples are widened to 16 bits (x 257). */
+        template <typename T, typename S>
+        inline T widen (S v) noexcept
+        {
+            if constexpr (std::is_same_v<S, std::uint8_t>)
+                return (T) (v * 257u);
+            else
+                return v;
+        }
+
+        template <typename T, int N, typename S = T>
+        void mipmapBox2D (T* dest, const S* src, int w, int h)
+        {
+            const int ow = w / 2, oh = h / 2;
+            const std::size_t pitch = (std::size_t) w * N;
+            for (int y = 0; y < oh; ++y)
+            {
+                const S* r0 = src + (std::size_t) (2 * y) * pitch;
+                const S* r1 = r0 + pitch;
+                T* d = dest + (std::size_t) y * (std::size_t) ow * N;
+                for (int x = 0; x < ow; ++x, r0 += 2 * N, r1 += 2 * N, d += N)
+                {
+                    for (int c = 0; c < N; ++c)
+                    {
+                        if constexpr (std::is_same_v<T, float>)
+                            d[c] = (r0[c] + r0[c + N] + r1[c] + r1[c + N]) * 0.25f;
+                        else
+                            d[c] = (T) (((std::uint32_t) widen<T> (r0[c]) + widen<T> (r0[c + N]) + widen<T> (r1[c]) + widen<T> (r1[c + N])) >> 2);
+                    }
+                }
+            }
+        }
+
+        template <typename T, typename S = T>
+        void mipmap2D (T* dest, const S* src, int w, int h, int n, int filter, float gamma)
+        {
+            if (filter != 0 && gamma == 1.0f && w > 1 && h > 1)
+            {
+                switch (n)
+                {
+                    case 1: mipmapBox2D<T, 1, S> (dest, src, w, h); return;
+                    case 2: mipmapBox2D<T, 2, S> (dest, src, w, h); return;
+                    case 3: mipmapBox2D<T, 3, S> (dest, src, w, h); return;
+                    case 4: mipmapBox2D<T, 4, S> (dest, src, w, h); return;
+                    default: break;
+                }
+            }
+
+            const int ow = std::max (1, w / 2), oh = std::max (1, h / 2);
+            const std::size_t dx = w > 1 ? (std::size_t) n : 0, dy = h > 1 ? (std::size_t) w * (std::size_t) n : 0;
+            const bool box = filter != 0, linear = gamma == 1.0f;
+            const float inverse = 1.0f / gamma;
+
+            for (int y = 0; y < oh; ++y)
+            {
+                for (int x = 0; x < ow; ++x)
+                {
+                    const S* s = src + ((std::size_t) (2 * y) * (std::size_t) w + (std::size_t) (2 * x)) * (std::size_t) n;
+                    T* d = dest + ((std::size_t) y * (std::size_t) ow + (std::size_t) x) * (std::size_t) n;
+                    for (int c = 0; c < n; ++c)
+                    {
+                        const T a = widen<T> (s[c]), b = widen<T> (s[c + dx]), cc = widen<T> (s[c + dy]), dd = widen<T> (s[c + dx + dy]);
+                        if (! box)
+                        {
+                            d[c] = a;
+                        }
+                        else if constexpr (std::is_same_v<T, float>)
+                        {
+                            if (linear)
+                                d[c] = (a + b + cc + dd) * 0.25f;
+                            else
+                                d[c] = std::pow ((std::pow (a, gamma) + std::pow (b, gamma) + std::pow (cc, gamma) + std::pow (dd, gamma)) * 0.25f, inverse);
+                        }
+                        else
+                        {
+                            if (linear)
+                            {
+                                d[c] = (T) (((std::uint32_t) a + b + cc + dd) >> 2);
+                            }
+                            else
+                            {
+                                const float m = (std::pow ((float) a * mipmapUShortScale, gamma) + std::pow ((float) b * mipmapUShortScale, gamma)
+                                                 + std::pow ((float) cc * mipmapUShortScale, gamma) + std::pow ((float) dd * mipmapUShortScale, gamma)) * 0.25f;
+                                d[c] = (T) (std::int64_t) (std::pow (m, inverse) * 65535.0f);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        template <typename T, typename S = T>
+        void mipmap3D (T* dest, const S* src, int w, int h, int depth, int n, int filter, float gamma)
+        {
+            const int ow = std::max (1, w / 2), oh = std::max (1, h / 2), od = std::max (1, depth / 2);
+            const std::size_t dx = w > 1 ? (std::size_t) n : 0;
+            const std::size_t dy = h > 1 ? (std::size_t) w * (std::size_t) n : 0;
+            const std::size_t dz = depth > 1 ? (std::size_t) w * (std::size_t) h * (std::size_t) n : 0;
+            const bool box = filter != 0, linear = gamma == 1.0f;
+            const float inverse = 1.0f / gamma;
+
+            for (int z = 0; z < od; ++z)
+            {
+                for (int y = 0; y < oh; ++y)
+                {
+                    for (int x = 0; x < ow; ++x)
+                    {
+                        const S* s = src + (((std::size_t) (2 * z) * (std::size_t) h + (std::size_t) (2 * y)) * (std::size_t) w + (std::size_t) (2 * x)) * (std::size_t) n;
+                        T* d = dest + (((std::size_t) z * (std::size_t) oh + (std::size_t) y) * (std::size_t) ow + (std::size_t) x) * (std::size_t) n;
+                        for (int c = 0; c < n; ++c)
+                        {
+                            const T v[8] = { widen<T> (s[c]), widen<T> (s[c + dx]), widen<T> (s[c + dy]), widen<T> (s[c + dx + dy]),
+                                             widen<T> (s[c + dz]), widen<T> (s[c + dx + dz]), widen<T> (s[c + dy + dz]), widen<T> (s[c + dx + dy + dz]) };
+                            if (! box)
+                            {
+                                d[c] = v[0];
+                            }
+                            else if constexpr (std::is_same_v<T, float>)
+                            {
+                                if (linear)
+                                {
+                                    d[c] = (v[0] + v[1] + v[2] + v[3] + v[4] + v[5] + v[6] + v[7]) * 0.125f;
+                                }
+                                else
+                                {
+                                    float sum = 0.0f;
+                                    for (int k = 0; k < 8; ++k)
+                                        sum = sum + std::pow (v[k], gamma);
+                                    d[c] = std::pow (sum * 0.125f, inverse);
+                                }
+                            }
+                            else
+                            {
+                                if (linear)
+                                {
+                                    std::uint32_t sum = 0;
+                                    for (int k = 0; k < 8; ++k)
+                                        sum += v[k];
+                                    d[c] = (T) (sum >> 3);
+                                }
+                                else
+                                {
+                                    float sum = 0.0f;
+                                    for (int k = 0; k < 8; ++k)
+                                        sum = sum + std::pow ((float) v[k] * mipmapUShortScale, gamma);
+                                    d[c] = (T) (std::int64_t) (std::pow (sum * 0.125f, inverse) * 65535.0f);
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        template <typename T>
+        T storeResized (float v) noexcept
+        {
+            if constexpr (std::is_same_v<T, float>)
+                return v;
+            else
+                return (T) (std::int64_t) v;
+        }
+
+        template <typename T>
+        void resizeKernel (T* dest, const T* src, int w, int h, int W, int H, int n)
+        {
+            if (W <= 0 || H <= 0 || w <= 0 || h <= 0)
+                return;
+            const float sx = W >= 2 ? (float) (w - 1) / (float) (W - 1) : (float) w;
+            const float sy = H >= 2 ? (float) (h - 1) / (float) (H - 1) : (float) h;
+            const std::size_t pitch = (std::size_t) w * (std::size_t) n;
+
+            if (sx > 1.0f && sy > 1.0f)
+            {
+                using Sum = std::conditional_t<std::is_same_v<T, float>, float, std::int64_t>;
+                float fy = 0.0f;
+                int y0 = 0;
+                for (int i = 0; i < H; ++i)
+                {
+                    fy = fy + sy;
+                    const int rows = (int) fy;
+                    fy = fy - (float) rows;
+                    float fx = 0.0f;
+                    int x0 = 0;
+                    for (int j = 0; j < W; ++j)
+                    {
+                        fx = fx + sx;
+                        const int cols = (int) fx;
+                        fx = fx - (float) cols;
+                        Sum sums[4] = {};
+                        std::int64_t count = 0;
+                        for (int y = y0; y < y0 + rows && y < h; ++y)
+                        {
+                            for (int x = x0; x < x0 + cols && x < w; ++x)
+                            {
+                                const T* s = src + (std::size_t) y * pitch + (std::size_t) x * (std::size_t) n;
+                                for (int c = 0; c < n; ++c)
+                                    sums[c] += (Sum) s[c];
+                                ++count;
+                            }
+                        }
+                        T* d = dest + ((std::size_t) i * (std::size_t) W + (std::size_t) j) * (std::size_t) n;
+                        for (int c = 0; c < n; ++c)
+                        {
+                            if (count == 0)
+                                d[c] = T (0);
+                            else if constexpr (std::is_same_v<T, float>)
+                                d[c] = sums[c] / (float) count;
+                            else
+                                d[c] = (T) (sums[c] / count);
+                        }
+                        x0 += cols;
+                    }
+                    y0 += rows;
+                }
+                return;
+            }
+
+            for (int i = 0; i < H; ++i)
+            {
+                const float py = sy * (float) i;
+                int r = (int) py;
+                const float ty = py - (float) r;
+                if (r >= h)
+                    r = h - 1;
+                for (int j = 0; j < W; ++j)
+                {
+                    const float px = sx * (float) j;
+                    int c = (int) px;
+                    const float tx = px - (float) c;
+                    if (c >= w)
+                        c = w - 1;
+                    const T* s = src + (std::size_t) r * pitch + (std::size_t) c * (std::size_t) n;
+                    T* d = dest + ((std::size_t) i * (std::size_t) W + (std::size_t) j) * (std::size_t) n;
+                    for (int k = 0; k < n; ++k)
+                    {
+                        if (c < w - 1 && r < h - 1)
+                            d[k] = storeResized<T> ((1.0f - tx) * (1.0f - ty) * (float) s[k] + tx * (1.0f - ty) * (float) s[k + n]
+                                                    + (1.0f - tx) * ty * (float) s[k + pitch] + tx * ty * (float) s[k + pitch + n]);
+                        else if (c < w - 1)
+                            d[k] = storeResized<T> ((1.0f - tx) * (float) s[k] + tx * (float) s[k + n]);
+                        else if (r < h - 1)
+                            d[k] = storeResized<T> ((1.0f - ty) * (float) s[k] + ty * (float) s[k + pitch]);
+                        else
+                            d[k] = s[k];
+                    }
+                }
+            }
+        }
+
+        int levelCount (int w, int h, int d) noexcept
+        {
+            int count = 1;
+            while (w > 1 || h > 1 || d > 1)
+            {
+                if (w > 1) w >>= 1;
+                if (h > 1) h >>= 1;
+                if (d > 1) d >>= 1;
+                ++count;
+            }
+            return count;
+        }
+    }
+
+    void Image::mipmapUShort2D (std::uint16_t* dest, const std::uint16_t* src, int w, int h, int n, int filter, float gamma)
+    {
+        mipmap2D (dest, src, w, h, n, filter, gamma);
+    }
+
+    void Image::mipmapFloat2D (float* dest, const float* src, int w, int h, int n, int filter, float gamma)
+    {
+        mipmap2D (dest, src, w, h, n, filter, gamma);
+    }
+
+    void Image::mipmapUShort3D (std::uint16_t* dest, const std::uint16_t* src, int w, int h, int d, int n, int filter, float gamma)
+    {
+        mipmap3D (dest, src, w, h, d, n, filter, gamma);
+    }
+
+    void Image::mipmapFloat3D (float* dest, const float* src, int w, int h, int d, int n, int filter, float gamma)
+    {
+        mipmap3D (dest, src, w, h, d, n, filter, gamma);
+    }
+
+    void Image::resizeUChar (unsigned char* dest, const unsigned char* src, int w, int h, int W, int H, int n)
+    {
+        resizeKernel (dest, src, w, h, W, H, n);
+    }
+
+    void Image::resizeUShort (std::uint16_t* dest, const std::uint16_t* src, int w, int h, int W, int H, int n)
+    {
+        resizeKernel (dest, src, w, h, W, H, n);
+    }
+
+    void Image::resizeFloat (float* dest, const float* src, int w, int h, int W, int H, int n)
+    {
+        resizeKernel (dest, src, w, h, W, H, n);
+    }
+
+    //==============================================================================
+    int Image::createMipmaps (int filter, float gamma)
+    {
+        if (data == nullptr)
+        {
+            Log::error ("Image::createMipmaps(): image is not loaded\n");
+            return 0;
+        }
+        if (! isRawFormat() || isCombinedFormat())
+        {
+            Log::error ("Image::createMipmaps(): can't create mipmaps for %s image\n", getFormatName());
+            return 0;
+        }
+
+        if (format <= IMAGE_FORMAT_RGBA8)
+            return createMipmapsUChar (filter, gamma);
+
+        const int original = format;
+        if (isHalfFormat())
+            convertToFormat (format + 4);
+
+        const std::size_t oldLayer = getSize() / (std::size_t) num_layers;
+        unsigned char* old = data;
+        num_mipmaps = (std::int16_t) levelCount (width, height, type == IMAGE_3D ? depth : 1);
+        const std::size_t size = getSize();
+        const std::size_t newLayer = size / (std::size_t) num_layers;
+        data = new unsigned char[std::max<std::size_t> (size, 1)];
+
+        const bool isFloat = isFloatFormat() != 0;
+        const int n = getPixelSize() / (isFloat ? 4 : 2);
+        for (int layer = 0; layer < num_layers; ++layer)
+        {
+            unsigned char* base = data + (std::size_t) layer * newLayer;
+            std::memcpy (base, old + (std::size_t) layer * oldLayer, getMipmapSize (0));
+            for (int j = 0; j + 1 < num_mipmaps; ++j)
+            {
+                unsigned char* src = base + getOffset (j);
+                unsigned char* dst = base + getOffset (j + 1);
+                const int w = getWidth (j), h = getHeight (j), d = getDepth (j);
+                if (type == IMAGE_3D)
+                {
+                    if (isFloat)
+                        mipmapFloat3D ((float*) dst, (const float*) src, w, h, d, n, filter, gamma);
+                    else
+                        mipmapUShort3D ((std::uint16_t*) dst, (const std::uint16_t*) src, w, h, d, n, filter, gamma);
+                }
+                else
+                {
+                    if (isFloat)
+                        mipmapFloat2D ((float*) dst, (const float*) src, w, h, n, filter, gamma);
+                    else
+                        mipmapUShort2D ((std::uint16_t*) dst, (const std::uint16_t*) src, w, h, n, filter, gamma);
+                }
+            }
+        }
+        delete[] old;
+
+        if (format != original)
+            convertToFormat (original);
+        return 1;
+    }
+
+    int Image::createMipmapsUChar (int filter, float gamma)
+    {
+        // The chain is worked out in 16 bits, as for a 16-bit image, and brought back to 8 bits
+        // at the end; level 1 is built straight from the 8-bit level 0.
+        const int n = getPixelSize();
+        const bool volume = type == IMAGE_3D;
+        const std::size_t oldLayer = getSize() / (std::size_t) num_layers;
+        unsigned char* old = data;
+        num_mipmaps = (std::int16_t) levelCount (width, height, volume ? depth : 1);
+        const std::size_t size = getSize();
+        const std::size_t newLayer = size / (std::size_t) num_layers;
+        data = new unsigned char[std::max<std::size_t> (size, 1)];
+
+        const std::size_t level0 = getMipmapSize (0);
+        std::vector<std::uint16_t> chain (newLayer - level0);
+        for (int layer = 0; layer < num_layers; ++layer)
+        {
+            const unsigned char* source = old + (std::size_t) layer * oldLayer;
+            unsigned char* base = data + (std::size_t) layer * newLayer;
+            std::memcpy (base, source, level0);
+            for (int j = 0; j + 1 < num_mipmaps; ++j)
+            {
+                std::uint16_t* dst = chain.data() + (getOffset (j + 1) - level0);
+                const int w = getWidth (j), h = getHeight (j), d = getDepth (j);
+                if (j == 0)
+                {
+                    if (volume)
+                        mipmap3D<std::uint16_t, std::uint8_t> (dst, source, w, h, d, n, filter, gamma);
+                    else
+                        mipmap2D<std::uint16_t, std::uint8_t> (dst, source, w, h, n, filter, gamma);
+                    continue;
+                }
+                const std::uint16_t* src = chain.data() + (getOffset (j) - level0);
+                if (volume)
+                    mipmap3D (dst, src, w, h, d, n, filter, gamma);
+                else
+                    mipmap2D (dst, src, w, h, n, filter, gamma);
+            }
+            for (std::size_t i = 0; i < newLayer - level0; ++i)
+                base[level0 + i] = (unsigned char) (chain[i] / 257u);
+        }
+        delete[] old;
+        return 1;
+    }
+
+    int Image::resize (int W, int H)
+    {
+        if (data == nullptr)
+        {
+            Log::error ("Image::resize(): image is not loaded\n");
+            return 0;
+        }
+        if (W < 1 || H < 1)
+        {
+            Log::error ("Image::resize(): can't resize %s image to %dx%d\n", getFormatName(), W, H);
+            return 0;
+        }
+
+        for (int i = 0; i < num_mipmaps; ++i)
+        {
+            if (getWidth (i) != W || getHeight (i) != H)
+                continue;
+            const std::size_t oldLayer = getSize() / (std::size_t) num_layers;
+            const std::size_t skip = getOffset (i);
+            const int layers = num_layers;
+            unsigned char* old = data;
+            depth = getDepth (i);
+            width = W;
+            height = H;
+            num_mipmaps = (std::int16_t) (num_mipmaps - i);
+            const std::size_t size = getSize();
+            const std::size_t newLayer = size / (std::size_t) layers;
+            data = new unsigned char[std::max<std::size_t> (size, 1)];
+            for (int layer = 0; layer < layers; ++layer)
+                std::memcpy (data + (std::size_t) layer * newLayer, old + (std::size_t) layer * oldLayer + skip, newLayer);
+            delete[] old;
+            return 1;
+        }
+
+        if (! isRawFormat() || isCombinedFormat())
+        {
+            Log::error ("Image::resize(): can't resize %s image\n", getFormatName());
+            return 0;
+        }
+        if (type == IMAGE_3D || type == IMAGE_2D_ARRAY)
+        {
+            Log::error ("Image::resize(): can't resize %s image\n", getTypeName());
+            return 0;
+        }
+
+        const int original = format;
+        if (isHalfFormat())
+            convertToFormat (format + 4);
+
+        const int oldWidth = width, oldHeight = height;
+        const std::size_t oldFace = getSize() / (std::size_t) num_layers;
+        unsigned char* old = data;
+        width = W;
+        height = H;
+        num_mipmaps = 1;
+        const std::size_t size = getSize();
+        const std::size_t newFace = size / (std::size_t) num_layers;
+        data = new unsigned char[std::max<std::size_t> (size, 1)];
+
+        const int element = elementSize();
+        const int n = getPixelSize() / element;
+        for (int face = 0; face < num_layers; ++face)
+        {
+            const unsigned char* src = old + (std::size_t) face * oldFace;
+            unsigned char* dst = data + (std::size_t) face * newFace;
+            if (element == 1)
+                resizeUChar (dst, src, oldWidth, oldHeight, W, H, n);
+            else if (element == 2)
+                resizeUShort ((std::uint16_t*) dst, (const std::uint16_t*) src, oldWidth, oldHeight, W, H, n);
+            else
+                resizeFloat ((float*) dst, (const float*) src, oldWidth, oldHeight, W, H, n);
+        }
+        delete[] old;
+
+        if (format != original)
+            convertToFormat (original);
+        return 1;
+    }
+}
