@@ -119,6 +119,11 @@ namespace pvl
         void setStateInformation (const void* data, int sizeInBytes) override;
         void fillInPluginDescription (juce::PluginDescription& description) const override;
 
+    protected:
+        /** Hands a parameter to the processor, which owns it from then on. Internal plug-ins keep
+            their own PluginParameters, not JUCE's hosted-parameter wrappers. */
+        void addParameter (juce::AudioProcessorParameter* parameter)      { juce::AudioProcessor::addParameter (parameter); }
+
     private:
         const int nodeKind;
         PluginGraph* parentGraph = nullptr;

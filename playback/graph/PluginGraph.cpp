@@ -28,10 +28,18 @@ namespace pvl
 
     namespace
     {
+        // The program's own formats when no application set a manager; deleted with JUCE's other
+        // shut-down objects, before the leak checks run.
+        struct OwnFormats final : public juce::AudioPluginFormatManager, private juce::DeletedAtShutdown
+        {
+            OwnFormats();
+            ~OwnFormats() override;
+        };
+
         struct Hooks
         {
             juce::AudioPluginFormatManager* formatManager = nullptr;
-            std::unique_ptr<juce::AudioPluginFormatManager> ownFormats;
+            OwnFormats* ownFormats = nullptr;
             PluginGraph::HostedPluginRule hostedRule;
             PluginGraph::WarningHandler warningHandler;
         };
@@ -109,7 +117,7 @@ namespace pvl
             for (int i = 0; i < orderedNodes.size(); ++i)
             {
                 compileNode (*orderedNodes.getUnchecked (i), i);
-                freeUnneeded (i + 1);
+                freeUnneeded (i);
             }
         }
 
@@ -510,11 +518,7 @@ namespace pvl
             return *hooks.formatManager;
 
         if (hooks.ownFormats == nullptr)
-        {
-            hooks.ownFormats = std::make_unique<juce::AudioPluginFormatManager>();
-            hooks.ownFormats->addFormat (new GraphIOPluginFormat());
-            hooks.ownFormats->addFormat (new InternalPluginFormat());
-        }
+            hooks.ownFormats = new OwnFormats();
 
         return *hooks.ownFormats;
     }
@@ -527,6 +531,21 @@ namespace pvl
     {
         auto& rule = getHooks().hostedRule;
         return rule != nullptr && rule (d);
+    }
+
+    namespace
+    {
+        OwnFormats::OwnFormats()
+        {
+            addFormat (new GraphIOPluginFormat());
+            addFormat (new InternalPluginFormat());
+        }
+
+        OwnFormats::~OwnFormats()
+        {
+            if (getHooks().ownFormats == this)
+                getHooks().ownFormats = nullptr;
+        }
     }
 
     //==============================================================================
