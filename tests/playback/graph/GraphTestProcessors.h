@@ -22,6 +22,7 @@ namespace pvl::test
             bool reportsLatency = false;
             bool makesMidi = false;
             bool takesMidi = false;
+            float dc = 0.0f;      // added to every sample of every channel
             juce::String name = "Test";
         };
 
@@ -65,7 +66,7 @@ namespace pvl::test
 
                 for (int i = 0; i < n; ++i)
                 {
-                    float v = d[i] * spec.gain;
+                    float v = d[i] * spec.gain + spec.dc;
 
                     if (spec.delay > 0)
                     {
