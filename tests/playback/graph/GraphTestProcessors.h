@@ -117,8 +117,9 @@ namespace pvl::test
     class TestGraph : public PluginGraph
     {
     public:
-        using PluginGraph::PluginGraph;
-        juce::String getIdentifier() const override                     { return "TEST-GRAPH"; }
+        explicit TestGraph (juce::String id = "TEST-GRAPH") : identifierText (std::move (id)) {}
+        juce::String getIdentifier() const override                     { return identifierText; }
+        const juce::String identifierText;
     };
 
     /** A MIDI output node (the kind the base supports without a class of its own). */
@@ -133,9 +134,10 @@ namespace pvl::test
     class TestInternalPlugin : public InternalPluginBase
     {
     public:
-        TestInternalPlugin();
+        explicit TestInternalPlugin (juce::String id = "TEST-INTERNAL");
 
-        juce::String getIdentifier() const override                     { return "TEST-INTERNAL"; }
+        juce::String getIdentifier() const override                     { return identifierText; }
+        const juce::String identifierText;
         bool canBeBypassed() const override                             { return true; }
         void bypassChanged (bool) override                              { ++bypassChanges; }
         void saveExtraState (juce::XmlElement& e) override              { e.setAttribute ("extra", extra); }
