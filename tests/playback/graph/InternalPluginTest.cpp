@@ -333,7 +333,9 @@ namespace pvl::test
             EXPECT_EQ (instance != nullptr, c.creates) << c.what;
 
             if (! c.creates && c.d.pluginFormatName == "Internal" && c.d.fileOrIdentifier == InternalPluginBase::internalFileIdentifier)
+            {
                 EXPECT_EQ (error, "Invalid internal plugin name") << c.what;
+            }
         }
 
         InternalPluginFormat format;

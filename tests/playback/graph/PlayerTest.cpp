@@ -94,6 +94,8 @@ namespace pvl::test
         EXPECT_FLOAT_EQ (out.getSample (0, 10), 0.25f);
     }
 
+    namespace
+    {
     /** A player whose only processor turns MIDI notes into clicks (note / 128) on channel 0. */
     struct ClickPlayer
     {
@@ -109,6 +111,7 @@ namespace pvl::test
         TestPlayer player;
         TestProcessor* clicker;
     };
+    }
 
     TEST (GraphPlayer, KeyboardNotesReachTheGraphInTheNextBlockOnlyWhileAttached)
     {
