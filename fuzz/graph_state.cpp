@@ -37,7 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     // The first byte chooses the reader: the raw state block, or the topology as XML text.
     if (size > 0 && (data[0] & 1) != 0)
     {
-        const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data + 1), (int) size - 1);
+        const auto* chars = reinterpret_cast<const char*> (data + 1);
+
+        if (! juce::CharPointer_UTF8::isValidString (chars, (int) size - 1))
+            return 0;
+
+        const auto text = juce::String::fromUTF8 (chars, (int) size - 1);
 
         if (auto parent = pvl::SafeStateXml::parse ("<g>" + text + "</g>"))
             graph.loadTopology (*parent);

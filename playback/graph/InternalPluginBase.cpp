@@ -3,6 +3,7 @@
 #include "app/Version.h"
 #include "playback/graph/PluginGraph.h"
 #include "playback/graph/PluginParameter.h"
+#include "playback/graph/SafeStateXml.h"
 
 namespace pvl
 {
@@ -143,7 +144,7 @@ namespace pvl
 
     void InternalPluginBase::setStateInformation (const void* data, int sizeInBytes)
     {
-        const auto state = getXmlFromBinary (data, sizeInBytes);
+        const auto state = SafeStateXml::fromBinary (data, sizeInBytes);
 
         if (state == nullptr || state->getTagName() != stateTag)
             return;

@@ -22,12 +22,23 @@ namespace pvl
         if (length <= 0 || length > sizeInBytes - 8)
             return {};
 
-        return parse (juce::String::fromUTF8 (bytes + 8, juce::jmin (length, sizeInBytes - 8)));
+        // JUCE's text classes read past the end of malformed UTF-8.
+        auto textLength = length;
+
+        while (textLength > 0 && bytes[8 + textLength - 1] == 0)
+            --textLength;
+
+        if (! juce::CharPointer_UTF8::isValidString (bytes + 8, textLength))
+            return {};
+
+        return parse (juce::String::fromUTF8 (bytes + 8, textLength));
     }
 
     std::unique_ptr<juce::XmlElement> SafeStateXml::parse (const juce::String& text)
     {
-        if (text.isEmpty() || nestsTooDeeply (text))
+        if (text.isEmpty()
+            || ! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8())
+            || nestsTooDeeply (text))
             return {};
 
         return juce::parseXML (text);

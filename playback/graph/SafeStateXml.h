@@ -21,7 +21,7 @@ namespace pvl
             one, is truncated, or nests too deeply. */
         static std::unique_ptr<juce::XmlElement> fromBinary (const void* data, int sizeInBytes);
 
-        /** Parses an XML text; null when it is malformed or nests too deeply. */
+        /** Parses an XML text; null when it is malformed, is not valid UTF-8 or nests too deeply. */
         static std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 
         /** True when the text's elements nest deeper than the limit. */

@@ -284,6 +284,13 @@ namespace pvl::test
         const auto deepBlock = wrapText (deep.toString());
         graph.setStateInformation (deepBlock.getData(), (int) deepBlock.getSize());
 
+        // Malformed UTF-8, which JUCE's XML reader would read past.
+        juce::MemoryBlock badText;
+        badText.append ("\x56\x43\x32\x21\x09\x00\x00\x00<g>&\xff\xf7\xff\xff;", 17);
+        graph.setStateInformation (badText.getData(), (int) badText.getSize());
+        TestInternalPlugin plugin;
+        plugin.setStateInformation (badText.getData(), (int) badText.getSize());
+
         // A truncated block and a length beyond the bytes.
         auto truncated = wrapText ("<AudioGraph><nodes/></AudioGraph>");
         graph.setStateInformation (truncated.getData(), 12);
