@@ -96,21 +96,21 @@ namespace pvl::test
 
     namespace
     {
-    /** A player whose only processor turns MIDI notes into clicks (note / 128) on channel 0. */
-    struct ClickPlayer
-    {
-        ClickPlayer()
+        /** A player whose only processor turns MIDI notes into clicks (note / 128) on channel 0. */
+        struct ClickPlayer
         {
-            TestProcessor::Spec s;
-            s.takesMidi = true;
-            s.channels = 2;
-            clicker = new TestProcessor (s);
-            player.addGraphNode (clicker, true);
-        }
+            ClickPlayer()
+            {
+                TestProcessor::Spec s;
+                s.takesMidi = true;
+                s.channels = 2;
+                clicker = new TestProcessor (s);
+                player.addGraphNode (clicker, true);
+            }
 
-        TestPlayer player;
-        TestProcessor* clicker;
-    };
+            TestPlayer player;
+            TestProcessor* clicker;
+        };
     }
 
     TEST (GraphPlayer, KeyboardNotesReachTheGraphInTheNextBlockOnlyWhileAttached)
