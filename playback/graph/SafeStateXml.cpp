@@ -38,10 +38,44 @@ namespace pvl
     {
         if (text.isEmpty()
             || ! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8())
+            || hasForeignMarkup (text)
             || nestsTooDeeply (text))
             return {};
 
         return juce::parseXML (text);
+    }
+
+    bool SafeStateXml::hasForeignMarkup (const juce::String& text)
+    {
+        // Saved states hold elements, attributes, text and at most a declaration at the start;
+        // JUCE's reader can loop for ever on processing instructions and declarations elsewhere.
+        auto body = text.trimStart();
+
+        if (body.startsWith ("<?xml"))
+        {
+            const auto end = body.indexOf ("?>");
+
+            if (end < 0)
+                return true;
+
+            body = body.substring (end + 2);
+        }
+
+        for (auto p = body.getCharPointer(); ! p.isEmpty(); ++p)
+        {
+            if (*p != '<')
+                continue;
+
+            const auto next = p[1];
+
+            if (next == '?')
+                return true;
+
+            if (next == '!' && ! (p[2] == '-' && p[3] == '-'))
+                return true;
+        }
+
+        return false;
     }
 
     bool SafeStateXml::nestsTooDeeply (const juce::String& text, int maxDepth)

@@ -21,8 +21,13 @@ namespace pvl
             one, is truncated, or nests too deeply. */
         static std::unique_ptr<juce::XmlElement> fromBinary (const void* data, int sizeInBytes);
 
-        /** Parses an XML text; null when it is malformed, is not valid UTF-8 or nests too deeply. */
+        /** Parses an XML text; null when it is malformed, is not valid UTF-8, holds markup other
+            than elements, comments and a leading declaration, or nests too deeply. */
         static std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+
+        /** True when the text holds processing instructions or declarations other than one XML
+            declaration at its start (CDATA included: saved states never hold any). */
+        static bool hasForeignMarkup (const juce::String& text);
 
         /** True when the text's elements nest deeper than the limit. */
         static bool nestsTooDeeply (const juce::String& text, int maxDepth = maxElementDepth);

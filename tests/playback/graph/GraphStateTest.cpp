@@ -4,6 +4,7 @@
 #include "playback/graph/GraphIOPluginFormat.h"
 #include "playback/graph/InternalPluginFormat.h"
 #include "playback/graph/PlaceholderPlugin.h"
+#include "playback/graph/SafeStateXml.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +291,12 @@ namespace pvl::test
         graph.setStateInformation (badText.getData(), (int) badText.getSize());
         TestInternalPlugin plugin;
         plugin.setStateInformation (badText.getData(), (int) badText.getSize());
+
+        // Declarations and processing instructions inside the elements, which JUCE's reader loops on.
+        for (const auto* text : { "<g>>2a<?<\x0bx\x0b><?>...</g>", "<g><!DOCTYPE x><nodes/></g>", "<g><![CDATA[x]]></g>" })
+            EXPECT_EQ (SafeStateXml::parse (text), nullptr) << text;
+
+        EXPECT_NE (SafeStateXml::parse ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<g><!-- note --><nodes/></g>"), nullptr);
 
         // A truncated block and a length beyond the bytes.
         auto truncated = wrapText ("<AudioGraph><nodes/></AudioGraph>");
