@@ -24,7 +24,8 @@ namespace
             pvl::PluginGraph::setWarningHandler ([] (const juce::String&, const juce::String&) {});
         }
 
-        juce::ScopedJuceInitialiser_GUI juce;
+        // Never shut down: JUCE's own statics are gone by the time this one would be.
+        juce::ScopedJuceInitialiser_GUI* juce = new juce::ScopedJuceInitialiser_GUI();
     };
 }
 
