@@ -118,6 +118,8 @@ namespace cmn
         const juce::ScopedLock sl (listLock);
 
         runningDevice = device;
+        samplesRendered = 0;
+        blockStartSample.store (0);
         maxInputChannels = juce::jmax (1, device->getActiveInputChannels().countNumberOfSetBits());
         maxOutputChannels = juce::jmax (1, device->getActiveOutputChannels().countNumberOfSetBits());
 
@@ -197,6 +199,8 @@ namespace cmn
                            float* const* outputs, int numOutputs, int numSamples,
                            const juce::AudioIODeviceCallbackContext& context) noexcept
     {
+        blockStartSample.store (samplesRendered, std::memory_order_release);
+
         if (list == nullptr || list->isEmpty())
         {
             for (int ch = 0; ch < numOutputs; ++ch)
@@ -220,5 +224,6 @@ namespace cmn
         }
 
         meter->process (outputs, numOutputs, numSamples);
+        samplesRendered += numSamples;
     }
 }

@@ -43,6 +43,10 @@ namespace cmn
         /** A shared reference to the meter, for whoever keeps reading it. */
         MasterOutputMeter::Ptr getOutputMeterPtr() const noexcept   { return meter; }
 
+        /** The device's sample clock: samples since the device started, at the start of the
+            block the players are rendering. Read on the audio thread inside a block. */
+        juce::int64 getBlockStartSample() const noexcept            { return blockStartSample.load (std::memory_order_acquire); }
+
         //==============================================================================
         void audioDeviceIOCallbackWithContext (const float* const* inputChannelData, int numInputChannels,
                                                float* const* outputChannelData, int numOutputChannels,
@@ -72,6 +76,8 @@ namespace cmn
         // Shared with the audio thread.
         std::atomic<PlayerList*> published { nullptr };
         std::atomic<juce::uint32> blockSequence { 0 };   // odd while a block runs
+        std::atomic<juce::int64> blockStartSample { 0 };
+        juce::int64 samplesRendered = 0;                  // audio side
 
         // Audio side, sized when the device starts.
         juce::AudioBuffer<float> scratch;

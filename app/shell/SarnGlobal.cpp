@@ -18,6 +18,7 @@
 #include "commands/app/ViewSetColorThemeAction.h"
 #include "commands/app/ViewSetDarkThemeAction.h"
 #include "platform/Clock.h"
+#include "playback/graph/PluginGraph.h"
 #include "score/doc/SongDoc.h"
 #include "score/doc/SongDocFactory.h"
 #include "formats/guitarpro/GuitarProFormats.h"
@@ -174,6 +175,8 @@ namespace pvl
             cmn::AppGlobalHook::setInstance (nullptr);
 
         unregisterServices();
+        PluginGraph::setHostedPluginRule (nullptr);
+        PluginGraph::setFormatManager (nullptr);
 
         pluginList.removeChangeListener (this);
         pluginList.removeChangeListener (&instrumentManager);
@@ -278,6 +281,8 @@ namespace pvl
 
         cmn::AppLog::logEvent ("init plug-in manager");
         pluginList.registerFormats (pluginFormats);
+        PluginGraph::setFormatManager (&pluginFormats);
+        PluginGraph::setHostedPluginRule ([this] (const juce::PluginDescription& d) { return pluginList.isScannedPlugin (d); });
 
         if (auto known = mainFile->getXmlValue (Keys::audioKnownPluginsX64))
             pluginList.restoreFromXml (*known);

@@ -1,5 +1,8 @@
 #include "app/shell/services/RegisteredPluginList.h"
 
+#include "playback/graph/GraphIOPluginFormat.h"
+#include "playback/graph/InternalPluginFormat.h"
+
 namespace pvl
 {
     namespace
@@ -14,7 +17,22 @@ namespace pvl
     void RegisteredPluginList::registerFormats (juce::AudioPluginFormatManager& formatManager)
     {
         if (formatManager.getNumFormats() == 0)
+        {
             formatManager.addDefaultFormats();
+            formatManager.addFormat (new GraphIOPluginFormat());
+
+            auto* internal = new InternalPluginFormat();
+            formatManager.addFormat (internal);
+
+            internalTypes.clearQuick();
+            ioTypes.clearQuick();
+            internal->addListedTypes (internalTypes, ioTypes);
+        }
+    }
+
+    bool RegisteredPluginList::isScannedPlugin (const juce::PluginDescription& description) const
+    {
+        return getTypeForIdentifierString (description.createIdentifierString()) != nullptr;
     }
 
     void RegisteredPluginList::restoreFromXml (const juce::XmlElement& stored)

@@ -43,8 +43,16 @@ namespace pvl
         /** Adds one of the program's own plug-ins. */
         void addOwnPlugin (const juce::PluginDescription& description);
 
+        /** The internal plug-ins offered to the user, and the graph's input and output nodes,
+            as the internal formats list them when the formats are registered. */
+        const juce::Array<juce::PluginDescription>& getInternalTypes() const noexcept { return internalTypes; }
+        const juce::Array<juce::PluginDescription>& getIOTypes() const noexcept       { return ioTypes; }
+
+        /** True when a hosted plug-in is one the user scanned (a saved graph may create it). */
+        bool isScannedPlugin (const juce::PluginDescription& description) const;
+
     private:
-        juce::Array<juce::PluginDescription> ownPlugins;
+        juce::Array<juce::PluginDescription> ownPlugins, internalTypes, ioTypes;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RegisteredPluginList)
     };
