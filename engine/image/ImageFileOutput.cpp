@@ -88,7 +88,7 @@ namespace kvn
         if (failed)
             return false;
         FileInterface* f = file.getFile();
-        if (f == nullptr || ! f->flush())
+        if (f == nullptr || f->flush() < 0)
             return failWrite();
         file.close();
         if (std::rename (temporary.c_str(), name.c_str()) != 0)

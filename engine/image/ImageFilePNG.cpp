@@ -44,7 +44,7 @@ namespace kvn
         {
             auto* out = static_cast<ImageFileOutput*> (png_get_io_ptr (png));
             if (FileInterface* f = out->getFile().getFile())
-                if (! f->flush())
+                if (f->flush() < 0)
                     png_error (png, "flush failed");
         }
 

@@ -44,7 +44,7 @@ namespace kvn
                 int seekEnd (std::int64_t) override             { return 0; }
                 int seekCur (std::int64_t) override             { return 0; }
                 std::int64_t tell() override                    { return (std::int64_t) written; }
-                int flush() override                            { return written <= limit ? 1 : 0; }
+                int flush() override                            { return written <= limit ? 1 : -1; }
                 std::size_t read (void*, std::size_t, std::size_t) override { return 0; }
                 std::size_t write (const void*, std::size_t size, std::size_t count) override
                 {
