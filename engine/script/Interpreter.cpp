@@ -1,6 +1,7 @@
 #include "engine/script/Interpreter.h"
 
 #include "engine/core/Log.h"
+#include "engine/script/ExpressionCompiler.h"
 #include "engine/script/ExternClassBase.h"
 #include "engine/script/ExternFunctionBase.h"
 #include "engine/script/ExternVariableBase.h"
@@ -582,6 +583,26 @@ namespace kvn
 
     char Interpreter::getNextChar (const char* text) const      { return Parser::nextSymbol (text); }
     int Interpreter::skipSpaces (const char* text) const        { return Parser::skipSpaces (text); }
+
+    //==============================================================================
+    Interpreter::NestingGuard::NestingGuard (Interpreter& interpreter) : owner (interpreter)
+    {
+        if (owner.nestingDepth >= maxNestingDepth)
+            throwScriptError ("Interpreter::parse(): nesting is deeper than %d levels\n", maxNestingDepth);
+
+        ++owner.nestingDepth;
+    }
+
+    void Interpreter::parse_expression (const char* text, NameSpace* ns)
+    {
+        NestingGuard guard (*this);
+        ExpressionCompiler (*this, ns != nullptr ? ns : root).compile (text);
+    }
+
+    Variable& Interpreter::parse_expression_constant (Variable& result, const char* text)
+    {
+        return ExpressionCompiler::readConstant (*this, result, text);
+    }
 
     //==============================================================================
     Variable Interpreter::popStack()

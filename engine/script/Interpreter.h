@@ -157,6 +157,33 @@ namespace kvn
         int isReservedWord (const char* word) const;
 
         //==============================================================================
+        // Compiler.
+
+        /** Deepest nesting of blocks, parentheses, branches, calls and array literals the
+            compiler follows; deeper text is a compile error rather than a native stack overflow. */
+        static constexpr int maxNestingDepth = 256;
+
+        /** Compiles an expression in the namespace; run, its code leaves one value on the stack. */
+        void parse_expression (const char* text, NameSpace* ns);
+
+        /** Reads one literal constant into result and returns it. */
+        Variable& parse_expression_constant (Variable& result, const char* text);
+
+        /** Counts one level of nesting for as long as it lives; raises past maxNestingDepth. */
+        class NestingGuard
+        {
+        public:
+            explicit NestingGuard (Interpreter& interpreter);
+            ~NestingGuard()                                 { --owner.nestingDepth; }
+
+            NestingGuard (const NestingGuard&) = delete;
+            NestingGuard& operator= (const NestingGuard&) = delete;
+
+        private:
+            Interpreter& owner;
+        };
+
+        //==============================================================================
         // Program tables.
         ValueStack& getStack() noexcept                     { return stack; }
         int getStackDepth() const noexcept                  { return stack.depth; }
@@ -225,6 +252,7 @@ namespace kvn
         // 4. Statement parser state.
         int parseDepth = 0;
         int parsePosition = -1;
+        int nestingDepth = 0;
 
         // 5 to 10. Program tables.
         Vector<Variable> constants;
