@@ -33,6 +33,12 @@ namespace kvn
             OPERAND_ARRAY_ELEMENT = 8,
             OPERAND_ARRAY_ELEMENT2 = 9,
             OPERAND_ARRAY_SWIZZLE = 10,
+            OPERAND_CALL = 11,
+            OPERAND_CALL_DYNAMIC = 12,
+            OPERAND_THREAD = 13,
+            OPERAND_CALL_ELEMENT = 14,
+            OPERAND_CALL_SWIZZLE = 15,
+            OPERAND_ARRAY_METHOD = 16,
             OPERAND_THIS = 23
         };
 
@@ -551,6 +557,21 @@ namespace kvn
         {
             token.id = nameSpace->getArrayID (n);
 
+            if (next == '.')
+            {
+                Str method;
+                const int n2 = 1 + Parser::readName (text + pos + 1, method);
+
+                if (! method.isEmpty() && Parser::nextSymbol (text + pos + n2) == '(')
+                {
+                    pos += n2;
+                    pos += Parser::readBlock (text + pos, token.first, '(', ')');
+                    token.name = method;
+                    token.kind = OPERAND_ARRAY_METHOD;
+                    return pos;
+                }
+            }
+
             if (next != '[')
                 throwScriptError ("Interpreter::parse_expression(): arrays can't be used in expressions\n");
 
@@ -590,6 +611,43 @@ namespace kvn
             return pos;
         }
 
+        if (nameSpace->isFunction (n) || interpreter.isExternFunction (n))
+        {
+            pos += Parser::expectSymbol (text + pos, '(') - 1;
+            pos += Parser::readBlock (text + pos, token.first, '(', ')');
+            const char after = Parser::nextSymbol (text + pos);
+
+            if (after == '[')
+            {
+                pos += Parser::readBlock (text + pos, token.second, '[', ']');
+                token.kind = OPERAND_CALL_ELEMENT;
+                token.id = nameSpace->addVariable (Variable::INT, -1, nullptr);
+            }
+            else if (after == '.')
+            {
+                pos += Parser::skipSpaces (text + pos);
+                Str selection;
+                pos += readSelection (text + pos, selection);
+                token.extra = interpreter.get_swizzle (selection.get());
+                token.kind = OPERAND_CALL_SWIZZLE;
+                token.id = nameSpace->addVariable (Variable::INT, -1, nullptr);
+            }
+            else
+            {
+                token.kind = OPERAND_CALL;
+            }
+
+            return pos;
+        }
+
+        if (std::strcmp (n, "call") == 0 || std::strcmp (n, "thread") == 0)
+        {
+            pos += Parser::expectSymbol (text + pos, '(') - 1;
+            pos += Parser::readBlock (text + pos, token.first, '(', ')');
+            token.kind = n[0] == 'c' ? OPERAND_CALL_DYNAMIC : OPERAND_THREAD;
+            return pos;
+        }
+
         throwScriptError ("Interpreter::parse_expression(): unknown token \"%s\" in \"%s\" expression\n", n, expression);
     }
 
@@ -609,6 +667,23 @@ namespace kvn
             case OPERAND_ARRAY_ELEMENT2:    index (t.first); index (t.second); emit (op::PUSH_ARRAY_ELEMENT); emit (t.id); break;
             case OPERAND_ARRAY_SWIZZLE:     index (t.first); emit (op::PUSH_ARRAY_SWIZZLE); emit (t.id); emit (t.extra); break;
             case OPERAND_THIS:              emit (op::PUSH_THIS); emit (t.classId); break;
+            case OPERAND_CALL:              interpreter.parse_function (t.name.get(), op::CALL_EXTERN, t.first.get(), nameSpace); break;
+            case OPERAND_CALL_DYNAMIC:      interpreter.parse_function_dynamic (op::CALL_DYNAMIC, t.first.get(), nameSpace); break;
+            case OPERAND_THREAD:            interpreter.parse_function_dynamic (op::CALL_THREAD, t.first.get(), nameSpace); break;
+            case OPERAND_ARRAY_METHOD:      interpreter.parse_user_array_function (t.id, t.name.get(), t.first.get(), nameSpace); break;
+
+            case OPERAND_CALL_ELEMENT:
+                interpreter.parse_function (t.name.get(), op::CALL_EXTERN, t.first.get(), nameSpace);
+                emit (op::POP_VAR); emit (t.id);
+                index (t.second);
+                emit (op::PUSH_VAR_ELEMENT); emit (t.id);
+                break;
+
+            case OPERAND_CALL_SWIZZLE:
+                interpreter.parse_function (t.name.get(), op::CALL_EXTERN, t.first.get(), nameSpace);
+                emit (op::POP_VAR); emit (t.id);
+                emit (op::PUSH_VAR_SWIZZLE); emit (t.id); emit (t.extra);
+                break;
             default:
                 throwScriptError ("Interpreter::parse_expression(): unknown operation 0x%02x in \"%s\" expression\n", (unsigned) t.kind, expression);
         }

@@ -203,7 +203,7 @@ namespace kvn::expression_test
             text = "x[" + text + "]";
 
         EXPECT_EQ (scriptError ([&] { compile (text.c_str()); }),
-                   "Interpreter::parse(): nesting is deeper than 256 levels\n");
+                   "Interpreter::parse(): nesting is deeper than " + std::to_string (Interpreter::maxNestingDepth) + " levels\n");
 
         // The bound resets after an error: an ordinary expression compiles again.
         EXPECT_EQ (scriptError ([&] { compile ("x[x[1]]"); }), "");
@@ -214,7 +214,7 @@ namespace kvn::expression_test
             ternaries = "c ? (" + ternaries + ") : 0";
 
         EXPECT_EQ (scriptError ([&] { compile (ternaries.c_str()); }),
-                   "Interpreter::parse(): nesting is deeper than 256 levels\n");
+                   "Interpreter::parse(): nesting is deeper than " + std::to_string (Interpreter::maxNestingDepth) + " levels\n");
     }
 
     //==============================================================================

@@ -1,0 +1,2061 @@
+// The statement side of the interpreter's compiler: statements, declarations, control flow,
+// functions and calls. Each statement is compiled into the code vector the moment it is read.
+
+#include "engine/script/Interpreter.h"
+
+#include "engine/core/Parser.h"
+#include "engine/script/ExternFunctionBase.h"
+#include "engine/script/ExternVariableBase.h"
+#include "engine/script/ScriptError.h"
+#include "engine/script/machine/NameSpace.h"
+#include "engine/script/machine/Opcodes.h"
+#include "engine/script/machine/UserArray.h"
+
+#include <cstring>
+
+namespace kvn
+{
+    namespace
+    {
+        Str textPart (const char* s, int n)
+        {
+            Str r;
+            r.append (s, n);
+            return r;
+        }
+
+        bool isStatementBlank (char c) noexcept    { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+        bool isBlankStr (const char* s) noexcept
+        {
+            while (isStatementBlank (*s))
+                ++s;
+
+            return *s == 0;
+        }
+
+        /** True when text begins with the word w standing alone (not a prefix of a longer name). */
+        bool beginsWithWord (const char* text, const char* w) noexcept
+        {
+            const size_t n = std::strlen (w);
+            return std::strncmp (text, w, n) == 0 && ! Parser::isNameCharacter (text[n]);
+        }
+
+        bool isLabelName (const Str& name) noexcept
+        {
+            const char* s = name.get();
+            const int n = name.size();
+
+            if (n < 2 || s[n - 1] != ':' || s[n - 2] == ':')
+                return false;
+
+            if (! ((s[0] >= 'a' && s[0] <= 'z') || (s[0] >= 'A' && s[0] <= 'Z') || s[0] == '_'))
+                return false;
+
+            for (int i = 0; i < n - 1; ++i)
+                if (! Parser::isNameCharacter (s[i]))
+                    return false;
+
+            return std::strcmp (s, "public:") != 0 && std::strcmp (s, "private:") != 0 && std::strcmp (s, "default:") != 0;
+        }
+
+        /** Splits text at the top-level separators (outside brackets and literals). */
+        Vector<Str> splitTopLevel (const char* text, char separator)
+        {
+            Vector<Str> pieces;
+            Str piece;
+            int depth = 0;
+            char literal = 0;
+
+            for (const char* s = text; *s != 0; ++s)
+            {
+                const char c = *s;
+
+                if (literal != 0)
+                {
+                    piece.append (c);
+
+                    if (c == '\\' && s[1] != 0)
+                        piece.append (*++s);
+                    else if (c == literal)
+                        literal = 0;
+
+                    continue;
+                }
+
+                if (c == '"' || c == '\'')          literal = c;
+                else if (c == '(' || c == '[' || c == '{')  ++depth;
+                else if (c == ')' || c == ']' || c == '}')  --depth;
+                else if (c == separator && depth == 0)
+                {
+                    pieces.append (piece);
+                    piece.setEmpty();
+                    continue;
+                }
+
+                piece.append (c);
+            }
+
+            pieces.append (piece);
+            return pieces;
+        }
+
+        /** Number of arguments of an argument text: 0 when blank. */
+        int countArguments (const char* text)
+        {
+            return isBlankStr (text) ? 0 : splitTopLevel (text, ',').size();
+        }
+
+        int compoundOpcode (const char* rest, int& length) noexcept
+        {
+            static const struct { const char* text; int opcode; } ops[] =
+            {
+                { "*=", op::MUL }, { "/=", op::DIV }, { "%=", op::MOD }, { "+=", op::ADD }, { "-=", op::SUB },
+                { "<<=", op::SHL }, { ">>=", op::SHR }, { "&=", op::AND }, { "^=", op::XOR }, { "|=", op::OR }
+            };
+
+            for (auto& o : ops)
+            {
+                const int n = (int) std::strlen (o.text);
+
+                if (std::strncmp (rest, o.text, (size_t) n) == 0)
+                {
+                    length = n;
+                    return o.opcode;
+                }
+            }
+
+            return -1;
+        }
+
+        void incrementValue (Variable& v)
+        {
+            switch (v.getType())
+            {
+                case Variable::INT:     v.setInt (v.getInt() + 1); break;
+                case Variable::LONG:    v.setLong (v.getLong() + 1); break;
+                case Variable::FLOAT:   v.setFloat (v.getFloat() + 1.0f); break;
+                case Variable::DOUBLE:  v.setDouble (v.getDouble() + 1.0); break;
+                default:                throwScriptError ("Variable::inc(): bad operand\n");
+            }
+        }
+
+        int intConstant (NameSpace* ns, int value)
+        {
+            Variable v;
+            v.setInt (value);
+            return ns->addConstant (v);
+        }
+    }
+
+    //==============================================================================
+    NameSpace::FunctionEntry& Interpreter::getFunctionEntry (int function)
+    {
+        const int index = function & 0xffff;
+        const int slot = (function >> 16) & 0xffff;
+
+        if (index >= nameSpaces.size() || nameSpaces[index] == nullptr || slot >= nameSpaces[index]->getFunctions().size())
+            throwScriptError ("Interpreter::getFunctionEntry(): bad function id %d\n", function);
+
+        return nameSpaces[index]->getFunctions()[slot];
+    }
+
+    int Interpreter::parseAt (const char* text, int offset, NameSpace* ns)
+    {
+        const int saved = textBase;
+        textBase = offset;
+
+        try
+        {
+            const int n = parse (text, ns);
+            textBase = saved;
+            return n;
+        }
+        catch (...)
+        {
+            // The position of the failing statement stays for the report.
+            textBase = saved;
+            throw;
+        }
+    }
+
+    int Interpreter::parse (const char* text, NameSpace* ns)
+    {
+        NestingGuard guard (*this);
+        const int base = textBase;
+        const int entryDepth = parseDepth;
+        int pos = 0;
+        auto& code = this->code;
+
+        auto emit = [&code] (int w) { code.append (w); };
+        auto setPosition = [&] (int at) { parsePosition = base + at; };
+
+        // Reads the rest of a statement up to ';'; the ';' is consumed.
+        auto readStatement = [&] (Str& out) { pos += Parser::readBlock (text + pos, out, 0, ';'); };
+
+        while (text[pos] != 0)
+        {
+            while (isStatementBlank (text[pos]))
+                ++pos;
+
+            if (text[pos] == 0)
+                break;
+
+            setPosition (pos);
+            const char first = text[pos];
+
+            if (first == ';')
+            {
+                ++pos;
+                continue;
+            }
+
+            if (first == '{')
+            {
+                Str body;
+                const int bodyStart = pos + 1;
+                pos += Parser::readBlock (text + pos, body, '{', '}');
+                ++parseDepth;
+                parseAt (body.get(), base + bodyStart, new NameSpace (ns, nullptr));
+                --parseDepth;
+                continue;
+            }
+
+            if (first == '}')
+                throwScriptError ("Interpreter::parse(): some errors with count of '{' and '}' symbols\n");
+
+            Str name;
+            pos += Parser::readName (text + pos, name);
+
+            while (isExternLibrary (name.get()) && text[pos] == '.')
+            {
+                Str part;
+                pos += 1 + Parser::readName (text + pos + 1, part);
+                name.append ('.');
+                name.append (part);
+            }
+
+            pos += Parser::skipSpaces (text + pos);
+            const char c = text[pos];
+            const char* n = name.get();
+
+            // Labels.
+            if (isLabelName (name))
+            {
+                Str label = textPart (name.get(), name.size() - 1);
+
+                if (labels.contains (label))
+                    throwScriptError ("Interpreter::parse(): label \"%s\" is already defined\n", label.get());
+
+                labels[label] = code.size();
+                continue;
+            }
+
+            const bool typeName = isBuiltinType (n) || ns->isClass (n) || isExternClass (n);
+
+            if (typeName && c != '(' && ! Parser::isNameStart (c))
+            {
+                Str list;
+                readStatement (list);
+                parse_variable_constructor (n, list.get(), ns);
+                continue;
+            }
+
+            if (typeName && c != '(')
+            {
+                Str second;
+                const int after = Parser::readName (text + pos, second);
+                const int behind = pos + after + Parser::skipSpaces (text + pos + after);
+
+                if (std::strcmp (second.get(), "operator") == 0)
+                {
+                    static const char* const operators[] = { "*", "/", "%", "+", "-", "==", "!=", "<=", ">=", "<", ">" };
+                    const char* o = nullptr;
+
+                    for (auto* k : operators)
+                        if (std::strncmp (text + behind, k, std::strlen (k)) == 0 && (o == nullptr || std::strlen (k) > std::strlen (o)))
+                            o = k;
+
+                    if (o == nullptr || (text[behind] == '=' && text[behind + 1] != '='))
+                        throwScriptError ("Interpreter::parse(): unknown token '%c'\n", text[behind]);
+
+                    pos = behind + (int) std::strlen (o);
+                    Str fname ("__operator");
+                    fname.append (o);
+                    fname.append ("__");
+                    second = fname;
+                }
+                else if (text[behind] == '(')
+                {
+                    pos = behind;
+                }
+                else
+                {
+                    Str list;
+                    readStatement (list);
+                    parse_variable_constructor (n, list.get(), ns);
+                    continue;
+                }
+
+                // A function: T name(args); or T name(args) { body }
+                Str args;
+                pos += Parser::readBlock (text + pos, args, '(', ')');
+                pos += Parser::skipSpaces (text + pos);
+
+                if (text[pos] == '{')
+                {
+                    Str body;
+                    const int bodyStart = pos + 1;
+                    pos += Parser::readBlock (text + pos, body, '{', '}');
+                    const int saved = textBase;
+                    textBase = base + bodyStart;
+
+                    try
+                    {
+                        parse_function_prototype (second.get(), args.get(), body.get(), ns);
+                    }
+                    catch (...)
+                    {
+                        textBase = saved;
+                        throw;
+                    }
+
+                    textBase = saved;
+                }
+                else
+                {
+                    pos += Parser::expectSymbol (text + pos, ';');
+                    parse_function_prototype (second.get(), args.get(), nullptr, ns);
+                }
+
+                continue;
+            }
+
+            if (ns->isVariable (n))
+            {
+                Str rest;
+                readStatement (rest);
+                parse_variable (ns->getVariableID (n), rest.get(), ns);
+                continue;
+            }
+
+            if (isExternVariable (n))
+                throwScriptError ("Interpreter::parse(): extern variables is readonly\n");
+
+            if (ns->isArray (n))
+            {
+                const int a = ns->getArrayID (n);
+
+                if (c == '[')
+                {
+                    Str index, rest;
+                    pos += Parser::readBlock (text + pos, index, '[', ']');
+                    readStatement (rest);
+                    parse_user_array_variable (a, index.get(), rest.get(), ns);
+                }
+                else if (c == '.')
+                {
+                    Str method, args;
+                    pos += 1 + Parser::readName (text + pos + 1, method);
+                    pos += Parser::readBlock (text + pos, args, '(', ')');
+                    pos += Parser::expectSymbol (text + pos, ';');
+                    parse_user_array_function (a, method.get(), args.get(), ns);
+                    emit (op::POP);
+                }
+                else if (c == '=')
+                {
+                    ++pos;
+                    Str value;
+                    readStatement (value);
+                    parse_expression_array (value.get(), ns);
+                    emit (op::POP_ARRAY_ID);
+                    emit (a);
+                }
+                else
+                {
+                    throwScriptError ("Interpreter::parse(): unknown operation '%c'\n", c);
+                }
+
+                continue;
+            }
+
+            if (c == '(' && ns->isFunction (n))
+            {
+                Str args;
+                pos += Parser::readBlock (text + pos, args, '(', ')');
+                pos += Parser::expectSymbol (text + pos, ';');
+                parse_function (n, op::CALL_EXTERN, args.get(), ns);
+                emit (op::POP);
+                continue;
+            }
+
+            if (c == '(' && isExternFunction (n))
+            {
+                Str args;
+                pos += Parser::readBlock (text + pos, args, '(', ')');
+                pos += Parser::expectSymbol (text + pos, ';');
+                parse_function (n, op::CALL_EXTERN_DROP, args.get(), ns);
+                continue;
+            }
+
+            auto is = [n] (const char* word) { return std::strcmp (n, word) == 0; };
+
+            if (is ("public:") || is ("private:"))
+            {
+                if (ns->getScopeClassID() == -1)
+                    throwScriptError ("Interpreter::parse(): can't apply \"%s\" statement\n", n);
+
+                ns->setAccess (is ("private:") ? 1 : 0);
+                continue;
+            }
+
+            if (is ("namespace"))
+            {
+                Str path, body;
+                pos += Parser::readName (text + pos, path);
+                const int bodyStart = pos + Parser::skipSpaces (text + pos) + 1;
+                pos += Parser::readBlock (text + pos, body, '{', '}');
+                NameSpace* target = ns->findNameSpace (path.get());
+
+                if (target == nullptr)
+                    throwScriptError ("Interpreter::parse(): can't get \"%s\" namespace\n", path.get());
+
+                parseAt (body.get(), base + bodyStart, target);
+                continue;
+            }
+
+            if (is ("using"))
+            {
+                Str skipped;
+                pos += Parser::readName (text + pos, skipped);
+                continue;
+            }
+
+            if (is ("enum"))
+            {
+                Str list;
+                pos += Parser::expectSymbol (text + pos, '{') - 1;
+                pos += Parser::readBlock (text + pos, list, '{', '}');
+                pos += Parser::expectSymbol (text + pos, ';');
+                parse_enum (list.get(), ns);
+                continue;
+            }
+
+            if (is ("new"))
+            {
+                Str rest;
+                readStatement (rest);
+                Str expression ("new ");
+                expression.append (rest);
+                parse_expression (expression.get(), ns);
+                emit (op::POP);
+                continue;
+            }
+
+            if (is ("delete"))
+            {
+                Str rest;
+                readStatement (rest);
+                parse_expression (rest.get(), ns);
+                emit (op::DELETE_OBJECT);
+                continue;
+            }
+
+            if (is ("goto"))
+            {
+                Str rest;
+                readStatement (rest);
+                parse_goto (rest.get(), ns);
+                continue;
+            }
+
+            if (is ("call") || is ("thread"))
+            {
+                Str args;
+                pos += Parser::readBlock (text + pos, args, '(', ')');
+                pos += Parser::expectSymbol (text + pos, ';');
+                parse_function_dynamic (is ("call") ? op::CALL_DYNAMIC : op::CALL_THREAD, args.get(), ns);
+                emit (op::POP);
+                continue;
+            }
+
+            if (is ("yield"))
+            {
+                Str rest;
+                readStatement (rest);
+                parse_function_yield (rest.get(), ns);
+                continue;
+            }
+
+            if (is ("wait") || is ("return"))
+            {
+                Str rest;
+                readStatement (rest);
+
+                if (isBlankStr (rest.get()))
+                {
+                    emit (op::PUSH_CONST);
+                    emit (intConstant (ns, 0));
+                }
+                else
+                {
+                    parse_expression (rest.get(), ns);
+                }
+
+                emit (is ("wait") ? op::WAIT : op::RETURN);
+                continue;
+            }
+
+            struct Structured { const char* word; int (Interpreter::*compile) (const char*, NameSpace*); };
+
+            static const Structured structured[] =
+            {
+                { "if", &Interpreter::parse_if }, { "for", &Interpreter::parse_for },
+                { "forloop", &Interpreter::parse_forloop }, { "while", &Interpreter::parse_while },
+                { "do", &Interpreter::parse_do }, { "switch", &Interpreter::parse_switch }
+            };
+
+            bool done = false;
+
+            for (auto& k : structured)
+            {
+                if (is (k.word))
+                {
+                    const int saved = textBase;
+                    textBase = base + pos;
+
+                    try
+                    {
+                        pos += (this->*k.compile) (text + pos, new NameSpace (ns, nullptr));
+                    }
+                    catch (...)
+                    {
+                        textBase = saved;
+                        throw;
+                    }
+
+                    textBase = saved;
+                    done = true;
+                    break;
+                }
+            }
+
+            if (done)
+                continue;
+
+            if (is ("foreach") || is ("foreachkey"))
+            {
+                const int saved = textBase;
+                textBase = base + pos;
+
+                try
+                {
+                    pos += parse_for_each (text + pos, new NameSpace (ns, nullptr), is ("foreachkey") ? 1 : 0);
+                }
+                catch (...)
+                {
+                    textBase = saved;
+                    throw;
+                }
+
+                textBase = saved;
+                continue;
+            }
+
+            if (is ("break") || is ("continue"))
+            {
+                NameSpace* target = ns->getLoop();
+
+                if (is ("break"))
+                {
+                    NameSpace* loop = target;
+                    NameSpace* sw = ns->getSwitch();
+                    target = nullptr;
+
+                    for (NameSpace* s = ns; s != nullptr && target == nullptr; s = s->getParent())
+                        if (s == loop || s == sw)
+                            target = s;
+                }
+
+                if (target == nullptr)
+                {
+                    if (is ("break"))
+                        throwScriptError ("Interpreter::parse(): break statement not within loop or switch\n");
+
+                    throwScriptError ("Interpreter::parse(): continue statement not within loop\n");
+                }
+
+                emit (op::JUMP);
+                (is ("break") ? target->getBreaks() : target->getContinues()).append (code.size());
+                emit (code.size() + 1);
+                continue;
+            }
+
+            if (is ("case"))
+            {
+                pos += parse_case (text + pos, ns);
+                continue;
+            }
+
+            if (is ("default:"))
+            {
+                NameSpace* target = ns->getSwitch();
+
+                if (target == nullptr)
+                    throwScriptError ("Interpreter::parse(): default statement not within switch\n");
+
+                target->setDefaultAddress (code.size());
+                continue;
+            }
+
+            if (is ("breakpoint"))
+            {
+                pos += Parser::expectSymbol (text + pos, ';');
+                emit (op::BREAKPOINT);
+                emit (ns->getIndex());
+                continue;
+            }
+
+            throwScriptError ("Interpreter::parse(): unknown token \"%s\"\n", n);
+        }
+
+        if (parseDepth != entryDepth)
+            throwScriptError ("Interpreter::parse(): some errors with count of '{' and '}' symbols\n");
+
+        return pos;
+    }
+
+    //==============================================================================
+    // Declarations and assignments.
+
+    void Interpreter::parse_variable (int v, const char* rest, NameSpace* ns)
+    {
+        auto emit = [this] (int w) { code.append (w); };
+        int pos = Parser::skipSpaces (rest);
+        Str index;
+        int swizzle = -1;
+
+        if (rest[pos] == '[')
+        {
+            pos += Parser::readBlock (rest + pos, index, '[', ']');
+            pos += Parser::skipSpaces (rest + pos);
+        }
+        else if (rest[pos] == '.')
+        {
+            Str selection;
+            ++pos;
+            pos += Parser::skipSpaces (rest + pos);
+
+            while (Parser::isNameCharacter (rest[pos]) || rest[pos] == ':' || rest[pos] == '~')
+                selection.append (rest[pos++]);
+
+            swizzle = get_swizzle (selection.get());
+            pos += Parser::skipSpaces (rest + pos);
+        }
+
+        const bool element = ! index.isEmpty();
+        const char* o = rest + pos;
+        int length = 0;
+        int opcode = -1;
+
+        if (o[0] == '=' && o[1] != '=')
+        {
+            parse_expression (o + 1, ns);
+
+            if (element)
+            {
+                parse_expression (index.get(), ns);
+                emit (op::POP_VAR_ELEMENT); emit (v);
+            }
+            else if (swizzle >= 0)
+            {
+                emit (op::POP_VAR_SWIZZLE); emit (v); emit (swizzle);
+            }
+            else
+            {
+                emit (op::POP_VAR); emit (v);
+            }
+
+            return;
+        }
+
+        if ((opcode = compoundOpcode (o, length)) >= 0)
+        {
+            const char* rhs = o + length;
+
+            if (element)
+            {
+                parse_expression (index.get(), ns);
+                parse_expression (rhs, ns);
+                emit (op::POP_T1); emit (op::POP_T0); emit (op::PUSH_T0); emit (op::PUSH_VAR_ELEMENT); emit (v);
+                emit (op::PUSH_T1); emit (opcode); emit (op::PUSH_T0); emit (op::POP_VAR_ELEMENT); emit (v);
+            }
+            else if (swizzle >= 0)
+            {
+                emit (op::PUSH_VAR_SWIZZLE); emit (v); emit (swizzle);
+                parse_expression (rhs, ns);
+                emit (opcode); emit (op::POP_VAR_SWIZZLE); emit (v); emit (swizzle);
+            }
+            else
+            {
+                emit (op::PUSH_VAR); emit (v);
+                parse_expression (rhs, ns);
+                emit (opcode); emit (op::POP_VAR); emit (v);
+            }
+
+            return;
+        }
+
+        if ((o[0] == '+' && o[1] == '+') || (o[0] == '-' && o[1] == '-'))
+        {
+            const bool up = o[0] == '+';
+            Parser::expectSymbol (o + 2, 0);
+
+            if (element)
+            {
+                parse_expression (index.get(), ns);
+                emit (op::POP_T0); emit (op::PUSH_T0); emit (op::PUSH_VAR_ELEMENT); emit (v);
+                emit (up ? op::INC : op::DEC); emit (op::PUSH_T0); emit (op::POP_VAR_ELEMENT); emit (v);
+            }
+            else if (swizzle >= 0)
+            {
+                emit (op::PUSH_VAR_SWIZZLE); emit (v); emit (swizzle);
+                emit (up ? op::INC : op::DEC); emit (op::POP_VAR_SWIZZLE); emit (v); emit (swizzle);
+            }
+            else
+            {
+                emit (up ? op::INC_VAR : op::DEC_VAR); emit (v);
+            }
+
+            return;
+        }
+
+        throwScriptError ("Interpreter::parse_variable(): unknown operation \"%s\" for variable\n", rest);
+    }
+
+    void Interpreter::parse_variable_constructor (const char* type, const char* list, NameSpace* ns)
+    {
+        if (isBlankStr (list))
+            throwScriptError ("Interpreter::parse_variable_constructor(): empty string\n");
+
+        int tag = 0;
+        int classWord = -1;
+
+        if (isBuiltinType (type))
+            tag = get_builtin_type (type);
+        else if (ns->isClass (type))
+            { tag = Variable::USER_CLASS; classWord = ns->getClassID (type); }
+        else if (isExternClass (type))
+            { tag = Variable::EXTERN_CLASS; classWord = get_extern_class (type); }
+        else
+            throwScriptError ("Interpreter::parse_variable_constructor(): unknown type \"%s\"\n", type);
+
+        int pos = 0;
+
+        while (list[pos] != 0)
+        {
+            Str name;
+            pos += Parser::readName (list + pos, name);
+            pos += Parser::skipSpaces (list + pos);
+
+            if (list[pos] == '[')
+            {
+                Str size;
+                pos += Parser::readBlock (list + pos, size, '[', ']');
+                pos += Parser::skipSpaces (list + pos);
+                const int a = ns->addArray (tag, classWord, name.get());
+
+                if (list[pos] == '=')
+                {
+                    Str value;
+                    pos += 1 + Parser::readBlock (list + pos + 1, value, 0, ',');
+                    parse_expression_array (value.get(), ns);
+                    code.append (op::POP_ARRAY_ID);
+                    code.append (a);
+                    continue;
+                }
+
+                if (isBlankStr (size.get()))
+                {
+                    code.append (op::PUSH_CONST);
+                    code.append (intConstant (ns, -1));
+                }
+                else
+                {
+                    parse_expression (size.get(), ns);
+                }
+
+                code.append (op::ARRAY_CONSTRUCT);
+                code.append (a);
+            }
+            else if (list[pos] == '=')
+            {
+                Str value;
+                pos += 1 + Parser::readBlock (list + pos + 1, value, 0, ',');
+                parse_expression (value.get(), ns);
+                const int v = ns->addVariable (tag, classWord, name.get());
+                code.append (op::POP_VAR);
+                code.append (v);
+                continue;
+            }
+            else
+            {
+                ns->addVariable (tag, classWord, name.get());
+            }
+
+            pos += Parser::skipSpaces (list + pos);
+
+            if (list[pos] == ',')
+                ++pos;
+            else if (list[pos] != 0)
+                throwScriptError ("Interpreter::parse_variable_constructor(): unknown token '%c' after \"%s\"\n", list[pos], name.get());
+        }
+    }
+
+    void Interpreter::parse_enum (const char* list, NameSpace* ns)
+    {
+        Variable value;
+        value.setInt (0);
+        int pos = 0;
+
+        while (! isBlankStr (list + pos))
+        {
+            Str name;
+            pos += Parser::readName (list + pos, name);
+            pos += Parser::skipSpaces (list + pos);
+
+            if (list[pos] == '=')
+            {
+                Str text;
+                pos += 1 + Parser::readBlock (list + pos + 1, text, 0, ',');
+                Str trimmed;
+                const char* t = text.get();
+                int e = text.size();
+
+                while (e > 0 && isStatementBlank (t[e - 1]))
+                    --e;
+
+                trimmed.append (t, e);
+                parse_expression_constant (value, trimmed.get());
+                ns->addConstant (name.get(), value);
+                incrementValue (value);
+                continue;
+            }
+
+            ns->addConstant (name.get(), value);
+            incrementValue (value);
+
+            if (list[pos] == ',')
+                ++pos;
+            else if (list[pos] != 0)
+                throwScriptError ("Interpreter::parse_enum(): unknown token '%c' in \"%s\" expression\n", list[pos], list);
+        }
+    }
+
+    void Interpreter::parse_goto (const char* text, NameSpace* ns)
+    {
+        const int start = Parser::skipSpaces (text);
+        const char c = text[start];
+        bool computed = ! ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_');
+        Str name;
+
+        if (! computed)
+        {
+            const int n = Parser::readName (text, name);
+            computed = ! isBlankStr (text + n) || ns->isVariable (name.get());
+        }
+
+        if (computed)
+        {
+            parse_expression (text, ns);
+            code.append (op::GOTO_DYNAMIC);
+            return;
+        }
+
+        code.append (op::JUMP);
+        unresolvedLabels[code.size()] = name;
+        code.append (0);
+    }
+
+    void Interpreter::resolveLabels()
+    {
+        Vector<int> positions;
+        Vector<Str> names;
+
+        for (auto& n : unresolvedLabels)
+        {
+            positions.append (n.key);
+            names.append (n.value);
+        }
+
+        unresolvedLabels.clear();
+
+        for (int i = 0; i < positions.size(); ++i)
+        {
+            auto* label = labels.find (names[i]);
+
+            if (label == nullptr)
+                throwScriptError ("Interpreter::parse_goto(): can't find \"%s\" label\n", names[i].get());
+
+            code[positions[i]] = label->value;
+        }
+    }
+
+    //==============================================================================
+    // Array statements.
+
+    void Interpreter::parse_user_array_variable (int a, const char* index, const char* rest, NameSpace* ns)
+    {
+        auto emit = [this] (int w) { code.append (w); };
+        int pos = Parser::skipSpaces (rest);
+        Str second;
+        int swizzle = -1;
+
+        if (rest[pos] == '[')
+        {
+            pos += Parser::readBlock (rest + pos, second, '[', ']');
+            pos += Parser::skipSpaces (rest + pos);
+        }
+        else if (rest[pos] == '.')
+        {
+            Str selection;
+            ++pos;
+            pos += Parser::skipSpaces (rest + pos);
+
+            while (Parser::isNameCharacter (rest[pos]) || rest[pos] == ':' || rest[pos] == '~')
+                selection.append (rest[pos++]);
+
+            swizzle = get_swizzle (selection.get());
+            pos += Parser::skipSpaces (rest + pos);
+        }
+
+        const char* o = rest + pos;
+        int length = 0;
+        int opcode = -1;
+        bool assign = false;
+        const char* rhs = nullptr;
+
+        if (o[0] == '=' && o[1] != '=')
+        {
+            assign = true;
+            rhs = o + 1;
+            parse_expression (rhs, ns);
+        }
+        else if ((opcode = compoundOpcode (o, length)) >= 0)
+        {
+            rhs = o + length;
+        }
+        else if ((o[0] == '+' && o[1] == '+') || (o[0] == '-' && o[1] == '-'))
+        {
+            opcode = o[0] == '+' ? op::INC : op::DEC;
+            Parser::expectSymbol (o + 2, 0);
+        }
+        else
+        {
+            throwScriptError ("Interpreter::parse_user_array_variable(): unknown operation \"%s\" for array variable\n", rest);
+        }
+
+        parse_expression (index, ns);
+
+        if (! second.isEmpty())
+        {
+            parse_expression (second.get(), ns);
+
+            if (! assign)
+            {
+                if (rhs != nullptr)
+                {
+                    parse_expression (rhs, ns);
+                    emit (op::POP_T2);
+                }
+
+                emit (op::POP_T1); emit (op::POP_T0); emit (op::PUSH_T0); emit (op::PUSH_T1);
+                emit (op::PUSH_ARRAY_ELEMENT); emit (a);
+
+                if (rhs != nullptr)
+                    emit (op::PUSH_T2);
+
+                emit (opcode); emit (op::PUSH_T0); emit (op::PUSH_T1);
+            }
+
+            emit (op::POP_ARRAY_ELEMENT); emit (a);
+            return;
+        }
+
+        auto load = [&] { if (swizzle >= 0) { emit (op::PUSH_ARRAY_SWIZZLE); emit (a); emit (swizzle); } else { emit (op::PUSH_ARRAY); emit (a); } };
+        auto store = [&] { if (swizzle >= 0) { emit (op::POP_ARRAY_SWIZZLE); emit (a); emit (swizzle); } else { emit (op::POP_ARRAY); emit (a); } };
+
+        if (! assign)
+        {
+            if (rhs != nullptr)
+            {
+                parse_expression (rhs, ns);
+                emit (op::POP_T1);
+            }
+
+            emit (op::POP_T0); emit (op::PUSH_T0);
+            load();
+
+            if (rhs != nullptr)
+                emit (op::PUSH_T1);
+
+            emit (opcode); emit (op::PUSH_T0);
+        }
+
+        store();
+    }
+
+    void Interpreter::parse_user_array_function (int a, const char* name, const char* args, NameSpace* ns)
+    {
+        const int count = countArguments (args);
+        const int k = UserArray::getFunction (name, count);
+        parse_args (count, args, UserArray::getFunctionArgs (k), ns);
+        code.append (op::ARRAY_FUNCTION);
+        code.append (a);
+        code.append (k);
+    }
+
+    //==============================================================================
+    // Control flow.
+
+    namespace
+    {
+        /** Patches the break list of a loop or switch body with the current address and its
+            continue list with the continue target, and empties both. */
+        void closeLoop (Vector<int>& code, NameSpace* body, int continueTarget)
+        {
+            for (auto at : body->getBreaks())
+                code[at] = code.size();
+
+            if (continueTarget >= 0)
+                for (auto at : body->getContinues())
+                    code[at] = continueTarget;
+
+            body->getBreaks().clear();
+
+            if (continueTarget >= 0)
+                body->getContinues().clear();
+        }
+    }
+
+    int Interpreter::parse_if (const char* text, NameSpace* ns)
+    {
+        Str condition, area;
+        int pos = Parser::expectSymbol (text, '(') - 1;
+        pos += Parser::readBlock (text + pos, condition, '(', ')');
+        parse_expression (condition.get(), ns);
+        code.append (op::JUMP_ZERO);
+        const int toElse = code.size();
+        code.append (toElse + 1);
+
+        const int areaStart = pos + Parser::skipSpaces (text + pos);
+        pos += Parser::readArea (text + pos, area);
+        parseAt (area.get(), textBase + areaStart, new NameSpace (ns, nullptr));
+
+        pos += Parser::skipSpaces (text + pos);
+
+        // "else" must stand as a word of its own: "elsewhere = 1;" is the next statement.
+        if (! beginsWithWord (text + pos, "else"))
+        {
+            code[toElse] = code.size();
+            return pos;
+        }
+
+        code.append (op::JUMP);
+        const int toEnd = code.size();
+        code.append (toEnd + 1);
+        code[toElse] = code.size();
+
+        pos += 4;
+        const int elseStart = pos + Parser::skipSpaces (text + pos);
+        Str otherwise;
+        pos += Parser::readArea (text + pos, otherwise);
+
+        for (;;)
+        {
+            const int next = pos + Parser::skipSpaces (text + pos);
+
+            if (! beginsWithWord (text + next, "else"))
+                break;
+
+            Str more;
+            pos = next + 4;
+            pos += Parser::readArea (text + pos, more);
+            otherwise.append (" else ");
+            otherwise.append (more);
+        }
+
+        const char* e = otherwise.get();
+
+        if (beginsWithWord (e, "if"))
+        {
+            const int saved = textBase;
+            textBase += elseStart + 2;
+            NestingGuard guard (*this);
+
+            try
+            {
+                parse_if (e + 2, new NameSpace (ns, nullptr));
+            }
+            catch (...)
+            {
+                textBase = saved;
+                throw;
+            }
+
+            textBase = saved;
+        }
+        else
+        {
+            parseAt (e, textBase + elseStart, new NameSpace (ns, nullptr));
+        }
+
+        code[toEnd] = code.size();
+        return pos;
+    }
+
+    int Interpreter::parse_while (const char* text, NameSpace* ns)
+    {
+        Str condition, area;
+        int pos = Parser::expectSymbol (text, '(') - 1;
+        pos += Parser::readBlock (text + pos, condition, '(', ')');
+        const int top = code.size();
+        parse_expression (condition.get(), ns);
+        code.append (op::JUMP_ZERO);
+        const int toEnd = code.size();
+        code.append (toEnd + 1);
+
+        const int areaStart = pos + Parser::skipSpaces (text + pos);
+        pos += Parser::readArea (text + pos, area);
+        auto* body = new NameSpace (ns, nullptr);
+        body->setLoop (1);
+        parseAt (area.get(), textBase + areaStart, body);
+        body->setLoop (0);
+
+        code.append (op::JUMP);
+        code.append (top);
+        code[toEnd] = code.size();
+        closeLoop (code, body, top);
+        return pos;
+    }
+
+    int Interpreter::parse_do (const char* text, NameSpace* ns)
+    {
+        Str area, condition;
+        const int top = code.size();
+        int pos = Parser::skipSpaces (text);
+        const int areaStart = pos;
+        pos += Parser::readArea (text + pos, area);
+        auto* body = new NameSpace (ns, nullptr);
+        body->setLoop (1);
+        parseAt (area.get(), textBase + areaStart, body);
+        body->setLoop (0);
+
+        pos += expectWhile (text + pos);
+        pos += Parser::expectSymbol (text + pos, '(') - 1;
+        pos += Parser::readBlock (text + pos, condition, '(', ')');
+        pos += Parser::expectSymbol (text + pos, ';');
+        const int continueAt = code.size();
+        parse_expression (condition.get(), ns);
+        code.append (op::JUMP_NOT_ZERO);
+        code.append (top);
+        closeLoop (code, body, continueAt);
+        return pos;
+    }
+
+    int Interpreter::parse_for (const char* text, NameSpace* ns)
+    {
+        Str header, area;
+        int pos = Parser::expectSymbol (text, '(') - 1;
+        pos += Parser::readBlock (text + pos, header, '(', ')');
+        auto parts = splitTopLevel (header.get(), ';');
+
+        if (parts.size() < 3)
+            throwScriptError ("Interpreter::parse_for(): can't parse \"%s\" header\n", header.get());
+
+        parse (parts[0].get(), ns);
+        const int top = code.size();
+
+        if (isBlankStr (parts[1].get()))
+        {
+            code.append (op::PUSH_CONST);
+            code.append (intConstant (ns, 1));
+        }
+        else
+        {
+            parse_expression (parts[1].get(), ns);
+        }
+
+        code.append (op::JUMP_ZERO);
+        const int toEnd = code.size();
+        code.append (toEnd + 1);
+
+        const int areaStart = pos + Parser::skipSpaces (text + pos);
+        pos += Parser::readArea (text + pos, area);
+        auto* body = new NameSpace (ns, nullptr);
+        body->setLoop (1);
+        parseAt (area.get(), textBase + areaStart, body);
+        body->setLoop (0);
+
+        const int continueAt = code.size();
+        Str step;
+
+        for (int i = 2; i < parts.size(); ++i)
+        {
+            if (i > 2) step.append (';');
+            step.append (parts[i]);
+        }
+
+        for (auto& piece : splitTopLevel (step.get(), ','))
+            if (! isBlankStr (piece.get()))
+                parse (piece.get(), ns);
+
+        code.append (op::JUMP);
+        code.append (top);
+        code[toEnd] = code.size();
+        closeLoop (code, body, continueAt);
+        return pos;
+    }
+
+    int Interpreter::parse_forloop (const char* text, NameSpace* ns)
+    {
+        Str header, area;
+        int pos = Parser::expectSymbol (text, '(') - 1;
+        pos += Parser::readBlock (text + pos, header, '(', ')');
+        auto parts = splitTopLevel (header.get(), ';');
+
+        if (parts.size() < 2)
+            throwScriptError ("Interpreter::parse_forloop(): can't parse \"%s\" header\n", header.get());
+
+        parse (parts[0].get(), ns);
+
+        // The counter is the first name of the init text that is a variable.
+        int counter = -1;
+        {
+            const char* init = parts[0].get();
+            int p = 0;
+
+            while (init[p] != 0)
+            {
+                Str word;
+                const int n = Parser::readName (init + p, word);
+
+                if (ns->isVariable (word.get()))
+                {
+                    counter = ns->getVariableID (word.get());
+                    break;
+                }
+
+                p += n;
+            }
+
+            if (counter == -1)
+                counter = ns->getVariableID ("");
+        }
+
+        const int limitStart = code.size();
+        parse_expression (parts[1].get(), ns);
+        bool constantLimit = false;
+        int limit = -1;
+
+        if (code.size() - limitStart == 2 && code[limitStart] == op::PUSH_CONST
+                && constants[code[limitStart + 1]].getType() == Variable::INT)
+        {
+            limit = code[limitStart + 1];
+            code[limitStart] = op::NOP;
+            code[limitStart + 1] = op::NOP;
+            constantLimit = true;
+        }
+        else
+        {
+            limit = ns->addVariable (Variable::INT, -1, nullptr);
+            code.append (op::POP_VAR);
+            code.append (limit);
+        }
+
+        int step = -1;
+
+        if (parts.size() > 2 && ! isBlankStr (parts[2].get()))
+        {
+            parse_expression (parts[2].get(), ns);
+            step = ns->addVariable (Variable::INT, -1, nullptr);
+            code.append (op::POP_VAR);
+            code.append (step);
+        }
+
+        code.append (constantLimit ? op::JUMP_EQ_VAR_CONST + 3 : op::JUMP_EQ_VAR_VAR + 3);
+        code.append (counter);
+        code.append (limit);
+        const int toEnd = code.size();
+        code.append (toEnd + 1);
+        const int bodyAddress = code.size();
+
+        const int areaStart = pos + Parser::skipSpaces (text + pos);
+        pos += Parser::readArea (text + pos, area);
+        auto* body = new NameSpace (ns, nullptr);
+        body->setLoop (1);
+        parseAt (area.get(), textBase + areaStart, body);
+        body->setLoop (0);
+
+        const int continueAt = code.size();
+        code.append (constantLimit ? op::LOOP_CONST : op::LOOP_VAR);
+        code.append (counter);
+        code.append (limit);
+        code.append (step);
+        code.append (bodyAddress);
+        code[toEnd] = code.size();
+        closeLoop (code, body, continueAt);
+        return pos;
+    }
+
+    int Interpreter::parse_for_each (const char* text, NameSpace* ns, int keys)
+    {
+        Str header, area;
+        int pos = Parser::expectSymbol (text, '(') - 1;
+        pos += Parser::readBlock (text + pos, header, '(', ')');
+
+        Str first;
+        const int cut = Parser::readBlock (header.get(), first, 0, ';');
+        const char* rest = header.get() + cut;
+
+        // The loop variable.
+        int v = -1;
+        {
+            Str word;
+            int p = Parser::readName (first.get(), word);
+
+            if (ns->isVariable (word.get()))
+            {
+                Parser::expectSymbol (first.get() + p, 0);
+                v = ns->getVariableID (word.get());
+            }
+            else
+            {
+                parse (first.get(), ns);
+                p = 0;
+
+                while (first.get()[p] != 0 && v == -1)
+                {
+                    p += Parser::readName (first.get() + p, word);
+
+                    if (ns->isVariable (word.get()))
+                        v = ns->getVariableID (word.get());
+                }
+
+                if (v == -1)
+                    v = ns->getVariableID (word.get());
+            }
+        }
+
+        // The array.
+        Str arrayText;
+        const int arrayLength = Parser::readBlock (rest, arrayText, 0, ';');
+        const char* step = rest + arrayLength;
+        int a = -1;
+        {
+            const int p = Parser::skipSpaces (arrayText.get());
+            const char* t = arrayText.get() + p;
+            Str word;
+
+            if (*t == '(')
+            {
+                parse_expression_array (t, ns);
+            }
+            else
+            {
+                const int n = Parser::readName (t, word);
+
+                if (ns->isVariable (word.get()))
+                {
+                    parse_expression_array (t, ns);
+                }
+                else if (ns->isArray (word.get()))
+                {
+                    if (Parser::nextSymbol (t + n) != '[')
+                        a = ns->getArrayID (word.get());
+                    else
+                        parse_expression_array (t, ns);
+                }
+                else
+                {
+                    throwScriptError ("Interpreter::parse_for_each(): \"%s\" is not a user array\n", word.get());
+                }
+            }
+
+            if (a == -1)
+            {
+                a = ns->addArray (Variable::INT, -1, nullptr);
+                code.append (op::POP_ARRAY_ID);
+                code.append (a);
+            }
+        }
+
+        code.append (keys ? op::FOREACH_KEY_INIT : op::FOREACH_INIT);
+        code.append (a);
+        code.append (v);
+        const int toEnd = code.size();
+        code.append (toEnd + 1);
+        const int bodyAddress = code.size();
+
+        const int areaStart = pos + Parser::skipSpaces (text + pos);
+        pos += Parser::readArea (text + pos, area);
+        auto* body = new NameSpace (ns, nullptr);
+        body->setLoop (1);
+        parseAt (area.get(), textBase + areaStart, body);
+        body->setLoop (0);
+
+        const int continueAt = code.size();
+
+        for (auto& piece : splitTopLevel (step, ','))
+            if (! isBlankStr (piece.get()))
+                parse (piece.get(), ns);
+
+        code.append (keys ? op::FOREACH_KEY_STEP : op::FOREACH_STEP);
+        code.append (a);
+        code.append (v);
+        code.append (bodyAddress);
+        code[toEnd] = code.size();
+        closeLoop (code, body, continueAt);
+        return pos;
+    }
+
+    int Interpreter::parse_switch (const char* text, NameSpace* ns)
+    {
+        Str value, block;
+        int pos = Parser::expectSymbol (text, '(') - 1;
+        pos += Parser::readBlock (text + pos, value, '(', ')');
+        parse_expression (value.get(), ns);
+        const int t = ns->addVariable (Variable::INT, -1, nullptr);
+        code.append (op::POP_VAR);
+        code.append (t);
+
+        auto* body = new NameSpace (ns, nullptr);
+        code.append (op::SWITCH);
+        code.append (body->getIndex());
+        code.append (t);
+        const int toDefault = code.size();
+        code.append (toDefault + 1);
+
+        pos += Parser::expectSymbol (text + pos, '{') - 1;
+        const int blockStart = pos + Parser::skipSpaces (text + pos) + 1;
+        pos += Parser::readBlock (text + pos, block, '{', '}');
+        body->setSwitchMark (1);
+        parseAt (block.get(), textBase + blockStart, body);
+        body->setSwitchMark (0);
+
+        code[toDefault] = body->getDefaultAddress() != 0 ? body->getDefaultAddress() : code.size();
+        closeLoop (code, body, -1);
+        return pos;
+    }
+
+    int Interpreter::parse_case (const char* text, NameSpace* ns)
+    {
+        NameSpace* target = ns->getSwitch();
+
+        if (target == nullptr)
+            throwScriptError ("Interpreter::parse_case(): case statement not within switch\n");
+
+        int pos = Parser::skipSpaces (text);
+        Str valueText;
+
+        while (text[pos] != 0 && ! isStatementBlank (text[pos]))
+        {
+            if (text[pos] == ':')
+            {
+                if (text[pos + 1] != ':')
+                    break;
+
+                valueText.append ("::");
+                pos += 2;
+                continue;
+            }
+
+            valueText.append (text[pos++]);
+        }
+
+        pos += Parser::expectSymbol (text + pos, ':');
+
+        Variable value;
+
+        if (ns->isConstant (valueText.get()))
+            value = constants[ns->getConstant (valueText.get())];
+        else
+            parse_expression_constant (value, valueText.get());
+
+        target->getCases()[value.getIntSafe()] = code.size();
+        return pos;
+    }
+
+    //==============================================================================
+    // Functions and calls.
+
+    int Interpreter::parse_function_prototype (const char* name, const char* args, const char* body, NameSpace* ns)
+    {
+        auto pieces = splitTopLevel (args, ',');
+        const int count = isBlankStr (args) ? 0 : pieces.size();
+
+        if (count > NameSpace::maxArguments)
+            throwScriptError ("Interpreter::parse_function_prototype(): too many arguments in \"%s\" function\n", name);
+
+        // Only this namespace's own functions count as the same function.
+        int id = -1;
+
+        for (int i = 0; i < ns->getFunctions().size(); ++i)
+        {
+            auto& f = ns->getFunctions()[i];
+
+            if (std::strcmp (f.name.get(), name) == 0 && f.arguments.size() == count)
+                id = i * 65536 + ns->getIndex();
+        }
+
+        const bool isNew = id == -1;
+
+        if (isNew)
+        {
+            id = ns->addFunction (name, count);
+            auto* fns = new NameSpace (ns, nullptr);
+            fns->setOwningFunction (id);
+            getFunctionEntry (id).body = fns;
+
+            // The qualified name of the function for __FUNC__.
+            Str qualified;
+
+            for (NameSpace* s = ns; s != nullptr; s = s->getParent())
+            {
+                if (s->getName() != nullptr && s->getName()[0] != 0)
+                {
+                    Str prefix (s->getName());
+                    prefix.append ("::");
+                    prefix.append (qualified);
+                    qualified = prefix;
+                }
+            }
+
+            qualified.append (name);
+            qualified.append ("()");
+            Variable funcName;
+            funcName.setString (qualified.get());
+            fns->addConstant ("__FUNC__", funcName);
+        }
+        else if (body != nullptr && getFunctionEntry (id).start != -1)
+        {
+            throwScriptError ("Interpreter::parse_function_prototype(): function \"%s\" is already defined\n", name);
+        }
+
+        NameSpace* fns = getFunctionEntry (id).body;
+        int jump = -1;
+
+        if (body != nullptr)
+        {
+            code.append (op::JUMP);
+            jump = code.size();
+            code.append (0);
+            getFunctionEntry (id).start = code.size();
+            ns->getFunctionAddresses()[(id >> 16) & 0xffff] = code.size();
+            ns->updateTables();
+        }
+
+        for (int i = 0; i < count; ++i)
+        {
+            const char* piece = pieces[i].get();
+            Str type, argName, defaultText;
+            int p = Parser::readName (piece, type);
+
+            if (type.isEmpty())
+                throwScriptError ("Interpreter::parse_function_prototype(): can't read argument type in \"%s\" function\n", name);
+
+            p += Parser::skipSpaces (piece + p);
+            bool reference = false, array = false;
+
+            if (piece[p] == '&')
+            {
+                reference = true;
+                ++p;
+            }
+
+            p += Parser::readName (piece + p, argName);
+
+            if (argName.isEmpty())
+                throwScriptError ("Interpreter::parse_function_prototype(): can't read argument name in \"%s\" function\n", name);
+
+            p += Parser::skipSpaces (piece + p);
+
+            if (piece[p] == '[')
+            {
+                ++p;
+                p += Parser::expectSymbol (piece + p, ']');
+                p += Parser::skipSpaces (piece + p);
+                array = true;
+            }
+
+            if (piece[p] == '=')
+            {
+                Str d (piece + p + 1);
+                const char* t = d.get();
+                int b = Parser::skipSpaces (t);
+                int e = d.size();
+
+                while (e > b && isStatementBlank (t[e - 1]))
+                    --e;
+
+                defaultText = textPart (t + b, e - b);
+                p = (int) std::strlen (piece);
+            }
+
+            Parser::expectSymbol (piece + p, 0);
+
+            int tag = 0, classWord = -1;
+
+            if (isBuiltinType (type.get()))
+                tag = get_builtin_type (type.get());
+            else if (ns->isClass (type.get()))
+                { tag = Variable::USER_CLASS; classWord = ns->getClassID (type.get()); }
+            else if (isExternClass (type.get()))
+                { tag = Variable::EXTERN_CLASS; classWord = get_extern_class (type.get()); }
+            else
+                throwScriptError ("Interpreter::parse_function_prototype(): unknown type of argument \"%s\" in \"%s\" function\n", type.get(), name);
+
+            if (array && reference)
+                throwScriptError ("Interpreter::parse_function_prototype(): can't reference array\n");
+
+            auto& f = getFunctionEntry (id);
+
+            if (! isNew)
+            {
+                auto& a = f.arguments[i];
+
+                if (! (a.type == type) || ! (a.defaultText == defaultText) || a.reference != (reference ? 1 : 0) || a.array != (array ? 1 : 0))
+                    throwScriptError ("Interpreter::parse_function_prototype(): different argument prototype \"%s\" in \"%s\" function\n", a.name.get(), name);
+
+                if (! (a.name == argName))
+                {
+                    if (fns->checkName (argName.get()))
+                        throwScriptError ("Interpreter::parse_function_prototype(): bad argument name \"%s\" in \"%s\" function\n", argName.get(), name);
+
+                    if (array)
+                        fns->renameArray (a.name.get(), argName.get());
+                    else
+                        fns->renameVariable (a.name.get(), argName.get());
+
+                    a.name = argName;
+                }
+
+                continue;
+            }
+
+            NameSpace::Argument a;
+            a.name = argName;
+            a.type = type;
+            a.defaultText = defaultText;
+            a.reference = reference ? 1 : 0;
+            a.array = array ? 1 : 0;
+
+            if (array)
+            {
+                a.binding = fns->addArray (tag, classWord, argName.get());
+                fns->getArrays().last().used = 1;
+            }
+            else
+            {
+                a.binding = fns->addVariable (tag, classWord, argName.get());
+                fns->getVariables().last().used = 1;
+            }
+
+            getFunctionEntry (id).arguments.append (a);
+        }
+
+        if (body != nullptr)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                auto& a = getFunctionEntry (id).arguments[i];
+                code.append (a.array ? op::POP_ARRAY_ID : op::POP_VAR);
+                code.append (a.binding);
+            }
+
+            parseAt (body, textBase, fns);
+            code.append (op::PUSH_CONST);
+            code.append (intConstant (ns, 0));
+            code.append (op::RETURN);
+            getFunctionEntry (id).end = code.size();
+            code[jump] = code.size();
+        }
+
+        return id;
+    }
+
+    void Interpreter::parse_function (const char* name, int opcode, const char* args, NameSpace* ns)
+    {
+        if (ns->isFunction (name))
+        {
+            const int f = ns->getFunctionID (name, countArguments (args));
+            parse_function_begin (f, args, ns);
+            const int classId = ns->getScopeClassID();
+
+            if (std::strstr (name, "::") != nullptr || classId == -1)
+            {
+                code.append (op::CALL_FUNCTION);
+                code.append (f);
+            }
+            else
+            {
+                code.append (op::CLASS_CALL_THIS_VIRTUAL);
+                code.append (classId);
+                code.append (f);
+            }
+
+            parse_function_end (f, args, ns);
+            return;
+        }
+
+        if (! isExternFunction (name))
+            throwScriptError ("Interpreter::parse_function(): unknown function \"%s\"\n", name);
+
+        const int count = countArguments (args);
+        const int e = get_extern_function (name, count, 1);
+        auto* function = externFunctions[e].function;
+        parse_args (function->getNumArgs(), args, function->getDefaultArgs().isEmpty() ? nullptr : function->getDefaultArgs().get(), ns);
+        code.append (opcode);
+        code.append (e);
+    }
+
+    namespace
+    {
+        /** The argument texts of a call for a function of n arguments, defaults filled in. */
+        Vector<Str> callArguments (Interpreter& interpreter, NameSpace::FunctionEntry& f, const char* args, const char* who)
+        {
+            auto pieces = isBlankStr (args) ? Vector<Str>() : splitTopLevel (args, ',');
+            const int n = f.arguments.size();
+
+            for (int i = n; i < pieces.size(); ++i)
+                if (! isBlankStr (pieces[i].get()))
+                    throwScriptError ("Interpreter::%s(): too many arguments\n", who);
+
+            Vector<Str> out;
+
+            for (int i = 0; i < n; ++i)
+            {
+                if (i < pieces.size() && ! isBlankStr (pieces[i].get()))
+                    out.append (pieces[i]);
+                else if (! f.arguments[i].defaultText.isEmpty())
+                    out.append (f.arguments[i].defaultText);
+                else
+                    throwScriptError ("Interpreter::%s(): too few arguments\n", who);
+            }
+
+            (void) interpreter;
+            return out;
+        }
+    }
+
+    void Interpreter::parse_function_begin (int function, const char* args, NameSpace* ns)
+    {
+        auto& f = getFunctionEntry (function);
+        auto pieces = callArguments (*this, f, args, "parse_function_begin");
+
+        for (int i = 0; i < pieces.size(); ++i)
+        {
+            if (! f.arguments[i].reference)
+                continue;
+
+            Str name;
+            const char* piece = pieces[i].get();
+            const int n = Parser::readName (piece, name);
+
+            if (ns->isVariable (name.get()) && ! isBlankStr (piece + n))
+                throwScriptError ("Interpreter::parse_function_begin(): bad reference \"%s\"\n", piece);
+        }
+
+        for (int i = pieces.size() - 1; i >= 0; --i)
+        {
+            if (getFunctionEntry (function).arguments[i].array)
+                parse_expression_array (pieces[i].get(), ns);
+            else
+                parse_expression (pieces[i].get(), ns);
+        }
+    }
+
+    void Interpreter::parse_function_end (int function, const char* args, NameSpace* ns)
+    {
+        auto& f = getFunctionEntry (function);
+        auto pieces = callArguments (*this, f, args, "parse_function_end");
+
+        for (int i = 0; i < pieces.size(); ++i)
+        {
+            auto& a = getFunctionEntry (function).arguments[i];
+
+            if (! a.reference)
+                continue;
+
+            Str name;
+            const char* piece = pieces[i].get();
+            const int n = Parser::readName (piece, name);
+
+            if (ns->isVariable (name.get()) && isBlankStr (piece + n))
+            {
+                code.append (op::PUSH_VAR);
+                code.append (a.binding);
+                code.append (op::POP_VAR);
+                code.append (ns->getVariableID (name.get()));
+            }
+        }
+    }
+
+    void Interpreter::parse_function_dynamic (int opcode, const char* args, NameSpace* ns)
+    {
+        const int n = countArguments (args);
+
+        if (n < 1)
+            throwScriptError ("Interpreter::parse_function_dynamic(): too few arguments for function\n");
+
+        if (n == 2)
+        {
+            auto pieces = splitTopLevel (args, ',');
+            Str second;
+            const bool named = Parser::isNameStart (Parser::nextSymbol (pieces[1].get()));
+
+            if (named)
+                Parser::readName (pieces[1].get(), second);
+
+            const bool array = named && ns->isArray (second.get()) && isBlankStr (pieces[1].get() + Parser::skipSpaces (pieces[1].get()) + second.size());
+
+            if (array)
+                parse_expression_array (pieces[1].get(), ns);
+            else
+                parse_expression (pieces[1].get(), ns);
+
+            parse_expression (pieces[0].get(), ns);
+            code.append (opcode);
+            code.append (ns->getIndex());
+            code.append (array ? -1 : 1);
+            return;
+        }
+
+        parse_args (n, args, nullptr, ns);
+        code.append (opcode);
+        code.append (ns->getIndex());
+        code.append (n - 1);
+    }
+
+    void Interpreter::parse_function_yield (const char* text, NameSpace* ns)
+    {
+        const int f = ns->getScopeFunctionID();
+
+        if (f == -1 || ns->getParent() == nullptr)
+            throwScriptError ("Interpreter::parse_function_yield(): can't yield from this statement\n");
+
+        if (isBlankStr (text))
+        {
+            code.append (op::PUSH_CONST);
+            code.append (intConstant (ns, 0));
+        }
+        else
+        {
+            parse_expression (text, ns);
+        }
+
+        code.append (op::YIELD);
+        code.append (f);
+
+        for (int i = 0; i < getFunctionEntry (f).arguments.size(); ++i)
+            code.append (op::POP);
+    }
+
+    void Interpreter::parse_args (int count, const char* args, const char* spec, NameSpace* ns)
+    {
+        Vector<Str> pieces;
+
+        for (auto& piece : (isBlankStr (args) ? Vector<Str>() : splitTopLevel (args, ',')))
+        {
+            if (isBlankStr (piece.get()))
+                break;
+
+            pieces.append (piece);
+        }
+
+        auto entries = spec != nullptr ? splitTopLevel (spec, ',') : Vector<Str>();
+        auto entryText = [&entries] (int i) -> Str
+        {
+            if (i >= entries.size())
+                return Str();
+
+            const char* t = entries[i].get();
+            const int b = Parser::skipSpaces (t);
+            int e = entries[i].size();
+
+            while (e > b && isStatementBlank (t[e - 1]))
+                --e;
+
+            return textPart (t + b, e - b);
+        };
+
+        // A "..." entry makes that and every later argument a variable-length tail.
+        int tailFrom = -1;
+
+        for (int i = 0; i < entries.size(); ++i)
+            if (entryText (i) == Str ("..."))
+                tailFrom = i;
+
+        if (tailFrom == 0 && pieces.isEmpty())
+            throwScriptError ("Interpreter::parse_args(): bad variable-length argument\n");
+
+        Vector<bool> isArray;
+
+        for (int i = 0; i < pieces.size(); ++i)
+        {
+            const int e = tailFrom >= 0 && i >= tailFrom ? tailFrom - 1 : i;
+            isArray.append (e >= 0 && entryText (e) == Str ("[]"));
+        }
+
+        if (pieces.size() > count && tailFrom < 0)
+            throwScriptError ("Interpreter::parse_args(): too many arguments\n");
+
+        if (pieces.size() < count)
+        {
+            if (spec == nullptr)
+                throwScriptError ("Interpreter::parse_args(): too few arguments\n");
+
+            for (int i = pieces.size(); i < count; ++i)
+            {
+                const Str d = entryText (i);
+
+                if (d.isEmpty())
+                    throwScriptError ("Interpreter::parse_args(): can't read %d default argument\n", i);
+
+                if (d == Str ("[]"))
+                    throwScriptError ("Interpreter::parse_args(): too few arguments\n");
+
+                pieces.append (d);
+                isArray.append (false);
+            }
+        }
+
+        for (int i = pieces.size() - 1; i >= 0; --i)
+        {
+            if (isArray[i])
+                parse_expression_array (pieces[i].get(), ns);
+            else
+                parse_expression (pieces[i].get(), ns);
+        }
+    }
+
+    void Interpreter::parse_expression_array (const char* text, NameSpace* ns)
+    {
+        NestingGuard guard (*this);
+        const int start = Parser::skipSpaces (text);
+        const char* t = text + start;
+
+        if (Parser::isNameStart (*t))
+        {
+            Str name;
+            const int n = Parser::readName (t, name);
+
+            if (ns->isArray (name.get()))
+            {
+                Parser::expectSymbol (t + n, 0);
+                code.append (op::PUSH_ARRAY_ID);
+                code.append (ns->getArrayID (name.get()));
+                return;
+            }
+
+            throwScriptError ("Interpreter::parse_expression_array(): \"%s\" is not a user array\n", name.get());
+        }
+
+        Str inside;
+        const int n = Parser::readBlock (t, inside, '(', ')');
+        Parser::expectSymbol (t + n, 0);
+
+        // A map literal has a top-level ':' (not "::") before its first top-level ','.
+        bool map = false;
+        {
+            int depth = 0;
+            const char* s = inside.get();
+
+            for (int i = 0; s[i] != 0; ++i)
+            {
+                const char c = s[i];
+
+                if (c == '"' || c == '\'')
+                {
+                    const int skip = c == '"' ? Parser::skipString (s + i) : Parser::skipCharacter (s + i);
+                    i += (skip > 0 ? skip : 1) - 1;
+                    continue;
+                }
+
+                if (c == '(' || c == '[' || c == '{') ++depth;
+                else if (c == ')' || c == ']' || c == '}') --depth;
+                else if (depth == 0 && c == ',') break;
+                else if (depth == 0 && c == ':')
+                {
+                    if (s[i + 1] == ':') { ++i; continue; }
+                    map = true;
+                    break;
+                }
+            }
+        }
+
+        const int a = ns->addArray (Variable::INT, -1, nullptr);
+        Vector<Str> items;
+
+        for (auto& piece : splitTopLevel (inside.get(), ','))
+        {
+            if (isBlankStr (piece.get()))
+                break;
+
+            items.append (piece);
+        }
+
+        code.append (op::PUSH_CONST);
+        code.append (intConstant (ns, map ? -1 : items.size()));
+        code.append (op::ARRAY_CONSTRUCT);
+        code.append (a);
+
+        for (int i = 0; i < items.size(); ++i)
+        {
+            if (map)
+            {
+                auto kv = splitTopLevel (items[i].get(), ':');
+                // Rejoin "::" pairs that the split cut.
+                Str key;
+                int at = 0;
+                key = kv[0];
+
+                while (at + 2 < kv.size() && kv[at + 1].isEmpty())
+                {
+                    key.append ("::");
+                    key.append (kv[at + 2]);
+                    at += 2;
+                }
+
+                Str value;
+
+                for (int k = at + 1; k < kv.size(); ++k)
+                {
+                    if (k > at + 1) value.append (':');
+                    value.append (kv[k]);
+                }
+
+                if (isBlankStr (key.get()))
+                    break;
+
+                if (isBlankStr (value.get()))
+                    throwScriptError ("Interpreter::parse_expression_array(): empty value in \"%s\" array\n", text);
+
+                parse_expression (value.get(), ns);
+                parse_expression (key.get(), ns);
+            }
+            else
+            {
+                parse_expression (items[i].get(), ns);
+                code.append (op::PUSH_CONST);
+                code.append (intConstant (ns, i));
+            }
+
+            code.append (op::POP_ARRAY);
+            code.append (a);
+        }
+
+        code.append (op::PUSH_ARRAY_ID);
+        code.append (a);
+    }
+}
