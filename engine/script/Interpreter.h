@@ -179,6 +179,7 @@ namespace kvn
             errors inside it name the right position. */
         int parseAt (const char* text, int offset, NameSpace* ns);
 
+        void parse_prototype (int pass, const char* text, NameSpace* ns);
         void parse_variable (int variable, const char* rest, NameSpace* ns);
         void parse_variable_constructor (const char* type, const char* list, NameSpace* ns);
         void parse_enum (const char* list, NameSpace* ns);

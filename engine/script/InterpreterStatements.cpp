@@ -184,6 +184,9 @@ namespace kvn
         NestingGuard guard (*this);
         const int base = textBase;
         const int entryDepth = parseDepth;
+
+        parse_prototype (0, text, ns);
+        parse_prototype (1, text, ns);
         int pos = 0;
         auto& code = this->code;
 
@@ -2057,5 +2060,134 @@ namespace kvn
 
         code.append (op::PUSH_ARRAY_ID);
         code.append (a);
+    }
+
+    //==============================================================================
+    // Declaration pre-pass.
+
+    void Interpreter::parse_prototype (int pass, const char* text, NameSpace* ns)
+    {
+        NestingGuard guard (*this);
+        int pos = 0;
+
+        while (text[pos] != 0)
+        {
+            pos += Parser::skipSpaces (text + pos);
+            const char c = text[pos];
+
+            if (c == 0 || c == '}')
+                return;
+
+            if (c == '"')
+            {
+                const int n = Parser::skipString (text + pos);
+                pos += n > 0 ? n : 1;
+                continue;
+            }
+
+            if (c == '\'')
+            {
+                const int n = Parser::skipCharacter (text + pos);
+                pos += n > 0 ? n : 1;
+                continue;
+            }
+
+            if (c == '(' || c == '{')
+            {
+                Str skipped;
+                pos += Parser::readBlock (text + pos, skipped, c, c == '(' ? ')' : '}');
+                continue;
+            }
+
+            if (! Parser::isNameStart (c))
+            {
+                ++pos;
+                continue;
+            }
+
+            Str name;
+            pos += Parser::readName (text + pos, name);
+            pos += Parser::skipSpaces (text + pos);
+            const char* n = name.get();
+            const char next = text[pos];
+
+            if (std::strcmp (n, "namespace") == 0)
+            {
+                Str path, body;
+                pos += Parser::readName (text + pos, path);
+                pos += Parser::expectSymbol (text + pos, '{') - 1;
+                pos += Parser::readBlock (text + pos, body, '{', '}');
+                NameSpace* target = ns->findNameSpace (path.get());
+
+                if (target == nullptr)
+                {
+                    const char* p = path.get();
+                    NameSpace* at = ns;
+
+                    for (;;)
+                    {
+                        const char* sep = std::strstr (p, "::");
+                        Str segment;
+                        segment.append (p, sep != nullptr ? (int) (sep - p) : -1);
+
+                        if (segment.isEmpty())
+                            throwScriptError ("Interpreter::parse_prototype(): bad namespace name \"%s\"\n", path.get());
+
+                        NameSpace* child = at->findNameSpace (segment.get());
+                        at = child != nullptr ? child : new NameSpace (at, segment.get());
+
+                        if (sep == nullptr)
+                            break;
+
+                        p = sep + 2;
+                    }
+
+                    target = at;
+                }
+
+                parse_prototype (pass, body.get(), target);
+                continue;
+            }
+
+            if (std::strcmp (n, "using") == 0)
+            {
+                Str target;
+                pos += Parser::readName (text + pos, target);
+
+                if (pass == 1)
+                {
+                    NameSpace* found = nullptr;
+
+                    for (NameSpace* s = ns->getParent(); s != nullptr && found == nullptr; s = s->getParent())
+                        found = s->findNameSpace (target.get());
+
+                    if (found == nullptr)
+                        found = ns->findNameSpace (target.get());
+
+                    if (found == nullptr)
+                        throwScriptError ("Interpreter::parse_prototype(): can't find \"%s\" namespace\n", target.get());
+
+                    ns->addUsing (found);
+                }
+
+                continue;
+            }
+
+            if (pass == 1 && (isBuiltinType (n) || ns->isClass (n) || isExternClass (n)) && Parser::isNameStart (next))
+            {
+                Str second;
+                const int m = Parser::readName (text + pos, second);
+                const int after = pos + m + Parser::skipSpaces (text + pos + m);
+
+                if (text[after] == '(' && std::strstr (second.get(), "::") == nullptr && std::strcmp (second.get(), "operator") != 0)
+                {
+                    Str args;
+                    pos = after + Parser::readBlock (text + after, args, '(', ')');
+                    parse_function_prototype (second.get(), args.get(), nullptr, ns);
+                }
+
+                continue;
+            }
+        }
     }
 }

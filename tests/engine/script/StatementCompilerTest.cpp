@@ -288,3 +288,40 @@ namespace kvn::statement_test
         EXPECT_EQ (scriptError ([&] { compile (ifs.c_str()); }), nestingMessage());
     }
 }
+
+namespace kvn::statement_test
+{
+    TEST_F (StatementCompilerTest, PrePassDeclaresFunctionsAndNamespaces)
+    {
+        // A call before the definition resolves through the pre-pass.
+        expectCode ("x = f(); int f() { return 1; }", "44 f:f:0 31 v:x 118 @12 9 i:1 154 9 i:0 154");
+
+        ASSERT_EQ (scriptError ([&] { compile ("namespace n1::n2 { int z; } namespace n1 { int w; } namespace n3 { using n1; } n1::n2::z = 1;"); }), "");
+        auto* n1 = root->findNameSpace ("n1");
+        ASSERT_NE (n1, nullptr);
+        EXPECT_NE (n1->findNameSpace ("n2"), nullptr);
+        EXPECT_NE (root->findNameSpace ("n3")->isVariable ("w"), 0);
+
+        // A string holding the word namespace or braces does not disturb the scan.
+        EXPECT_EQ (scriptError ([&] { compile ("string s = \"namespace { class\"; g(); void g() { }"); }), "");
+
+        EXPECT_EQ (scriptError ([&] { compile ("namespace ::bad { }"); }),
+                   "Interpreter::parse_prototype(): bad namespace name \"::bad\"\n");
+        EXPECT_EQ (scriptError ([&] { compile ("namespace q1 { using nowhere; }"); }),
+                   "Interpreter::parse_prototype(): can't find \"nowhere\" namespace\n");
+
+        // Without a return type nothing is pre-declared.
+        EXPECT_EQ (scriptError ([&] { compile ("h2(); "); }), "Interpreter::parse(): unknown token \"h2\"\n");
+    }
+
+    TEST_F (StatementCompilerTest, ScopeCountEndsInTheNamespaceLimit)
+    {
+        std::string text;
+
+        for (int n = 0; n < NameSpace::maxNameSpaces + 10; ++n)
+            text += "{}";
+
+        const auto message = scriptError ([&] { compile (text.c_str()); });
+        EXPECT_NE (message.find ("NameSpace"), std::string::npos) << message;
+    }
+}
