@@ -596,6 +596,24 @@ namespace kvn
     void Interpreter::parse_expression (const char* text, NameSpace* ns)
     {
         NestingGuard guard (*this);
+
+        // Messages name the expression without the blanks around it.
+        text = text != nullptr ? text + Parser::skipSpaces (text) : "";
+        const int length = (int) std::strlen (text);
+
+        if (length > 0 && Parser::isBlank (text[length - 1]))
+        {
+            Str trimmed;
+            int end = length;
+
+            while (end > 0 && Parser::isBlank (text[end - 1]))
+                --end;
+
+            trimmed.append (text, end);
+            ExpressionCompiler (*this, ns != nullptr ? ns : root).compile (trimmed.get());
+            return;
+        }
+
         ExpressionCompiler (*this, ns != nullptr ? ns : root).compile (text);
     }
 

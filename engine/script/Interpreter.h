@@ -172,6 +172,12 @@ namespace kvn
         /** Reads one literal constant into result and returns it. */
         Variable& parse_expression_constant (Variable& result, const char* text);
 
+        /** Preprocesses the script file and compiles it into this interpreter, which is cleared
+            first; returns 1, or 0 after logging the failure (a compile error as the source line,
+            then "file:line: message") with the interpreter left empty. The preprocessor's
+            defines and file records are as before the call afterwards. */
+        int load (const char* path, const char* cachePath = nullptr);
+
         /** Compiles a sequence of statements in the namespace; returns the characters used. */
         int parse (const char* text, NameSpace* ns);
 

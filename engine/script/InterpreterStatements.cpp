@@ -3,6 +3,7 @@
 
 #include "engine/script/Interpreter.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Parser.h"
 #include "engine/script/ExternFunctionBase.h"
 #include "engine/script/ExternVariableBase.h"
@@ -12,6 +13,7 @@
 #include "engine/script/machine/UserArray.h"
 
 #include <cstring>
+#include <memory>
 
 namespace kvn
 {
@@ -149,6 +151,79 @@ namespace kvn
     }
 
     //==============================================================================
+    int Interpreter::load (const char* path, const char* cachePath)
+    {
+        const Parser saved = parser;
+        Scope scope (*this);
+        std::unique_ptr<char[]> text;
+        int status = 0;
+
+        try
+        {
+            clear();
+            resetCompilerState();
+            parser.setDefine ("__VERSION__", "\"1.00\"");
+
+            if (path == nullptr)
+            {
+                if (cachePath == nullptr)
+                    throwScriptError ("Interpreter::load(): bad arguments\n");
+
+                // Compiled-script images are read by the machine's loader.
+                throwScriptError ("Interpreter::load(): can't open \"%s\" file\n", cachePath);
+            }
+
+            text = parser.load (path);
+
+            if (text == nullptr)
+                throwScriptError ("Interpreter::load(): can't open \"%s\" file\n", path);
+
+            root = new NameSpace (nullptr, nullptr);
+            Variable empty;
+            empty.setString ("");
+            root->addConstant ("__FUNC__", empty);
+
+            parse (text.get(), root);
+            parsePosition = -1;
+
+            code.append (op::PUSH_CONST);
+            code.append (intConstant (root, 0));
+            code.append (op::RETURN);
+
+            resolveLabels();
+
+            for (auto* ns : nameSpaces)
+                if (ns != nullptr)
+                    ns->check();
+
+            status = 1;
+        }
+        catch (const char* error)
+        {
+            const Str message (error != nullptr ? error : "");
+            const char* file = text != nullptr && parsePosition >= 0 ? parser.getFileName (parsePosition) : nullptr;
+
+            if (file != nullptr)
+            {
+                const Str fileName (file);
+                Str line;
+                parser.getLineText (line, text.get(), parsePosition);
+                Log::warning ("%s\n", line.get());
+                Log::error ("%s:%d: %s", fileName.get(), parser.getLine (parsePosition), message.get());
+            }
+            else
+            {
+                Log::error ("%s", message.get());
+            }
+
+            clear();
+        }
+
+        resetCompilerState();
+        parser = saved;
+        return status;
+    }
+
     NameSpace::FunctionEntry& Interpreter::getFunctionEntry (int function)
     {
         const int index = function & 0xffff;
@@ -898,7 +973,7 @@ namespace kvn
             auto* label = labels.find (names[i]);
 
             if (label == nullptr)
-                throwScriptError ("Interpreter::parse_goto(): can't find \"%s\" label\n", names[i].get());
+                throwScriptError ("Interpreter::load(): can't find \"%s\" label\n", names[i].get());
 
             code[positions[i]] = label->value;
         }

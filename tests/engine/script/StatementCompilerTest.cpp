@@ -236,7 +236,7 @@ namespace kvn::statement_test
             { "int;",                   "Interpreter::parse_variable_constructor(): empty string\n" },
             { "int u v;",               "Interpreter::parse_variable_constructor(): unknown token 'v' after \"u\"\n" },
             { "yield;",                 "Interpreter::parse_function_yield(): can't yield from this statement\n" },
-            { "goto nowhere;",          "Interpreter::parse_goto(): can't find \"nowhere\" label\n" },
+            { "goto nowhere;",          "Interpreter::load(): can't find \"nowhere\" label\n" },
             { "int wait;",              "NameSpace::addVariable(): name \"wait\" is already defined\n" },
             { "foreach (x; zz) x++;",   "Interpreter::parse_for_each(): \"zz\" is not a user array\n" },
             { "int r(int &m[]);",       "Interpreter::parse_function_prototype(): can't reference array\n" },
