@@ -178,6 +178,16 @@ namespace kvn
             defines and file records are as before the call afterwards. */
         int load (const char* path, const char* cachePath = nullptr);
 
+        //==============================================================================
+        // Debug reports. This build has no debugging support, so each is a fixed text.
+        static constexpr const char* noDebugReport = "this binary is built without debugging support\n";
+
+        Str dump_memory_usage() const                       { return Str (noDebugReport); }
+        Str dump_disassemble() const                        { return Str (noDebugReport); }
+        Str dump_analyze() const                            { return Str (noDebugReport); }
+        Str dump_call_stack() const                         { return Str (noDebugReport); }
+        Str dump_stack() const                              { return Str (noDebugReport); }
+
         /** Compiles a sequence of statements in the namespace; returns the characters used. */
         int parse (const char* text, NameSpace* ns);
 

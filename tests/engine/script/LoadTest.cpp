@@ -106,4 +106,14 @@ namespace kvn::load_test
         ASSERT_EQ (log2.errors.size(), 1u);
         EXPECT_EQ (log2.errors[0], "Interpreter::load(): bad arguments\n");
     }
+
+    TEST_F (LoadTest, DebugReportsAreTheFixedText)
+    {
+        const std::string expected = "this binary is built without debugging support\n";
+        EXPECT_EQ (expected.size(), 47u);
+
+        for (const Str& report : { interpreter.dump_memory_usage(), interpreter.dump_disassemble(), interpreter.dump_analyze(),
+                                   interpreter.dump_call_stack(), interpreter.dump_stack() })
+            EXPECT_EQ (std::string (report.get()), expected);
+    }
 }
