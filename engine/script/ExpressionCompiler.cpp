@@ -39,6 +39,8 @@ namespace kvn
             OPERAND_CALL_ELEMENT = 14,
             OPERAND_CALL_SWIZZLE = 15,
             OPERAND_ARRAY_METHOD = 16,
+            OPERAND_NEW_USER_CLASS = 18,
+            OPERAND_USER_MEMBER = 19,
             OPERAND_THIS = 23
         };
 
@@ -508,6 +510,30 @@ namespace kvn
         if (nameSpace->isVariable (n))
         {
             token.id = nameSpace->getVariableID (n);
+            const int userClass = interpreter.getVariableUserClass (token.id);
+
+            if (userClass != -1 && next == '.')
+            {
+                // The member text runs to the end of the member's own argument list or index.
+                int p = pos + 1 + Parser::skipSpaces (text + pos + 1);
+                Str member;
+                p += Parser::readName (text + p, member);
+
+                while (Parser::nextSymbol (text + p) == '(' || Parser::nextSymbol (text + p) == '[')
+                {
+                    const char open = Parser::nextSymbol (text + p);
+                    Str inner;
+                    p += Parser::readBlock (text + p, inner, open, open == '(' ? ')' : ']');
+                    member.append (open);
+                    member.append (inner);
+                    member.append (open == '(' ? ')' : ']');
+                }
+
+                token.member = member;
+                token.classId = userClass;
+                token.kind = OPERAND_USER_MEMBER;
+                return p;
+            }
 
             if (next == '[')
             {
@@ -640,6 +666,21 @@ namespace kvn
             return pos;
         }
 
+        if (std::strcmp (n, "new") == 0)
+        {
+            Str className;
+            pos += Parser::readName (text + pos, className);
+
+            if (! nameSpace->isClass (className.get()))
+                throwScriptError ("Interpreter::parse_expression(): unknown token \"%s\" in \"%s\" expression\n", className.get(), expression);
+
+            pos += Parser::expectSymbol (text + pos, '(') - 1;
+            pos += Parser::readBlock (text + pos, token.first, '(', ')');
+            token.classId = nameSpace->getClassID (className.get());
+            token.kind = OPERAND_NEW_USER_CLASS;
+            return pos;
+        }
+
         if (std::strcmp (n, "call") == 0 || std::strcmp (n, "thread") == 0)
         {
             pos += Parser::expectSymbol (text + pos, '(') - 1;
@@ -670,6 +711,11 @@ namespace kvn
             case OPERAND_CALL:              interpreter.parse_function (t.name.get(), op::CALL_EXTERN, t.first.get(), nameSpace); break;
             case OPERAND_CALL_DYNAMIC:      interpreter.parse_function_dynamic (op::CALL_DYNAMIC, t.first.get(), nameSpace); break;
             case OPERAND_THREAD:            interpreter.parse_function_dynamic (op::CALL_THREAD, t.first.get(), nameSpace); break;
+            case OPERAND_NEW_USER_CLASS:    interpreter.parse_user_class_constructor (t.classId, t.first.get(), nameSpace); break;
+            case OPERAND_USER_MEMBER:
+                emit (op::PUSH_VAR); emit (t.id);
+                interpreter.parse_user_class (t.classId, op::CLASS_LEAVE_VALUE, t.member.get(), nameSpace);
+                break;
             case OPERAND_ARRAY_METHOD:      interpreter.parse_user_array_function (t.id, t.name.get(), t.first.get(), nameSpace); break;
 
             case OPERAND_CALL_ELEMENT:

@@ -196,6 +196,16 @@ namespace kvn
         int parseAt (const char* text, int offset, NameSpace* ns);
 
         void parse_prototype (int pass, const char* text, NameSpace* ns);
+        int parse_user_class_prototype (const char* name, const char* base, const char* body, NameSpace* ns);
+        void parse_user_class_constructor (int classId, const char* args, NameSpace* ns);
+        void parse_user_class (int classId, int opcode, const char* member, NameSpace* ns);
+
+        /** The record of a user-class reference. */
+        NameSpace::ClassEntry& getClassEntry (int classId);
+
+        /** The declared class of a variable reference: the class reference for a user-class
+            variable, -1 for any other. */
+        int getVariableUserClass (int variable) const;
         void parse_variable (int variable, const char* rest, NameSpace* ns);
         void parse_variable_constructor (const char* type, const char* list, NameSpace* ns);
         void parse_enum (const char* list, NameSpace* ns);

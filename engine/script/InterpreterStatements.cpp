@@ -11,6 +11,7 @@
 #include "engine/script/machine/NameSpace.h"
 #include "engine/script/machine/Opcodes.h"
 #include "engine/script/machine/UserArray.h"
+#include "engine/script/machine/UserClass.h"
 
 #include <cstring>
 #include <memory>
@@ -326,6 +327,145 @@ namespace kvn
                     throwScriptError ("Interpreter::parse(): label \"%s\" is already defined\n", label.get());
 
                 labels[label] = code.size();
+                continue;
+            }
+
+            // Constructors and destructors directly in a class body.
+            if (c == '(' && ns->getOwningClass() != -1)
+            {
+                const Str className (getClassEntry (ns->getOwningClass()).name);
+                const bool destructor = n[0] == '~' && std::strcmp (n + 1, className.get()) == 0;
+
+                if (destructor || std::strcmp (n, className.get()) == 0)
+                {
+                    Str fname (destructor ? "__~" : "__");
+                    fname.append (className);
+                    fname.append ("__");
+                    Str args;
+                    pos += Parser::readBlock (text + pos, args, '(', ')');
+                    pos += Parser::skipSpaces (text + pos);
+                    Str prefix;
+
+                    if (! destructor && text[pos] == ':')
+                    {
+                        Str baseName, baseArgs;
+                        ++pos;
+                        pos += Parser::readName (text + pos, baseName);
+                        pos += Parser::readBlock (text + pos, baseArgs, '(', ')');
+                        pos += Parser::skipSpaces (text + pos);
+                        prefix.append ("__");
+                        prefix.append (baseName);
+                        prefix.append ("__(");
+                        prefix.append (baseArgs);
+                        prefix.append ("); ");
+                    }
+
+                    if (text[pos] == '{')
+                    {
+                        Str body;
+                        const int bodyStart = pos + 1;
+                        pos += Parser::readBlock (text + pos, body, '{', '}');
+                        Str full (prefix);
+                        full.append (body);
+                        const int saved = textBase;
+                        textBase = base + bodyStart - prefix.size();
+
+                        try
+                        {
+                            parse_function_prototype (fname.get(), args.get(), full.get(), ns);
+                        }
+                        catch (...)
+                        {
+                            textBase = saved;
+                            throw;
+                        }
+
+                        textBase = saved;
+                    }
+                    else
+                    {
+                        pos += Parser::expectSymbol (text + pos, ';');
+                        parse_function_prototype (fname.get(), args.get(), nullptr, ns);
+                    }
+
+                    continue;
+                }
+            }
+
+            if (std::strcmp (n, "class") == 0)
+            {
+                Str className, baseName;
+                pos += Parser::readName (text + pos, className);
+                pos += Parser::skipSpaces (text + pos);
+
+                if (text[pos] == ':')
+                {
+                    ++pos;
+                    pos += Parser::readName (text + pos, baseName);
+                    pos += Parser::skipSpaces (text + pos);
+                }
+
+                const char* baseText = baseName.isEmpty() ? nullptr : baseName.get();
+
+                if (text[pos] == '{')
+                {
+                    Str body;
+                    const int bodyStart = pos + 1;
+                    pos += Parser::readBlock (text + pos, body, '{', '}');
+                    pos += Parser::expectSymbol (text + pos, ';');
+                    const int saved = textBase;
+                    textBase = base + bodyStart;
+
+                    try
+                    {
+                        parse_user_class_prototype (className.get(), baseText, body.get(), ns);
+                    }
+                    catch (...)
+                    {
+                        textBase = saved;
+                        throw;
+                    }
+
+                    textBase = saved;
+                }
+                else
+                {
+                    pos += Parser::expectSymbol (text + pos, ';');
+                    parse_user_class_prototype (className.get(), baseText, nullptr, ns);
+                }
+
+                continue;
+            }
+
+            if (std::strcmp (n, "this") == 0)
+            {
+                const int classId = ns->getScopeClassID();
+
+                if (classId == -1)
+                    throwScriptError ("Interpreter::parse(): can't apply \"this\" statement\n");
+
+                pos += Parser::expectSymbol (text + pos, '.');
+                Str m, rest;
+                pos += Parser::readName (text + pos, m);
+                NameSpace* cns = getClassEntry (classId).nameSpace;
+                readStatement (rest);
+
+                if (cns->isVariable (m.get()))
+                {
+                    parse_variable (cns->getVariableID (m.get()), rest.get(), ns);
+                }
+                else if (cns->isArray (m.get()))
+                {
+                    const int at = Parser::expectSymbol (rest.get(), '=');
+                    parse_expression_array (rest.get() + at, ns);
+                    emit (op::POP_ARRAY_ID);
+                    emit (cns->getArrayID (m.get()));
+                }
+                else
+                {
+                    throwScriptError ("Interpreter::parse(): unknown \"%s\" class member \"%s\"\n", getClassEntry (classId).name.get(), m.get());
+                }
+
                 continue;
             }
 
@@ -712,6 +852,13 @@ namespace kvn
         int pos = Parser::skipSpaces (rest);
         Str index;
         int swizzle = -1;
+
+        if (const int userClass = getVariableUserClass (v); userClass != -1 && rest[pos] == '.')
+        {
+            emit (op::PUSH_VAR); emit (v);
+            parse_user_class (userClass, op::CLASS_LEAVE_DROP, rest + pos + 1 + Parser::skipSpaces (rest + pos + 1), ns);
+            return;
+        }
 
         if (rest[pos] == '[')
         {
@@ -2248,6 +2395,55 @@ namespace kvn
                 continue;
             }
 
+            if (std::strcmp (n, "class") == 0)
+            {
+                Str className, baseName;
+                pos += Parser::readName (text + pos, className);
+                pos += Parser::skipSpaces (text + pos);
+                bool qualifiedBase = false;
+
+                if (text[pos] == ':')
+                {
+                    ++pos;
+                    pos += Parser::readName (text + pos, baseName);
+                    pos += Parser::skipSpaces (text + pos);
+                    qualifiedBase = std::strstr (baseName.get(), "::") != nullptr;
+                }
+
+                if (std::strstr (className.get(), "::") != nullptr)
+                    continue;
+
+                const char* baseText = baseName.isEmpty() || qualifiedBase ? nullptr : baseName.get();
+
+                // A base declared later at this level is declared by the second pass.
+                if (baseText != nullptr && ! ns->isClass (baseText) && ! isExternClass (baseText))
+                    baseText = nullptr;
+
+                const int classId = parse_user_class_prototype (className.get(), baseText, nullptr, ns);
+
+                if (text[pos] == '{')
+                {
+                    Str body;
+                    pos += Parser::readBlock (text + pos, body, '{', '}');
+
+                    if (! qualifiedBase)
+                        parse_prototype (pass, body.get(), getClassEntry (classId).nameSpace);
+                }
+
+                continue;
+            }
+
+            if (pass == 1 && next == '(' && ns->getOwningClass() != -1
+                    && std::strcmp (n, getClassEntry (ns->getOwningClass()).name.get()) == 0)
+            {
+                Str args, fname ("__");
+                pos += Parser::readBlock (text + pos, args, '(', ')');
+                fname.append (n);
+                fname.append ("__");
+                parse_function_prototype (fname.get(), args.get(), nullptr, ns);
+                continue;
+            }
+
             if (pass == 1 && (isBuiltinType (n) || ns->isClass (n) || isExternClass (n)) && Parser::isNameStart (next))
             {
                 Str second;
@@ -2264,5 +2460,303 @@ namespace kvn
                 continue;
             }
         }
+    }
+
+    //==============================================================================
+    // User classes.
+
+    NameSpace::ClassEntry& Interpreter::getClassEntry (int classId)
+    {
+        const int index = classId & 0xffff;
+        const int slot = (classId >> 16) & 0xffff;
+
+        if (classId < 0 || index >= nameSpaces.size() || nameSpaces[index] == nullptr || slot >= nameSpaces[index]->getClasses().size())
+            throwScriptError ("Interpreter::getClassEntry(): bad class id %d\n", classId);
+
+        return nameSpaces[index]->getClasses()[slot];
+    }
+
+    int Interpreter::getVariableUserClass (int variable) const
+    {
+        const int index = variable & 0xffff;
+        const int slot = (variable >> 16) & 0xffff;
+
+        if (variable < 0 || index >= nameSpaces.size() || nameSpaces[index] == nullptr || slot >= nameSpaces[index]->getValues().size())
+            return -1;
+
+        const Variable& v = nameSpaces[index]->getValues()[slot];
+        return v.getType() == Variable::USER_CLASS ? v.getClassLane() : -1;
+    }
+
+    int Interpreter::parse_user_class_prototype (const char* name, const char* base, const char* body, NameSpace* ns)
+    {
+        int classId = -1;
+
+        for (int i = 0; i < ns->getClasses().size(); ++i)
+            if (std::strcmp (ns->getClasses()[i].name.get(), name) == 0)
+                classId = i * 65536 + ns->getIndex();
+
+        if (classId == -1)
+        {
+            classId = ns->addClass (name);
+            auto* body = new NameSpace (ns, name);
+            body->setOwningClass (classId);
+            getClassEntry (classId).nameSpace = body;
+        }
+        else if (body != nullptr && getClassEntry (classId).start != -1)
+        {
+            throwScriptError ("Interpreter::parse_user_class_prototype(): user class \"%s\" is already defined\n", name);
+        }
+
+        int baseId = -1;
+
+        if (base != nullptr)
+        {
+            if (ns->isClass (base))
+                baseId = ns->getClassID (base);
+            else if (! isExternClass (base))
+                throwScriptError ("Interpreter::parse_user_class_prototype(): can't find \"%s\" base class\n", base);
+
+            if (baseId == classId)
+                throwScriptError ("Interpreter::parse_user_class_prototype(): can't find \"%s\" base class\n", base);
+        }
+
+        auto* record = classes[getClassEntry (classId).userClass];
+        record->setBaseClass (baseId);
+
+        if (body == nullptr)
+            return classId;
+
+        code.append (op::JUMP);
+        const int skip = code.size();
+        code.append (0);
+        getClassEntry (classId).start = code.size();
+
+        parseAt (body, textBase, getClassEntry (classId).nameSpace);
+
+        classes[getClassEntry (classId).userClass]->setBaseClass (baseId);
+        getClassEntry (classId).end = code.size();
+        code.append (op::RETURN);
+        code[skip] = code.size();
+        return classId;
+    }
+
+    void Interpreter::parse_user_class_constructor (int classId, const char* args, NameSpace* ns)
+    {
+        auto& entry = getClassEntry (classId);
+        Str constructor ("__");
+        constructor.append (entry.name);
+        constructor.append ("__");
+        NameSpace* cns = entry.nameSpace;
+        const int n = countArguments (args);
+
+        if (cns != nullptr && cns->isFunction (constructor.get()))
+        {
+            const int f = cns->getFunctionID (constructor.get(), n);
+
+            if (getFunctionEntry (f).access != 0)
+                throwScriptError ("parse_user_class_constructor(): \"%s\" constructor is not accessible from this scope\n", constructor.get());
+
+            parse_function_begin (f, args, ns);
+            code.append (op::CLASS_CONSTRUCT);
+            code.append (classId);
+            code.append (getFunctionEntry (f).arguments.size());
+            parse_function_end (f, args, ns);
+            return;
+        }
+
+        if (n != 0)
+            throwScriptError ("Interpreter::parse_user_class_constructor(): too many arguments\n");
+
+        code.append (op::CLASS_CONSTRUCT);
+        code.append (classId);
+        code.append (0);
+    }
+
+    void Interpreter::parse_user_class (int classId, int opcode, const char* member, NameSpace* ns)
+    {
+        auto emit = [this] (int w) { code.append (w); };
+        Str m;
+        int pos = Parser::readName (member, m);
+        pos += Parser::skipSpaces (member + pos);
+        const char* rest = member + pos;
+        const char* name = m.get();
+
+        // The class of the chain that has the member, nearest first.
+        int d = classId;
+        int searched = classId;
+
+        for (int depth = 0; d != -1; ++depth)
+        {
+            if (depth > NameSpace::maxLookupDepth)
+                throwScriptError ("Interpreter::parse_user_class(): unknown \"%s\" class member \"%s\"\n", getClassEntry (searched).name.get(), name);
+
+            searched = d;
+            NameSpace* cns = getClassEntry (d).nameSpace;
+
+            if (cns != nullptr && cns->checkName (name))
+                break;
+
+            d = classes[getClassEntry (d).userClass]->getBaseClass();
+        }
+
+        if (d == -1)
+            throwScriptError ("Interpreter::parse_user_class(): unknown \"%s\" class member \"%s\"\n", getClassEntry (searched).name.get(), name);
+
+        NameSpace* dns = getClassEntry (d).nameSpace;
+
+        // Private members are visible to their class and the classes derived from it.
+        {
+            int access = 0;
+
+            for (auto& v : dns->getVariables())   if (access == 0 && std::strcmp (v.name.get(), name) == 0) access = v.access;
+            for (auto& a : dns->getArrays())      if (access == 0 && std::strcmp (a.name.get(), name) == 0) access = a.access;
+            for (auto& f : dns->getFunctions())   if (access == 0 && std::strcmp (f.name.get(), name) == 0) access = f.access;
+
+            if (access != 0)
+            {
+                bool allowed = false;
+
+                for (int c = ns->getScopeClassID(), depth = 0; c != -1 && ! allowed && depth <= NameSpace::maxLookupDepth; ++depth)
+                {
+                    allowed = c == d;
+                    c = classes[getClassEntry (c).userClass]->getBaseClass();
+                }
+
+                if (! allowed)
+                    throwScriptError ("Interpreter::parse_user_class(): \"%s\" class member is not accessible from this scope\n", name);
+            }
+        }
+
+        auto isAlone = [] (const char* t) { return isBlankStr (t); };
+
+        bool ownVariable = false, ownArray = false, ownFunction = false;
+
+        for (auto& v : dns->getVariables())   ownVariable = ownVariable || std::strcmp (v.name.get(), name) == 0;
+        for (auto& a : dns->getArrays())      ownArray = ownArray || std::strcmp (a.name.get(), name) == 0;
+        for (auto& f : dns->getFunctions())   ownFunction = ownFunction || std::strcmp (f.name.get(), name) == 0;
+
+        if (ownVariable)
+        {
+            const int v = dns->getVariableID (name);
+            Str index;
+            int p = 0;
+
+            if (rest[0] == '[')
+                p = Parser::readBlock (rest, index, '[', ']');
+
+            if (rest[0] == '[' && isAlone (rest + p))
+            {
+                if (opcode != op::CLASS_LEAVE_VALUE)
+                    throwScriptError ("Interpreter::parse_user_class(): unknown operation for \"%s\" variable\n", name);
+
+                parse_expression (index.get(), ns);
+                emit (op::CLASS_MEMBER_ELEMENT); emit (d); emit (v);
+                return;
+            }
+
+            if (rest[0] == '.')
+            {
+                Str selection;
+                int q = 1 + Parser::skipSpaces (rest + 1);
+
+                while (Parser::isNameCharacter (rest[q]) || rest[q] == ':' || rest[q] == '~')
+                    selection.append (rest[q++]);
+
+                if (isAlone (rest + q))
+                {
+                    if (opcode != op::CLASS_LEAVE_VALUE)
+                        throwScriptError ("Interpreter::parse_user_class(): unknown operation for \"%s\" variable\n", name);
+
+                    emit (op::CLASS_MEMBER_SWIZZLE); emit (d); emit (v); emit (get_swizzle (selection.get()));
+                    return;
+                }
+            }
+
+            if (isAlone (rest))
+            {
+                if (opcode != op::CLASS_LEAVE_VALUE)
+                    throwScriptError ("Interpreter::parse_user_class(): unknown operation for \"%s\" variable\n", name);
+
+                emit (op::CLASS_MEMBER); emit (d); emit (v);
+                return;
+            }
+
+            emit (op::CLASS_ENTER); emit (d);
+            parse_variable (v, rest, ns);
+            emit (op::CLASS_LEAVE); emit (d);
+            return;
+        }
+
+        if (ownArray)
+        {
+            const int a = dns->getArrayID (name);
+
+            if (rest[0] == '[')
+            {
+                Str index;
+                const int p = Parser::readBlock (rest, index, '[', ']');
+                const char* after = rest + p + Parser::skipSpaces (rest + p);
+
+                if (isAlone (after) && opcode == op::CLASS_LEAVE_VALUE)
+                {
+                    parse_expression (index.get(), ns);
+                    emit (op::CLASS_MEMBER_ARRAY); emit (d); emit (a);
+                    return;
+                }
+
+                emit (op::CLASS_ENTER); emit (d);
+                parse_user_array_variable (a, index.get(), after, ns);
+                emit (op::CLASS_LEAVE); emit (d);
+                return;
+            }
+
+            if (rest[0] == '.')
+            {
+                Str method, args;
+                int p = 1 + Parser::readName (rest + 1, method);
+                p += Parser::readBlock (rest + p, args, '(', ')');
+                Parser::expectSymbol (rest + p, 0);
+                emit (op::CLASS_ENTER); emit (d);
+                parse_user_array_function (a, method.get(), args.get(), ns);
+                emit (opcode); emit (d);
+                return;
+            }
+
+            if (rest[0] == '=' && rest[1] != '=')
+            {
+                emit (op::CLASS_ENTER); emit (d);
+                parse_expression_array (rest + 1, ns);
+                emit (op::POP_ARRAY_ID); emit (a);
+                emit (op::CLASS_LEAVE); emit (d);
+                return;
+            }
+
+            throwScriptError ("Interpreter::parse_user_class(): arrays can't be used in expressions\n");
+        }
+
+        if (ownFunction && rest[0] == '(')
+        {
+            Str args;
+            const int p = Parser::readBlock (rest, args, '(', ')');
+            Parser::expectSymbol (rest + p, 0);
+            const int n = countArguments (args.get());
+
+            if (! dns->isFunction (name, n))
+                throwScriptError ("Interpreter::parse_user_class(): unknown \"%s\" class function \"%s\" with %d arguments\n", getClassEntry (d).name.get(), name, n);
+
+            const int f = dns->getFunctionID (name, n);
+
+            if (nameSpaces[f & 0xffff]->getScopeClassID() == -1)
+                throwScriptError ("Interpreter::parse_user_class(): unknown \"%s\" class function \"%s\" with %d arguments\n", getClassEntry (d).name.get(), name, n);
+
+            parse_function_begin (f, args.get(), ns);
+            emit (op::CLASS_CALL_VIRTUAL); emit (d); emit (f); emit (getFunctionEntry (f).arguments.size());
+            parse_function_end (f, args.get(), ns);
+            emit (opcode); emit (d);
+            return;
+        }
+
+        throwScriptError ("Interpreter::parse_user_class(): unknown \"%s\" class member \"%s\"\n", getClassEntry (d).name.get(), name);
     }
 }

@@ -65,6 +65,22 @@ namespace kvn::statement_test
                 else if (kind == "str")     out.push_back (root->addConstant (makeString (rest.c_str())));
                 else if (kind == "A")       out.push_back (std::atoi (rest.c_str()) * 65536 + root->getIndex());
                 else if (kind == "ns")      out.push_back (firstNameSpace + std::atoi (rest.c_str()));
+                else if (kind == "C")       out.push_back (root->getClassID (rest.c_str()));
+                else if (kind == "m" || kind == "mf")
+                {
+                    // m:Class:member, mf:Class:function:count
+                    const auto c2 = rest.find (':');
+                    auto* cns = interpreter.getClassEntry (root->getClassID (rest.substr (0, c2).c_str())).nameSpace;
+                    const std::string tail = rest.substr (c2 + 1);
+
+                    if (kind == "m")
+                        out.push_back (cns->getVariableID (tail.c_str()));
+                    else
+                    {
+                        const auto c3 = tail.find (':');
+                        out.push_back (cns->getFunctionID (tail.substr (0, c3).c_str(), std::atoi (tail.c_str() + c3 + 1)));
+                    }
+                }
                 else if (kind == "f")
                 {
                     const auto c2 = rest.find (':');
@@ -323,5 +339,48 @@ namespace kvn::statement_test
 
         const auto message = scriptError ([&] { compile (text.c_str()); });
         EXPECT_NE (message.find ("NameSpace"), std::string::npos) << message;
+    }
+}
+
+namespace kvn::statement_test
+{
+    TEST_F (StatementCompilerTest, UserClassesMembersAndConstruction)
+    {
+        expectCode ("class P { int v; int get() { return v; } }; P p; x = p.v; p.v = 3; x = p.get(); p = new P();",
+                    "118 @11 118 @10 8 m:P:v 154 9 i:0 154 154 "
+                    "8 v:p 22 C:P m:P:v 31 v:x "
+                    "8 v:p 21 C:P 9 i:3 31 m:P:v 40 C:P "
+                    "8 v:p 54 C:P mf:P:get:0 0 41 C:P 31 v:x "
+                    "52 C:P 0 31 v:p");
+
+        // A constructor taking one argument.
+        expectCode ("class K { int k; K(int a) { k = a; } }; K kk = new K(4);",
+                    "118 @14 118 @13 31 t:1:0 8 t:1:0 31 m:K:k 9 i:0 154 154 9 i:4 52 C:K 1 31 v:kk");
+    }
+
+    TEST_F (StatementCompilerTest, UserClassDeclarationsAndAccess)
+    {
+        // A base declared later in the text, private members seen from a derived class.
+        ASSERT_EQ (scriptError ([&] { compile ("class B2 : A2 { }; class A2 { private: int s; };"); }), "");
+        auto& b2 = interpreter.getClassEntry (root->getClassID ("B2"));
+        EXPECT_EQ (interpreter.getClasses()[b2.userClass]->getBaseClass(), root->getClassID ("A2"));
+
+        ASSERT_EQ (scriptError ([&] { compile ("class D1; class D1; class D1 { };"); }), "");
+        ASSERT_EQ (scriptError ([&] { compile ("class B3 : A2 { int g(A2 o) { return o.s; } };"); }), "");
+
+        struct Case { const char* text; const char* message; };
+
+        const Case cases[] = {
+            { "class A { }; class A { };",                 "Interpreter::parse_user_class_prototype(): user class \"A\" is already defined\n" },
+            { "class Z : Nope { };",                       "Interpreter::parse_user_class_prototype(): can't find \"Nope\" base class\n" },
+            { "class N { }; N n; n.v = 1;",                "Interpreter::parse_user_class(): unknown \"N\" class member \"v\"\n" },
+            { "class N2 { int v; }; N2 n2; n2.v;",         "Interpreter::parse_user_class(): unknown operation for \"v\" variable\n" },
+            { "class N3 { }; N3 n3 = new N3(1);",          "Interpreter::parse_user_class_constructor(): too many arguments\n" },
+            { "int h(A2 o) { return o.s; }",               "Interpreter::parse_user_class(): \"s\" class member is not accessible from this scope\n" },
+            { "this.v = 1;",                               "Interpreter::parse(): can't apply \"this\" statement\n" },
+        };
+
+        for (auto& k : cases)
+            EXPECT_EQ (scriptError ([&] { compile (k.text); }), k.message) << k.text;
     }
 }
