@@ -41,6 +41,10 @@ namespace kvn
             OPERAND_ARRAY_METHOD = 16,
             OPERAND_NEW_USER_CLASS = 18,
             OPERAND_USER_MEMBER = 19,
+            OPERAND_NEW_EXTERN_CLASS = 25,
+            OPERAND_EXTERN_MEMBER = 26,
+            OPERAND_CALL_METHOD = 30,
+            OPERAND_NEW_BY_NAME = 31,
             OPERAND_THIS = 23
         };
 
@@ -535,6 +539,29 @@ namespace kvn
                 return p;
             }
 
+            const int externClass = interpreter.getVariableExternClass (token.id);
+
+            if (externClass != -1 && next == '.')
+            {
+                int p = pos + 1 + Parser::skipSpaces (text + pos + 1);
+                Str member;
+                p += Parser::readName (text + p, member);
+
+                if (Parser::nextSymbol (text + p) == '(')
+                {
+                    Str inner;
+                    p += Parser::readBlock (text + p, inner, '(', ')');
+                    member.append ('(');
+                    member.append (inner);
+                    member.append (')');
+                }
+
+                token.member = member;
+                token.classId = externClass;
+                token.kind = OPERAND_EXTERN_MEMBER;
+                return p;
+            }
+
             if (next == '[')
             {
                 pos += Parser::readBlock (text + pos, token.second, '[', ']');
@@ -544,6 +571,15 @@ namespace kvn
             {
                 Str selection;
                 pos += readSelection (text + pos, selection);
+
+                if (std::strcmp (selection.get(), "call") == 0)
+                {
+                    pos += Parser::expectSymbol (text + pos, '(') - 1;
+                    pos += Parser::readBlock (text + pos, token.first, '(', ')');
+                    token.kind = OPERAND_CALL_METHOD;
+                    return pos;
+                }
+
                 token.extra = interpreter.get_swizzle (selection.get());
                 token.kind = OPERAND_VARIABLE_SWIZZLE;
             }
@@ -668,8 +704,24 @@ namespace kvn
 
         if (std::strcmp (n, "new") == 0)
         {
+            if (text[pos] == '(')
+            {
+                pos += Parser::readBlock (text + pos, token.first, '(', ')');
+                token.kind = OPERAND_NEW_BY_NAME;
+                return pos;
+            }
+
             Str className;
             pos += Parser::readName (text + pos, className);
+
+            if (! nameSpace->isClass (className.get()) && interpreter.isExternClass (className.get()))
+            {
+                pos += Parser::expectSymbol (text + pos, '(') - 1;
+                pos += Parser::readBlock (text + pos, token.first, '(', ')');
+                token.classId = interpreter.get_extern_class (className.get());
+                token.kind = OPERAND_NEW_EXTERN_CLASS;
+                return pos;
+            }
 
             if (! nameSpace->isClass (className.get()))
                 throwScriptError ("Interpreter::parse_expression(): unknown token \"%s\" in \"%s\" expression\n", className.get(), expression);
@@ -716,6 +768,21 @@ namespace kvn
                 emit (op::PUSH_VAR); emit (t.id);
                 interpreter.parse_user_class (t.classId, op::CLASS_LEAVE_VALUE, t.member.get(), nameSpace);
                 break;
+            case OPERAND_NEW_EXTERN_CLASS:  interpreter.parse_extern_class_constructor (t.classId, t.first.get(), nameSpace); break;
+            case OPERAND_NEW_BY_NAME:       interpreter.parse_class_constructor (t.first.get(), nameSpace); break;
+
+            case OPERAND_EXTERN_MEMBER:
+                interpreter.parse_extern_class_begin (t.classId, t.member.get(), nameSpace);
+                emit (op::PUSH_VAR); emit (t.id);
+                interpreter.parse_extern_class_end (t.classId, op::EXTERN_CALL, t.member.get(), nameSpace);
+                break;
+
+            case OPERAND_CALL_METHOD:
+                interpreter.parse_class_function_dynamic_begin (t.first.get(), nameSpace);
+                emit (op::PUSH_VAR); emit (t.id);
+                interpreter.parse_class_function_dynamic_end (t.first.get(), nameSpace);
+                break;
+
             case OPERAND_ARRAY_METHOD:      interpreter.parse_user_array_function (t.id, t.name.get(), t.first.get(), nameSpace); break;
 
             case OPERAND_CALL_ELEMENT:

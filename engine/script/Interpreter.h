@@ -200,6 +200,16 @@ namespace kvn
         void parse_user_class_constructor (int classId, const char* args, NameSpace* ns);
         void parse_user_class (int classId, int opcode, const char* member, NameSpace* ns);
 
+        void parse_extern_class_begin (int externClass, const char* member, NameSpace* ns);
+        void parse_extern_class_end (int externClass, int opcode, const char* member, NameSpace* ns);
+        void parse_class_function_dynamic_begin (const char* args, NameSpace* ns);
+        void parse_class_function_dynamic_end (const char* args, NameSpace* ns);
+        void parse_extern_class_constructor (int externClass, const char* args, NameSpace* ns);
+        void parse_class_constructor (const char* args, NameSpace* ns);
+
+        /** The declared extern class of a variable reference; -1 for any other variable. */
+        int getVariableExternClass (int variable) const;
+
         /** The record of a user-class reference. */
         NameSpace::ClassEntry& getClassEntry (int classId);
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Parser.h"
+#include "engine/script/ExternClassBase.h"
 #include "engine/script/ExternFunctionBase.h"
 #include "engine/script/ExternVariableBase.h"
 #include "engine/script/ScriptError.h"
@@ -860,6 +861,15 @@ namespace kvn
             return;
         }
 
+        if (const int externClass = getVariableExternClass (v); externClass != -1 && rest[pos] == '.')
+        {
+            const char* member = rest + pos + 1 + Parser::skipSpaces (rest + pos + 1);
+            parse_extern_class_begin (externClass, member, ns);
+            emit (op::PUSH_VAR); emit (v);
+            parse_extern_class_end (externClass, op::EXTERN_CALL_DROP, member, ns);
+            return;
+        }
+
         if (rest[pos] == '[')
         {
             pos += Parser::readBlock (rest + pos, index, '[', ']');
@@ -873,6 +883,18 @@ namespace kvn
 
             while (Parser::isNameCharacter (rest[pos]) || rest[pos] == ':' || rest[pos] == '~')
                 selection.append (rest[pos++]);
+
+            if (std::strcmp (selection.get(), "call") == 0)
+            {
+                Str args;
+                pos += Parser::readBlock (rest + pos, args, '(', ')');
+                Parser::expectSymbol (rest + pos, 0);
+                parse_class_function_dynamic_begin (args.get(), ns);
+                emit (op::PUSH_VAR); emit (v);
+                parse_class_function_dynamic_end (args.get(), ns);
+                emit (op::POP);
+                return;
+            }
 
             swizzle = get_swizzle (selection.get());
             pos += Parser::skipSpaces (rest + pos);
@@ -2758,5 +2780,156 @@ namespace kvn
         }
 
         throwScriptError ("Interpreter::parse_user_class(): unknown \"%s\" class member \"%s\"\n", getClassEntry (d).name.get(), name);
+    }
+
+    //==============================================================================
+    // Extern-class calls, dynamic method calls and constructors by name.
+
+    int Interpreter::getVariableExternClass (int variable) const
+    {
+        const int index = variable & 0xffff;
+        const int slot = (variable >> 16) & 0xffff;
+
+        if (variable < 0 || index >= nameSpaces.size() || nameSpaces[index] == nullptr || slot >= nameSpaces[index]->getValues().size())
+            return -1;
+
+        const Variable& v = nameSpaces[index]->getValues()[slot];
+        return v.getType() == Variable::EXTERN_CLASS ? v.getClassLane() : -1;
+    }
+
+    namespace
+    {
+        /** Reads m(args) and checks that nothing follows the list. */
+        void readMemberCall (const char* member, Str& name, Str& args)
+        {
+            int pos = Parser::readName (member, name);
+            pos += Parser::expectSymbol (member + pos, '(') - 1;
+            pos += Parser::readBlock (member + pos, args, '(', ')');
+            Parser::expectSymbol (member + pos, 0);
+        }
+    }
+
+    void Interpreter::parse_extern_class_begin (int e, const char* member, NameSpace* ns)
+    {
+        ExternClassBase* c = getExternClass (e);
+        Str name, args;
+        Parser::readName (member, name);
+
+        if (c != nullptr && c->is_function (name.get()))
+        {
+            readMemberCall (member, name, args);
+            const int j = c->get_function (name.get(), countArguments (args.get()));
+            const Str& spec = c->get_function_default_args (j);
+            parse_args (c->get_function_num_args (j), args.get(), spec.isEmpty() ? nullptr : spec.get(), ns);
+            return;
+        }
+
+        if (std::strcmp (name.get(), "call") != 0)
+            throwScriptError ("Interpreter::parse_extern_class_begin(): unknown \"%s\" class member \"%s\"\n", getExternClassName (e), name.get());
+
+        readMemberCall (member, name, args);
+        parse_class_function_dynamic_begin (args.get(), ns);
+    }
+
+    void Interpreter::parse_extern_class_end (int e, int opcode, const char* member, NameSpace* ns)
+    {
+        ExternClassBase* c = getExternClass (e);
+        Str name, args;
+        Parser::readName (member, name);
+
+        if (c != nullptr && c->is_function (name.get()))
+        {
+            readMemberCall (member, name, args);
+            code.append (opcode);
+            code.append (e);
+            code.append (c->get_function (name.get(), countArguments (args.get())));
+            return;
+        }
+
+        if (std::strcmp (name.get(), "call") != 0)
+            throwScriptError ("Interpreter::parse_extern_class_end(): unknown \"%s\" class member \"%s\"\n", getExternClassName (e), name.get());
+
+        readMemberCall (member, name, args);
+        parse_class_function_dynamic_end (args.get(), ns);
+
+        if (opcode == op::EXTERN_CALL_DROP)
+            code.append (op::POP);
+    }
+
+    namespace
+    {
+        bool secondPieceIsArray (const char* args, NameSpace* ns)
+        {
+            auto pieces = splitTopLevel (args, ',');
+
+            if (pieces.size() != 2 || ! Parser::isNameStart (Parser::nextSymbol (pieces[1].get())))
+                return false;
+
+            Str name;
+            const int n = Parser::readName (pieces[1].get(), name);
+            return ns->isArray (name.get()) && isBlankStr (pieces[1].get() + n);
+        }
+    }
+
+    void Interpreter::parse_class_function_dynamic_begin (const char* args, NameSpace* ns)
+    {
+        const int n = countArguments (args);
+
+        if (n < 1)
+            throwScriptError ("Interpreter::parse_class_function_dynamic_begin(): too few arguments for function\n");
+
+        if (n == 2)
+        {
+            auto pieces = splitTopLevel (args, ',');
+
+            if (secondPieceIsArray (args, ns))
+                parse_expression_array (pieces[1].get(), ns);
+            else
+                parse_expression (pieces[1].get(), ns);
+
+            parse_expression (pieces[0].get(), ns);
+            return;
+        }
+
+        parse_args (n, args, nullptr, ns);
+    }
+
+    void Interpreter::parse_class_function_dynamic_end (const char* args, NameSpace* ns)
+    {
+        const int n = countArguments (args);
+
+        if (n < 1)
+            throwScriptError ("Interpreter::parse_class_function_dynamic_end(): too few arguments for function\n");
+
+        code.append (op::CALL_METHOD_DYNAMIC);
+        code.append (n == 2 ? (secondPieceIsArray (args, ns) ? -1 : 1) : n - 1);
+    }
+
+    void Interpreter::parse_extern_class_constructor (int e, const char* args, NameSpace* ns)
+    {
+        ExternClassBase* c = getExternClass (e);
+
+        if (c == nullptr)
+            throwScriptError ("Interpreter::parse_extern_class_constructor(): bad class %d\n", e);
+
+        const int i = c->get_constructor (countArguments (args));
+        const Str& spec = c->get_constructor_default_args (i);
+        parse_args (c->get_constructor_num_args (i), args, spec.isEmpty() ? nullptr : spec.get(), ns);
+        code.append (op::EXTERN_CONSTRUCT);
+        code.append (e);
+        code.append (i);
+    }
+
+    void Interpreter::parse_class_constructor (const char* args, NameSpace* ns)
+    {
+        const int n = countArguments (args);
+
+        if (n < 1)
+            throwScriptError ("Interpreter::parse_class_constructor(): too few arguments for constructor\n");
+
+        parse_args (n, args, nullptr, ns);
+        code.append (op::CONSTRUCT_BY_NAME);
+        code.append (ns->getIndex());
+        code.append (n - 1);
     }
 }
