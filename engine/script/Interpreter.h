@@ -207,6 +207,11 @@ namespace kvn
         void parse_extern_class_constructor (int externClass, const char* args, NameSpace* ns);
         void parse_class_constructor (const char* args, NameSpace* ns);
 
+        /** The methods of a class on an extern base: cast, set_extern, one constructor per
+            constructor of the base and a forwarding method per base method the class does not
+            declare itself. */
+        void generateExternBaseMembers (int classId, int externBase, const char* baseName, int registry);
+
         /** The declared extern class of a variable reference; -1 for any other variable. */
         int getVariableExternClass (int variable) const;
 

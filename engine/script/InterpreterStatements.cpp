@@ -2549,10 +2549,28 @@ namespace kvn
         if (body == nullptr)
             return classId;
 
+        // A class on an extern base keeps a map from native objects to script objects; it is
+        // emptied once here, in the declaring code, not at every construction.
+        const int externBase = base != nullptr && baseId == -1 ? get_extern_class (base) : -1;
+        int registry = -1;
+
+        if (externBase != -1)
+        {
+            registry = ns->addArray (Variable::USER_CLASS, classId, nullptr);
+            ns->getArrays().last().used = 1;
+            code.append (op::PUSH_CONST);
+            code.append (intConstant (ns, -1));
+            code.append (op::ARRAY_CONSTRUCT);
+            code.append (registry);
+        }
+
         code.append (op::JUMP);
         const int skip = code.size();
         code.append (0);
         getClassEntry (classId).start = code.size();
+
+        if (externBase != -1)
+            generateExternBaseMembers (classId, externBase, base, registry);
 
         parseAt (body, textBase, getClassEntry (classId).nameSpace);
 
@@ -2931,5 +2949,121 @@ namespace kvn
         code.append (op::CONSTRUCT_BY_NAME);
         code.append (ns->getIndex());
         code.append (n - 1);
+    }
+
+    //==============================================================================
+    void Interpreter::generateExternBaseMembers (int classId, int externBase, const char* baseName, int registry)
+    {
+        NameSpace* cns = getClassEntry (classId).nameSpace;
+        ExternClassBase* e = getExternClass (externBase);
+
+        const int native = cns->addVariable (Variable::EXTERN_CLASS, externBase, "extern");
+        cns->getVariables().last().used = 1;
+
+        const int check2 = UserArray::getFunction ("check", 2);
+        const int append2 = UserArray::getFunction ("append", 2);
+
+        // Declares a method whose arguments stay on the stack, and opens its code behind a skip
+        // jump; the returned position is the jump's operand.
+        auto begin = [&] (const char* name, int count, const Str& defaults) -> int
+        {
+            const int id = cns->addFunction (name, count);
+            auto* fns = new NameSpace (cns, nullptr);
+            fns->setOwningFunction (id);
+            auto pieces = splitTopLevel (defaults.get(), ',');
+
+            for (int i = 0; i < count; ++i)
+            {
+                NameSpace::Argument a;
+
+                if (i < pieces.size())
+                {
+                    const char* t = pieces[i].get();
+                    int b = Parser::skipSpaces (t), end = pieces[i].size();
+
+                    while (end > b && isStatementBlank (t[end - 1]))
+                        --end;
+
+                    a.defaultText = textPart (t + b, end - b);
+                }
+
+                getFunctionEntry (id).arguments.append (a);
+            }
+
+            getFunctionEntry (id).body = fns;
+            code.append (op::JUMP);
+            const int jump = code.size();
+            code.append (0);
+            getFunctionEntry (id).start = code.size();
+            cns->getFunctionAddresses()[(id >> 16) & 0xffff] = code.size();
+            cns->updateTables();
+            return jump;
+        };
+
+        auto end = [&] (int jump)
+        {
+            code.append (op::RETURN);
+            code[jump] = code.size();
+        };
+
+        // Registers the native object in the variable extern with the current object and
+        // returns it.
+        auto registerNative = [&]
+        {
+            code.append (op::POP_VAR);      code.append (native);
+            code.append (op::PUSH_THIS);    code.append (classId);
+            code.append (op::PUSH_VAR);     code.append (native);
+            code.append (op::ARRAY_FUNCTION); code.append (registry); code.append (append2);
+            code.append (op::POP);
+            code.append (op::PUSH_VAR);     code.append (native);
+        };
+
+        {
+            const int jump = begin ("cast", 1, Str());
+            auto* fns = getFunctionEntry (cns->getFunctionID ("cast", 1)).body;
+            const int u = fns->addVariable (Variable::INT, -1, nullptr);
+            fns->getVariables().last().used = 1;
+            code.append (op::POP_VAR);      code.append (u);
+            code.append (op::PUSH_CONST);   code.append (intConstant (cns, 0));
+            code.append (op::PUSH_VAR);     code.append (u);
+            code.append (op::ARRAY_FUNCTION); code.append (registry); code.append (check2);
+            end (jump);
+        }
+
+        {
+            const int jump = begin ("set_extern", 1, Str());
+            registerNative();
+            end (jump);
+        }
+
+        Str constructor ("__");
+        constructor.append (baseName);
+        constructor.append ("__");
+
+        for (int i = 0; i < e->get_num_constructors(); ++i)
+        {
+            const int jump = begin (constructor.get(), e->get_constructor_num_args (i), e->get_constructor_default_args (i));
+            code.append (op::EXTERN_CONSTRUCT); code.append (externBase); code.append (i);
+            registerNative();
+            end (jump);
+        }
+
+        for (int j = 0; j < e->get_num_functions(); ++j)
+        {
+            const Str& name = e->get_function_name (j);
+            const int count = e->get_function_num_args (j);
+            bool own = false;
+
+            for (auto& f : cns->getFunctions())
+                own = own || (std::strcmp (f.name.get(), name.get()) == 0 && f.arguments.size() == count);
+
+            if (own)
+                continue;
+
+            const int jump = begin (name.get(), count, e->get_function_default_args (j));
+            code.append (op::PUSH_VAR);     code.append (native);
+            code.append (op::EXTERN_CALL);  code.append (externBase); code.append (j);
+            end (jump);
+        }
     }
 }

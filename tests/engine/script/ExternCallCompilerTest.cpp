@@ -3,6 +3,7 @@
 #include "engine/bindings/ExternClass.h"
 #include "engine/bindings/ExternFunction.h"
 #include "engine/script/machine/NameSpace.h"
+#include "engine/script/machine/UserArray.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -127,5 +128,54 @@ namespace kvn::extern_call_test
 
         for (auto& k : cases)
             EXPECT_EQ (scriptError ([&] { compile (k.text); }), k.message) << k.text;
+    }
+}
+
+namespace kvn::extern_call_test
+{
+    TEST_F (ExternCallCompilerTest, ClassOnAnExternBaseGetsItsGeneratedMethods)
+    {
+        std::vector<int> code;
+        ASSERT_EQ (scriptError ([&] { code = compile ("class C : Node { C(int a, int b) : Node(a, b) { } int getSize() { return 5; } }; C c = new C(2, 3);"); }), "");
+
+        const int classId = root->getClassID ("C");
+        auto& entry = interpreter.getClassEntry (classId);
+        NameSpace* cns = entry.nameSpace;
+        const int native = cns->getVariableID ("extern");
+        const int registry = code[3];
+        auto* nodes = interpreter.getExternClass ("Node");
+        const int append2 = UserArray::getFunction ("append", 2);
+        const int check2 = UserArray::getFunction ("check", 2);
+        auto& all = interpreter.getCode();
+
+        // The registry is emptied once, by the declaring code, before the class code.
+        EXPECT_EQ (std::vector<int> (code.begin(), code.begin() + 6),
+                   (std::vector<int> { 9, root->addConstant (makeInt (-1)), 49, registry, 118, code[5] }));
+
+        auto body = [&] (const char* name, int count, int words)
+        {
+            const int f = cns->getFunctionID (name, count);
+            const int at = interpreter.getFunctionEntry (f).start;
+            return std::vector<int> (all.begin() + at, all.begin() + at + words);
+        };
+
+        const auto cast = body ("cast", 1, 10);
+        EXPECT_EQ (cast[0], 31);
+        EXPECT_EQ (std::vector<int> (cast.begin() + 2, cast.end()),
+                   (std::vector<int> { 9, cns->addConstant (makeInt (0)), 8, cast[1], 50, registry, check2, 154 }));
+
+        const std::vector<int> registerNative { 31, native, 26, classId, 8, native, 50, registry, append2, 27, 8, native, 154 };
+        EXPECT_EQ (body ("set_extern", 1, 13), registerNative);
+
+        auto constructor = registerNative;
+        constructor.insert (constructor.begin(), { 57, interpreter.get_extern_class ("Node"), nodes->get_constructor (2) });
+        EXPECT_EQ (body ("__Node__", 2, 16), constructor);
+        EXPECT_EQ (cns->isFunction ("__Node__", 0), 1);
+
+        // Base methods the class does not declare forward to the native part.
+        EXPECT_EQ (body ("scaled", 2, 6), (std::vector<int> { 8, native, 58, interpreter.get_extern_class ("Node"), nodes->get_function ("scaled", 2), 154 }));
+        const int ownGetSize = cns->getFunctionID ("getSize", 0);
+        EXPECT_EQ (ownGetSize & 0xffff, cns->getIndex());
+        EXPECT_EQ (body ("getSize", 0, 3), (std::vector<int> { 9, cns->addConstant (makeInt (5)), 154 }));
     }
 }
