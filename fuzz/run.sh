@@ -42,6 +42,10 @@ case "$target" in
     cmake --build "$build" -j "${JOBS:-4}" --target song_native_seeds
     "$build/fuzz/song_native_seeds" "$build/seeds/song_native" >/dev/null
     ;;
+  engine_script_compile)
+    mkdir -p "$seeds"
+    cp fuzz/seeds/engine_script_compile/* "$seeds"/
+    ;;
 esac
 mkdir -p "$seeds"
 

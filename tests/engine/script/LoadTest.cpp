@@ -116,4 +116,30 @@ namespace kvn::load_test
                                    interpreter.dump_call_stack(), interpreter.dump_stack() })
             EXPECT_EQ (std::string (report.get()), expected);
     }
+
+    TEST_F (LoadTest, AWholeProgramCompiles)
+    {
+        const auto path = write ("program.sc",
+            "#define TWO(a) (a + a)\n"
+            "namespace ns { int shared = 1; }\n"
+            "enum { RED = 3, GREEN };\n"
+            "class Base { int v; Base() { v = 1; } int get() { return v; } };\n"
+            "class Derived : Base { int extra; int get() { return extra + TWO(2); } };\n"
+            "int f(int a, int b = 5) { return a * b; }\n"
+            "int arr[] = (1, 2, 3);\n"
+            "int total = ns::shared;\n"
+            "foreach (int x; arr) total += x;\n"
+            "forloop (int i = 0; 10) { if (i % 2) continue; total++; }\n"
+            "switch (total) { case RED: total = 0; break; case GREEN: default: total--; }\n"
+            "Derived d = new Derived();\n"
+            "total = d.get() + f(1);\n"
+            "do { total--; } while (total > 0);\n"
+            "goto done;\n"
+            "total = -1;\n"
+            "done:\n");
+
+        LogCapture log;
+        EXPECT_EQ (interpreter.load (path.c_str()), 1);
+        EXPECT_TRUE (log.errors.empty()) << (log.errors.empty() ? "" : log.errors[0]);
+    }
 }
