@@ -67,6 +67,10 @@ case "$target" in
     cmake --build "$build" -j "${JOBS:-4}" --target gp_seeds
     "$build/fuzz/gp_seeds" "$build/seeds" >/dev/null
     ;;
+  engine_script_compile)
+    mkdir -p "$seeds"
+    cp fuzz/seeds/engine_script_compile/* "$seeds"/
+    ;;
 esac
 mkdir -p "$seeds"
 

@@ -1,6 +1,7 @@
 #include "engine/script/Interpreter.h"
 
 #include "engine/core/Log.h"
+#include "engine/script/ExpressionCompiler.h"
 #include "engine/script/ExternClassBase.h"
 #include "engine/script/ExternFunctionBase.h"
 #include "engine/script/ExternVariableBase.h"
@@ -582,6 +583,44 @@ namespace kvn
 
     char Interpreter::getNextChar (const char* text) const      { return Parser::nextSymbol (text); }
     int Interpreter::skipSpaces (const char* text) const        { return Parser::skipSpaces (text); }
+
+    //==============================================================================
+    Interpreter::NestingGuard::NestingGuard (Interpreter& interpreter) : owner (interpreter)
+    {
+        if (owner.nestingDepth >= maxNestingDepth)
+            throwScriptError ("Interpreter::parse(): nesting is deeper than %d levels\n", maxNestingDepth);
+
+        ++owner.nestingDepth;
+    }
+
+    void Interpreter::parse_expression (const char* text, NameSpace* ns)
+    {
+        NestingGuard guard (*this);
+
+        // Messages name the expression without the blanks around it.
+        text = text != nullptr ? text + Parser::skipSpaces (text) : "";
+        const int length = (int) std::strlen (text);
+
+        if (length > 0 && Parser::isBlank (text[length - 1]))
+        {
+            Str trimmed;
+            int end = length;
+
+            while (end > 0 && Parser::isBlank (text[end - 1]))
+                --end;
+
+            trimmed.append (text, end);
+            ExpressionCompiler (*this, ns != nullptr ? ns : root).compile (trimmed.get());
+            return;
+        }
+
+        ExpressionCompiler (*this, ns != nullptr ? ns : root).compile (text);
+    }
+
+    Variable& Interpreter::parse_expression_constant (Variable& result, const char* text)
+    {
+        return ExpressionCompiler::readConstant (*this, result, text);
+    }
 
     //==============================================================================
     Variable Interpreter::popStack()

@@ -6,6 +6,7 @@
 #include "engine/core/Str.h"
 #include "engine/core/Vector.h"
 #include "engine/script/ExternTypeInfo.h"
+#include "engine/script/machine/NameSpace.h"
 #include "engine/script/machine/ValueStack.h"
 #include "engine/script/machine/Variable.h"
 
@@ -157,6 +158,118 @@ namespace kvn
         int isReservedWord (const char* word) const;
 
         //==============================================================================
+        // Compiler.
+
+        /** Deepest nesting of blocks, parentheses, branches, calls and array literals the
+            compiler follows; deeper text is a compile error rather than a native stack overflow.
+            Each level may open up to three namespaces, and name lookups climb at most
+            NameSpace::maxLookupDepth of them, so the bound stays well below a third of that. */
+        static constexpr int maxNestingDepth = 64;
+
+        /** Compiles an expression in the namespace; run, its code leaves one value on the stack. */
+        void parse_expression (const char* text, NameSpace* ns);
+
+        /** Reads one literal constant into result and returns it. */
+        Variable& parse_expression_constant (Variable& result, const char* text);
+
+        /** Preprocesses the script file and compiles it into this interpreter, which is cleared
+            first; returns 1, or 0 after logging the failure (a compile error as the source line,
+            then "file:line: message") with the interpreter left empty. The preprocessor's
+            defines and file records are as before the call afterwards. */
+        int load (const char* path, const char* cachePath = nullptr);
+
+        //==============================================================================
+        // Debug reports. This build has no debugging support, so each is a fixed text.
+        static constexpr const char* noDebugReport = "this binary is built without debugging support\n";
+
+        Str dump_memory_usage() const                       { return Str (noDebugReport); }
+        Str dump_disassemble() const                        { return Str (noDebugReport); }
+        Str dump_analyze() const                            { return Str (noDebugReport); }
+        Str dump_call_stack() const                         { return Str (noDebugReport); }
+        Str dump_stack() const                              { return Str (noDebugReport); }
+
+        /** Compiles a sequence of statements in the namespace; returns the characters used. */
+        int parse (const char* text, NameSpace* ns);
+
+        /** Compiles text that starts at the given offset of the source being compiled, so that
+            errors inside it name the right position. */
+        int parseAt (const char* text, int offset, NameSpace* ns);
+
+        void parse_prototype (int pass, const char* text, NameSpace* ns);
+        int parse_user_class_prototype (const char* name, const char* base, const char* body, NameSpace* ns);
+        void parse_user_class_constructor (int classId, const char* args, NameSpace* ns);
+        void parse_user_class (int classId, int opcode, const char* member, NameSpace* ns);
+
+        void parse_extern_class_begin (int externClass, const char* member, NameSpace* ns);
+        void parse_extern_class_end (int externClass, int opcode, const char* member, NameSpace* ns);
+        void parse_class_function_dynamic_begin (const char* args, NameSpace* ns);
+        void parse_class_function_dynamic_end (const char* args, NameSpace* ns);
+        void parse_extern_class_constructor (int externClass, const char* args, NameSpace* ns);
+        void parse_class_constructor (const char* args, NameSpace* ns);
+
+        /** The methods of a class on an extern base: cast, set_extern, one constructor per
+            constructor of the base and a forwarding method per base method the class does not
+            declare itself. */
+        void generateExternBaseMembers (int classId, int externBase, const char* baseName, int registry);
+
+        /** The declared extern class of a variable reference; -1 for any other variable. */
+        int getVariableExternClass (int variable) const;
+
+        /** The record of a user-class reference. */
+        NameSpace::ClassEntry& getClassEntry (int classId);
+
+        /** The declared class of a variable reference: the class reference for a user-class
+            variable, -1 for any other. */
+        int getVariableUserClass (int variable) const;
+        void parse_variable (int variable, const char* rest, NameSpace* ns);
+        void parse_variable_constructor (const char* type, const char* list, NameSpace* ns);
+        void parse_enum (const char* list, NameSpace* ns);
+        void parse_goto (const char* text, NameSpace* ns);
+        void parse_user_array_variable (int array, const char* index, const char* rest, NameSpace* ns);
+        void parse_user_array_function (int array, const char* name, const char* args, NameSpace* ns);
+        int parse_if (const char* text, NameSpace* ns);
+        int parse_while (const char* text, NameSpace* ns);
+        int parse_do (const char* text, NameSpace* ns);
+        int parse_for (const char* text, NameSpace* ns);
+        int parse_forloop (const char* text, NameSpace* ns);
+        int parse_for_each (const char* text, NameSpace* ns, int keys);
+        int parse_switch (const char* text, NameSpace* ns);
+        int parse_case (const char* text, NameSpace* ns);
+        int parse_function_prototype (const char* name, const char* args, const char* body, NameSpace* ns);
+        void parse_function (const char* name, int opcode, const char* args, NameSpace* ns);
+        void parse_function_begin (int function, const char* args, NameSpace* ns);
+        void parse_function_end (int function, const char* args, NameSpace* ns);
+        void parse_function_dynamic (int opcode, const char* args, NameSpace* ns);
+        void parse_function_yield (const char* text, NameSpace* ns);
+        void parse_args (int count, const char* args, const char* spec, NameSpace* ns);
+        void parse_expression_array (const char* text, NameSpace* ns);
+
+        /** Points every pending goto jump at its label; raises for a label that is missing. */
+        void resolveLabels();
+
+        /** Offset in the source of the statement being compiled; -1 between compilations. */
+        int getSourcePosition() const noexcept              { return parsePosition; }
+        void resetCompilerState() noexcept                  { parseDepth = 0; parsePosition = -1; textBase = 0; nestingDepth = 0; }
+        const Map<Str, int>& getLabels() const noexcept     { return labels; }
+
+        /** The record of a script function reference. */
+        NameSpace::FunctionEntry& getFunctionEntry (int function);
+
+        /** Counts one level of nesting for as long as it lives; raises past maxNestingDepth. */
+        class NestingGuard
+        {
+        public:
+            explicit NestingGuard (Interpreter& interpreter);
+            ~NestingGuard()                                 { --owner.nestingDepth; }
+
+            NestingGuard (const NestingGuard&) = delete;
+            NestingGuard& operator= (const NestingGuard&) = delete;
+
+        private:
+            Interpreter& owner;
+        };
+
+        //==============================================================================
         // Program tables.
         ValueStack& getStack() noexcept                     { return stack; }
         int getStackDepth() const noexcept                  { return stack.depth; }
@@ -225,6 +338,8 @@ namespace kvn
         // 4. Statement parser state.
         int parseDepth = 0;
         int parsePosition = -1;
+        int nestingDepth = 0;
+        int textBase = 0;
 
         // 5 to 10. Program tables.
         Vector<Variable> constants;

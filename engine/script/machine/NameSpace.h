@@ -4,6 +4,7 @@
 #include "engine/core/Str.h"
 #include "engine/core/StrStack.h"
 #include "engine/core/Vector.h"
+#include "engine/script/ObjectPool.h"
 #include "engine/script/machine/Variable.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ namespace kvn
         Namespaces of one interpreter are used by one thread at a time. Children are owned and die
         with their parent; the interpreter destroys the root.
     */
-    class NameSpace
+    class NameSpace : public PooledObject<NameSpace>
     {
     public:
         static constexpr int maxEntries = 32767;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Map.h"
 #include "engine/core/Vector.h"
+#include "engine/script/ObjectPool.h"
 #include "engine/script/machine/Variable.h"
 
 namespace kvn
@@ -34,7 +35,7 @@ namespace kvn
         Errors are script errors; what an operation changed before one stays changed. One thread
         at a time; arrays belong to their interpreter's array table.
     */
-    class UserArray
+    class UserArray : public PooledObject<UserArray>
     {
     public:
         enum Kind

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Str.h"
+#include "engine/script/ObjectPool.h"
 
 namespace kvn
 {
@@ -12,7 +13,7 @@ namespace kvn
         values and the name spaces ask of a class: its base for lookups and base-class tests, and
         whether it defines a special method.
     */
-    class UserClass
+    class UserClass : public PooledObject<UserClass>
     {
     public:
         /** Indexes of the special methods. */

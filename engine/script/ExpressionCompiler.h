@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/core/Str.h"
+#include "engine/core/Vector.h"
+#include "engine/script/machine/Variable.h"
+
+namespace kvn
+{
+    class Interpreter;
+    class NameSpace;
+
+    /** Compiles one expression of the script language into machine code, appended to the
+        interpreter's code vector; run, the code leaves exactly one value on the value stack.
+
+        The text is cut into operand and operator tokens and reordered into postfix order with an
+        operator stack, then the postfix queue is walked and code is emitted. A variable or
+        constant right operand of a binary operator is folded into the operator's variable or
+        constant form by rewriting the opcode word of the push just emitted. Nested texts (indexes,
+        ternary branches, increment operands) are compiled by nested calls through the
+        interpreter, whose nesting bound stops hostile input before the native stack runs out.
+
+        Every error is raised as a script error; nothing is rolled back.
+    */
+    class ExpressionCompiler
+    {
+    public:
+        ExpressionCompiler (Interpreter& interpreter, NameSpace* ns) noexcept;
+
+        /** Compiles the expression. */
+        void compile (const char* text);
+
+        /** Reads one literal constant (number, character, typeid or extern variable name) into
+            result and returns it; a leading sign negates the value. */
+        static Variable& readConstant (Interpreter& interpreter, Variable& result, const char* text);
+
+        struct Token
+        {
+            int kind = -1;
+            int id = -1;
+            int extra = 0;
+            int classId = -1;
+            int class2 = -1;
+            Str name;
+            Str first;
+            Str second;
+            Str member;
+        };
+
+    private:
+        Interpreter& interpreter;
+        NameSpace* nameSpace;
+        const char* expression = "";
+        Vector<Token> queue;
+        Vector<Token> stack;
+        Str trueBranch, falseBranch;
+        bool ternary = false;
+
+        void tokenize (const char* text);
+        int readOperand (const char* text, int expect, Token& token);
+        int readName (const char* text, int expect, Token& token);
+        void generate();
+        void emitOperand (const Token& token);
+        void emitIncrement (const Token& operand, bool increment);
+        void emit (int word);
+        void index (const Str& text);
+        void moveOperators (int precedence);
+    };
+}
