@@ -1,5 +1,7 @@
 #include "playback/effects/FilterConvolver.h"
 #include "playback/effects/IRCalculation.h"
+
+#include "app/BinaryResources.h"
 #include "EffectTestSignals.h"
 #include "ImpulseFiles.h"
 
@@ -176,6 +178,8 @@ namespace pvl
         for (const auto& m : { Mix { -1.0f, 1.0f }, Mix { 0.0f, 1.0f }, Mix { 0.5f, 0.5f }, Mix { 1.0f, 0.0f } })
         {
             FilterConvolver f (48000.0f, 512);
+            f.setImpulseData ("none", 4);  // no format reads it: the routes are silent
+            f.waitForCalculation();
             f.setBalance (m.balance);
             std::vector<std::vector<float>> io { std::vector<float> (2048, 0.5f), std::vector<float> (2048, 0.5f) };
             run (f, io, 2, 512);
@@ -400,5 +404,58 @@ namespace pvl
         EXPECT_TRUE (f.findAgent (0, 0)->getFilePath().isEmpty());
 
         dir.deleteRecursively();
+    }
+
+    TEST (FilterConvolver, BuiltInImpulsesAndPresetSelection)
+    {
+        EXPECT_EQ (FilterConvolver::getBuiltInImpulseNames().size(), FilterConvolver::getNumBuiltInImpulses());
+
+        // Every built-in impulse decodes as mono at its rate and lies within 0.125 to 0.17 s.
+        for (int index = 0; index < 9; ++index)
+        {
+            juce::MemoryBlock block;
+            ASSERT_TRUE (cmn::BinaryResources::load (FilterConvolver::firstImpulseResource + index, block)) << index;
+            std::unique_ptr<juce::AudioFormatReader> reader (IRCalculation::getFormats().createReaderFor (std::make_unique<juce::MemoryInputStream> (block, false)));
+            ASSERT_NE (reader, nullptr);
+            EXPECT_EQ (reader->numChannels, 1u);
+            EXPECT_EQ (reader->bitsPerSample, 24u);
+            EXPECT_EQ (reader->sampleRate, index == 7 ? 48000.0 : 96000.0);
+            const double seconds = (double) reader->lengthInSamples / reader->sampleRate;
+            EXPECT_GE (seconds, 0.125);
+            EXPECT_LE (seconds, 0.17);
+        }
+
+        // The default after construction is impulse 3, resampled to the filter's rate.
+        FilterConvolver f (48000.0f, 256);
+        EXPECT_EQ (f.getPresetIndex(), 3);
+        f.waitForCalculation();
+        ASSERT_NE (f.findAgent (0, 0)->getImpulse(), nullptr);
+        EXPECT_GT (f.findAgent (0, 0)->getImpulse()->samples.size(), (size_t) (0.125 * 48000));
+
+        struct Selection { int asked; int chosen; };
+
+        for (const auto& k : { Selection { 9, 0 }, Selection { -1, 0 }, Selection { 8, 8 }, Selection { 5, 5 } })
+        {
+            f.setPreset (k.asked);
+            EXPECT_EQ (f.getPresetIndex(), k.chosen) << k.asked;
+        }
+
+        // Selecting the current index starts nothing; after a file, the same index loads again.
+        const auto before = f.findAgent (0, 0)->getData();
+        f.setPreset (5);
+        EXPECT_EQ (f.findAgent (0, 0)->getData(), before);
+
+        const auto bytes = writeAudio ({ std::vector<float> { 0.5f } }, 48000.0);
+        f.setImpulseData (bytes.getData(), (int) bytes.getSize());
+        EXPECT_EQ (f.getPresetIndex(), -1);
+        f.setPreset (5);
+        EXPECT_EQ (f.getPresetIndex(), 5);
+        f.setPreset (2);  // in quick succession: the last one sounds
+        f.waitForCalculation();
+        juce::MemoryBlock expected;
+        cmn::BinaryResources::load (FilterConvolver::firstImpulseResource + 2, expected);
+        EXPECT_EQ (*f.findAgent (1, 1)->getData(), expected);
+        EXPECT_EQ (f.findAgent (1, 1)->getImpulse()->samples.size(),
+                   IRCalculation::loadImpulseData (expected.getData(), expected.getSize(), 0)->buffer->samples.size() / 2);
     }
 }
