@@ -103,7 +103,7 @@ namespace pvl
 
     void FilterReverb::core (float inL, float inR, float& wetL, float& wetR) noexcept
     {
-        const float x = (inL + inR) * inputGain;
+        const float x = revSanitise ((inL + inR) * inputGain);
         float out[2] = { 0.0f, 0.0f };
 
         for (int ch = 0; ch < 2; ++ch)
@@ -116,7 +116,7 @@ namespace pvl
             for (auto& a : allpasses[ch])
             {
                 float& slot = a.buffer[static_cast<size_t> (a.position)];
-                const float b = revSanitise (slot);
+                const float b = revFlush (slot);
                 const float y = b - acc;
                 slot = acc + b * allpassFeedback;
 

@@ -93,26 +93,44 @@ namespace pvl
             if (n < 1 || chunk < 1)
                 return;
 
+            if (f == 1)
+            {
+                // No conversion: the core reads each input sample before writing that output
+                // sample, so it runs straight on the caller's channels, in place or not.
+                runCore (inLeft, inRight, outLeft, outRight, n, core);
+                return;
+            }
+
             for (int done = 0; done < n;)
             {
                 const int len = std::min (chunk, n - done);
-                const int m = len * f;
                 converter.up (inLeft + done, inRight + done, inputSlot.getLeft(), inputSlot.getRight(), len);
-
-                float* il = inputSlot.getLeft();
-                float* ir = inputSlot.getRight();
-                float* ol = outputSlot.getLeft();
-                float* orr = outputSlot.getRight();
-
-                for (int i = 0; i < m; ++i)
-                {
-                    float wl = 0.0f, wr = 0.0f;
-                    core (il[i], ir[i], wl, wr);
-                    mix (wl, wr, il[i], ir[i], ol[i], orr[i]);
-                }
-
-                converter.down (ol, orr, outLeft + done, outRight + done, len);
+                runCore (inputSlot.getLeft(), inputSlot.getRight(), outputSlot.getLeft(), outputSlot.getRight(), len * f, core);
+                converter.down (outputSlot.getLeft(), outputSlot.getRight(), outLeft + done, outRight + done, len);
                 done += len;
+            }
+        }
+
+        template <typename CoreFn>
+        void runCore (const float* il, const float* ir, float* ol, float* orr, int m, CoreFn& core) noexcept
+        {
+            const bool delayed = wetDelay[0].size != 0 || wetDelay[1].size != 0 || dryDelay[0].size != 0 || dryDelay[1].size != 0;
+
+            for (int i = 0; i < m; ++i)
+            {
+                const float l = il[i], r = ir[i];
+                float wl = 0.0f, wr = 0.0f;
+                core (l, r, wl, wr);
+
+                if (delayed)
+                {
+                    mix (wl, wr, l, r, ol[i], orr[i]);
+                }
+                else
+                {
+                    ol[i] = revSanitise (wl * wet1 + wr * wet2 + l * dry);
+                    orr[i] = revSanitise (wr * wet1 + wl * wet2 + r * dry);
+                }
             }
         }
 

@@ -22,8 +22,9 @@ namespace pvl
             if (size == 0)
                 return 0.0f;
 
-            const float out = revSanitise (buffer[static_cast<size_t> (position)]);
-            filterStore = revSanitise (out * damping2 + filterStore * damping1);
+            // The model cleans its input of infinities, so a magnitude test suffices here.
+            const float out = revFlush (buffer[static_cast<size_t> (position)]);
+            filterStore = revFlush (out * damping2 + filterStore * damping1);
             buffer[static_cast<size_t> (position)] = filterStore * feedback + x;
 
             if (++position >= size)

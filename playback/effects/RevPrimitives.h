@@ -14,6 +14,13 @@ namespace pvl
         return (std::abs (v) >= cmn::denormalFloor && std::isfinite (v)) ? v : 0.0f;
     }
 
+    /** Returns v, or exactly 0 below the denormal floor (NaN included); for recursions whose input
+        has already been cleaned of infinities. */
+    inline float revFlush (float v) noexcept
+    {
+        return std::abs (v) >= cmn::denormalFloor ? v : 0.0f;
+    }
+
     /** Resizes a delay-style buffer keeping the delayed signal: a longer line plays the added
         zeros first and then its old content; a shorter one drops the oldest values. */
     template <typename Line>
