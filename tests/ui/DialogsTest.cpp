@@ -52,18 +52,22 @@ namespace dialogs_test
     }
 
     /** The test display has no window manager, so the atom a window manager marks minimised windows
-        with does not exist; JUCE looks it up once when it opens the display, so it is made first. */
-    const bool wmStateAtomMade = []
+        with does not exist; JUCE looks it up once when it opens the display, so it is made first.
+        The connection stays open: the display server forgets its atoms when its last client goes. */
+    ::Display* const wmStateDisplay = []
     {
-        if (auto* display = XOpenDisplay (nullptr))
+        auto* display = XOpenDisplay (nullptr);
+
+        if (display != nullptr)
         {
             XInternAtom (display, "WM_STATE", False);
-            XCloseDisplay (display);
-            return true;
+            XSync (display, False);
         }
 
-        return false;
+        return display;
     }();
+
+    const bool wmStateAtomMade = wmStateDisplay != nullptr;
 
     /** What a window manager does when it minimises a window. */
     void markIconic (juce::Component& window)
@@ -267,14 +271,7 @@ TEST (CallOutDialog, MinimisingTheMainWindowClosesCallOutsWithin200Ms)
 
     ASSERT_TRUE (wmStateAtomMade);
     markIconic (*main);
-    main->getPeer()->setMinimised (true);
-
-    if (! runMessageLoopUntil ([&] { return main->getPeer()->isMinimised(); }, 1000))
-    {
-        closeAllModals();
-        app.closeMainWindow();
-        GTEST_SKIP() << "the display cannot show a minimised window";
-    }
+    ASSERT_TRUE (main->getPeer()->isMinimised());
 
     const auto start = juce::Time::getMillisecondCounter();
     EXPECT_TRUE (runMessageLoopUntil ([] { return modalCount() == 0; }, 2000));
