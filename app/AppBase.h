@@ -279,6 +279,16 @@ namespace cmn
         void setMainClientWindow (juce::Component* client) noexcept    { mainClientWindow = client; }
         juce::Component* getMainClientWindow() const noexcept           { return mainClientWindow.getComponent(); }
 
+        /** Shows the content (which passes to the dialog) as a modal full-client dialog over the main
+            client window and remembers the dialog; false, with the content left to the caller, when
+            the content is null or there is no main client window. Otherwise answers whether the
+            dialog still exists. Defined by the user-interface kit beside its dialog. */
+        bool showFullClientDialog (const juce::String& title, juce::Component* content, bool dismissButtonShown,
+                                   bool dismissOnOutsideClick, float veil);
+
+        /** The last full-client dialog shown, while it exists. */
+        juce::Component* getFullClientDialog() const noexcept           { return fullClientDialog.getComponent(); }
+
         //==============================================================================
         /** Installs the look-and-feel factory for every app-global object made afterwards. */
         static void setLookAndFeelFactory (LookAndFeelFactory factory);
@@ -403,6 +413,7 @@ namespace cmn
         std::unique_ptr<juce::PropertiesFile> settingsFile;
         std::unique_ptr<juce::TooltipWindow> tooltipWindow;
         juce::Component::SafePointer<juce::Component> mainClientWindow;
+        juce::Component::SafePointer<juce::Component> fullClientDialog;
         int rendererId = noRenderer;
         std::unique_ptr<juce::TopLevelWindow> mainWindow;
         std::unique_ptr<juce::Component> splash;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppSettings.h"
+#include "ui/DocBase.h"
 
 #include <juce_events/juce_events.h>
 #include <map>
@@ -41,8 +42,7 @@ namespace pvl
 
         Message thread, except where an operation says otherwise.
     */
-    class SongDoc : public juce::ChangeBroadcaster,
-                    public std::enable_shared_from_this<SongDoc>
+    class SongDoc : public cmn::DocBase
     {
     public:
         /** A document around the song, sharing the factory and the song manager with the
@@ -67,7 +67,8 @@ namespace pvl
         virtual bool isChanged() const noexcept                         { return changed; }
 
         /** Stores the changed flag; a change of it is broadcast to the document's listeners. */
-        virtual void setChanged (bool shouldBeChanged);
+        void setChanged (bool shouldBeChanged) override;
+        bool isModified() const override                                { return changed; }
 
         /** With set, the changed flag becomes true; the change message is sent in any case. */
         virtual void markChangedAndNotify (bool set);
