@@ -23,6 +23,9 @@ namespace pvl
         The device callback is the player's own: it prepares everything it renders with when the
         device starts, so a block neither allocates nor waits. It holds the graph's callback lock
         while rendering; the message thread takes that lock only for short forwarding calls.
+
+        The device calls the player's virtual processBlock until it is detached: a class derived
+        from it detaches in its own destructor, before its part of the object is taken down.
     */
     class PluginGraphPlayer : public PluginGraph
     {

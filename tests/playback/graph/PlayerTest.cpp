@@ -66,6 +66,7 @@ namespace pvl::test
         struct TestPlayer : public PluginGraphPlayer
         {
             TestPlayer (cmn::BaseRecorder* recorder = nullptr, int bits = 0) : PluginGraphPlayer (nullptr, recorder, bits) {}
+            ~TestPlayer() override { detachFromAudioDevice(); }
         };
 
     }
@@ -245,12 +246,18 @@ namespace pvl::test
         player.buildRenderSequence();
         ASSERT_TRUE (rig.device->waitForBlocks (rig.device->getNumBlocksProcessed() + 2, generousTimeoutMs));
 
+        // A ThreadSanitizer build replaces the allocator, so the counter sees nothing there: the
+        // edits then run for the race detector alone.
+        bool allocationsCounted = false;
         {
             const AllocationCounter::Scope scope;
             const auto probeBefore = AllocationCounter::count.load();
             delete new int (1);
-            ASSERT_EQ (AllocationCounter::count.load(), probeBefore + 1) << "the counter must see allocations";
+            allocationsCounted = AllocationCounter::count.load() == probeBefore + 1;
         }
+       #if ! defined (__SANITIZE_THREAD__)
+        ASSERT_TRUE (allocationsCounted) << "the counter must see allocations";
+       #endif
 
         const auto before = AllocationCounter::count.load();
         int edits = 0;
@@ -309,6 +316,9 @@ namespace pvl::test
 
         player.detachFromAudioDevice();
         rig.manager.removeAudioCallback (&counting);
-        EXPECT_EQ (AllocationCounter::count.load() - before, 0);
+        if (allocationsCounted)
+        {
+            EXPECT_EQ (AllocationCounter::count.load() - before, 0);
+        }
     }
 }
