@@ -7,7 +7,7 @@ namespace pvl::test
         constexpr int sector = GPXFileSystem::sectorSize;
 
         /** A "BCFS" body of the given number of sectors, each filled with its own number. */
-        juce::MemoryBlock sectors (int count)
+        juce::MemoryBlock gpxSectors (int count)
         {
             juce::MemoryBlock body ((size_t) (count * sector), true);
 
@@ -17,7 +17,7 @@ namespace pvl::test
             return body;
         }
 
-        void makeEntry (juce::MemoryBlock& body, int at, const juce::String& name, int size, std::vector<int> list)
+        void gpxEntry (juce::MemoryBlock& body, int at, const juce::String& name, int size, std::vector<int> list)
         {
             std::memset (static_cast<char*> (body.getData()) + at * sector, 0, sector);
             putLittleEndian (body, (size_t) (at * sector), 2);
@@ -28,7 +28,7 @@ namespace pvl::test
                 putLittleEndian (body, (size_t) (at * sector) + 148 + 4 * k, list[k]);
         }
 
-        juce::MemoryBlock withMagic (const char* magic, const juce::MemoryBlock& body)
+        juce::MemoryBlock gpxWithMagic (const char* magic, const juce::MemoryBlock& body)
         {
             juce::MemoryBlock file (magic, 4);
             file.append (body.getData(), body.getSize());
@@ -41,7 +41,7 @@ namespace pvl::test
             std::unique_ptr<GPXFileSystem> fs;
         };
 
-        Loaded load (const juce::MemoryBlock& file)
+        Loaded gpxLoad (const juce::MemoryBlock& file)
         {
             Loaded result;
             result.fs = std::make_unique<GPXFileSystem> (std::make_shared<juce::MemoryInputStream> (file, true));
@@ -49,7 +49,7 @@ namespace pvl::test
             return result;
         }
 
-        std::vector<juce::uint8> unpackBits (const GpxBitWriter& w, bool& ok)
+        std::vector<juce::uint8> gpxUnpack (const GpxBitWriter& w, bool& ok)
         {
             juce::MemoryBlock packed;
             appendLittleEndian (packed, (juce::int32) (w.bytes.size() + 4));
@@ -60,7 +60,7 @@ namespace pvl::test
             return out;
         }
 
-        void literal (GpxBitWriter& w, std::initializer_list<int> bytes)
+        void gpxLiteral (GpxBitWriter& w, std::initializer_list<int> bytes)
         {
             w.bit (0);
             w.bitsReversed ((juce::uint32) bytes.size(), 2);
@@ -69,7 +69,7 @@ namespace pvl::test
                 w.bits ((juce::uint32) b, 8);
         }
 
-        void copy (GpxBitWriter& w, int width, int offset, int length)
+        void gpxCopy (GpxBitWriter& w, int width, int offset, int length)
         {
             w.bit (1);
             w.bits ((juce::uint32) width, 4);
@@ -81,11 +81,11 @@ namespace pvl::test
     //==============================================================================
     TEST (GPXFileSystem, SectorScanFollowsTheEntryLists)
     {
-        auto body = sectors (9);
-        makeEntry (body, 1, "score.gpif", 8192, { 3, 5 });
-        makeEntry (body, 4, "hidden", 1, { 7 });      // inside the first entry's span: never examined
-        makeEntry (body, 6, "second", 5000, { 7 });   // one sector for 5000 bytes: dropped
-        auto loaded = load (withMagic ("BCFS", body));
+        auto body = gpxSectors (9);
+        gpxEntry (body, 1, "score.gpif", 8192, { 3, 5 });
+        gpxEntry (body, 4, "hidden", 1, { 7 });      // inside the first entry's span: never examined
+        gpxEntry (body, 6, "second", 5000, { 7 });   // one sector for 5000 bytes: dropped
+        auto loaded = gpxLoad (gpxWithMagic ("BCFS", body));
 
         ASSERT_TRUE (loaded.ok);
         ASSERT_EQ (loaded.fs->getEntries().size(), 1u);
@@ -96,8 +96,8 @@ namespace pvl::test
         EXPECT_EQ ((int) entry.data[sector], 5);
 
         // With two sectors the 5000-byte entry is listed with all 8192 bytes.
-        makeEntry (body, 6, "second", 5000, { 7, 8 });
-        loaded = load (withMagic ("BCFS", body));
+        gpxEntry (body, 6, "second", 5000, { 7, 8 });
+        loaded = gpxLoad (gpxWithMagic ("BCFS", body));
         ASSERT_TRUE (loaded.ok);
         ASSERT_EQ (loaded.fs->getEntries().size(), 2u);
         EXPECT_EQ (loaded.fs->getEntries()[1]->data.getSize(), 8192u);
@@ -107,7 +107,7 @@ namespace pvl::test
     {
         const juce::String longName = juce::String::repeatedString ("n", 127);
         auto file = buildBcfs ({ { longName, textBlock ("x") }, { "score.gpif", textBlock ("<GPIF/>") } });
-        auto loaded = load (file);
+        auto loaded = gpxLoad (file);
         ASSERT_TRUE (loaded.ok);
         ASSERT_EQ (loaded.fs->getEntries().size(), 2u);
         EXPECT_EQ (loaded.fs->getEntries()[0]->name, longName);
@@ -119,7 +119,7 @@ namespace pvl::test
         EXPECT_EQ (loaded.fs->openFile ("other"), nullptr);
 
         // A short body holds no entry and loads with an empty list.
-        auto small = load (withMagic ("BCFS", juce::MemoryBlock (4099, true)));
+        auto small = gpxLoad (gpxWithMagic ("BCFS", juce::MemoryBlock (4099, true)));
         EXPECT_TRUE (small.ok);
         EXPECT_TRUE (small.fs->getEntries().empty());
     }
@@ -175,11 +175,11 @@ namespace pvl::test
         const std::vector<Case> cases {
             { "count bits 1,0 give one byte", [] (auto& w) { w.bit (0); w.bit (1); w.bit (0); w.bits ('a', 8); }, { 'a' } },
             { "count bits 0,1 give two", [] (auto& w) { w.bit (0); w.bit (0); w.bit (1); w.bits ('a', 8); w.bits ('b', 8); }, { 'a', 'b' } },
-            { "copy offset 2 length 5 appends 2", [] (auto& w) { literal (w, { 'a', 'b', 'c' }); copy (w, 3, 2, 5); }, { 'a', 'b', 'c', 'b', 'c' } },
-            { "copy reaching back its whole length", [] (auto& w) { literal (w, { 'x', 'y', 'z' }); copy (w, 4, 3, 3); copy (w, 4, 6, 6); },
+            { "copy offset 2 length 5 appends 2", [] (auto& w) { gpxLiteral (w, { 'a', 'b', 'c' }); gpxCopy (w, 3, 2, 5); }, { 'a', 'b', 'c', 'b', 'c' } },
+            { "copy reaching back its whole length", [] (auto& w) { gpxLiteral (w, { 'x', 'y', 'z' }); gpxCopy (w, 4, 3, 3); gpxCopy (w, 4, 6, 6); },
               { 'x', 'y', 'z', 'x', 'y', 'z', 'x', 'y', 'z', 'x', 'y', 'z' } },
-            { "zero padding appends nothing", [] (auto& w) { literal (w, { 'q' }); w.bit (0); w.bit (0); w.bit (0); }, { 'q' } },
-            { "offset 0 copies nothing", [] (auto& w) { literal (w, { 'q' }); copy (w, 2, 0, 3); }, { 'q' } },
+            { "zero padding appends nothing", [] (auto& w) { gpxLiteral (w, { 'q' }); w.bit (0); w.bit (0); w.bit (0); }, { 'q' } },
+            { "offset 0 copies nothing", [] (auto& w) { gpxLiteral (w, { 'q' }); gpxCopy (w, 2, 0, 3); }, { 'q' } },
         };
 
         for (const auto& c : cases)
@@ -187,7 +187,7 @@ namespace pvl::test
             GpxBitWriter w;
             c.write (w);
             bool ok = false;
-            const auto out = unpackBits (w, ok);
+            const auto out = gpxUnpack (w, ok);
             EXPECT_TRUE (ok) << c.what;
             EXPECT_EQ (out, c.expected) << c.what;
         }
@@ -204,8 +204,8 @@ namespace pvl::test
         const auto packed = encodeBcfz (plain);
         EXPECT_LT (packed.getSize(), plain.getSize() / 4);
 
-        auto a = load (plain);
-        auto b = load (packed);
+        auto a = gpxLoad (plain);
+        auto b = gpxLoad (packed);
         ASSERT_TRUE (a.ok);
         ASSERT_TRUE (b.ok);
         ASSERT_EQ (a.fs->getEntries().size(), 2u);
@@ -218,9 +218,9 @@ namespace pvl::test
         }
 
         // One inner level of packing is read; two are refused, as is an unknown inner magic.
-        EXPECT_TRUE (load (encodeBcfz (packed)).ok);
-        EXPECT_FALSE (load (encodeBcfz (encodeBcfz (packed))).ok);
-        EXPECT_FALSE (load (encodeBcfz (textBlock ("ABCD and more bytes"))).ok);
+        EXPECT_TRUE (gpxLoad (encodeBcfz (packed)).ok);
+        EXPECT_FALSE (gpxLoad (encodeBcfz (encodeBcfz (packed))).ok);
+        EXPECT_FALSE (gpxLoad (encodeBcfz (textBlock ("ABCD and more bytes"))).ok);
     }
 
     //==============================================================================
@@ -228,14 +228,14 @@ namespace pvl::test
     {
         auto bodyWith = [] (std::function<void (juce::MemoryBlock&)> edit)
         {
-            auto body = sectors (6);
+            auto body = gpxSectors (6);
             edit (body);
-            return withMagic ("BCFS", body);
+            return gpxWithMagic ("BCFS", body);
         };
 
         juce::MemoryBlock unterminated = bodyWith ([] (auto& body)
         {
-            makeEntry (body, 5, "x", 1, {});
+            gpxEntry (body, 5, "x", 1, {});
             for (size_t p = 5 * sector + 148; p + 4 <= body.getSize(); p += 4)
                 putLittleEndian (body, p, 2);
         });
@@ -244,37 +244,37 @@ namespace pvl::test
         {
             // An entry that lists one sector over and over asks for far more than the cap.
             juce::MemoryBlock body ((size_t) (4 * 1024 * 1024), true);
-            makeEntry (body, 1, "big", 1, {});
+            gpxEntry (body, 1, "big", 1, {});
             for (size_t p = sector + 148; p + 8 <= body.getSize(); p += 4)
                 putLittleEndian (body, p, 2);
-            repeated = withMagic ("BCFS", body);
+            repeated = gpxWithMagic ("BCFS", body);
         }
 
-        juce::MemoryBlock shortEntry = withMagic ("BCFS", sectors (1));
+        juce::MemoryBlock shortEntry = gpxWithMagic ("BCFS", gpxSectors (1));
         shortEntry.append ("\x02\0\0\0xxxxxxxx", 12);
 
         GpxBitWriter copyFirst;
-        copy (copyFirst, 3, 1, 1);
+        gpxCopy (copyFirst, 3, 1, 1);
         juce::MemoryBlock copyBeforeStart ("BCFZ", 4);
         appendLittleEndian (copyBeforeStart, 100);
         copyBeforeStart.append (copyFirst.bytes.data(), copyFirst.bytes.size());
 
         GpxBitWriter farBack;
-        literal (farBack, { 'B', 'C', 'F' });
-        literal (farBack, { 'S' });
-        copy (farBack, 4, 5, 2);
+        gpxLiteral (farBack, { 'B', 'C', 'F' });
+        gpxLiteral (farBack, { 'S' });
+        gpxCopy (farBack, 4, 5, 2);
         juce::MemoryBlock copyTooFar ("BCFZ", 4);
         appendLittleEndian (copyTooFar, 100);
         copyTooFar.append (farBack.bytes.data(), farBack.bytes.size());
 
         GpxBitWriter bomb;
-        literal (bomb, { 'B', 'C', 'F' });
-        literal (bomb, { 'S' });
+        gpxLiteral (bomb, { 'B', 'C', 'F' });
+        gpxLiteral (bomb, { 'S' });
 
         for (juce::int64 size = 4; size <= GPXFileSystem::maxUnpackedBytes;)
         {
             const auto n = (int) juce::jmin ((juce::int64) 0x7fff, size);
-            copy (bomb, 15, n, n);
+            gpxCopy (bomb, 15, n, n);
             size += n;
         }
 
@@ -283,10 +283,10 @@ namespace pvl::test
         overCap.append (bomb.bytes.data(), bomb.bytes.size());
 
         const std::vector<std::pair<const char*, juce::MemoryBlock>> cases {
-            { "sector beyond the end", bodyWith ([] (auto& body) { makeEntry (body, 1, "x", 1, { 9 }); }) },
-            { "negative sector", bodyWith ([] (auto& body) { makeEntry (body, 1, "x", 1, { -3 }); }) },
-            { "entry listing itself", bodyWith ([] (auto& body) { makeEntry (body, 2, "x", 1, { 2 }); }) },
-            { "entry listing an earlier sector", bodyWith ([] (auto& body) { makeEntry (body, 3, "x", 1, { 1 }); }) },
+            { "sector beyond the end", bodyWith ([] (auto& body) { gpxEntry (body, 1, "x", 1, { 9 }); }) },
+            { "negative sector", bodyWith ([] (auto& body) { gpxEntry (body, 1, "x", 1, { -3 }); }) },
+            { "entry listing itself", bodyWith ([] (auto& body) { gpxEntry (body, 2, "x", 1, { 2 }); }) },
+            { "entry listing an earlier sector", bodyWith ([] (auto& body) { gpxEntry (body, 3, "x", 1, { 1 }); }) },
             { "sector list without its end", unterminated },
             { "entry sector cut short", shortEntry },
             { "one sector listed past the cap", repeated },
@@ -298,7 +298,7 @@ namespace pvl::test
         for (const auto& [what, bytes] : cases)
         {
             const auto started = juce::Time::getMillisecondCounterHiRes();
-            EXPECT_FALSE (load (bytes).ok) << what;
+            EXPECT_FALSE (gpxLoad (bytes).ok) << what;
 
             GpFixture fx;
             EXPECT_EQ (gpxFailure (fx, bytes), "Unable to load GP document") << what;
