@@ -126,6 +126,9 @@ namespace pvl
         /** Drops the loaded bytes. */
         void releaseData();
 
+        /** The attached input (null when none is attached). */
+        const std::shared_ptr<juce::InputStream>& getInput() const noexcept     { return input; }
+
     private:
         juce::String readTextField (juce::int64 bytesToConsume, juce::int64 textLength, const juce::String& charset);
 

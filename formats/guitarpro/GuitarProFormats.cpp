@@ -6,12 +6,14 @@
 #include "formats/guitarpro/GP4OutputStream.h"
 #include "formats/guitarpro/GP5InputStream.h"
 #include "formats/guitarpro/GP5OutputStream.h"
+#include "formats/guitarpro/GPXInputStream.h"
 #include "score/doc/FileFormatManager.h"
 
 namespace pvl
 {
     void GuitarProFormats::registerFormats (FileFormatManager& registry)
     {
+        registry.addReader (std::make_shared<GPXInputStream>());
         registry.addReader (std::make_shared<GP5InputStream>());
         registry.addReader (std::make_shared<GP4InputStream>());
         registry.addReader (std::make_shared<GP3InputStream>());

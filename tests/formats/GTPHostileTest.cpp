@@ -170,7 +170,7 @@ namespace pvl::test
         for (auto& w : registry.getWriters())
             writers.add (w->getFileFormat().getName());
 
-        EXPECT_EQ (readers.joinIntoString (","), "doc template,Quendra Sarn song,GuitarPro 5,GuitarPro 4,GuitarPro 3");
+        EXPECT_EQ (readers.joinIntoString (","), "doc template,Quendra Sarn song,GuitarPro 6,GuitarPro 5,GuitarPro 4,GuitarPro 3");
         EXPECT_EQ (writers.joinIntoString (","), "Quendra Sarn song,GuitarPro 5,GuitarPro 4,GuitarPro 3");
 
         GpSongFixture builder (*fx.factory);
