@@ -49,48 +49,40 @@ namespace
         state.SetBytesProcessed ((std::int64_t) state.iterations() * (std::int64_t) bytes);
     }
 
-    void convert (benchmark::State& state, int from, int to)
+    /** Times the operation on a fresh copy of the source each time (the copying is not timed);
+        answers the last result. */
+    template <typename Operation>
+    kvn::Image timeOnCopies (benchmark::State& state, const kvn::Image& source, Operation operation)
     {
-        const kvn::Image source = makeImage (from);
         kvn::Image work;
         for (auto _ : state)
         {
             state.PauseTiming();
             work = source;
             state.ResumeTiming();
-            work.convertToFormat (to);
+            operation (work);
             benchmark::DoNotOptimize (work.getData());
         }
+        return work;
+    }
+
+    void convert (benchmark::State& state, int from, int to)
+    {
+        const auto work = timeOnCopies (state, makeImage (from), [to] (kvn::Image& image) { image.convertToFormat (to); });
         state.SetBytesProcessed ((std::int64_t) state.iterations() * (std::int64_t) work.getSize());
     }
 
     void mipmaps (benchmark::State& state, int format)
     {
         const kvn::Image source = makeImage (format);
-        kvn::Image work;
-        for (auto _ : state)
-        {
-            state.PauseTiming();
-            work = source;
-            state.ResumeTiming();
-            work.createMipmaps();
-            benchmark::DoNotOptimize (work.getData());
-        }
+        timeOnCopies (state, source, [] (kvn::Image& image) { image.createMipmaps(); });
         state.SetBytesProcessed ((std::int64_t) state.iterations() * (std::int64_t) source.getSize());
     }
 
     void resize (benchmark::State& state, int format)
     {
         const kvn::Image source = makeImage (format);
-        kvn::Image work;
-        for (auto _ : state)
-        {
-            state.PauseTiming();
-            work = source;
-            state.ResumeTiming();
-            work.resize (1000, 1000);
-            benchmark::DoNotOptimize (work.getData());
-        }
+        timeOnCopies (state, source, [] (kvn::Image& image) { image.resize (1000, 1000); });
         state.SetBytesProcessed ((std::int64_t) state.iterations() * (std::int64_t) source.getSize());
     }
 

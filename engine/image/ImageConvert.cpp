@@ -838,6 +838,30 @@ namespace kvn
             return (unsigned) ((float) a * scale + 0.5f);
         }
 
+        /** Writes a colour block: two 16-bit end points, then 16 two-bit indices, each the map's
+            entry for the matching three-bit index of a channel block. */
+        void writeColourBlock (unsigned char* b, unsigned c0, unsigned c1, std::uint64_t indices, const unsigned* map) noexcept
+        {
+            std::uint32_t out = 0;
+            for (int k = 0; k < 16; ++k)
+                out |= map[(indices >> (3 * k)) & 7] << (2 * k);
+            writeWord16 (b, c0);
+            writeWord16 (b + 2, c1);
+            writeWord32 (b + 4, out);
+        }
+
+        /** Writes a channel block: two 8-bit end points, then 16 three-bit indices, each the map's
+            entry for the matching two-bit index of a colour block. */
+        void writeChannelBlock (unsigned char* b, unsigned a0, unsigned a1, std::uint32_t indices, const unsigned* map) noexcept
+        {
+            std::uint64_t out = 0;
+            for (int k = 0; k < 16; ++k)
+                out |= (std::uint64_t) map[(indices >> (2 * k)) & 3] << (3 * k);
+            b[0] = (unsigned char) a0;
+            b[1] = (unsigned char) a1;
+            writeBits48 (b + 2, out);
+        }
+
         template <typename Transcode>
         void forEachBlock (unsigned char* blocks, std::size_t size, int stride, Transcode transcode)
         {
@@ -873,12 +897,7 @@ namespace kvn
             }
             if (c0 == c1)
                 c0 += 1;
-            std::uint32_t out = 0;
-            for (int k = 0; k < 16; ++k)
-                out |= map[(indices >> (3 * k)) & 7] << (2 * k);
-            writeWord16 (b, c0);
-            writeWord16 (b + 2, c1);
-            writeWord32 (b + 4, out);
+            writeColourBlock (b, c0, c1, indices, map);
         });
     }
 
@@ -894,12 +913,7 @@ namespace kvn
             static const unsigned mapThree[4] = { 1, 0, 4, 4 };
             const bool four = c0 > c1;
             const unsigned* map = four ? mapFour : mapThree;
-            std::uint64_t out = 0;
-            for (int k = 0; k < 16; ++k)
-                out |= (std::uint64_t) map[(indices >> (2 * k)) & 3] << (3 * k);
-            b[0] = (unsigned char) (four ? g0 : g1);
-            b[1] = (unsigned char) (four ? g1 : g0);
-            writeBits48 (b + 2, out);
+            writeChannelBlock (b, four ? g0 : g1, four ? g1 : g0, indices, map);
         });
     }
 
@@ -916,12 +930,7 @@ namespace kvn
             const unsigned c0 = scaleRound (down ? a0 : a1, s31) << 5;
             const unsigned c1 = scaleRound (down ? a1 : a0, s63) << 5;
             const unsigned* map = down ? mapDown : mapUp;
-            std::uint32_t out = 0;
-            for (int k = 0; k < 16; ++k)
-                out |= map[(indices >> (3 * k)) & 7] << (2 * k);
-            writeWord16 (b, c0);
-            writeWord16 (b + 2, c1);
-            writeWord32 (b + 4, out);
+            writeColourBlock (b, c0, c1, indices, map);
         });
     }
 
@@ -935,12 +944,7 @@ namespace kvn
             static const unsigned mapFlag[4] = { 0, 0, 0, 1 };
             static const unsigned mapPlain[4] = { 0, 3, 5, 1 };
             const unsigned* map = (c0 & 0x8000) != 0 ? mapFlag : mapPlain;
-            std::uint64_t out = 0;
-            for (int k = 0; k < 16; ++k)
-                out |= (std::uint64_t) map[(indices >> (2 * k)) & 3] << (3 * k);
-            b[0] = (unsigned char) (((c0 >> 5) & 31u) * 255u / 31u);
-            b[1] = (unsigned char) (((c1 >> 5) & 63u) * 255u / 63u);
-            writeBits48 (b + 2, out);
+            writeChannelBlock (b, ((c0 >> 5) & 31u) * 255u / 31u, ((c1 >> 5) & 63u) * 255u / 63u, indices, map);
         });
     }
 }

@@ -195,6 +195,22 @@ namespace kvn
             errors inside it name the right position. */
         int parseAt (const char* text, int offset, NameSpace* ns);
 
+        /** Runs fn with the text base moved to offset, and puts the old base back however fn
+            ends, so that errors inside it name the right position. */
+        template <typename Fn>
+        decltype (auto) atTextBase (int offset, Fn&& fn)
+        {
+            struct Restore
+            {
+                int& base;
+                const int saved;
+                ~Restore()                                  { base = saved; }
+            } restore { textBase, textBase };
+
+            textBase = offset;
+            return fn();
+        }
+
         void parse_prototype (int pass, const char* text, NameSpace* ns);
         int parse_user_class_prototype (const char* name, const char* base, const char* body, NameSpace* ns);
         void parse_user_class_constructor (int classId, const char* args, NameSpace* ns);

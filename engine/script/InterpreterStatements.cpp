@@ -239,21 +239,7 @@ namespace kvn
 
     int Interpreter::parseAt (const char* text, int offset, NameSpace* ns)
     {
-        const int saved = textBase;
-        textBase = offset;
-
-        try
-        {
-            const int n = parse (text, ns);
-            textBase = saved;
-            return n;
-        }
-        catch (...)
-        {
-            // The position of the failing statement stays for the report.
-            textBase = saved;
-            throw;
-        }
+        return atTextBase (offset, [&] { return parse (text, ns); });
     }
 
     int Interpreter::parse (const char* text, NameSpace* ns)
@@ -368,20 +354,10 @@ namespace kvn
                         pos += Parser::readBlock (text + pos, body, '{', '}');
                         Str full (prefix);
                         full.append (body);
-                        const int saved = textBase;
-                        textBase = base + bodyStart - prefix.size();
-
-                        try
+                        atTextBase (base + bodyStart - prefix.size(), [&]
                         {
                             parse_function_prototype (fname.get(), args.get(), full.get(), ns);
-                        }
-                        catch (...)
-                        {
-                            textBase = saved;
-                            throw;
-                        }
-
-                        textBase = saved;
+                        });
                     }
                     else
                     {
@@ -414,20 +390,10 @@ namespace kvn
                     const int bodyStart = pos + 1;
                     pos += Parser::readBlock (text + pos, body, '{', '}');
                     pos += Parser::expectSymbol (text + pos, ';');
-                    const int saved = textBase;
-                    textBase = base + bodyStart;
-
-                    try
+                    atTextBase (base + bodyStart, [&]
                     {
                         parse_user_class_prototype (className.get(), baseText, body.get(), ns);
-                    }
-                    catch (...)
-                    {
-                        textBase = saved;
-                        throw;
-                    }
-
-                    textBase = saved;
+                    });
                 }
                 else
                 {
@@ -526,20 +492,10 @@ namespace kvn
                     Str body;
                     const int bodyStart = pos + 1;
                     pos += Parser::readBlock (text + pos, body, '{', '}');
-                    const int saved = textBase;
-                    textBase = base + bodyStart;
-
-                    try
+                    atTextBase (base + bodyStart, [&]
                     {
                         parse_function_prototype (second.get(), args.get(), body.get(), ns);
-                    }
-                    catch (...)
-                    {
-                        textBase = saved;
-                        throw;
-                    }
-
-                    textBase = saved;
+                    });
                 }
                 else
                 {
@@ -740,20 +696,10 @@ namespace kvn
             {
                 if (is (k.word))
                 {
-                    const int saved = textBase;
-                    textBase = base + pos;
-
-                    try
+                    atTextBase (base + pos, [&]
                     {
                         pos += (this->*k.compile) (text + pos, new NameSpace (ns, nullptr));
-                    }
-                    catch (...)
-                    {
-                        textBase = saved;
-                        throw;
-                    }
-
-                    textBase = saved;
+                    });
                     done = true;
                     break;
                 }
@@ -764,20 +710,10 @@ namespace kvn
 
             if (is ("foreach") || is ("foreachkey"))
             {
-                const int saved = textBase;
-                textBase = base + pos;
-
-                try
+                atTextBase (base + pos, [&]
                 {
                     pos += parse_for_each (text + pos, new NameSpace (ns, nullptr), is ("foreachkey") ? 1 : 0);
-                }
-                catch (...)
-                {
-                    textBase = saved;
-                    throw;
-                }
-
-                textBase = saved;
+                });
                 continue;
             }
 
@@ -1336,21 +1272,11 @@ namespace kvn
 
         if (beginsWithWord (e, "if"))
         {
-            const int saved = textBase;
-            textBase += elseStart + 2;
-            NestingGuard guard (*this);
-
-            try
+            atTextBase (textBase + elseStart + 2, [&]
             {
+                NestingGuard guard (*this);
                 parse_if (e + 2, new NameSpace (ns, nullptr));
-            }
-            catch (...)
-            {
-                textBase = saved;
-                throw;
-            }
-
-            textBase = saved;
+            });
         }
         else
         {

@@ -74,16 +74,22 @@ namespace pvl
         s = nullptr;
     }
 
+    void SfVoice::send (const SfRenderEvent& e) noexcept
+    {
+        // Applied at once when this thread may touch the render record, queued for the render thread otherwise.
+        if (canAccessRender != 0)
+            synth->queue->apply (e);
+        else
+            synth->queue->submit (e);
+    }
+
     void SfVoice::sendFloat (int op, float value) noexcept
     {
         SfRenderEvent e;
         e.op = (SfRenderOp) op;
         e.target = render;
         e.reals[0] = value;
-        if (canAccessRender != 0)
-            synth->queue->apply (e);
-        else
-            synth->queue->submit (e);
+        send (e);
     }
 
     void SfVoice::sendInt (int op, int value) noexcept
@@ -92,10 +98,7 @@ namespace pvl
         e.op = (SfRenderOp) op;
         e.target = render;
         e.intValue = value;
-        if (canAccessRender != 0)
-            synth->queue->apply (e);
-        else
-            synth->queue->submit (e);
+        send (e);
     }
 
     void SfVoice::sendBuffer (int op, int index, float value) noexcept
@@ -105,10 +108,7 @@ namespace pvl
         e.target = render;
         e.intValue = index;
         e.reals[0] = value;
-        if (canAccessRender != 0)
-            synth->queue->apply (e);
-        else
-            synth->queue->submit (e);
+        send (e);
     }
 
     void SfVoice::sendEnvelope (int envelope, int section, uint32_t count, float coeff, float incr, float min, float max) noexcept
@@ -164,10 +164,7 @@ namespace pvl
             e.op = SfRenderOp::setSample;
             e.target = render;
             e.pointer = s;
-            if (canAccessRender != 0)
-                synth->queue->apply (e);
-            else
-                synth->queue->submit (e);
+            send (e);
         }
         s->voiceCount.fetch_add (1);
         sample = s;

@@ -7,6 +7,7 @@ namespace pvl
 {
     struct SfSynth;
     struct SfChannel;
+    struct SfRenderEvent;
     class SoundFontSample;
 
     /** The control-side half of one sounding note: the note's generators and modulators,
@@ -84,6 +85,7 @@ namespace pvl
         void swapRecords() noexcept;
         void dropSample (SoundFontSample*& s) noexcept;
         void sendEnvelope (int envelope, int section, uint32_t count, float coeff, float incr, float min, float max) noexcept;
+        void send (const SfRenderEvent& e) noexcept;
         void sendFloat (int op, float value) noexcept;
         void sendInt (int op, int value) noexcept;
         void sendBuffer (int op, int index, float value) noexcept;

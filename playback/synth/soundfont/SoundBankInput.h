@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace pvl
 {
@@ -59,6 +61,39 @@ namespace pvl
         }
 
         int64_t bytesLeft() const        { return std::max<int64_t> (0, stream.getTotalLength() - stream.getPosition()); }
+
+        /** Reads the zones of a preset or an instrument: the global zone when hasGlobal is set,
+            then a count (at most maxZones) of zones; each zone is its name followed by what the
+            zone's own readFromBank reads. */
+        template <typename Zone, typename Samples>
+        bool readZones (const Samples& samples, bool hasGlobal, int maxZones,
+                        std::unique_ptr<Zone>& globalZone, std::vector<std::unique_ptr<Zone>>& zones)
+        {
+            if (hasGlobal)
+            {
+                juce::String zoneName;
+                if (! readString (zoneName))
+                    return false;
+                globalZone = std::make_unique<Zone> (zoneName);
+                if (! globalZone->readFromBank (stream, samples))
+                    return false;
+            }
+            int32_t count = 0;
+            if (! readInt (count) || count < 0 || count > maxZones || count > bytesLeft())
+                return false;
+            zones.reserve ((size_t) count);
+            for (int i = 0; i < count; ++i)
+            {
+                juce::String zoneName;
+                if (! readString (zoneName))
+                    return false;
+                auto zone = std::make_unique<Zone> (zoneName);
+                if (! zone->readFromBank (stream, samples))
+                    return false;
+                zones.push_back (std::move (zone));
+            }
+            return true;
+        }
 
         /** Inflates a zlib stream into exactly `size` bytes; false on any other length. */
         static bool inflateExactly (const juce::MemoryBlock& packed, void* dest, size_t size)

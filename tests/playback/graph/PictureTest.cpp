@@ -9,6 +9,7 @@
 #include "playback/graph/PluginParamEditor.h"
 #include "playback/graph/PluginSettings.h"
 #include "ui/DarkGrayLookAndFeel.h"
+#include "support/GoldenPicture.h"
 #include "ui/StandardLookAndFeel.h"
 
 #include <gtest/gtest.h>
@@ -17,72 +18,11 @@ namespace pvl::test
 {
     namespace
     {
-        constexpr int pictureTolerance = 12;
-        constexpr double maxDifferingShare = 0.004;
-
-        juce::File findPictureFolder()
-        {
-            for (auto dir = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
-                 dir.exists() && ! dir.isRoot(); dir = dir.getParentDirectory())
-            {
-                const auto candidate = dir.getChildFile ("tests/playback/graph/golden");
-
-                if (candidate.isDirectory())
-                    return candidate;
-            }
-
-            return {};
-        }
-
-        bool writePng (const juce::Image& image, const juce::File& file)
-        {
-            file.getParentDirectory().createDirectory();
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
-        }
-
         /** Compares with the committed picture tests/playback/graph/golden/NAME.png; with
             PVL_UPDATE_GOLDENS=1 it writes the picture instead. */
         ::testing::AssertionResult matchesPicture (const juce::Image& image, const juce::String& name)
         {
-            const auto folder = findPictureFolder();
-
-            if (folder == juce::File())
-                return ::testing::AssertionFailure() << "no golden folder";
-
-            const auto file = folder.getChildFile (name + ".png");
-
-            if (juce::SystemStats::getEnvironmentVariable ("PVL_UPDATE_GOLDENS", {}) == "1")
-                return writePng (image, file) ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "cannot write";
-
-            const auto golden = juce::ImageFileFormat::loadFrom (file).convertedToFormat (juce::Image::ARGB);
-
-            if (! golden.isValid() || golden.getWidth() != image.getWidth() || golden.getHeight() != image.getHeight())
-            {
-                writePng (image, juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("graph-picture-failures").getChildFile (name + ".png"));
-                return ::testing::AssertionFailure() << name << ": missing golden or other size";
-            }
-
-            int differing = 0;
-
-            for (int y = 0; y < image.getHeight(); ++y)
-                for (int x = 0; x < image.getWidth(); ++x)
-                {
-                    const auto a = image.getPixelAt (x, y), b = golden.getPixelAt (x, y);
-
-                    if (std::abs (a.getRed() - b.getRed()) > pictureTolerance || std::abs (a.getGreen() - b.getGreen()) > pictureTolerance
-                        || std::abs (a.getBlue() - b.getBlue()) > pictureTolerance || std::abs (a.getAlpha() - b.getAlpha()) > pictureTolerance)
-                        ++differing;
-                }
-
-            if (differing > maxDifferingShare * image.getWidth() * image.getHeight())
-            {
-                writePng (image, juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("graph-picture-failures").getChildFile (name + ".png"));
-                return ::testing::AssertionFailure() << name << ": " << differing << " pixels differ";
-            }
-
-            return ::testing::AssertionSuccess();
+            return picture::matchesGolden (image, name, { "tests/playback/graph/golden", "graph-picture-failures", 12, 0.004 });
         }
 
         juce::Image snapshot (juce::Component& c, juce::Colour background)

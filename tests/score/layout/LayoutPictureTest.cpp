@@ -4,6 +4,7 @@
 #include "score/model/Lyric.h"
 #include "score/model/NoteEffect.h"
 #include "score/model/ScoreText.h"
+#include "support/GoldenPicture.h"
 
 using namespace pvl;
 using namespace pvl::test;
@@ -71,66 +72,9 @@ namespace
         f.track (1).getLyric().setText ("one two three four five six");
     }
 
-    juce::File findGoldenFolder()
-    {
-        for (auto dir = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
-             dir.exists() && ! dir.isRoot(); dir = dir.getParentDirectory())
-        {
-            const auto candidate = dir.getChildFile ("tests/score/layout/golden");
-            if (candidate.isDirectory())
-                return candidate;
-        }
-        return {};
-    }
-
-    bool writePng (const juce::Image& image, const juce::File& file)
-    {
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
-    }
-
     ::testing::AssertionResult matchesGolden (const juce::Image& image, const juce::String& name)
     {
-        constexpr int tolerance = 12;
-        constexpr double maxDifferingShare = 0.002;
-        const auto folder = findGoldenFolder();
-        if (folder == juce::File())
-            return ::testing::AssertionFailure() << "no tests/score/layout/golden folder found";
-
-        const auto goldenFile = folder.getChildFile (name + ".png");
-        if (juce::SystemStats::getEnvironmentVariable ("PVL_UPDATE_GOLDENS", {}) == "1")
-            return writePng (image, goldenFile) ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "cannot write " << name;
-
-        const auto golden = juce::ImageFileFormat::loadFrom (goldenFile).convertedToFormat (juce::Image::ARGB);
-        const auto failureFile = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                     .getSiblingFile ("layout-golden-failures").getChildFile (name + ".png");
-
-        if (! golden.isValid() || golden.getBounds() != image.getBounds())
-        {
-            failureFile.getParentDirectory().createDirectory();
-            writePng (image, failureFile);
-            return ::testing::AssertionFailure() << name << ": golden missing or of another size (PVL_UPDATE_GOLDENS=1 writes it)";
-        }
-
-        int differing = 0;
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-            {
-                const auto a = image.getPixelAt (x, y), b = golden.getPixelAt (x, y);
-                const auto delta = juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
-                                               std::abs (a.getBlue() - b.getBlue()), std::abs (a.getAlpha() - b.getAlpha()));
-                differing += delta > tolerance ? 1 : 0;
-            }
-
-        if ((double) differing > maxDifferingShare * image.getWidth() * image.getHeight())
-        {
-            failureFile.getParentDirectory().createDirectory();
-            writePng (image, failureFile);
-            return ::testing::AssertionFailure() << name << ": " << differing << " pixels differ; see " << failureFile.getFullPathName();
-        }
-
-        return ::testing::AssertionSuccess();
+        return picture::matchesGolden (image, name, { "tests/score/layout/golden", "layout-golden-failures" });
     }
 
     /** Draws the song in a layout: the vertical one into a page 900 pixels wide (at 100 %), the

@@ -1,5 +1,7 @@
 #include "GlyphTable.h"
 
+#include "support/GoldenPicture.h"
+
 namespace pvl::test::painter
 {
     namespace
@@ -154,78 +156,8 @@ namespace pvl::test::painter
     }
 
     //==============================================================================
-    namespace
-    {
-        juce::File findGoldenFolder()
-        {
-            for (auto dir = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
-                 dir.exists() && ! dir.isRoot(); dir = dir.getParentDirectory())
-            {
-                const auto candidate = dir.getChildFile ("tests/score/views/painter/golden");
-
-                if (candidate.isDirectory())
-                    return candidate;
-            }
-
-            return {};
-        }
-
-        bool writePng (const juce::Image& image, const juce::File& file)
-        {
-            file.getParentDirectory().createDirectory();
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
-        }
-    }
-
     ::testing::AssertionResult matchesGolden (const juce::Image& image, const juce::String& name)
     {
-        constexpr int tolerance = 12;               // antialiasing may differ by a few levels
-        constexpr double maxDifferingShare = 0.002;
-
-        const auto folder = findGoldenFolder();
-
-        if (folder == juce::File())
-            return ::testing::AssertionFailure() << "no tests/score/views/painter/golden folder found";
-
-        const auto goldenFile = folder.getChildFile (name + ".png");
-
-        if (juce::SystemStats::getEnvironmentVariable ("PVL_UPDATE_GOLDENS", {}) == "1")
-            return writePng (image, goldenFile) ? ::testing::AssertionSuccess()
-                                                : ::testing::AssertionFailure() << "could not write " << goldenFile.getFullPathName();
-
-        const auto failureFile = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                     .getSiblingFile ("painter-golden-failures").getChildFile (name + ".png");
-        const auto golden = juce::ImageFileFormat::loadFrom (goldenFile).convertedToFormat (juce::Image::ARGB);
-
-        if (! golden.isValid() || golden.getBounds() != image.getBounds())
-        {
-            writePng (image, failureFile);
-            return ::testing::AssertionFailure() << "golden picture " << goldenFile.getFullPathName()
-                                                 << " missing or of another size (PVL_UPDATE_GOLDENS=1 writes it)";
-        }
-
-        int differing = 0;
-
-        for (int y = 0; y < image.getHeight(); ++y)
-        {
-            for (int x = 0; x < image.getWidth(); ++x)
-            {
-                const auto a = image.getPixelAt (x, y), b = golden.getPixelAt (x, y);
-                const auto delta = juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
-                                               std::abs (a.getBlue() - b.getBlue()), std::abs (a.getAlpha() - b.getAlpha()));
-                differing += delta > tolerance ? 1 : 0;
-            }
-        }
-
-        if ((double) differing > maxDifferingShare * image.getWidth() * image.getHeight())
-        {
-            writePng (image, failureFile);
-            return ::testing::AssertionFailure() << name << ": " << differing << " pixels differ; picture written to "
-                                                 << failureFile.getFullPathName();
-        }
-
-        return ::testing::AssertionSuccess();
+        return picture::matchesGolden (image, name, { "tests/score/views/painter/golden", "painter-golden-failures" });
     }
 }
