@@ -6,6 +6,7 @@
 #include "playback/graph/InternalPluginPanel.h"
 #include "playback/graph/MidiInputPlugin.h"
 #include "playback/graph/MidiInputPluginEditor.h"
+#include "playback/graph/PluginParamEditor.h"
 #include "playback/graph/PluginSettings.h"
 #include "ui/DarkGrayLookAndFeel.h"
 #include "ui/StandardLookAndFeel.h"
