@@ -95,6 +95,8 @@ namespace pvl
 
     void MidiSequenceParser::measureStarted (ScoreTrack&, int, int, juce::int64) {}
 
+    int MidiSequenceParser::getTrackId (const ScoreTrack& track) const     { return track.getChannelId(); }
+
     int MidiSequenceParser::tempoToMicroseconds (int bpm, int percent) noexcept
     {
         const auto tempo = std::max (1, bpm);
@@ -138,11 +140,13 @@ namespace pvl
             {
                 for (auto& t : song->getScoreTracks())
                 {
-                    if (t == nullptr)
+                    auto* scoreTrack = dynamic_cast<ScoreTrack*> (t.get());
+
+                    if (scoreTrack == nullptr)
                         continue;
 
                     const auto tick = (juce::int64) tickOffset + quarterTicks;
-                    const auto id = t->getChannelId();
+                    const auto id = getTrackId (*scoreTrack);
                     handler.controller (tick, id, 101, 0);
                     handler.controller (tick, id, 100, 0);
                     handler.controller (tick, id, 6, 12);
@@ -170,7 +174,7 @@ namespace pvl
         if (track == nullptr)
             return;
 
-        TrackPass pass { handler, played, *track, track->getChannelId(), track->getBank() == 128 };
+        TrackPass pass { handler, played, *track, getTrackId (*track), track->getBank() == 128 };
 
         handler.pitchBend ((juce::int64) tickOffset + quarterTicks, pass.id, 64, -1, false);
 

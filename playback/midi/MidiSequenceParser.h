@@ -61,6 +61,9 @@ namespace pvl
         /** The played measures: header index and tick shift of every playing, in order. */
         PlayedList buildPlayedList() const;
 
+        /** The id under which a track's events are reported: its track channel id here. */
+        virtual int getTrackId (const ScoreTrack& track) const;
+
         /** Called before each measure of each track; nothing here. */
         virtual void measureStarted (ScoreTrack& track, int headerIndex, int previousHeaderIndex, juce::int64 tickShift);
 
