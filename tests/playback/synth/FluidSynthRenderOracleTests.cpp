@@ -14,10 +14,10 @@ namespace pvl
         constexpr double noteSeconds = 0.5;
         constexpr double slotSeconds = 0.9;
 
-        struct Note { int channel, program, key, velocity; };
+        struct OracleNote { int channel, program, key, velocity; };
 
         /** Single notes one slot apart, each after its program change. */
-        juce::MidiMessageSequence makeSequence (const std::vector<Note>& notes)
+        juce::MidiMessageSequence makeSequence (const std::vector<OracleNote>& notes)
         {
             juce::MidiMessageSequence seq;
             for (size_t i = 0; i < notes.size(); ++i)
@@ -148,7 +148,7 @@ namespace pvl
         if (! juce::File (sf2).existsAsFile() || juce::File ("/usr/bin/fluidsynth").existsAsFile() == false)
             GTEST_SKIP() << "timgm6mb-soundfont or fluidsynth is not installed";
 
-        std::vector<Note> notes;
+        std::vector<OracleNote> notes;
         for (int program : { 0, 24, 25, 27, 29, 33, 40, 48, 56, 73, 80, 89 })
             for (int key : { 45, 60, 72 })
                 for (int velocity : { 40, 127 })

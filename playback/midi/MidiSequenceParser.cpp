@@ -1,0 +1,805 @@
+#include "playback/midi/MidiSequenceParser.h"
+
+#include "score/model/Beat.h"
+#include "score/model/EffectBend.h"
+#include "score/model/EffectGrace.h"
+#include "score/model/EffectHarmonic.h"
+#include "score/model/EffectTremoloBar.h"
+#include "score/model/EffectTremoloPicking.h"
+#include "score/model/EffectTrill.h"
+#include "score/model/InstrString.h"
+#include "score/model/Measure.h"
+#include "score/model/MeasureHeader.h"
+#include "score/model/MidiRepeatController.h"
+#include "score/model/Note.h"
+#include "score/model/NoteEffect.h"
+#include "score/model/ScoreTrack.h"
+#include "score/model/Song.h"
+#include "score/model/Stroke.h"
+#include "score/model/Tempo.h"
+#include "score/model/TimeSignature.h"
+#include "score/model/Track.h"
+#include "score/model/Voice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pvl
+{
+    namespace
+    {
+        constexpr juce::int64 quarterTicks = 960;
+
+        // Natural harmonics: fret class -> semitones above the open string.
+        constexpr int harmonicTable[6][2] = { { 12, 12 }, { 9, 28 }, { 5, 24 }, { 7, 19 }, { 4, 28 }, { 3, 31 } };
+
+        int clamp7 (juce::int64 v) noexcept     { return (int) juce::jlimit<juce::int64> (0, 127, v); }
+
+        bool isPlayableVoice (const Beat& beat)
+        {
+            auto* voice = beat.getVoice();
+            return voice != nullptr && ! voice->isEmpty();
+        }
+
+        int openPitch (const ScoreTrack& track, int stringNumber)
+        {
+            for (auto& s : track.getStrings())
+                if (s != nullptr && s->getNumber() == stringNumber)
+                    return s->getTuning();
+
+            return 0;
+        }
+
+        bool isPlainValue (const Beat& beat, int value)
+        {
+            const auto& d = beat.getDuration();
+            return d.getValue() == value && ! d.isDotted() && ! d.isDoubleDotted() && d.getDivisionType().isNormal();
+        }
+
+        Note* noteOnString (const Beat& beat, int stringNumber)
+        {
+            if (auto* voice = beat.getVoice())
+                for (auto& n : voice->getNotes())
+                    if (n != nullptr && n->getString() == stringNumber)
+                        return n.get();
+
+            return nullptr;
+        }
+    }
+
+    struct MidiSequenceParser::TrackPass
+    {
+        MidiSequenceHandler& handler;
+        const PlayedList& played;
+        ScoreTrack& track;
+        int id = 0;
+        bool percussion = false;
+
+        Measure* measureAt (int position) const
+        {
+            if (! juce::isPositiveAndBelow (position, (int) played.size()))
+                return nullptr;
+
+            return track.getMeasure (played[(size_t) position]->headerIndex).get();
+        }
+    };
+
+    MidiSequenceParser::MidiSequenceParser (std::shared_ptr<Song> s, std::shared_ptr<void> ctx, int f,
+                                            std::shared_ptr<ScoreTrack> only)
+        : song (std::move (s)), context (std::move (ctx)), flags (f), onlyTrack (std::move (only)),
+          tickOffset ((f & startAtZero) != 0 ? -960 : 0)
+    {
+    }
+
+    MidiSequenceParser::~MidiSequenceParser() = default;
+
+    void MidiSequenceParser::measureStarted (ScoreTrack&, int, int, juce::int64) {}
+
+    int MidiSequenceParser::getTrackId (const ScoreTrack& track) const     { return track.getChannelId(); }
+
+    int MidiSequenceParser::tempoToMicroseconds (int bpm, int percent) noexcept
+    {
+        const auto tempo = std::max (1, bpm);
+        const auto rate = std::max (1, percent);
+        const auto micros = (juce::int64) (60.0 / tempo * 100000000.0 / rate);
+        return (int) juce::jlimit<juce::int64> (1, 0xffffff, micros);
+    }
+
+    //==============================================================================
+    MidiSequenceParser::PlayedList MidiSequenceParser::buildPlayedList() const
+    {
+        PlayedList list;
+
+        if (song == nullptr || song->countMeasureHeaders() == 0)
+            return list;
+
+        MidiRepeatController walk (*song, loopFirstMeasure, loopLastMeasure);
+
+        while (! walk.isFinished())
+        {
+            const auto index = walk.getCursor();
+            const auto shift = walk.getTickShift();
+            walk.advance();
+
+            if (walk.isPlayed())
+                list.push_back (std::make_shared<MidiMeasureHelper> (MidiMeasureHelper { index, shift }));
+        }
+
+        return list;
+    }
+
+    void MidiSequenceParser::parse (MidiSequenceHandler& handler)
+    {
+        tempoTrackId = 0;
+
+        if (song != nullptr)
+        {
+            const auto played = buildPlayedList();
+
+            if ((flags & pitchBendRangeSetup) != 0)
+            {
+                for (auto& t : song->getScoreTracks())
+                {
+                    auto* scoreTrack = dynamic_cast<ScoreTrack*> (t.get());
+
+                    if (scoreTrack == nullptr)
+                        continue;
+
+                    const auto tick = (juce::int64) tickOffset + quarterTicks;
+                    const auto id = getTrackId (*scoreTrack);
+                    handler.controller (tick, id, 101, 0);
+                    handler.controller (tick, id, 100, 0);
+                    handler.controller (tick, id, 6, 12);
+                    handler.controller (tick, id, 38, 0);
+                }
+            }
+
+            firstTrackDone = false;
+
+            for (auto& t : song->getScoreTracks())
+            {
+                auto* scoreTrack = dynamic_cast<ScoreTrack*> (t.get());
+
+                if (scoreTrack != nullptr && (onlyTrack == nullptr || onlyTrack.get() == scoreTrack))
+                    emitTrack (handler, played, scoreTrack);
+            }
+        }
+
+        handler.finish();
+    }
+
+    //==============================================================================
+    void MidiSequenceParser::emitTrack (MidiSequenceHandler& handler, const PlayedList& played, ScoreTrack* track)
+    {
+        if (track == nullptr)
+            return;
+
+        TrackPass pass { handler, played, *track, getTrackId (*track), track->getBank() == 128 };
+
+        handler.pitchBend ((juce::int64) tickOffset + quarterTicks, pass.id, 64, -1, false);
+
+        if ((flags & trackSetup) != 0)
+            emitTrackSetup (pass);
+
+        const MeasureHeader* previousHeader = nullptr;
+        int previousIndex = -1;
+
+        for (int position = 0; position < (int) played.size(); ++position)
+        {
+            const auto& entry = *played[(size_t) position];
+            auto header = song->getMeasureHeader (entry.headerIndex);
+
+            if (header == nullptr)
+                continue;
+
+            if (! firstTrackDone)
+            {
+                const auto tick = header->getStart() + tickOffset + entry.tickShift;
+
+                if (previousHeader == nullptr
+                     || header->getNumerator() != previousHeader->getNumerator()
+                     || header->getDenominatorValue() != previousHeader->getDenominatorValue())
+                    handler.timeSignature (tick, tempoTrackId, header->getTimeSignature());
+
+                const auto micros = [] (const MeasureHeader& h) { return (juce::int64) (60.0 / std::max (1, h.getTempoValue()) * 1000000.0); };
+
+                if (previousHeader == nullptr || micros (*header) != micros (*previousHeader))
+                    handler.tempo (tick, tempoTrackId, tempoToMicroseconds (header->getTempoValue(), speedPercent));
+
+                if ((flags & metronomeClicks) != 0 && metronomeChannelId >= 0)
+                    emitMetronomeClicks (pass, *header, entry.tickShift);
+            }
+
+            measureStarted (*track, entry.headerIndex, previousIndex, entry.tickShift);
+
+            // A track without a measure here plays it as an empty one.
+            if (auto measure = track->getMeasure (entry.headerIndex))
+                emitMeasure (pass, measure.get(), position, entry.tickShift);
+
+            previousHeader = header.get();
+            previousIndex = entry.headerIndex;
+        }
+
+        firstTrackDone = true;
+    }
+
+    void MidiSequenceParser::emitTrackSetup (TrackPass& pass)
+    {
+        auto& track = pass.track;
+        auto& handler = pass.handler;
+        const auto tick = (juce::int64) tickOffset + quarterTicks;
+
+        handler.trackName (pass.id, track.getName());
+        handler.controller (tick, pass.id, 7, clamp7 (volumeDbToLevel (track.getVolumeDb())));
+        handler.controller (tick, pass.id, 10, clamp7 (track.getMidiBalance()));
+        handler.controller (tick, pass.id, 93, clamp7 (track.getChorus()));
+        handler.controller (tick, pass.id, 91, clamp7 (track.getReverbSend()));
+        handler.controller (tick, pass.id, 95, clamp7 (track.getPhaser()));
+        handler.controller (tick, pass.id, 92, clamp7 (track.getTremolo()));
+        handler.controller (tick, pass.id, 11, 127);
+        handler.controller (tick, pass.id, 0, clamp7 (track.getBank()));
+        handler.programChange (tick, pass.id, clamp7 (track.getProgram()));
+    }
+
+    void MidiSequenceParser::emitMetronomeClicks (TrackPass& pass, const MeasureHeader& header, juce::int64 shift)
+    {
+        const auto beat = header.getTimeSignature().getDenominator().getTicks();
+        auto t = header.getStart() + shift;
+
+        for (int j = 1; j <= std::max (1, header.getNumerator()); ++j)
+        {
+            const int key = j == 1 ? 1 : 2;
+            pass.handler.noteOn (t + tickOffset, metronomeChannelId, key, 95, -1, false);
+
+            if (beat > 0)
+                pass.handler.noteOff (t + beat + tickOffset, metronomeChannelId, key, 95, -1, false);
+
+            t += beat;
+        }
+    }
+
+    void MidiSequenceParser::emitMeasure (TrackPass& pass, Measure* measure, int position, juce::int64 shift)
+    {
+        std::vector<int> offsets ((size_t) std::max (0, pass.track.getNumStrings()), 0);
+        const auto tempo = measure->getHeader() != nullptr ? measure->getHeader()->getTempoValue() : 120;
+        const auto& beats = measure->getBeats();
+
+        for (int i = 0; i < (int) beats.size(); ++i)
+        {
+            auto& beat = *beats[(size_t) i];
+            strumOffsets (pass, beat, i > 0 ? beats[(size_t) i - 1].get() : nullptr, offsets);
+            emitBeatNotes (pass, beat, tempo, position, i, shift, offsets);
+        }
+    }
+
+    void MidiSequenceParser::strumOffsets (TrackPass&, const Beat& beat, const Beat* previous, std::vector<int>& offsets) const
+    {
+        const auto& stroke = beat.getStroke();
+        const auto direction = stroke.getDirection();
+
+        if (direction == 0)
+        {
+            if (previous == nullptr || previous->getStroke().getDirection() != 0)
+                std::fill (offsets.begin(), offsets.end(), 0);
+
+            return;
+        }
+
+        std::vector<int> strings;
+
+        if (auto* voice = beat.getVoice())
+            for (auto& n : voice->getNotes())
+                if (n != nullptr && ! n->isTied())
+                    strings.push_back (n->getString());
+
+        if (strings.empty())
+            return;
+
+        int step = 0;
+
+        if (stroke.getValue() >= 1)
+        {
+            const auto len = beat.getVoice()->isEmpty() ? 0 : std::min<juce::int64> (beat.getDuration().getTicks(), 960);
+
+            if (len >= 1)
+                step = (int) std::round (4.0f / (float) stroke.getValue() * ((float) len * 0.125f));
+        }
+
+        std::sort (strings.begin(), strings.end());
+
+        if (direction == -1)
+            std::reverse (strings.begin(), strings.end());
+
+        int sum = 0;
+
+        for (auto s : strings)
+        {
+            if (juce::isPositiveAndBelow (s - 1, (int) offsets.size()))
+                offsets[(size_t) s - 1] = sum;
+
+            sum += step;
+        }
+    }
+
+    std::pair<juce::int64, juce::int64> MidiSequenceParser::swingBeat (const Beat& beat) const
+    {
+        juce::int64 start = beat.getStart(), length = beat.getDuration().getTicks();
+        auto* measure = beat.getMeasure();
+        auto* header = measure != nullptr ? measure->getHeader().get() : nullptr;
+
+        if (header == nullptr)
+            return { start, length };
+
+        int value = 0;
+        juce::int64 q = 0;
+
+        if (header->getTripletFeel() == MeasureHeader::tripletFeelEighth && isPlainValue (beat, 8))
+            value = 8, q = 960;
+        else if (header->getTripletFeel() == MeasureHeader::tripletFeelSixteenth && isPlainValue (beat, 16))
+            value = 16, q = 480;
+        else
+            return { start, length };
+
+        const auto& beats = measure->getBeats();
+
+        if (start % q == 0)
+        {
+            const Beat* next = nullptr;
+
+            for (auto& b : beats)
+                if (b->getStart() > start && isPlayableVoice (*b) && (next == nullptr || b->getStart() < next->getStart()))
+                    next = b.get();
+
+            if (next == nullptr || next->getStart() > start + length || isPlainValue (*next, value))
+                length = 2 * q / 3;
+        }
+        else if (start % (q / 2) == 0)
+        {
+            const Beat* prev = nullptr;
+
+            for (auto& b : beats)
+                if (b->getStart() < start && isPlayableVoice (*b) && (prev == nullptr || b->getStart() > prev->getStart()))
+                    prev = b.get();
+
+            if (prev == nullptr || prev->getStart() < start - length || isPlainValue (*prev, value))
+            {
+                start += 2 * q / 3 - length;
+                length = q / 3;
+            }
+        }
+
+        return { start, length };
+    }
+
+    juce::int64 MidiSequenceParser::soundingLength (TrackPass& pass, const Note& note, const Beat& beat, int tempo,
+                                                    int position, int beatIndex, juce::int64 shift, juce::int64 length) const
+    {
+        bool letRing = note.getEffect().isLetRing();
+        auto end = beat.getStart() + shift + beat.getDuration().getTicks();
+        const auto stringNumber = note.getString();
+
+        // Returns false when the scan stops.
+        auto visit = [&] (const Beat& b, juce::int64 bShift)
+        {
+            if (! isPlayableVoice (b))
+                return true;
+
+            if (b.getVoice()->getNumNotes() == 0)
+                return false;
+
+            if (auto* other = noteOnString (b, stringNumber))
+            {
+                if (other == &note)
+                    return true;
+
+                if (! other->isTied())
+                    return false;
+
+                const auto newEnd = bShift + b.getStart() + b.getDuration().getTicks();
+                length += newEnd - end;
+                end = newEnd;
+                letRing = other->getEffect().isLetRing();
+                return true;
+            }
+
+            if (letRing)
+                length += b.getDuration().getTicks();
+
+            return true;
+        };
+
+        bool stopped = false;
+
+        if (auto* measure = beat.getMeasure())
+        {
+            const auto& beats = measure->getBeats();
+
+            for (int i = beatIndex + 1; i < (int) beats.size() && ! stopped; ++i)
+                stopped = ! visit (*beats[(size_t) i], shift);
+        }
+
+        for (int p = position + 1; p < (int) pass.played.size() && ! stopped; ++p)
+            if (auto* m = pass.measureAt (p))
+                for (auto& b : m->getBeats())
+                    if (stopped = ! visit (*b, pass.played[(size_t) p]->tickShift); stopped)
+                        break;
+
+        const auto& effect = note.getEffect();
+
+        if (effect.isDeadNote())
+            return std::min<juce::int64> (length, (juce::int64) tempo * 30 / 60);
+
+        if (effect.isPalmMute())
+            return std::min<juce::int64> (length, tempo);
+
+        if (effect.isStaccato())
+            return length * 50 / 100;
+
+        return length;
+    }
+
+    std::shared_ptr<MidiSequenceParser::MidiNoteHelper>
+    MidiSequenceParser::findEarlierNoteOnString (TrackPass& pass, const Note& note, int position, int beatIndex) const
+    {
+        const auto stringNumber = note.getString();
+        int startBeat = beatIndex - 1;
+
+        for (int p = position; p >= 0; --p)
+        {
+            auto* m = pass.measureAt (p);
+
+            if (m == nullptr)
+                break;
+
+            if (p != position && loopFirstMeasure > 0 && m->getHeader() != nullptr
+                 && m->getHeader()->getNumber() < loopFirstMeasure)
+                break;
+
+            const auto& beats = m->getBeats();
+
+            if (p != position)
+                startBeat = (int) beats.size() - 1;
+
+            for (int i = startBeat; i >= 0; --i)
+            {
+                if (! juce::isPositiveAndBelow (i, (int) beats.size()))
+                    continue;
+
+                if (auto* voice = beats[(size_t) i]->getVoice())
+                    for (auto& n : voice->getNotes())
+                        if (n != nullptr && n->getString() == stringNumber)
+                            return std::make_shared<MidiNoteHelper> (MidiNoteHelper { pass.played[(size_t) p], n });
+            }
+        }
+
+        return {};
+    }
+
+    std::shared_ptr<MidiSequenceParser::MidiNoteHelper>
+    MidiSequenceParser::findLaterNoteOnString (TrackPass& pass, const Note& note, int position, int beatIndex) const
+    {
+        int firstBeat = beatIndex + 1;
+
+        for (int p = position; p < (int) pass.played.size(); ++p)
+        {
+            auto* m = pass.measureAt (p);
+
+            if (m == nullptr)
+                continue;
+
+            const auto& beats = m->getBeats();
+
+            for (int i = p == position ? firstBeat : 0; i < (int) beats.size(); ++i)
+            {
+                if (! isPlayableVoice (*beats[(size_t) i]))
+                    continue;
+
+                for (auto& n : beats[(size_t) i]->getVoice()->getNotes())
+                    if (n != nullptr && n->getString() == note.getString())
+                        return std::make_shared<MidiNoteHelper> (MidiNoteHelper { pass.played[(size_t) p], n });
+
+                return {};
+            }
+        }
+
+        return {};
+    }
+
+    //==============================================================================
+    void MidiSequenceParser::emitBeatNotes (TrackPass& pass, Beat& beat, int tempo, int position, int beatIndex,
+                                            juce::int64 shift, const std::vector<int>& offsets)
+    {
+        auto* voice = beat.getVoice();
+
+        if (voice == nullptr || voice->isEmpty())
+            return;
+
+        const auto [start, length] = swingBeat (beat);
+        auto& track = pass.track;
+        auto& handler = pass.handler;
+        const auto offset = (juce::int64) tickOffset;
+
+        for (auto& notePtr : voice->getNotes())
+        {
+            if (notePtr == nullptr || notePtr->isTied())
+                continue;
+
+            auto& note = *notePtr;
+            const auto& effect = note.getEffect();
+            const auto stringNumber = note.getString();
+            const auto open = openPitch (track, stringNumber);
+            const int strum = juce::isPositiveAndBelow (stringNumber - 1, (int) offsets.size()) ? offsets[(size_t) stringNumber - 1] : 0;
+
+            int key = open + track.getOffset() + note.getFret() + transpose;
+            auto t = start + strum + shift;
+            auto d = soundingLength (pass, note, beat, tempo, position, beatIndex, shift, length);
+
+            if (d > strum)
+                d -= strum;
+
+            int velocity = voice->getVelocity();
+
+            if (! pass.percussion)
+                if (auto earlier = findEarlierNoteOnString (pass, note, position, beatIndex))
+                    if (earlier->note->getEffect().isHammer())
+                        velocity -= 24;
+
+            if (effect.isGhostNote())
+                velocity -= 24;
+            else if (effect.isAccentuatedNote())
+                velocity += 16;
+            else if (effect.isHeavyAccentuatedNote())
+                velocity += 32;
+
+            velocity = juce::jlimit (15, 127, velocity);
+
+            bool second = false;
+            const auto id = pass.id;
+
+            if (effect.isFadeIn())
+            {
+                const auto level = volumeDbToLevel (track.getVolumeDb());
+                const auto step = d / 96;
+
+                if (d > 0)
+                {
+                    auto u = t;
+
+                    for (int i = 31; i < 127 && u < t + d; ++i)
+                    {
+                        handler.controller (u + offset, id, 11, i);
+                        u += step;
+
+                        if (step <= 0)
+                            break;
+                    }
+                }
+
+                handler.controller (t + d + offset, id, 11, level);
+            }
+
+            if (effect.isFadeOut())
+            {
+                const auto level = volumeDbToLevel (track.getVolumeDb());
+
+                if (d > 0 && level > 0)
+                {
+                    const auto step = d / level;
+                    auto u = t;
+
+                    for (int n = level; n > 0 && u < t + d; --n)
+                    {
+                        handler.controller (u + offset, id, 11, std::min (n, 127));
+                        u += step;
+
+                        if (step <= 0)
+                            break;
+                    }
+                }
+
+                handler.controller (t + d + offset, id, 11, level);
+            }
+
+            if (auto& grace = effect.getGrace(); grace != nullptr && ! pass.percussion)
+            {
+                second = true;
+                const auto gkey = open + grace->getFret() + track.getOffset();
+                const auto g = grace->getDurationTicks();
+                const auto graceLength = grace->isDead() ? std::min<juce::int64> (g, (juce::int64) tempo * 30 / 60) : g;
+
+                if (grace->isOnBeat() || t - g < 960)
+                {
+                    t += g;
+                    d -= g;
+                }
+
+                emitNote (pass, gkey, t - g, graceLength, grace->getDynamic(), stringNumber, true);
+            }
+
+            auto& trill = effect.getTrill();
+            auto& tremoloPicking = effect.getTremoloPicking();
+
+            auto repeatLoop = [&] (juce::int64 stepTicks, int otherKey, bool alternate)
+            {
+                auto step = stepTicks;
+                auto u = t;
+                bool first = true;
+
+                if (step <= 0)
+                    return;
+
+                while (u + 10 < t + d)
+                {
+                    if (u + step >= t + d)
+                        step = t + d - u - 1;
+
+                    emitNote (pass, first || ! alternate ? key : otherKey, u, step, velocity, stringNumber, second);
+                    first = ! first;
+                    u += step;
+
+                    if (step <= 0)
+                        break;
+                }
+            };
+
+            if (trill != nullptr && ! pass.percussion)
+            {
+                repeatLoop (trill->getDuration().getTicks(), open + trill->getFret() + track.getOffset(), true);
+                continue;
+            }
+
+            if (tremoloPicking != nullptr)
+            {
+                repeatLoop (tremoloPicking->getDuration().getTicks(), key, false);
+                continue;
+            }
+
+            if (! pass.percussion)
+            {
+                if (effect.getBend() != nullptr && effect.getBend()->getNumPoints() > 0)
+                {
+                    emitBendCurve (pass, t, d, *effect.getBend(), stringNumber);
+                    second = true;
+                }
+                else if (effect.getTremoloBar() != nullptr)
+                {
+                    emitBendCurve (pass, t, d, *effect.getTremoloBar(), stringNumber);
+                    second = true;
+                }
+                else if (effect.isSlide())
+                {
+                    second = true;
+                    const auto from = beat.getStart() + shift;
+
+                    if (auto next = findLaterNoteOnString (pass, note, position, beatIndex))
+                    {
+                        const auto* nextBeat = next->note->getVoice() != nullptr ? next->note->getVoice()->getBeat() : nullptr;
+                        const auto to = (nextBeat != nullptr ? nextBeat->getStart() : from) + next->measure->tickShift;
+                        emitSlideGlide (pass, from, note.getFret(), to, next->note->getFret(), stringNumber);
+                        handler.pitchBend (to + offset, id, 64, stringNumber, true);
+                    }
+                    else
+                    {
+                        const auto to = from + beat.getDuration().getTicks();
+                        emitSlideGlide (pass, from, note.getFret(), to, 24, stringNumber);
+                        handler.pitchBend (to + offset, id, 64, stringNumber, true);
+                    }
+                }
+                else if (effect.isVibrato())
+                {
+                    second = true;
+                    emitVibratoWobble (pass, t, d, stringNumber);
+                }
+
+                if (auto& harmonic = effect.getHarmonic())
+                {
+                    if (harmonic->getType() == EffectHarmonic::natural)
+                    {
+                        for (auto& row : harmonicTable)
+                        {
+                            if (row[0] % 12 == note.getFret() % 12)
+                            {
+                                key = key + row[1] - note.getFret();
+                                break;
+                            }
+                        }
+                    }
+                    else
+                    {
+                        if (harmonic->getType() == EffectHarmonic::semi)
+                            emitNote (pass, std::min (key, 127), t, d, std::max (velocity - 48, 15), stringNumber, second);
+
+                        if (juce::isPositiveAndBelow (harmonic->getData(), 6))
+                            key += harmonicTable[harmonic->getData()][1];
+                    }
+
+                    if (key > 12)
+                        emitNote (pass, key - 12, t, d, std::max (velocity - 64, 15), stringNumber, second);
+                }
+            }
+
+            emitNote (pass, std::min (key, 127), t, d, velocity, stringNumber, second);
+        }
+    }
+
+    void MidiSequenceParser::emitNote (TrackPass& pass, int key, juce::int64 tick, juce::int64 length, int velocity,
+                                       int string, bool second)
+    {
+        key = clamp7 (key);
+        velocity = clamp7 (velocity);
+        pass.handler.noteOn (tick + tickOffset, pass.id, key, velocity, string, second);
+
+        if (length > 0)
+            pass.handler.noteOff (tick + tickOffset + length, pass.id, key, velocity, string, second);
+    }
+
+    void MidiSequenceParser::emitBendCurve (TrackPass& pass, juce::int64 a, juce::int64 b, const EffectPointsBase& curve, int string)
+    {
+        const auto& points = curve.getPoints();
+        const auto offset = (juce::int64) tickOffset;
+
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            const auto h = a + b * points[i].position / 12;
+            int v = clamp7 (64 - (int) (points[i].value * -2.75));
+            pass.handler.pitchBend (h + offset, pass.id, v, string, true);
+
+            if (i + 1 < points.size())
+            {
+                const int w = 64 - (int) (points[i + 1].value * -2.75);
+
+                if (w != v)
+                {
+                    const auto nextTick = a + b * points[i + 1].position / 12;
+                    const auto step = (nextTick - h) / std::abs (w - v);
+                    auto tick = h;
+
+                    while (v != w)
+                    {
+                        v += w > v ? 1 : -1;
+                        tick += step;
+                        pass.handler.pitchBend (tick + offset, pass.id, clamp7 (v), string, true);
+
+                        if (v < 0 || v > 127)
+                            break;
+                    }
+                }
+            }
+        }
+
+        pass.handler.pitchBend (a + b + offset, pass.id, 64, string, true);
+    }
+
+    void MidiSequenceParser::emitSlideGlide (TrackPass& pass, juce::int64 from, int f1, juce::int64 to, int f2, int string)
+    {
+        const auto dist = to - from;
+        const auto n = dist / 120;
+
+        if (n < 1)
+            return;
+
+        const auto step = dist / n;
+
+        for (juce::int64 i = 1; i <= n; ++i)
+        {
+            const auto v = 64 - (int) ((float) (i * step) * (float) (f2 - f1) / (float) dist * -5.5f);
+            pass.handler.pitchBend (from + i * step + tickOffset, pass.id, clamp7 (v), string, true);
+        }
+    }
+
+    void MidiSequenceParser::emitVibratoWobble (TrackPass& pass, juce::int64 t, juce::int64 d, int string)
+    {
+        const auto end = t + d;
+        auto u = t;
+
+        while (u < end)
+        {
+            u = std::min (u + 160, end);
+            pass.handler.pitchBend (u + tickOffset, pass.id, 64, string, true);
+            u = std::min (u + 160, end);
+            pass.handler.pitchBend (u + tickOffset, pass.id, 65, string, true);
+        }
+
+        pass.handler.pitchBend (u + tickOffset, pass.id, 64, string, true);
+    }
+}

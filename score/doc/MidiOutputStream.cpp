@@ -1,0 +1,312 @@
+#include "score/doc/MidiOutputStream.h"
+
+#include "playback/midi/MidiSequenceParser.h"
+#include "score/doc/FileFormatException.h"
+#include "score/model/ScoreTrack.h"
+#include "score/model/Song.h"
+#include "score/model/TimeSignature.h"
+
+#include <algorithm>
+#include <map>
+
+namespace pvl
+{
+    namespace
+    {
+        constexpr int division = 960;
+        constexpr int drumChannel = 10;
+
+        /** Reports every score track under its position + 1, whatever its channel id. */
+        class ExportParser : public MidiSequenceParser
+        {
+        public:
+            ExportParser (std::shared_ptr<Song> song, std::map<const ScoreTrack*, int> idsIn)
+                : MidiSequenceParser (std::move (song), {}, pitchBendRangeSetup | trackSetup | startAtZero, {}),
+                  ids (std::move (idsIn))
+            {
+            }
+
+            int getTrackId (const ScoreTrack& track) const override
+            {
+                auto found = ids.find (&track);
+                return found != ids.end() ? found->second : -1;
+            }
+
+        private:
+            std::map<const ScoreTrack*, int> ids;
+        };
+
+        void writeVarLength (juce::MemoryOutputStream& out, juce::uint32 value)
+        {
+            juce::uint8 bytes[5];
+            int n = 0;
+            bytes[n++] = (juce::uint8) (value & 0x7f);
+
+            while ((value >>= 7) != 0)
+                bytes[n++] = (juce::uint8) ((value & 0x7f) | 0x80);
+
+            while (n > 0)
+                out.writeByte ((char) bytes[--n]);
+        }
+    }
+
+    //==============================================================================
+    class MidiOutputStream::MidiSequenceHandlerImpl : public MidiSequenceHandler
+    {
+    public:
+        struct Route { int trackIndex, firstChannel, secondChannel; };
+
+        struct Event
+        {
+            juce::int64 tick;
+            std::vector<juce::uint8> bytes;
+        };
+
+        MidiSequenceHandlerImpl (const Song& song, const std::map<const ScoreTrack*, int>& ids, juce::OutputStream& out)
+            : output (out)
+        {
+            // Melodic pairs skip the drum channel: (1,2) (3,4) (5,6) (7,8) (9,11) (12,13) (14,15),
+            // then 16 alone; beyond that, the pairs are used again in order.
+            std::vector<std::pair<int, int>> pairs;
+            std::vector<int> free;
+
+            for (int c = 1; c <= 16; ++c)
+                if (c != drumChannel)
+                    free.push_back (c);
+
+            for (size_t i = 0; i < free.size(); i += 2)
+                pairs.push_back ({ free[i], i + 1 < free.size() ? free[i + 1] : free[i] });
+
+            int index = 0, melodic = 0;
+
+            for (auto& t : song.getScoreTracks())
+            {
+                auto* track = dynamic_cast<const ScoreTrack*> (t.get());
+
+                if (track == nullptr)
+                    continue;
+
+                Route route { index, drumChannel, drumChannel };
+
+                if (track->getBank() != 128)
+                {
+                    if (melodic == (int) pairs.size())
+                        juce::Logger::writeToLog ("MIDI export: more melodic tracks than channel pairs; pairs are shared from track "
+                                     + juce::String (index + 1));
+
+                    auto pair = pairs[(size_t) melodic % pairs.size()];
+                    route.firstChannel = pair.first;
+                    route.secondChannel = pair.second;
+                    ++melodic;
+                }
+
+                routes[ids.at (track)] = route;
+                tracks.emplace_back();
+                ++index;
+            }
+        }
+
+        void noteOn (juce::int64 tick, int id, int key, int velocity, int, bool second) override
+        {
+            if (auto* r = find (id))
+                add (r->trackIndex, tick, { status (0x90, second ? r->secondChannel : r->firstChannel), (juce::uint8) (key & 0x7f), clamp (velocity) });
+        }
+
+        void noteOff (juce::int64 tick, int id, int key, int velocity, int, bool second) override
+        {
+            if (auto* r = find (id))
+                add (r->trackIndex, tick, { status (0x80, second ? r->secondChannel : r->firstChannel), (juce::uint8) (key & 0x7f), clamp (velocity) });
+        }
+
+        void pitchBend (juce::int64 tick, int id, int value, int, bool second) override
+        {
+            // The parser's bends are 7-bit around 64: they become the most significant byte.
+            if (auto* r = find (id))
+                add (r->trackIndex, tick, { status (0xe0, second ? r->secondChannel : r->firstChannel), 0, clamp (value) });
+        }
+
+        void controller (juce::int64 tick, int id, int number, int value) override
+        {
+            if (auto* r = find (id))
+                for (auto c : channelsOf (*r))
+                    add (r->trackIndex, tick, { status (0xb0, c), (juce::uint8) (number & 0x7f), (juce::uint8) (value & 0x7f) });
+        }
+
+        void programChange (juce::int64 tick, int id, int program) override
+        {
+            if (auto* r = find (id))
+                for (auto c : channelsOf (*r))
+                    add (r->trackIndex, tick, { status (0xc0, c), (juce::uint8) (program & 0x7f) });
+        }
+
+        void tempo (juce::int64 tick, int, int micros) override
+        {
+            const auto m = (juce::uint32) juce::jlimit (1, 0xffffff, micros);
+            addToAll (tick, { 0xff, 0x51, 0x03, (juce::uint8) (m >> 16), (juce::uint8) (m >> 8), (juce::uint8) m });
+        }
+
+        void timeSignature (juce::int64 tick, int, const TimeSignature& signature) override
+        {
+            int doublings = 0;
+
+            for (int v = 1; v < signature.getDenominator().getValue() && doublings < 7; v *= 2)
+                ++doublings;
+
+            addToAll (tick, { 0xff, 0x58, 0x04, (juce::uint8) juce::jlimit (1, 255, signature.getNumerator()),
+                              (juce::uint8) doublings, 24, 8 });
+        }
+
+        void trackName (int id, const juce::String& name) override
+        {
+            auto* r = find (id);
+
+            if (r == nullptr || name.isEmpty())
+                return;
+
+            const auto utf8 = name.toRawUTF8();
+            const auto length = (juce::uint32) std::strlen (utf8);
+            juce::MemoryOutputStream data;
+            data.writeByte ((char) 0xff);
+            data.writeByte (0x03);
+            writeVarLength (data, length);
+            data.write (utf8, length);
+            auto* bytes = static_cast<const juce::uint8*> (data.getData());
+            add (r->trackIndex, 0, std::vector<juce::uint8> (bytes, bytes + data.getDataSize()));
+        }
+
+        void finish() override
+        {
+            juce::MemoryOutputStream file;
+            file.write ("MThd", 4);
+            file.writeIntBigEndian (6);
+            file.writeShortBigEndian (1);
+            file.writeShortBigEndian ((short) tracks.size());
+            file.writeShortBigEndian ((short) division);
+
+            for (auto& events : tracks)
+            {
+                std::stable_sort (events.begin(), events.end(), [] (const Event& a, const Event& b) { return a.tick < b.tick; });
+                juce::MemoryOutputStream data;
+                juce::int64 previous = 0;
+                int runningStatus = -1;
+
+                for (auto& e : events)
+                {
+                    const auto tick = std::max<juce::int64> (e.tick, previous);
+                    writeVarLength (data, (juce::uint32) std::min<juce::int64> (tick - previous, 0x0fffffff));
+                    previous = tick;
+
+                    const int s = e.bytes[0];
+
+                    if (s < 0xf0 && s == runningStatus)
+                    {
+                        data.write (e.bytes.data() + 1, e.bytes.size() - 1);
+                    }
+                    else
+                    {
+                        data.write (e.bytes.data(), e.bytes.size());
+                        runningStatus = s < 0xf0 ? s : -1;
+                    }
+                }
+
+                data.writeByte (0);
+                data.writeByte ((char) 0xff);
+                data.writeByte (0x2f);
+                data.writeByte (0);
+
+                file.write ("MTrk", 4);
+                file.writeIntBigEndian ((int) data.getDataSize());
+                file << data.getMemoryBlock();
+            }
+
+            if (! output.write (file.getData(), file.getDataSize()))
+                error = true;
+
+            output.flush();
+        }
+
+        bool failed() const noexcept    { return error; }
+
+    private:
+        const Route* find (int id) const
+        {
+            auto found = routes.find (id);
+            return found != routes.end() ? &found->second : nullptr;
+        }
+
+        static std::vector<int> channelsOf (const Route& r)
+        {
+            return { r.firstChannel, r.secondChannel };
+        }
+
+        static juce::uint8 status (int base, int channel)  { return (juce::uint8) (base + juce::jlimit (0, 15, channel - 1)); }
+        static juce::uint8 clamp (int v)                    { return (juce::uint8) juce::jlimit (0, 127, v); }
+
+        void add (int trackIndex, juce::int64 tick, std::vector<juce::uint8> bytes)
+        {
+            tracks[(size_t) trackIndex].push_back ({ std::max<juce::int64> (0, tick), std::move (bytes) });
+        }
+
+        void addToAll (juce::int64 tick, const std::vector<juce::uint8>& bytes)
+        {
+            for (size_t i = 0; i < tracks.size(); ++i)
+                add ((int) i, tick, bytes);
+        }
+
+        juce::OutputStream& output;
+        std::map<int, Route> routes;
+        std::vector<std::vector<Event>> tracks;
+        bool error = false;
+    };
+
+    //==============================================================================
+    MidiOutputStream::MidiOutputStream() = default;
+    MidiOutputStream::~MidiOutputStream() = default;
+
+    void MidiOutputStream::attach (SongWriterHandle& handle, std::shared_ptr<juce::OutputStream> stream)
+    {
+        OutputStreamBase::attach (handle, stream);
+        output = std::move (stream);
+    }
+
+    void MidiOutputStream::finish()
+    {
+        output.reset();
+    }
+
+    bool MidiOutputStream::writeSong (const std::shared_ptr<Song>& song, juce::OutputStream& out, int transpose)
+    {
+        if (song == nullptr)
+            return false;
+
+        std::map<const ScoreTrack*, int> ids;
+        int next = 1;
+
+        for (auto& t : song->getScoreTracks())
+            if (auto* track = dynamic_cast<const ScoreTrack*> (t.get()))
+                ids[track] = next++;
+
+        MidiSequenceHandlerImpl handler (*song, ids, out);
+        ExportParser parser (song, ids);
+        parser.setTranspose (transpose);
+        parser.parse (handler);
+        return ! handler.failed();
+    }
+
+    void MidiOutputStream::write (const std::shared_ptr<Song>& song)
+    {
+        bool ok = false;
+
+        try
+        {
+            ok = output != nullptr && writeSong (song, *output);
+        }
+        catch (const std::exception&)
+        {
+            ok = false;
+        }
+
+        if (! ok)
+            throw FileFormatException ("Unable to write MIDI file");
+    }
+}
