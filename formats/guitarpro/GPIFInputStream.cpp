@@ -4,6 +4,7 @@
 #include "formats/guitarpro/GPXDocumentReader.h"
 #include "score/doc/GTPFormatException.h"
 #include "score/layout/SongManager.h"
+#include "score/model/ModelXml.h"
 #include "score/model/Song.h"
 
 namespace pvl
@@ -41,49 +42,6 @@ namespace pvl
     }
 
     //==============================================================================
-    bool GPIFInputStream::nestsTooDeep (const char* text, size_t numBytes, int limit) noexcept
-    {
-        int depth = 0;
-        const std::string_view s (text, numBytes);
-
-        for (size_t i = 0; i < numBytes; ++i)
-        {
-            if (s[i] == '<')
-            {
-                if (s.compare (i, 4, "<!--") == 0)
-                {
-                    const auto end = s.find ("-->", i + 4);
-                    if (end == std::string_view::npos) return false;
-                    i = end + 2;
-                }
-                else if (s.compare (i, 9, "<![CDATA[") == 0)
-                {
-                    const auto end = s.find ("]]>", i + 9);
-                    if (end == std::string_view::npos) return false;
-                    i = end + 2;
-                }
-                else if (i + 1 < numBytes && (s[i + 1] == '?' || s[i + 1] == '!'))
-                {
-                    continue;
-                }
-                else if (i + 1 < numBytes && s[i + 1] == '/')
-                {
-                    --depth;
-                }
-                else if (++depth > limit)
-                {
-                    return true;
-                }
-            }
-            else if (s[i] == '/' && i + 1 < numBytes && s[i + 1] == '>')
-            {
-                --depth;
-            }
-        }
-
-        return false;
-    }
-
     std::shared_ptr<Song> GPIFInputStream::parseDocument (juce::InputStream* stream)
     {
         if (stream == nullptr)
@@ -104,21 +62,12 @@ namespace pvl
             if ((juce::int64) bytes.getSize() > maxFileBytes)
                 fail();
 
-            const auto* begin = static_cast<const char*> (bytes.getData());
-            const auto* zero = static_cast<const char*> (std::memchr (begin, 0, bytes.getSize()));
-            const auto length = zero != nullptr ? (size_t) (zero - begin) : bytes.getSize();
-
-            if (nestsTooDeep (begin, length, maxNestingDepth))
-                fail();
-
-            juce::XmlDocument parser (juce::String::fromUTF8 (begin, (int) length));
-            root = parser.getDocumentElement();
+            // Invalid UTF-8, text outside the grammar of XML files and nesting past the limit are
+            // refused before JUCE's parser sees them: it reads past the buffer or recurses on them.
+            root = ModelXml::parseFromFileBytes (bytes.getData(), bytes.getSize(), maxNestingDepth);
 
             if (root == nullptr)
-            {
-                const auto error = parser.getLastParseError();
-                throw GTPFormatException (error.isNotEmpty() ? error.toRawUTF8() : readFailedText);
-            }
+                fail();
         }
         catch (const GTPFormatException&)
         {

@@ -29,9 +29,6 @@ namespace pvl
         /** Texts nested deeper than this are refused before they are parsed. */
         static constexpr int maxNestingDepth = 256;
 
-        /** Whether the XML text nests elements deeper than the limit. */
-        static bool nestsTooDeep (const char* text, size_t numBytes, int limit) noexcept;
-
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GPIFInputStream)
     };

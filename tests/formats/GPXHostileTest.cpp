@@ -104,4 +104,32 @@ namespace pvl::test
         EXPECT_EQ (song->getName(), "End");
         reader.finish();
     }
+
+    TEST (GPXHostile, TextThatJucesParserMisreadsIsRefusedFirst)
+    {
+        // A character cut short at the end made JUCE's parser read past the text; a processing
+        // instruction followed by text inside an element made it loop.
+        const std::vector<std::pair<const char*, std::string>> cases {
+            { "cut UTF-8 character", std::string ("<8\xfc<", 4) },
+            { "invalid UTF-8 in a title", std::string ("<GPIF><Score><Title>\xc3</Title></Score></GPIF>") },
+            { "instruction inside an element", std::string ("<GPIF><Score><?x?>a</Score></GPIF>") },
+        };
+
+        for (const auto& [what, text] : cases)
+        {
+            GpFixture fx;
+            GPIFInputStream reader;
+            juce::MemoryInputStream in (text.data(), text.size(), false);
+
+            try
+            {
+                reader.parseDocument (&in);
+                ADD_FAILURE() << what << ": read";
+            }
+            catch (const GTPFormatException& e)
+            {
+                EXPECT_EQ (e.getMessage(), "Unable to read document") << what;
+            }
+        }
+    }
 }
