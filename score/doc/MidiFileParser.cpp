@@ -399,21 +399,25 @@ namespace pvl
             for (auto& s : strings)
                 track->addString (s);
 
-            juce::int64 tick = 960;
+            // One lookup gives the track a measure under every header; the notes then fill the
+            // measures in order from the first tick. Looking each measure up by its tick walked the
+            // whole track every time, which made a long song with many tracks take minutes.
+            auto measure = songManager->getOrCreateMeasureAtTick (&song, *track, 960);
+            auto inOrder = track->getMeasures();
+            std::stable_sort (inOrder.begin(), inOrder.end(), [] (const auto& a, const auto& b)
+                              { return a->getHeader()->getStart() < b->getHeader()->getStart(); });
+            auto next = std::find (inOrder.begin(), inOrder.end(), measure);
 
             while (! notes.empty())
             {
-                auto measure = songManager->getOrCreateMeasureAtTick (&song, *track, tick);
-
-                if (measure == nullptr)
+                if (next == inOrder.end())
                 {
                     juce::Logger::writeToLog ("MIDI import: notes beyond the longest song dropped");
                     notes.clear();
                     break;
                 }
 
-                songManager->notesToBeats (measure.get(), notes, 0, false, nullptr, 0, 0);
-                tick = measure->getHeader()->getStart() + std::max<juce::int64> (1, measure->getHeader()->getLength());
+                songManager->notesToBeats ((next++)->get(), notes, 0, false, nullptr, 0, 0);
             }
         }
     }
