@@ -239,14 +239,16 @@ TEST (BaseDockingPanel, AutoHideCollapsesWhenTheFocusLeavesButNotWhileAMenuIsOpe
     runMessageLoopFor (300);
     EXPECT_EQ (panel.getPanelState(), 1);
 
-    // A menu (a modal component outside the panel) keeps it open.
-    juce::PopupMenu menu;
-    menu.addItem (1, "Item");
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&elsewhere));
-    elsewhere.grabKeyboardFocus();
+    // A modal component outside the panel (a menu, say) keeps it open while it takes the focus.
+    // A real popup menu closes on its own under Xvfb, which has no window manager.
+    juce::TextEditor modal;
+    host.addAndMakeVisible (modal);
+    modal.setBounds (400, 100, 200, 30);
+    modal.enterModalState (true);
     runMessageLoopFor (300);
+    EXPECT_FALSE (panel.getPages().getCurrentPage()->hasKeyboardFocus (true));
     EXPECT_EQ (panel.getPanelState(), 1);
-    juce::PopupMenu::dismissAllActiveMenus();
+    modal.exitModalState (0);
     runMessageLoopFor (20);
 
     elsewhere.grabKeyboardFocus();
