@@ -10,12 +10,12 @@ namespace kvn
 {
     namespace detail
     {
-        /** The default-argument spec of a call object: a heap string, null when empty. */
+        /** The default-argument text of a call object: a heap string, null when empty. */
         class DefaultArgs
         {
         public:
             DefaultArgs() = default;
-            explicit DefaultArgs (const char* spec)     { if (spec != nullptr && *spec != 0) text = std::make_unique<Str> (spec); }
+            explicit DefaultArgs (const char* argText)     { if (argText != nullptr && *argText != 0) text = std::make_unique<Str> (argText); }
             DefaultArgs (const DefaultArgs& other)      { if (other.text != nullptr) text = std::make_unique<Str> (*other.text); }
 
             const Str& get() const noexcept             { return text != nullptr ? *text : empty(); }

@@ -14,13 +14,13 @@ namespace kvn
     public:
         virtual ~ExternFunctionBase() = default;
 
-        /** A new call object with the same target and a copy of the default-argument spec. */
+        /** A new call object with the same target and a copy of the default-argument text. */
         virtual ExternFunctionBase* clone() const = 0;
 
         /** The number of script arguments. */
         virtual int getNumArgs() const = 0;
 
-        /** The default-argument spec; an empty text when there is none. */
+        /** The default-argument text; an empty text when there is none. */
         virtual const Str& getDefaultArgs() const = 0;
 
         virtual void run (ValueStack& stack) = 0;

@@ -257,7 +257,7 @@ namespace kvn
         void parse_function_end (int function, const char* args, NameSpace* ns);
         void parse_function_dynamic (int opcode, const char* args, NameSpace* ns);
         void parse_function_yield (const char* text, NameSpace* ns);
-        void parse_args (int count, const char* args, const char* spec, NameSpace* ns);
+        void parse_args (int count, const char* args, const char* argText, NameSpace* ns);
         void parse_expression_array (const char* text, NameSpace* ns);
 
         /** Points every pending goto jump at its label; raises for a label that is missing. */

@@ -2034,7 +2034,7 @@ namespace kvn
             code.append (op::POP);
     }
 
-    void Interpreter::parse_args (int count, const char* args, const char* spec, NameSpace* ns)
+    void Interpreter::parse_args (int count, const char* args, const char* argText, NameSpace* ns)
     {
         Vector<Str> pieces;
 
@@ -2046,7 +2046,7 @@ namespace kvn
             pieces.append (piece);
         }
 
-        auto entries = spec != nullptr ? splitTopLevel (spec, ',') : Vector<Str>();
+        auto entries = argText != nullptr ? splitTopLevel (argText, ',') : Vector<Str>();
         auto entryText = [&entries] (int i) -> Str
         {
             if (i >= entries.size())
@@ -2085,7 +2085,7 @@ namespace kvn
 
         if (pieces.size() < count)
         {
-            if (spec == nullptr)
+            if (argText == nullptr)
                 throwScriptError ("Interpreter::parse_args(): too few arguments\n");
 
             for (int i = pieces.size(); i < count; ++i)
@@ -2763,8 +2763,8 @@ namespace kvn
         {
             readMemberCall (member, name, args);
             const int j = c->get_function (name.get(), countArguments (args.get()));
-            const Str& spec = c->get_function_default_args (j);
-            parse_args (c->get_function_num_args (j), args.get(), spec.isEmpty() ? nullptr : spec.get(), ns);
+            const Str& argText = c->get_function_default_args (j);
+            parse_args (c->get_function_num_args (j), args.get(), argText.isEmpty() ? nullptr : argText.get(), ns);
             return;
         }
 
@@ -2857,8 +2857,8 @@ namespace kvn
             throwScriptError ("Interpreter::parse_extern_class_constructor(): bad class %d\n", e);
 
         const int i = c->get_constructor (countArguments (args));
-        const Str& spec = c->get_constructor_default_args (i);
-        parse_args (c->get_constructor_num_args (i), args, spec.isEmpty() ? nullptr : spec.get(), ns);
+        const Str& argText = c->get_constructor_default_args (i);
+        parse_args (c->get_constructor_num_args (i), args, argText.isEmpty() ? nullptr : argText.get(), ns);
         code.append (op::EXTERN_CONSTRUCT);
         code.append (e);
         code.append (i);

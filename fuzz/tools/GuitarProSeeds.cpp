@@ -60,15 +60,15 @@ int main (int argc, char** argv)
             if (v510 && version != 5)
                 continue;
 
-            pvl::test::GpFileSpec spec;
-            spec.version = version;
-            spec.v510 = v510;
-            spec.measures = 3;
-            spec.tracks = 2;
-            spec.notices = { "a", "b" };
-            spec.lyricsTrack = 1;
-            spec.lyricsText = "la";
-            save (version, juce::String ("built") + (v510 ? "510" : "") + ".gp" + juce::String (version), pvl::test::makeGpFile (spec));
+            pvl::test::GpFileRecipe recipe;
+            recipe.version = version;
+            recipe.v510 = v510;
+            recipe.measures = 3;
+            recipe.tracks = 2;
+            recipe.notices = { "a", "b" };
+            recipe.lyricsTrack = 1;
+            recipe.lyricsText = "la";
+            save (version, juce::String ("built") + (v510 ? "510" : "") + ".gp" + juce::String (version), pvl::test::makeGpFile (recipe));
         }
     }
 

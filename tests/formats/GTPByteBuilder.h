@@ -46,7 +46,7 @@ namespace pvl::test
 
     //==============================================================================
     /** The content of a small Guitar Pro file, written by makeGpFile. */
-    struct GpFileSpec
+    struct GpFileRecipe
     {
         int version = 5;                    // 3, 4 or 5
         bool v510 = false;
@@ -70,25 +70,25 @@ namespace pvl::test
         std::function<void (GpBytes&, int measure, int track)> measure;
     };
 
-    inline juce::MemoryBlock makeGpFile (const GpFileSpec& spec)
+    inline juce::MemoryBlock makeGpFile (const GpFileRecipe& recipe)
     {
         GpBytes b;
-        const int v = spec.version;
-        auto version = spec.versionString;
+        const int v = recipe.version;
+        auto version = recipe.versionString;
 
         if (version.isEmpty())
             version = v == 3 ? "FICHIER GUITAR PRO v3.00" : v == 4 ? "FICHIER GUITAR PRO v4.00"
-                    : spec.v510 ? "FICHIER GUITAR PRO v5.10" : "FICHIER GUITAR PRO v5.00";
+                    : recipe.v510 ? "FICHIER GUITAR PRO v5.10" : "FICHIER GUITAR PRO v5.00";
 
         b.padded (version, 30);
-        b.sized (spec.title);
+        b.sized (recipe.title);
 
         for (int i = 0; i < (v == 5 ? 8 : 7); ++i)
             b.sized ({});
 
-        b.int32 (spec.notices.size());
+        b.int32 (recipe.notices.size());
 
-        for (auto& n : spec.notices)
+        for (auto& n : recipe.notices)
             b.sized (n);
 
         if (v != 5)
@@ -96,8 +96,8 @@ namespace pvl::test
 
         if (v != 3)
         {
-            b.int32 (spec.lyricsTrack);
-            b.int32 (1).longString (spec.lyricsText);
+            b.int32 (recipe.lyricsTrack);
+            b.int32 (1).longString (recipe.lyricsText);
 
             for (int i = 0; i < 4; ++i)
                 b.int32 (0).longString ({});
@@ -105,18 +105,18 @@ namespace pvl::test
 
         if (v == 5)
         {
-            b.fill (0, spec.v510 ? 49 : 30);
+            b.fill (0, recipe.v510 ? 49 : 30);
 
             for (int i = 0; i < 11; ++i)
                 b.int32 (2).byteString ("x");
         }
 
-        b.int32 (spec.tempo);
+        b.int32 (recipe.tempo);
 
-        if (spec.v510)
+        if (recipe.v510)
             b.byte (0);
 
-        b.byte (spec.key).fill (0, 3);
+        b.byte (recipe.key).fill (0, 3);
 
         if (v != 3)
             b.byte (0);
@@ -127,55 +127,55 @@ namespace pvl::test
         if (v == 5)
             b.fill (0xff, 42);
 
-        b.int32 (spec.measures).int32 (spec.tracks);
+        b.int32 (recipe.measures).int32 (recipe.tracks);
 
-        for (int i = 0; i < spec.measures; ++i)
+        for (int i = 0; i < recipe.measures; ++i)
         {
             if (v == 5 && i > 0)
                 b.byte (0);
 
-            if (spec.header)
-                spec.header (b, i);
+            if (recipe.header)
+                recipe.header (b, i);
             else if (v == 5)
                 i == 0 ? b.bytes ({ 0x03, 4, 4, 2, 2, 2, 2, 0, 0 }) : b.bytes ({ 0x00, 0, 0 });
             else
                 i == 0 ? b.bytes ({ 0x03, 4, 4 }) : b.bytes ({ 0x00 });
         }
 
-        for (int t = 0; t < spec.tracks; ++t)
+        for (int t = 0; t < recipe.tracks; ++t)
         {
             b.byte (0);
 
-            if (v == 5 && (t == 0 || ! spec.v510))
+            if (v == 5 && (t == 0 || ! recipe.v510))
                 b.byte (0);
 
             b.padded ("Track " + juce::String (t + 1), 40);
-            b.int32 (spec.stringCount);
+            b.int32 (recipe.stringCount);
 
             for (int tuning : { 64, 59, 55, 50, 45, 40, 35 })
                 b.int32 (tuning);
 
-            b.int32 (1).int32 (spec.channel (t)).int32 (spec.effectChannel (t)).int32 (24).int32 (0);
+            b.int32 (1).int32 (recipe.channel (t)).int32 (recipe.effectChannel (t)).int32 (24).int32 (0);
             b.bytes ({ 255, 0, 0, 0 });
 
             if (v == 5)
             {
-                b.fill (0, spec.v510 ? 49 : 44);
+                b.fill (0, recipe.v510 ? 49 : 44);
 
-                if (spec.v510)
+                if (recipe.v510)
                     b.sized ({}).sized ({});
             }
         }
 
         if (v == 5)
-            b.fill (0, spec.v510 ? 1 : 2);
+            b.fill (0, recipe.v510 ? 1 : 2);
 
-        for (int m = 0; m < spec.measures; ++m)
+        for (int m = 0; m < recipe.measures; ++m)
         {
-            for (int t = 0; t < spec.tracks; ++t)
+            for (int t = 0; t < recipe.tracks; ++t)
             {
-                if (spec.measure)
-                    spec.measure (b, m, t);
+                if (recipe.measure)
+                    recipe.measure (b, m, t);
                 else if (v == 5)
                     b.int32 (1).bytes ({ 0x40, 2, -2, 0, 0, 0 }).int32 (0);
                 else

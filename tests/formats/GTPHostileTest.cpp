@@ -53,19 +53,19 @@ namespace pvl::test
     {
         GpFixture fx;
 
-        struct Case { const char* name; int version; std::function<void (GpFileSpec&)> edit; };
+        struct Case { const char* name; int version; std::function<void (GpFileRecipe&)> edit; };
         const Case cases[] = {
-            { "notice lines", 5, [] (GpFileSpec& s) { s.notices.clear(); s.title = {}; } },
-            { "a beat count of 128", 4, [] (GpFileSpec& s) { s.measure = [] (GpBytes& b, int, int) { b.int32 (128); }; } },
-            { "a negative beat count", 5, [] (GpFileSpec& s) { s.measure = [] (GpBytes& b, int, int) { b.int32 (-1); }; } },
-            { "32 bend points", 4, [] (GpFileSpec& s)
+            { "notice lines", 5, [] (GpFileRecipe& s) { s.notices.clear(); s.title = {}; } },
+            { "a beat count of 128", 4, [] (GpFileRecipe& s) { s.measure = [] (GpBytes& b, int, int) { b.int32 (128); }; } },
+            { "a negative beat count", 5, [] (GpFileRecipe& s) { s.measure = [] (GpBytes& b, int, int) { b.int32 (-1); }; } },
+            { "32 bend points", 4, [] (GpFileRecipe& s)
               {
                   s.measure = [] (GpBytes& b, int, int)
                   {
                       b.int32 (1).bytes ({ 0, 0, 0x40, 0x38, 1, 5, 3, 0x01, 0, 1 }).int32 (0).int32 (32);
                   };
               } },
-            { "a negative GP3 point count", 3, [] (GpFileSpec& s)
+            { "a negative GP3 point count", 3, [] (GpFileRecipe& s)
               {
                   s.measure = [] (GpBytes& b, int, int)
                   {
@@ -76,10 +76,10 @@ namespace pvl::test
 
         for (const auto& c : cases)
         {
-            GpFileSpec spec;
-            spec.version = c.version;
-            c.edit (spec);
-            auto bytes = makeGpFile (spec);
+            GpFileRecipe recipe;
+            recipe.version = c.version;
+            c.edit (recipe);
+            auto bytes = makeGpFile (recipe);
 
             if (juce::String (c.name) == "notice lines")
             {
@@ -101,7 +101,7 @@ namespace pvl::test
             EXPECT_EQ (fx.readFailure (4, b.block()), "Unable to read document") << size;
         }
 
-        GpFileSpec lyrics;
+        GpFileRecipe lyrics;
         lyrics.version = 4;
         lyrics.title = {};
         auto bytes = makeGpFile (lyrics);
@@ -114,7 +114,7 @@ namespace pvl::test
         // file reads on in step.
         GpBytes longTitle;
         longTitle.padded ("FICHIER GUITAR PRO v4.00", 30).int32 (10001).byte (255).fill ('a', 10000);
-        GpFileSpec rest;
+        GpFileRecipe rest;
         rest.version = 4;
         const auto tail = makeGpFile (rest);
         longTitle.out.write (static_cast<const char*> (tail.getData()) + 31 + 4 + 1 + 4, tail.getSize() - 40);
@@ -129,15 +129,15 @@ namespace pvl::test
 
         auto tiedFile = [] (int measures)
         {
-            GpFileSpec spec;
-            spec.version = 4;
-            spec.measures = measures;
-            spec.measure = [] (GpBytes& b, int, int)
+            GpFileRecipe recipe;
+            recipe.version = 4;
+            recipe.measures = measures;
+            recipe.measure = [] (GpBytes& b, int, int)
             {
                 // One whole beat with a tied note on string 6, which no note ever plays.
                 b.int32 (1).bytes ({ 0, -2, 0x02, 0x20, 2, 0 });
             };
-            return makeGpFile (spec);
+            return makeGpFile (recipe);
         };
 
         auto cpuTimeOf = [&] (int measures)

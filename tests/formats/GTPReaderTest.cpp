@@ -121,16 +121,16 @@ namespace pvl::test
                 if (v510 && version != 5)
                     continue;
 
-                GpFileSpec spec;
-                spec.version = version;
-                spec.v510 = v510;
-                spec.measures = 2;
-                spec.tracks = 2;
-                spec.notices = { "a", "b", "c" };
-                spec.lyricsTrack = 2;
-                spec.lyricsText = "words";
+                GpFileRecipe recipe;
+                recipe.version = version;
+                recipe.v510 = v510;
+                recipe.measures = 2;
+                recipe.tracks = 2;
+                recipe.notices = { "a", "b", "c" };
+                recipe.lyricsTrack = 2;
+                recipe.lyricsText = "words";
 
-                auto song = fx.read (version, makeGpFile (spec));
+                auto song = fx.read (version, makeGpFile (recipe));
                 SCOPED_TRACE (version);
                 EXPECT_EQ (song->getName(), "Song");
                 EXPECT_EQ (song->getRemarks(), "abc");
@@ -168,9 +168,9 @@ namespace pvl::test
             b.fill (0, c.follow - juce::jmin (c.follow, c.text.length()));
 
             // The rest of a minimal file, without its title.
-            GpFileSpec spec;
-            spec.version = 4;
-            const auto tail = makeGpFile (spec);
+            GpFileRecipe recipe;
+            recipe.version = 4;
+            const auto tail = makeGpFile (recipe);
             const auto skipTitle = 31 + 4 + 1 + 4;
             b.out.write (static_cast<const char*> (tail.getData()) + skipTitle, tail.getSize() - (size_t) skipTitle);
 
@@ -186,10 +186,10 @@ namespace pvl::test
 
         auto titled = [] (int version, std::initializer_list<int> titleBytes)
         {
-            GpFileSpec spec;
-            spec.version = version;
-            spec.title = {};
-            auto bytes = makeGpFile (spec);
+            GpFileRecipe recipe;
+            recipe.version = version;
+            recipe.title = {};
+            auto bytes = makeGpFile (recipe);
             GpBytes b;
             b.out.write (bytes.getData(), 31);
             b.int32 ((int) titleBytes.size() + 1).byte ((int) titleBytes.size()).bytes (titleBytes);
@@ -207,8 +207,8 @@ namespace pvl::test
     TEST (GTPReader, MergesTheTwoGuitarPro5VoicesByStart)
     {
         GpFixture fx;
-        GpFileSpec spec;
-        spec.measure = [] (GpBytes& b, int, int)
+        GpFileRecipe recipe;
+        recipe.measure = [] (GpBytes& b, int, int)
         {
             b.int32 (2);
             gp5Beat (b, 0, -1, 0x40, [] (GpBytes& n) { plainNote (n, 5, 1); });   // half notes on string 1
@@ -219,7 +219,7 @@ namespace pvl::test
                 gp5Beat (b, 0, 0, 0x20, [i] (GpBytes& n) { plainNote (n, 5, 10 + i); });   // quarters on string 2
         };
 
-        auto song = fx.read (5, makeGpFile (spec));
+        auto song = fx.read (5, makeGpFile (recipe));
         auto& measure = *trackOf (*song, 0).getMeasure (0);
         ASSERT_EQ (measure.getNumBeats(), 4);
 
@@ -243,8 +243,8 @@ namespace pvl::test
     TEST (GTPReader, EmptyGuitarPro5VoicesLeaveNoBeats)
     {
         GpFixture fx;
-        GpFileSpec spec;
-        spec.measure = [] (GpBytes& b, int, int)
+        GpFileRecipe recipe;
+        recipe.measure = [] (GpBytes& b, int, int)
         {
             b.int32 (1);
             gp5Beat (b, 0x40, -2, 0);               // a whole rest
@@ -252,7 +252,7 @@ namespace pvl::test
             b.byte (0x40).byte (0).byte (-2).byte (0).byte (0).byte (0);   // an empty beat
         };
 
-        auto song = fx.read (5, makeGpFile (spec));
+        auto song = fx.read (5, makeGpFile (recipe));
         auto& measure = *trackOf (*song, 0).getMeasure (0);
         ASSERT_EQ (measure.getNumBeats(), 1);
         EXPECT_FALSE (measure.getBeats()[0]->getVoice()->isEmpty());
@@ -266,21 +266,21 @@ namespace pvl::test
 
         for (int version : { 3, 4, 5 })
         {
-            GpFileSpec spec;
-            spec.version = version;
-            spec.measures = 2;
-            spec.header = [version] (GpBytes& b, int i)
+            GpFileRecipe recipe;
+            recipe.version = version;
+            recipe.measures = 2;
+            recipe.header = [version] (GpBytes& b, int i)
             {
                 if (version == 5) i == 0 ? b.bytes ({ 0x03, 2, 4, 1, 0, 0, 0, 0, 0 }) : b.bytes ({ 0, 0, 0 });
                 else              i == 0 ? b.bytes ({ 0x03, 2, 4 }) : b.bytes ({ 0 });
             };
-            spec.measure = [version] (GpBytes& b, int m, int t)
+            recipe.measure = [version] (GpBytes& b, int m, int t)
             {
                 if (m == 0) quarters (version, { { 3, 7 }, { 3, 0 } }, { 1, 2 }) (b, m, t);
                 else        quarters (version, { { 3, 0 }, { 2, 0 } }, { 2, 2 }) (b, m, t);
             };
 
-            auto song = fx.read (version, makeGpFile (spec));
+            auto song = fx.read (version, makeGpFile (recipe));
             SCOPED_TRACE (version);
             EXPECT_EQ (beatOf (*song, 0, 0, 1).getVoice()->getNotes()[0]->getFret(), 7) << "tie within the measure";
             EXPECT_TRUE (beatOf (*song, 0, 0, 1).getVoice()->getNotes()[0]->isTied());
@@ -295,16 +295,16 @@ namespace pvl::test
 
         for (int version : { 3, 4, 5 })
         {
-            GpFileSpec spec;
-            spec.version = version;
-            spec.stringCount = 4;
-            spec.header = [version] (GpBytes& b, int)
+            GpFileRecipe recipe;
+            recipe.version = version;
+            recipe.stringCount = 4;
+            recipe.header = [version] (GpBytes& b, int)
             {
                 version == 5 ? b.bytes ({ 0x03, 2, 4, 1, 0, 0, 0, 0, 0 }) : b.bytes ({ 0x03, 2, 4 });
             };
-            spec.measure = quarters (version, { { 6, 5 }, { 1, 9 } });
+            recipe.measure = quarters (version, { { 6, 5 }, { 1, 9 } });
 
-            auto song = fx.read (version, makeGpFile (spec));
+            auto song = fx.read (version, makeGpFile (recipe));
             SCOPED_TRACE (version);
             auto& measure = *trackOf (*song, 0).getMeasure (0);
             ASSERT_EQ (measure.getNumBeats(), 2);
@@ -345,10 +345,10 @@ namespace pvl::test
 
         for (int version : { 4, 5 })
         {
-            GpFileSpec spec;
-            spec.version = version;
-            spec.measure = bendNote (version);
-            auto song = fx.read (version, makeGpFile (spec));
+            GpFileRecipe recipe;
+            recipe.version = version;
+            recipe.measure = bendNote (version);
+            auto song = fx.read (version, makeGpFile (recipe));
             auto& effect = beatOf (*song, 0, 0, 0).getVoice()->getNotes()[0]->getEffect();
 
             if (version == 4)
@@ -376,9 +376,9 @@ namespace pvl::test
 
         for (const auto& c : strokes)
         {
-            GpFileSpec spec;
-            spec.version = c.version;
-            spec.measure = [c] (GpBytes& b, int, int)
+            GpFileRecipe recipe;
+            recipe.version = c.version;
+            recipe.measure = [c] (GpBytes& b, int, int)
             {
                 b.int32 (1).byte (0x08).byte (-2);
 
@@ -394,7 +394,7 @@ namespace pvl::test
                     b.byte (0).byte (0).int32 (0);
             };
 
-            auto song = fx.read (c.version, makeGpFile (spec));
+            auto song = fx.read (c.version, makeGpFile (recipe));
             auto& beat = beatOf (*song, 0, 0, 0);
             SCOPED_TRACE (c.version);
             EXPECT_EQ (beat.getStroke().getDirection(), c.direction);
@@ -433,9 +433,9 @@ namespace pvl::test
 
         for (const auto& c : cases)
         {
-            GpFileSpec spec;
-            spec.version = c.version;
-            spec.measure = [c] (GpBytes& b, int, int)
+            GpFileRecipe recipe;
+            recipe.version = c.version;
+            recipe.measure = [c] (GpBytes& b, int, int)
             {
                 // The beat under test, then a whole rest.
                 b.int32 (2).byte ((c.tuplet != 0 ? 0x20 : 0) | (c.version == 5 ? 0x40 : 0));
@@ -459,7 +459,7 @@ namespace pvl::test
                     b.byte (0).byte (0).int32 (0);
             };
 
-            auto song = fx.read (c.version, makeGpFile (spec));
+            auto song = fx.read (c.version, makeGpFile (recipe));
             SCOPED_TRACE (juce::String (c.version) + " " + juce::String (c.code) + " " + juce::String (c.tuplet));
             auto& d = beatOf (*song, 0, 0, 0).getDuration();
             EXPECT_EQ (d.getValue(), c.value);
@@ -475,7 +475,7 @@ namespace pvl::test
 
         // Guitar Pro 4: a repeat start with ending 1, then ending byte 2 -> {2}; a later ending
         // byte 2 after a new repeat start -> {1, 2}. Repeat end byte 3 stays 3.
-        GpFileSpec gp4;
+        GpFileRecipe gp4;
         gp4.version = 4;
         gp4.measures = 10;
         gp4.header = [] (GpBytes& b, int i)
@@ -503,7 +503,7 @@ namespace pvl::test
             EXPECT_EQ (trackOf (*song, 0).getMeasure (m)->getKeySignature(), m < 4 ? 0 : 10) << "measure " << m + 1;
 
         // Guitar Pro 5: repeat end byte 3 is 2 repeats; the marker comes before the ending mask.
-        GpFileSpec gp5;
+        GpFileRecipe gp5;
         gp5.measures = 2;
         gp5.header = [] (GpBytes& b, int i)
         {
@@ -533,13 +533,13 @@ namespace pvl::test
     TEST (GTPReader, ChannelsFromTheTable)
     {
         GpFixture fx;
-        GpFileSpec spec;
-        spec.version = 4;
-        spec.tracks = 5;
-        spec.channel = [] (int t) { return t == 0 ? 10 : t < 3 ? 3 : t == 3 ? std::numeric_limits<int>::min() : 5; };
-        spec.effectChannel = [] (int t) { return t == 0 ? 11 : t < 3 ? 4 : std::numeric_limits<int>::min(); };
+        GpFileRecipe recipe;
+        recipe.version = 4;
+        recipe.tracks = 5;
+        recipe.channel = [] (int t) { return t == 0 ? 10 : t < 3 ? 3 : t == 3 ? std::numeric_limits<int>::min() : 5; };
+        recipe.effectChannel = [] (int t) { return t == 0 ? 11 : t < 3 ? 4 : std::numeric_limits<int>::min(); };
 
-        auto song = fx.read (4, makeGpFile (spec));
+        auto song = fx.read (4, makeGpFile (recipe));
         auto params = [] (const ScoreTrack& t)
         {
             juce::StringArray list;
@@ -570,17 +570,17 @@ namespace pvl::test
 
         for (const auto& c : cases)
         {
-            GpFileSpec spec;
-            spec.measures = c.measures;
-            spec.tracks = c.tracks;
-            spec.header = [] (GpBytes&, int) {};
-            spec.measure = [] (GpBytes&, int, int) {};
-            const auto bytes = makeGpFile (spec);
+            GpFileRecipe recipe;
+            recipe.measures = c.measures;
+            recipe.tracks = c.tracks;
+            recipe.header = [] (GpBytes&, int) {};
+            recipe.measure = [] (GpBytes&, int, int) {};
+            const auto bytes = makeGpFile (recipe);
 
             EXPECT_EQ (fx.readFailure (5, bytes), c.readable ? "" : "Unable to read document") << c.measures << " " << c.tracks;
         }
 
-        GpFileSpec slow;
+        GpFileRecipe slow;
         slow.tempo = 0;
         EXPECT_EQ (fx.read (5, makeGpFile (slow))->getMeasureHeader (0)->getTempoValue(), 1);
         slow.tempo = -40;
@@ -590,10 +590,10 @@ namespace pvl::test
     TEST (GTPReader, Version510MixTableChangesTheTempo)
     {
         GpFixture fx;
-        GpFileSpec spec;
-        spec.v510 = true;
-        spec.measures = 2;
-        spec.measure = [] (GpBytes& b, int m, int)
+        GpFileRecipe recipe;
+        recipe.v510 = true;
+        recipe.measures = 2;
+        recipe.measure = [] (GpBytes& b, int m, int)
         {
             b.int32 (1).byte (m == 1 ? 0x50 : 0x40).byte (2).byte (-2);
 
@@ -608,7 +608,7 @@ namespace pvl::test
             b.byte (0).byte (0).byte (0).int32 (0);
         };
 
-        auto song = fx.read (5, makeGpFile (spec));
+        auto song = fx.read (5, makeGpFile (recipe));
         EXPECT_EQ (song->getMeasureHeader (0)->getTempoValue(), 120);
         EXPECT_EQ (song->getMeasureHeader (1)->getTempoValue(), 90);
     }

@@ -259,7 +259,7 @@ namespace kvn::bindings_test
         EXPECT_STREQ (interpreter.getExternFunctionEntry (1).function->getDefaultArgs().get(), ",0");
         EXPECT_EQ (interpreter.get_extern_function ("sum", 1), 1) << "a call with one argument reaches the default";
 
-        // A clone keeps the target and the spec, and owns its own copy.
+        // A clone keeps the target and the default arguments, and owns its own copy.
         std::unique_ptr<ExternFunctionBase> clone (interpreter.getExternFunctionEntry (1).function->clone());
         EXPECT_STREQ (clone->getDefaultArgs().get(), ",0");
 

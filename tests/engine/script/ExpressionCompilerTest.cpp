@@ -42,10 +42,10 @@ namespace kvn::expression_test
 
         /** Expected words written as: a number; v:name (variable); a:name (array); i:N (int
             constant); d:N (double constant); s:sel (swizzle); @N (address N words after the start). */
-        std::vector<int> words (const char* spec)
+        std::vector<int> words (const char* text)
         {
             std::vector<int> out;
-            std::istringstream in (spec);
+            std::istringstream in (text);
             std::string w;
             const int start = interpreter.getCode().size();
 

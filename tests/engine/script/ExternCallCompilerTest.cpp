@@ -60,10 +60,10 @@ namespace kvn::extern_call_test
 
         /** Words: a number; v:name; a:name; i:N; str:text; E (Node's index); m:name:count
             (Node's method); k:count (Node's constructor); e:mix:count (extern function). */
-        std::vector<int> words (const char* spec)
+        std::vector<int> words (const char* text)
         {
             std::vector<int> out;
-            std::istringstream in (spec);
+            std::istringstream in (text);
             std::string w;
             auto* nodes = interpreter.getExternClass ("Node");
 

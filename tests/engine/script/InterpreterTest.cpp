@@ -14,16 +14,16 @@ namespace kvn::interpreter_test
     class CountingFunction final : public ExternFunctionBase
     {
     public:
-        CountingFunction (int n, const char* defaults = "") : numArgs (n), spec (defaults) {}
+        CountingFunction (int n, const char* defaults = "") : numArgs (n), argText (defaults) {}
 
-        ExternFunctionBase* clone() const override      { return new CountingFunction (numArgs, spec.get()); }
+        ExternFunctionBase* clone() const override      { return new CountingFunction (numArgs, argText.get()); }
         int getNumArgs() const override                 { return numArgs; }
-        const Str& getDefaultArgs() const override      { return spec; }
+        const Str& getDefaultArgs() const override      { return argText; }
         void run (ValueStack& stack) override           { stack.depth -= numArgs; stack.push().setInt (numArgs); }
 
     private:
         int numArgs;
-        Str spec;
+        Str argText;
     };
 
     TEST_F (InterpreterTest, BuiltinTypesLabelsAndReaders)
@@ -97,7 +97,7 @@ namespace kvn::interpreter_test
                    "Interpreter::get_extern_function(): can't find \"f\" function with 3 arguments\n");
         EXPECT_EQ (scriptError ([&] { interpreter.get_extern_function ("g", 0); }), "Interpreter::get_extern_function(): can't find \"g\" function\n");
 
-        // With defaults allowed, the first entry of the name that has a spec, whatever its count.
+        // With defaults allowed, the first entry of the name that has default arguments, whatever its count.
         interpreter.addExternFunction ("h", new CountingFunction (1));
         interpreter.addExternFunction ("h", new CountingFunction (3, ",0,0"));
         EXPECT_EQ (interpreter.get_extern_function ("h", 2, 1), 3);

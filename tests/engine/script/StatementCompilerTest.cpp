@@ -46,10 +46,10 @@ namespace kvn::statement_test
             (root variable, array); i:N (int constant); str:text (string constant); f:name:count
             (root function); t:k:slot (variable slot of the k-th namespace the text created);
             ns:k (that namespace's index); A:slot (root array slot). */
-        std::vector<int> words (const char* spec)
+        std::vector<int> words (const char* text)
         {
             std::vector<int> out;
-            std::istringstream in (spec);
+            std::istringstream in (text);
             std::string w;
 
             while (in >> w)

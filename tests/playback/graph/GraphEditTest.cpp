@@ -12,7 +12,7 @@ namespace pvl::test
 
         TestProcessor* makeEditProcessor (int channels = 2, const juce::String& name = "Test", bool takesMidi = false, bool makesMidi = false)
         {
-            TestProcessor::Spec s;
+            TestProcessor::Setup s;
             s.channels = channels;
             s.name = name;
             s.takesMidi = takesMidi;
@@ -238,7 +238,7 @@ namespace pvl::test
             { "a latency path delays the parallel one",
               [] (TestGraph& g)
               {
-                  TestProcessor::Spec late;
+                  TestProcessor::Setup late;
                   late.delay = 100;
                   late.reportsLatency = true;
                   const auto a = g.addNode (new TestProcessor (late))->getNodeId();
@@ -327,7 +327,7 @@ namespace pvl::test
     {
         TestGraph graph;
         graph.setPlayConfigDetails (2, 2, 44100.0, 64);
-        TestProcessor::Spec s;
+        TestProcessor::Setup s;
         s.dc = 1.0f;
         auto* p = new TestProcessor (s);
         const auto id = graph.addNode (p)->getNodeId();

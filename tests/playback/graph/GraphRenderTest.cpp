@@ -19,7 +19,7 @@ namespace pvl::test
         // A random acyclic topology over the processors, plus the graph's input and output.
         struct Topology
         {
-            std::vector<TestProcessor::Spec> specs;
+            std::vector<TestProcessor::Setup> setups;
             std::vector<Edge> edges;          // processor indices; -1 = graph input/output
             std::vector<int> fromMidiIn, toMidiOut;
         };
@@ -32,7 +32,7 @@ namespace pvl::test
 
             for (int i = 0; i < count; ++i)
             {
-                TestProcessor::Spec s;
+                TestProcessor::Setup s;
                 s.channels = chance (0.5) ? 1 : 2;
                 s.gain = std::uniform_real_distribution<float> (0.3f, 1.2f) (rng);
                 s.name = "P" + juce::String (i);
@@ -46,12 +46,12 @@ namespace pvl::test
                     default: s.takesMidi = true; break;                                                 // MIDI sink
                 }
 
-                t.specs.push_back (s);
+                t.setups.push_back (s);
             }
 
             for (int dst = 0; dst < count; ++dst)
             {
-                for (int c = 0; c < t.specs[(size_t) dst].channels; ++c)
+                for (int c = 0; c < t.setups[(size_t) dst].channels; ++c)
                 {
                     if (chance (0.3))
                         t.edges.push_back ({ -1, std::uniform_int_distribution<int> (0, 1) (rng), dst, c });
@@ -59,26 +59,26 @@ namespace pvl::test
                     for (int k = std::uniform_int_distribution<int> (0, 2) (rng); --k >= 0 && dst > 0;)
                     {
                         const auto src = std::uniform_int_distribution<int> (0, dst - 1) (rng);
-                        t.edges.push_back ({ src, std::uniform_int_distribution<int> (0, t.specs[(size_t) src].channels - 1) (rng), dst, c });
+                        t.edges.push_back ({ src, std::uniform_int_distribution<int> (0, t.setups[(size_t) src].channels - 1) (rng), dst, c });
                     }
                 }
 
-                if (t.specs[(size_t) dst].takesMidi)
+                if (t.setups[(size_t) dst].takesMidi)
                 {
                     if (chance (0.5))
                         t.fromMidiIn.push_back (dst);
 
                     for (int src = 0; src < dst; ++src)
-                        if (t.specs[(size_t) src].makesMidi && chance (0.5))
+                        if (t.setups[(size_t) src].makesMidi && chance (0.5))
                             t.edges.push_back ({ src, midi, dst, midi });
                 }
 
-                if (t.specs[(size_t) dst].makesMidi && chance (0.6))
+                if (t.setups[(size_t) dst].makesMidi && chance (0.6))
                     t.toMidiOut.push_back (dst);
             }
 
             for (int src = 0; src < count; ++src)
-                for (int c = 0; c < t.specs[(size_t) src].channels; ++c)
+                for (int c = 0; c < t.setups[(size_t) src].channels; ++c)
                     if (chance (0.35))
                         t.edges.push_back ({ src, c, -1, std::uniform_int_distribution<int> (0, 1) (rng) });
 
@@ -151,7 +151,7 @@ namespace pvl::test
             graph.setPlayConfigDetails (2, 2, rate, maxBlock);
             std::vector<juce::uint32> ids;
 
-            for (const auto& s : t.specs)
+            for (const auto& s : t.setups)
                 ids.push_back (graph.addNode (new TestProcessor (s))->getNodeId());
 
             auto* midiOut = graph.addNode (new TestMidiOutput());
@@ -183,7 +183,7 @@ namespace pvl::test
             const auto midiIn = graph.addNode (std::make_unique<G::AudioGraphIOProcessor> (G::AudioGraphIOProcessor::midiInputNode))->nodeID;
             const auto midiOut = graph.addNode (std::make_unique<G::AudioGraphIOProcessor> (G::AudioGraphIOProcessor::midiOutputNode))->nodeID;
 
-            for (const auto& s : t.specs)
+            for (const auto& s : t.setups)
                 ids.push_back (graph.addNode (std::make_unique<TestProcessor> (s))->nodeID);
 
             auto channel = [] (int c) { return c == midi ? G::midiChannelIndex : c; };

@@ -14,7 +14,7 @@ namespace pvl::test
     class TestProcessor : public juce::AudioPluginInstance
     {
     public:
-        struct Spec
+        struct Setup
         {
             int channels = 2;
             float gain = 1.0f;
@@ -26,7 +26,7 @@ namespace pvl::test
             juce::String name = "Test";
         };
 
-        explicit TestProcessor (const Spec& s) : spec (s)
+        explicit TestProcessor (const Setup& s) : setup (s)
         {
             setPlayConfigDetails (s.channels, s.channels, 44100.0, 512);
 
@@ -34,11 +34,11 @@ namespace pvl::test
                 setLatencySamples (s.delay);
         }
 
-        const juce::String getName() const override                     { return spec.name; }
+        const juce::String getName() const override                     { return setup.name; }
         void prepareToPlay (double, int) override
         {
             ++prepareCount;
-            ring.assign ((size_t) juce::jmax (1, spec.channels) * (size_t) (spec.delay + 1), 0.0f);
+            ring.assign ((size_t) juce::jmax (1, setup.channels) * (size_t) (setup.delay + 1), 0.0f);
             position = 0;
         }
         void releaseResources() override                                {}
@@ -48,30 +48,30 @@ namespace pvl::test
         {
             const auto n = buffer.getNumSamples();
 
-            if (spec.takesMidi)
+            if (setup.takesMidi)
             {
                 midiSeen += midi.getNumEvents();
 
                 for (const auto m : midi)
-                    if (spec.channels > 0 && m.samplePosition < n)
+                    if (setup.channels > 0 && m.samplePosition < n)
                         buffer.addSample (0, m.samplePosition, (float) m.getMessage().getNoteNumber() / 128.0f);
 
-                if (! spec.makesMidi)
+                if (! setup.makesMidi)
                     midi.clear();
             }
 
-            for (int c = 0; c < spec.channels; ++c)
+            for (int c = 0; c < setup.channels; ++c)
             {
                 auto* d = buffer.getWritePointer (c);
 
                 for (int i = 0; i < n; ++i)
                 {
-                    float v = d[i] * spec.gain + spec.dc;
+                    float v = d[i] * setup.gain + setup.dc;
 
-                    if (spec.delay > 0)
+                    if (setup.delay > 0)
                     {
-                        auto& slot = ring[(size_t) c * (size_t) (spec.delay + 1) + (size_t) ((position + i) % (spec.delay + 1))];
-                        const auto out = ring[(size_t) c * (size_t) (spec.delay + 1) + (size_t) ((position + i + 1) % (spec.delay + 1))];
+                        auto& slot = ring[(size_t) c * (size_t) (setup.delay + 1) + (size_t) ((position + i) % (setup.delay + 1))];
+                        const auto out = ring[(size_t) c * (size_t) (setup.delay + 1) + (size_t) ((position + i + 1) % (setup.delay + 1))];
                         slot = v;
                         v = out;
                     }
@@ -80,19 +80,19 @@ namespace pvl::test
                 }
             }
 
-            if (spec.makesMidi)
+            if (setup.makesMidi)
                 for (int i = 0; i < n; ++i)
                     if ((clock + i) % 37 == 0)
                         midi.addEvent (juce::MidiMessage::noteOn (1 + (int) ((clock + i) % 16), (int) ((clock + i) % 128), (juce::uint8) 100), i);
 
             clock += n;
-            position = (position + n) % juce::jmax (1, spec.delay + 1);
+            position = (position + n) % juce::jmax (1, setup.delay + 1);
         }
         using juce::AudioPluginInstance::processBlock;
 
         double getTailLengthSeconds() const override                    { return 0.0; }
-        bool acceptsMidi() const override                               { return spec.takesMidi; }
-        bool producesMidi() const override                              { return spec.makesMidi; }
+        bool acceptsMidi() const override                               { return setup.takesMidi; }
+        bool producesMidi() const override                              { return setup.makesMidi; }
         juce::AudioProcessorEditor* createEditor() override             { return nullptr; }
         bool hasEditor() const override                                 { return false; }
         int getNumPrograms() override                                   { return 0; }
@@ -102,9 +102,9 @@ namespace pvl::test
         void changeProgramName (int, const juce::String&) override      {}
         void getStateInformation (juce::MemoryBlock&) override          {}
         void setStateInformation (const void*, int) override            {}
-        void fillInPluginDescription (juce::PluginDescription& d) const override { d.name = spec.name; }
+        void fillInPluginDescription (juce::PluginDescription& d) const override { d.name = setup.name; }
 
-        const Spec spec;
+        const Setup setup;
         int prepareCount = 0, resetCount = 0, midiSeen = 0;
 
     private:

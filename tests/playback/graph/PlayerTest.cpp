@@ -77,7 +77,7 @@ namespace pvl::test
         ASSERT_NE (rig.device, nullptr);
 
         TestPlayer a, b;
-        TestProcessor::Spec s;
+        TestProcessor::Setup s;
         s.dc = 0.25f;
         a.addGraphNode (new TestProcessor (s), true);
         s.dc = 0.5f;
@@ -102,7 +102,7 @@ namespace pvl::test
         {
             ClickPlayer()
             {
-                TestProcessor::Spec s;
+                TestProcessor::Setup s;
                 s.takesMidi = true;
                 s.channels = 2;
                 clicker = new TestProcessor (s);
@@ -186,7 +186,7 @@ namespace pvl::test
             recorder.setBlockLength (rigBlockSize);
 
             TestPlayer player (&recorder, c.playerBits);
-            TestProcessor::Spec s;
+            TestProcessor::Setup s;
             s.dc = 0.5f;
             player.addGraphNode (new TestProcessor (s), true);
             player.attachToMixer (rig.mixer, &rig.manager, false);
@@ -273,7 +273,7 @@ namespace pvl::test
             {
                 case 0:
                 {
-                    TestProcessor::Spec s;
+                    TestProcessor::Setup s;
                     s.gain = 0.9f;
                     s.delay = std::uniform_int_distribution<int> (0, 64) (rng);
                     s.reportsLatency = true;
