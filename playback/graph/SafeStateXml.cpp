@@ -1,5 +1,7 @@
 #include "playback/graph/SafeStateXml.h"
 
+#include "score/model/ModelXml.h"
+
 namespace pvl
 {
     namespace
@@ -36,10 +38,12 @@ namespace pvl
 
     std::unique_ptr<juce::XmlElement> SafeStateXml::parse (const juce::String& text)
     {
+        // The grammar and depth check of the model's XML files, plus the stricter markup rule of
+        // saved states.
         if (text.isEmpty()
             || ! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8())
             || hasForeignMarkup (text)
-            || nestsTooDeeply (text))
+            || ! ModelXml::isReadableDocument (text.toRawUTF8(), text.getNumBytesAsUTF8(), maxElementDepth))
             return {};
 
         return juce::parseXML (text);
@@ -72,64 +76,6 @@ namespace pvl
                 return true;
 
             if (next == '!' && ! (p[2] == '-' && p[3] == '-'))
-                return true;
-        }
-
-        return false;
-    }
-
-    bool SafeStateXml::nestsTooDeeply (const juce::String& text, int maxDepth)
-    {
-        // A conservative scan: comments, processing instructions and declarations are skipped,
-        // every other "<name" opens, "</" and "/>" close.
-        int depth = 0;
-        auto p = text.getCharPointer();
-
-        while (! p.isEmpty())
-        {
-            if (*p != '<')
-            {
-                ++p;
-                continue;
-            }
-
-            ++p;
-
-            if (*p == '!' || *p == '?')
-            {
-                ++p;
-                continue;
-            }
-
-            if (*p == '/')
-            {
-                --depth;
-                ++p;
-                continue;
-            }
-
-            // An opening tag: look for its end to see whether it closes itself.
-            juce::juce_wchar previous = 0;
-
-            while (! p.isEmpty() && *p != '>')
-            {
-                if (*p == '"' || *p == '\'')
-                {
-                    const auto quote = *p;
-                    ++p;
-
-                    while (! p.isEmpty() && *p != quote)
-                        ++p;
-                }
-
-                if (p.isEmpty())
-                    break;
-
-                previous = *p;
-                ++p;
-            }
-
-            if (previous != '/' && ++depth > maxDepth)
                 return true;
         }
 

@@ -29,9 +29,6 @@ namespace pvl
             declaration at its start (CDATA included: saved states never hold any). */
         static bool hasForeignMarkup (const juce::String& text);
 
-        /** True when the text's elements nest deeper than the limit. */
-        static bool nestsTooDeeply (const juce::String& text, int maxDepth = maxElementDepth);
-
         /** Decodes a juce::MemoryBlock::toBase64Encoding text ("count.chars") after checking the
             count against the characters present and the cap; false for anything else. */
         static bool decodeBlock (const juce::String& text, juce::MemoryBlock& out);
