@@ -249,7 +249,6 @@ TEST (MidiChannelRouter, ForwardsByIdAndReplacesChannels)
 
 TEST (MidiChannelRouter, MapChangesWhileAnotherThreadDispatches)
 {
-    juce::StringArray sink;
     MidiChannelRouter router;
     std::atomic<bool> done { false };
 
@@ -282,5 +281,13 @@ TEST (MidiChannelRouter, MapChangesWhileAnotherThreadDispatches)
 
     done = true;
     dispatcher.join();
-    SUCCEED();
+
+    // The last map is the one in force: each id reaches the channel set for it last, a removed
+    // id reaches nothing.
+    auto last = std::make_shared<Counter>();
+    router.setChannel (3, last);
+    router.removeChannel (4);
+    router.noteOn (3, 60, 100, -1, false);
+    router.noteOn (4, 60, 100, -1, false);
+    EXPECT_EQ (last->calls.load(), 1);
 }
