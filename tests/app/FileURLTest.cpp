@@ -202,7 +202,8 @@ namespace
         EXPECT_TRUE (present.exists());
         EXPECT_EQ (readAll (present), "tab text");
 
-        const FileURL refused { pvl::test::LoopbackHttpServer::getBaseUrlForPort (pvl::test::LoopbackHttpServer::findFreePort()) + "/x" };
+        const pvl::test::RefusingPort refusedPort;
+        const FileURL refused { pvl::test::LoopbackHttpServer::getBaseUrlForPort (refusedPort.getPort()) + "/x" };
         EXPECT_FALSE (refused.exists());
         std::unique_ptr<juce::InputStream> in;
         EXPECT_EQ (refused.openForReading (in), FileURL::cannotReadMessage);

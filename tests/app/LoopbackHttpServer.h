@@ -7,8 +7,55 @@
 #include <mutex>
 #include <thread>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace pvl::test
 {
+    /** A port on 127.0.0.1 that refuses connections at once: a socket is bound to it without
+        listening, so no other socket, of this process or of a test running beside it, can take
+        the port until it is released.
+    */
+    class RefusingPort
+    {
+    public:
+        RefusingPort()
+        {
+            handle = ::socket (AF_INET, SOCK_STREAM, 0);
+
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+            socklen_t length = sizeof (address);
+
+            if (handle >= 0
+                && ::bind (handle, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0
+                && ::getsockname (handle, reinterpret_cast<sockaddr*> (&address), &length) == 0)
+                port = ntohs (address.sin_port);
+        }
+
+        ~RefusingPort()    { release(); }
+
+        RefusingPort (const RefusingPort&) = delete;
+        RefusingPort& operator= (const RefusingPort&) = delete;
+
+        int getPort() const noexcept    { return port; }
+
+        /** Frees the port, so that a server can start on it. */
+        void release()
+        {
+            if (handle >= 0)
+                ::close (handle);
+
+            handle = -1;
+        }
+
+    private:
+        int handle = -1;
+        int port = 0;
+    };
+
     /** A minimal HTTP server on 127.0.0.1 for tests: it answers GET requests from a table of paths
         (404 for the rest) and records the path of every request, so that tests of network code
         never leave the machine.
@@ -48,16 +95,6 @@ namespace pvl::test
         {
             const std::lock_guard<std::mutex> guard (lock);
             return requestedPaths;
-        }
-
-        /** A port on 127.0.0.1 where nothing listens, so connections are refused at once. */
-        static int findFreePort()
-        {
-            juce::StreamingSocket probe;
-            probe.createListener (0, "127.0.0.1");
-            const int freePort = probe.getBoundPort();
-            probe.close();
-            return freePort;
         }
 
         static juce::String getBaseUrlForPort (int portNumber)    { return "http://127.0.0.1:" + juce::String (portNumber); }

@@ -11,6 +11,7 @@ namespace
 {
     using cmn::OnlineUtils;
     using pvl::test::LoopbackHttpServer;
+    using pvl::test::RefusingPort;
 
     // Every address these tests use is on 127.0.0.1; nothing leaves the machine.
     class OnlineUtilsTest : public ::testing::Test
@@ -22,8 +23,8 @@ namespace
         {
             ASSERT_TRUE (server.isListening());
             server.setResponse (OnlineUtils::probeFilePath, 200, "ok");
-            refusedPort = LoopbackHttpServer::findFreePort();
-            refused = LoopbackHttpServer::getBaseUrlForPort (refusedPort);
+            ASSERT_GT (refusedPort.getPort(), 0);
+            refused = LoopbackHttpServer::getBaseUrlForPort (refusedPort.getPort());
         }
 
         void TearDown() override
@@ -39,20 +40,22 @@ namespace
         }
 
         LoopbackHttpServer server;
-        int refusedPort = 0;
+        RefusingPort refusedPort;
         juce::String refused;
     };
 
     TEST_F (OnlineUtilsTest, FindsTheFirstCandidateThatAnswersAndKeepsIt)
     {
-        const auto refused2 = LoopbackHttpServer::getBaseUrlForPort (LoopbackHttpServer::findFreePort());
+        RefusingPort refusedPort2;
+        const auto refused2 = LoopbackHttpServer::getBaseUrlForPort (refusedPort2.getPort());
         OnlineUtils::setEndpoints ({ refused, refused2, server.getBaseUrl(), refused }, {});
 
         EXPECT_EQ (lookUpOnWorker(), server.getBaseUrl());
         EXPECT_EQ (server.getRequestedPaths(), juce::StringArray (OnlineUtils::probeFilePath));
 
         // Later calls reuse the answer without probing, even when the first candidate comes back.
-        LoopbackHttpServer firstCandidate (refusedPort);
+        refusedPort.release();
+        LoopbackHttpServer firstCandidate (refusedPort.getPort());
         ASSERT_TRUE (firstCandidate.isListening());
         firstCandidate.setResponse (OnlineUtils::probeFilePath, 200, "ok");
 
@@ -64,12 +67,13 @@ namespace
 
     TEST_F (OnlineUtilsTest, FallsBackToTheFirstCandidateWhenNoneAnswersAndKeepsIt)
     {
-        const int refusedPort2 = LoopbackHttpServer::findFreePort();
-        OnlineUtils::setEndpoints ({ refused, LoopbackHttpServer::getBaseUrlForPort (refusedPort2) }, {});
+        RefusingPort refusedPort2;
+        OnlineUtils::setEndpoints ({ refused, LoopbackHttpServer::getBaseUrlForPort (refusedPort2.getPort()) }, {});
 
         EXPECT_EQ (lookUpOnWorker(), refused);
 
-        LoopbackHttpServer comesBack (refusedPort2);
+        refusedPort2.release();
+        LoopbackHttpServer comesBack (refusedPort2.getPort());
         ASSERT_TRUE (comesBack.isListening());
         comesBack.setResponse (OnlineUtils::probeFilePath, 200, "ok");
 

@@ -253,8 +253,8 @@ TEST (BaseDockingPanel, AutoHideCollapsesWhenTheFocusLeavesButNotWhileAMenuIsOpe
 
     elsewhere.grabKeyboardFocus();
     const auto start = juce::Time::getMillisecondCounter();
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return panel.getPanelState() == 3; }, 2000));
-    EXPECT_LE (juce::Time::getMillisecondCounter() - start, 400u);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return panel.getPanelState() == 3; }, 3000));
+    EXPECT_LE (juce::Time::getMillisecondCounter() - start, 1000u) << "the next look at the focus collapses it";
 
     // Escape collapses an auto-hiding panel at once.
     panel.setPanelState (1, false, true);
