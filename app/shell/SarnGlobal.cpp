@@ -19,6 +19,9 @@
 #include "commands/app/ViewSetDarkThemeAction.h"
 #include "platform/Clock.h"
 #include "playback/graph/PluginGraph.h"
+#include "score/doc/FileFormatManager.h"
+#include "score/doc/MidiInputStream.h"
+#include "score/doc/MidiOutputStream.h"
 #include "score/doc/SongDoc.h"
 #include "score/doc/SongDocFactory.h"
 #include "formats/guitarpro/GuitarProFormats.h"
@@ -60,6 +63,16 @@ namespace pvl
             LoadingScope()      { juce::MouseCursor::showWaitCursor(); ++SongDocFactory::getAudioHoldCounter(); }
             ~LoadingScope()     { --SongDocFactory::getAudioHoldCounter(); juce::MouseCursor::hideWaitCursor(); }
         };
+
+        /** The readers after the native ones, in the order in which they are tried, and the
+            writers after the native one. The other tab formats' readers and the TuxGuitar writer
+            go before MIDI's. */
+        void registerSongFormats (FileFormatManager& registry)
+        {
+            GuitarProFormats::registerFormats (registry);
+            registry.addReader (std::make_shared<MidiInputStream>());
+            registry.addWriter (std::make_shared<MidiOutputStream>());
+        }
 
         // The slot answered while no main client window holds a document.
         std::shared_ptr<SongDoc>& getEmptyDocumentSlot()
@@ -218,7 +231,7 @@ namespace pvl
 
         languageManager = std::make_shared<LanguageManager>();
         documentFactory = std::make_shared<SongDocFactory>();
-        GuitarProFormats::registerFormats (*documentFactory->getFormatRegistry());
+        registerSongFormats (*documentFactory->getFormatRegistry());
         modellingAdapter = std::make_unique<SarnVornAppAdapter> (*this);
 
         applicationActionManager = std::make_shared<ActionManager> (nullptr);

@@ -9,6 +9,7 @@
 #include "app/shell/services/ImportEncodingQuality.h"
 #include "commands/framework/ActionManager.h"
 #include "score/doc/DocumentHost.h"
+#include "score/doc/FileFormatManager.h"
 #include "score/doc/SongDoc.h"
 #include "score/doc/SongDocFactory.h"
 #include "score/model/NoteNames.h"
@@ -317,6 +318,11 @@ namespace
             EXPECT_EQ (factory->getTemplate (0)->name, "Blank Steel-String Guitar Song");
             EXPECT_EQ (factory->getTemplate (8)->name, "Blank Drum Kit Song");
             EXPECT_EQ (factory->getTemplateInstrument (2), 34);
+
+            // Every built reader and writer is registered, in the order the choosers show them.
+            const auto& registry = *factory->getFormatRegistry();
+            EXPECT_EQ (registry.getLoadWildcard(), "*.song;*.gpx;*.gp5;*.gp4;*.gp3;*.mid");
+            EXPECT_EQ (registry.getExportWildcard(), "*.gp5;*.gp4;*.gp3;*.mid");
 
             // Start-up without a file on the command line shows a new song from the first template,
             // and commands go to that document's manager.
