@@ -10,9 +10,9 @@ namespace pvl
 
         virtual void noteOn (int note, int velocity, int aux, bool secondChannel) = 0;
         virtual void noteOff (int note, int velocity, int aux, bool secondChannel) = 0;
+        virtual void pitchBend (int value, int aux, bool secondChannel) = 0;
         virtual void programChange (int program) = 0;
         virtual void controller (int number, int value) = 0;
-        virtual void pitchBend (int value, int aux, bool secondChannel) = 0;
         virtual void auxEvent (int a, int b) = 0;
         virtual void allNotesOff() = 0;
     };

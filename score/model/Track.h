@@ -220,6 +220,13 @@ namespace pvl
         int getPhaser() const noexcept                          { return phaser; }
         int getTremolo() const noexcept                         { return tremolo; }
 
+        /** The effect values as a MIDI channel's controllers 91, 93, 95 and 92 set them: stored
+            without a notification. */
+        void setReverbSend (int value) noexcept                 { reverb = (juce::int16) value; }
+        void setChorusSend (int value) noexcept                 { chorus = (juce::int16) value; }
+        void setPhaserSend (int value) noexcept                 { phaser = (juce::int16) value; }
+        void setTremoloSend (int value) noexcept                { tremolo = (juce::int16) value; }
+
         bool isSilencedBySolo() const noexcept                  { return silencedBySolo; }
 
         /** The attached backing audio (may be empty). */

@@ -1,0 +1,6 @@
+#include "playback/graph/GraphBuildCounter.h"
+
+namespace pvl
+{
+    std::atomic<int> graphBuildCounter { 0 };
+}
