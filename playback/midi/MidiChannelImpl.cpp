@@ -2,6 +2,7 @@
 
 #include "playback/graph/PluginGraphPlayer.h"
 #include "playback/midi/ChannelGraph.h"
+#include "playback/midi/MidiEventStamp.h"
 #include "playback/midi/MidiSynthesizerImpl.h"
 #include "score/model/Track.h"
 
@@ -42,6 +43,14 @@ namespace pvl
 
     void MidiChannelImpl::send (juce::uint8 status, juce::uint8 data1, juce::uint8 data2)
     {
+        // An event of the sequencer sounds at the sample its tick gives; anything else as soon
+        // as the next block can take it.
+        if (const auto sample = MidiEventStamp::current(); sample >= 0)
+        {
+            player->getStampedMidi().push (sample, juce::MidiMessage (status, data1, data2));
+            return;
+        }
+
         juce::MidiMessage message (status, data1, data2, juce::Time::getMillisecondCounterHiRes() * 0.001);
         player->getMidiMessageCollector().addMessageToQueue (message);
     }

@@ -20,8 +20,9 @@ namespace pvl
 
     /** The MIDI channel of one track: its own player on the audio device, holding the track's
         channel graph. Calls become messages on MIDI channel 1 (every track's graph has its own
-        synthesizer), time-stamped now and queued in the player's collector, which places them
-        in the next audio block. Volume, pan and the effect controllers set the track's values
+        synthesizer). A call made while the sequencer dispatches a stamped event goes into the
+        player's stamped queue at that sample; any other is time-stamped now and queued in the
+        player's collector, which places it in the next audio block. Volume, pan and the effect controllers set the track's values
         instead of reaching the synthesizer.
         Channel calls may come from any thread: the only lock they take is the collector's.
     */

@@ -1,5 +1,6 @@
 #include "playback/midi/MidiSequencerImpl.h"
 
+#include "playback/midi/MidiEventStamp.h"
 #include "playback/midi/MidiTransmitter.h"
 
 #include <algorithm>
@@ -90,6 +91,7 @@ namespace pvl
     //==============================================================================
     MidiSequencerImpl::MidiSequencerImpl (Clock c)
         : clock (c ? std::move (c) : Clock ([] { return juce::Time::getMillisecondCounterHiRes(); })),
+          millisecondClock (clock),
           updater (std::make_unique<SequencerUpdater> (*this))
     {
     }
@@ -166,6 +168,33 @@ namespace pvl
         firstUpdate = true;
     }
 
+    void MidiSequencerImpl::setSampleClock (std::function<juce::int64()> samplesPlayed, double rate, int blockSize)
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (samplesPlayed == nullptr || ! (rate > 0.0))
+        {
+            clock = millisecondClock;
+            sampleRate = 0.0;
+            lookahead = 0;
+        }
+        else
+        {
+            clock = [samplesPlayed = std::move (samplesPlayed), rate] { return (double) samplesPlayed() * 1000.0 / rate; };
+            sampleRate = rate;
+            lookahead = (juce::int64) std::ceil (stepMilliseconds * rate / 1000.0) + 2 * juce::jmax (1, blockSize);
+        }
+
+        // The new clock counts from elsewhere: the next step starts from its reading.
+        firstUpdate = true;
+    }
+
+    juce::int64 MidiSequencerImpl::getLookaheadSamples() const
+    {
+        const juce::ScopedLock sl (lock);
+        return lookahead;
+    }
+
     std::shared_ptr<MidiSequenceHandler> MidiSequencerImpl::createSequenceHandler (const std::vector<int>& ids)
     {
         clearEvents (ids);
@@ -214,6 +243,9 @@ namespace pvl
 
             last = now;
             now = clock();
+
+            segmentStart = firstUpdate ? now : last;
+            segmentStartTick = fractionalTick;
 
             if (! firstUpdate)
             {
@@ -269,7 +301,17 @@ namespace pvl
                                 || event.kind == MidiEvent::controllerKind;
 
             if ((event.tick > previousTick || (chase && state)) && ! seekPending)
-                dispatch (event);
+            {
+                if (sampleRate > 0.0)
+                {
+                    const MidiEventStamp::Scope stamp (stampOf (event.tick));
+                    dispatch (event);
+                }
+                else
+                {
+                    dispatch (event);
+                }
+            }
         }
 
         chase = false;
@@ -299,7 +341,7 @@ namespace pvl
                 const auto value = byte (1) + byte (2) * 256 + byte (3) * 65536;
 
                 if (value > 0)
-                    tempo = 60000.0 / (value / 1000.0);
+                    tempoChangedInStep (e.tick, 60000.0 / (value / 1000.0));
             }
 
             return;
@@ -317,6 +359,29 @@ namespace pvl
             case MidiEvent::noteOnKind:     receivers->noteOn (id, byte (0), byte (1), byte (2), byte (3) == 1); break;
             default: break;
         }
+    }
+
+    void MidiSequencerImpl::tempoChangedInStep (juce::int64 eventTick, double newTempo)
+    {
+        // The rest of the step runs at the new tempo from the event's tick on; an event chased
+        // from before the step takes effect at the step's start.
+        const auto from = std::max ((double) eventTick, segmentStartTick);
+        segmentStart += (from - segmentStartTick) * millisecondsPerTick();
+        segmentStartTick = from;
+        tempo = newTempo;
+
+        if (! firstUpdate)
+        {
+            fractionalTick = segmentStartTick + (now - segmentStart) * tempo / 60000.0 * 960.0;
+            tick = (juce::int64) std::nearbyint (fractionalTick);
+            lastTick = tick;
+        }
+    }
+
+    juce::int64 MidiSequencerImpl::stampOf (juce::int64 eventTick) const
+    {
+        const auto at = segmentStart + std::max (0.0, (double) eventTick - segmentStartTick) * millisecondsPerTick();
+        return (juce::int64) std::llround (at * sampleRate / 1000.0) + lookahead;
     }
 
     //==============================================================================

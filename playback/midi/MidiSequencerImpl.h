@@ -13,6 +13,11 @@ namespace pvl
         program and controller events before the new position.
 
         The clock is injectable, and update() may be called directly, so tests step time exactly.
+
+        On the device's sample clock (setSampleClock) every dispatched event also carries the
+        sample where its tick falls at the tempo in force (a tempo event splits the step), plus
+        a lookahead of one step and two device blocks that no stamp can miss: the channels place
+        their messages at that sample, so playback is exact to the sample.
     */
     class MidiSequencerImpl : public MidiSequencer
     {
@@ -45,6 +50,14 @@ namespace pvl
         bool isOpen() override                          { return true; }
         juce::String getIdentifier() override           { return "412777FB-4846-49B9-8458-AABE19925691"; }
 
+        /** Runs on the device's sample clock: the function answers the samples the device has
+            played. Without one (an empty function or a rate of 0) the millisecond clock runs and
+            events carry no stamp. */
+        void setSampleClock (std::function<juce::int64()> samplesPlayed, double sampleRate, int blockSize);
+
+        /** The samples added to every stamp (0 without a sample clock). */
+        juce::int64 getLookaheadSamples() const;
+
         /** One clock step; answers the running flag as it was at the step's start. */
         bool update();
 
@@ -64,8 +77,15 @@ namespace pvl
         void setMute (int entry, bool on);
         void rebuildTracks (const std::vector<int>& ids);
 
+        void tempoChangedInStep (juce::int64 eventTick, double newTempo);
+        juce::int64 stampOf (juce::int64 eventTick) const;
+        double millisecondsPerTick() const noexcept        { return 60000.0 / (tempo * 960.0); }
+
         juce::CriticalSection lock;
         Clock clock;
+        const Clock millisecondClock;
+        double sampleRate = 0.0;
+        juce::int64 lookahead = 0;
         bool seekPending = false, running = false, silenced = true;
         std::shared_ptr<MidiTransmitter> receivers;
 
@@ -76,6 +96,7 @@ namespace pvl
         juce::int64 tickLength = 0;
         bool firstUpdate = true;
         double now = 0.0, last = 0.0;
+        double segmentStart = 0.0, segmentStartTick = 0.0;     // where the tempo in force took over in this step
 
         // Event player
         std::vector<std::shared_ptr<MidiEvent>> events;
