@@ -12,6 +12,7 @@ namespace pvl
     class Measure;
     class Beat;
     class Note;
+    class Voice;
 
     /** The editing position of one song document: the track, measure, beat and string that
         editing commands act on, with the duration and velocity that new notes get.
@@ -57,6 +58,17 @@ namespace pvl
             number; else 1. */
         int getValidStringNumber() const;
 
+        //==============================================================================
+        /** The note-entry preview of staff entry: the voice a new note would join and the MIDI
+            pitch under the pointer; a null voice or a pitch of -1 shows no preview. The voice is
+            only compared, never followed. */
+        void setEntryPreview (const Voice* voice, int pitch) noexcept  { entryVoice = voice; entryPitch = pitch; }
+        void clearEntryPreview() noexcept                               { setEntryPreview (nullptr, -1); }
+        const Voice* getEntryVoice() const noexcept                     { return entryVoice; }
+        int getEntryPitch() const noexcept                              { return entryPitch; }
+        /** The pitch previewed at the voice: the entry pitch when it is the entry voice, else -1. */
+        int getEntryPitchAt (const Voice& v) const noexcept             { return &v == entryVoice ? entryPitch : -1; }
+
         /** The caret lock, held around every placement. */
         juce::CriticalSection& getLock() noexcept                       { return lock; }
 
@@ -71,6 +83,8 @@ namespace pvl
         int string = 1;
         int voice = 0;
         int velocity = defaultVelocity;
+        const Voice* entryVoice = nullptr;
+        int entryPitch = -1;
         juce::CriticalSection lock;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Caret)

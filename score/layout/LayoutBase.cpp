@@ -15,6 +15,7 @@
 #include "score/model/ScoreTrack.h"
 #include "score/model/Song.h"
 #include "score/views/painter/Painter.h"
+#include <algorithm>
 #include <cmath>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -379,6 +380,12 @@ namespace pvl
     {
         return ((flags & chordNamesFlag) != 0 ? px (15.0f) : 0)
              + ((flags & chordDiagramsFlag) != 0 ? 7 * px ((float) getStyleValue (11)) : 0);
+    }
+
+    int LayoutBase::getTrackHeaderHeight (const TrackHeaderList& list) const
+    {
+        const bool extra = std::any_of (list.begin(), list.end(), [] (const TrackHeaderEntry& e) { return e.hasExtraItems(); });
+        return px (24.0f + (showsTablature() && extra ? (float) getStyleValue (16) : 0.0f));
     }
 
     bool LayoutBase::isTrackShown (const Track& track)

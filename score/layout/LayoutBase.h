@@ -1,6 +1,7 @@
 #pragma once
 
 #include "score/layout/LayoutResources.h"
+#include "score/layout/TrackHeaderEntry.h"
 #include "score/model/LayoutStyles.h"
 #include <memory>
 #include <vector>
@@ -94,6 +95,9 @@ namespace pvl
             on screen) and the caret of the given beat (none: no caret). */
         void paintMeasureWithTies (Painter& painter, MeasureImpl& measure, const Beat* beat);
 
+        /** The width of the caret's beat mark: a note head's width, 1.33 line spacings. */
+        float getCaretWidth() const noexcept                    { return (float) px ((float) staffLineSpacing) * 1.33f; }
+
         /** Line width = scale, pen colour 6 at half alpha. */
         void setGhostPen (Painter& painter) const;
         /** The box of a text centred on (x, y) in the painter's font. */
@@ -108,6 +112,9 @@ namespace pvl
         void ensureStaffTop (SpacingTrack& rows) const;
         /** The sum of the chord-name and chord-diagram band heights for the flags set. */
         int getOptionalBandsHeight() const;
+        /** The height of a track header: 24 units, plus style value 16 in tablature mode when an
+            entry of the list carries extra items. */
+        int getTrackHeaderHeight (const TrackHeaderList& list) const;
 
         /** Whether a track takes part in the layout (getShownTrackNumber) and whether it is drawn collapsed. */
         bool isTrackShown (const Track& track);

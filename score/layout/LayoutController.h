@@ -11,6 +11,7 @@ namespace pvl
     class Measure;
     class Beat;
     class MeasureHeader;
+    class Voice;
 
     /** The host of a score layout: the tablature view or the printout.
 
@@ -37,5 +38,9 @@ namespace pvl
         virtual bool isInLoop (const MeasureHeader& header) = 0;
         virtual bool isLoopStart (const MeasureHeader& header) = 0;
         virtual bool isLoopEnd (const MeasureHeader& header) = 0;
+
+        /** The pitch of the note-entry preview at this voice: the caret's entry pitch when the
+            voice is the caret's entry voice, else -1 (the answer of hosts without note entry). */
+        virtual int getEntryPitch (const Voice& /*voice*/)                     { return -1; }
     };
 }

@@ -983,7 +983,7 @@ namespace pvl
         const auto darker = juce::Colour::fromRGBA ((juce::uint8) (colour.getRed() * 0.71428573f), (juce::uint8) (colour.getGreen() * 0.71428573f),
                                                     (juce::uint8) (colour.getBlue() * 0.71428573f), colour.getAlpha());
         const auto cx = (float) (x + layout.px (15.0f) + impl->x + impl->getStretchShare()) - 6 * s;
-        const auto caretWidth = (float) layout.px ((float) layout.staffLineSpacing) * 1.33f;
+        const auto caretWidth = layout.getCaretWidth();
         const auto top = (float) (y + getRowTop (SpacingTrack::topSpacer) + 2);
         const auto height = (float) (getRowTop (SpacingTrack::caretBottom) - getRowTop (SpacingTrack::topSpacer) - 2);
         painter.fillRect (cx, top, caretWidth + 9.6f * s, height, colour);
@@ -1219,6 +1219,55 @@ namespace pvl
             const auto top = (float) (Y + getRowTop (18));
             const auto bottom = top + (float) (track->getNumStrings() - 1) * T;
             drawMeasureLines (layout, painter, X, top, bottom, 0, ! layout.showsNotation());
+        }
+
+        if (isFirst)
+            drawSystemBrace (layout, painter, X, Y);
+    }
+
+    void MeasureImpl::drawSystemBrace (LayoutBase& layout, Painter& painter, int X, int Y)
+    {
+        auto* track = getScoreTrack();
+        if (track == nullptr)
+            return;
+
+        const auto s = layout.getScale();
+        const auto L = (float) layout.px ((float) layout.staffLineSpacing);
+        const auto T = (float) layout.px ((float) layout.tabLineSpacing);
+        const auto staffTop = (float) (Y + getRowTop (SpacingTrack::staff));
+        const auto tabTop = (float) (Y + getRowTop (SpacingTrack::tab));
+        const auto tabBottom = tabTop + (float) (track->getNumStrings() - 1) * T;
+        auto& resources = layout.getResources();
+
+        painter.setColour (resources.getColour (0));
+        painter.setFillColour (resources.getColour (0));
+
+        if (layout.showsNotation() && layout.showsTablature())
+        {
+            // A bracket with curled ends that joins the staff and the tablature of the line.
+            const auto m = s, o = 3 * m, u = 8 * m, w = 4 * m;
+            const auto A = 0.3f * w, C = 0.6f * w;
+            const auto r = (float) X - o - 2 * m;
+            const auto t = staffTop - 14 * m;
+            const auto D = t + 0.6f * o;
+            const auto B = tabBottom + 12 * m;
+            const auto E = B - 0.6f * o;
+
+            painter.beginPath (pathFill);
+            painter.moveTo (r, t);
+            painter.cubicTo (r + u / 2, t - A, r + 0.75f * u, t - C, r + u, t - w);
+            painter.cubicTo (r + 0.75f * u, D - C, r + u / 2, D - A, r + o, D);
+            painter.lineTo (r + o, E);
+            painter.cubicTo (r + u / 2, E + A, r + 0.75f * u, E + C, r + u, B + w);
+            painter.cubicTo (r + 0.75f * u, B + C, r + u / 2, B + A, r, B);
+            painter.lineTo (r, t);
+            painter.endPath();
+        }
+        else if (getHeader()->getNumber() == 1 && (layout.showsNotation() || layout.showsTablature()))
+        {
+            const auto top = layout.showsNotation() ? staffTop : tabTop;
+            const auto bottom = layout.showsNotation() ? staffTop + 4 * L : tabBottom;
+            painter.fillRect ((float) X - 4 * s, top, 3 * s, bottom + s - top);
         }
     }
 

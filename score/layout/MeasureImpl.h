@@ -108,6 +108,9 @@ namespace pvl
         void drawBarlines (LayoutBase& layout, Painter& painter, int X, int Y);
         void drawMeasureLines (LayoutBase& layout, Painter& painter, int X, float top, float bottom,
                                float extra, bool withNumber);
+        /** Opens a line: a brace joining staff and tablature, or a thick line before the song's
+            first measure when one block is shown. */
+        void drawSystemBrace (LayoutBase& layout, Painter& painter, int X, int Y);
         void drawAlternateEndings (LayoutBase& layout, Painter& painter, int X, int Y);
         void drawTupletBrackets (LayoutBase& layout, Painter& painter, int X, int Y);
         void drawBeatTexts (LayoutBase& layout, Painter& painter, int X, int Y);

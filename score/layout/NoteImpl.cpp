@@ -8,6 +8,7 @@
 #include "score/layout/MeasureManager.h"
 #include "score/layout/SongManager.h"
 #include "score/model/EffectGrace.h"
+#include "score/model/EffectTremoloPicking.h"
 #include "score/model/NoteEffect.h"
 #include "score/model/ScoreTrack.h"
 #include "score/views/painter/GraphicsPainter.h"
@@ -62,9 +63,32 @@ namespace pvl
         return tieOrigin;
     }
 
-    int NoteImpl::getStemAnchor (int w, bool sideFlag) const
+    bool NoteImpl::isOnDrumTrack() const noexcept
     {
-        return sideFlag ? 1 + w / 3 : 2 * w / 3;
+        auto* measure = getMeasureImpl();
+        auto* track = measure != nullptr ? measure->getScoreTrack() : nullptr;
+        return track != nullptr && track->getInstrument() == 0;
+    }
+
+    float NoteImpl::getStemAnchor (float w, bool sideFlag) const
+    {
+        float anchor = 0.0f;
+        if (isOnDrumTrack() && getPercussionNoteHeadOffset (anchor, getFret(), w, sideFlag))
+            return anchor;
+
+        return sideFlag ? 1.0f + w / 3.0f : 2.0f * w / 3.0f;
+    }
+
+    int NoteImpl::getTremoloSlashCount() const noexcept
+    {
+        auto& tremolo = getEffect().getTremoloPicking();
+        if (tremolo == nullptr)
+            return 0;
+
+        int count = 0;
+        for (int v = 8; v <= tremolo->getDuration().getValue() && v <= Duration::sixtyFourth; v *= 2)
+            ++count;
+        return count;
     }
 
     void NoteImpl::paint (LayoutBase& layout, Painter& painter, int x, int y)
@@ -114,8 +138,18 @@ namespace pvl
 
         const bool filled = value > 3 || effect.isDeadNote();
         const auto c = filled ? L - 1 : L - 2;
+        auto& resources = layout.getResources();
+        const auto imageIndex = (size_t) ((value > 3 ? 2 : 0) + (beat->isCaretBeat (layout) ? 1 : 0));
+        const bool prerendered = layout.usesPrerenderedImages();
 
-        if (effect.getHarmonic() != nullptr)
+        if (prerendered)
+        {
+            // The images hold the head one pixel below their top.
+            auto& image = effect.getHarmonic() != nullptr ? resources.diamondHeads[imageIndex] : resources.ovalHeads[imageIndex];
+            if (image != nullptr)
+                painter.drawImageAtInt (image, (int) std::lrint (bx), (int) std::lrint (hy));
+        }
+        else if (effect.getHarmonic() != nullptr)
         {
             painter.beginPath (value <= 2 ? pathStroke : (pathFill | pathStroke));
             glyphs->drawDiamondHead (bx, hy + 1, L - 2);
@@ -138,7 +172,7 @@ namespace pvl
             painter.endPath();
         }
 
-        if (effect.isGhostNote() && effect.getHarmonic() == nullptr && ! drum)
+        if (effect.isGhostNote() && effect.getHarmonic() == nullptr && ! drum && ! prerendered)
         {
             const auto ph = c + c / 4;
             auto paren = [&] (float px, float bulge)
@@ -156,6 +190,19 @@ namespace pvl
 
         if (effect.getGrace() != nullptr)
             paintGraceFigure (layout, painter, bx, hy);
+
+        auto* voice = getVoiceImpl();
+        if (voice != nullptr && (beat->getDuration().isDotted() || beat->getDuration().isDoubleDotted()))
+            voice->paintDots (layout, painter, bx + 1.5f * L, hy + L / 2, L / 10, false);
+
+        if (effect.isStaccato())
+            paintStaccato (layout, painter, bx, y);
+
+        if (getTremoloSlashCount() > 0)
+            paintTremoloSlashes (layout, painter, bx, y);
+
+        painter.setColour (colour);
+        painter.setFillColour (colour);
 
         if (isTied())
         {
@@ -183,6 +230,62 @@ namespace pvl
             painter.quadraticTo (sx + width / 2, ty - 0.75f * L, sx, ty);
             painter.endPath();
         }
+    }
+
+    namespace
+    {
+        /** The note of the voice's beam group that lies at the head end of the stems: the lowest
+            under up stems, the highest under down stems; the note itself outside a group. */
+        const NoteImpl* getOuterNote (const NoteImpl& note, int direction)
+        {
+            auto* voice = note.getVoiceImpl();
+            auto* group = voice != nullptr ? voice->beatGroup : nullptr;
+            auto* outer = group != nullptr ? dynamic_cast<const NoteImpl*> (direction == 1 ? group->lowest : group->highest) : nullptr;
+            return outer != nullptr ? outer : &note;
+        }
+
+        int getGroupDirection (const NoteImpl& note)
+        {
+            auto* voice = note.getVoiceImpl();
+            return voice != nullptr && voice->beatGroup != nullptr ? voice->beatGroup->getDirection() : 0;
+        }
+    }
+
+    void NoteImpl::paintStaccato (LayoutBase& layout, Painter& painter, float bx, int y)
+    {
+        auto* beat = getBeatImpl();
+        const auto s = layout.getScale();
+        const auto L = (float) layout.px ((float) layout.staffLineSpacing);
+        const auto direction = getGroupDirection (*this);
+        const auto outerY = (float) (y + getOuterNote (*this, direction)->getHeadTop (layout));
+        const auto cy = direction == 1 ? outerY + 2.2f * s + L : outerY - 2.2f * s;
+        const auto colour = layout.getResources().getColour (beat != nullptr && beat->isCaretBeat (layout) ? 8 : 6);
+
+        painter.setFillColour (colour);
+        painter.fillEllipse (bx + layout.getCaretWidth() / 2 - 1.5f * s, cy - 1.5f * s, 3 * s, 3 * s);
+    }
+
+    void NoteImpl::paintTremoloSlashes (LayoutBase& layout, Painter& painter, float bx, int y)
+    {
+        auto* beat = getBeatImpl();
+        if (beat == nullptr)
+            return;
+
+        const auto s = layout.getScale();
+        const auto L = (float) layout.px ((float) layout.staffLineSpacing);
+        const auto direction = getGroupDirection (*this);
+        const bool whole = beat->getDuration().getValue() == Duration::whole;
+        const auto caretWidth = layout.getCaretWidth();
+        const auto sx = whole ? bx + caretWidth / 2 : bx + (direction == 1 ? caretWidth : 0.0f);
+        // Slashes sit on the stem, away from the head: above it for up stems and whole notes.
+        const auto away = (direction == 1 || whole) ? -1.0f : 1.0f;
+        auto j = (float) (y + getOuterNote (*this, direction)->getHeadTop (layout)) + (6 * s + L) * away;
+
+        painter.setColour (layout.getResources().getColour (6));
+        painter.setLineWidth (2 * s);
+        for (int i = 0; i < getTremoloSlashCount(); ++i, j += 4 * s * away)
+            painter.drawLine (sx - 3 * s, j + s, sx + 4 * s, j - s);
+        painter.setLineWidth (s);
     }
 
     void NoteImpl::paintTab (LayoutBase& layout, Painter& painter, int x, int y, int share)
@@ -312,6 +415,20 @@ namespace pvl
                 paintSlide (layout, painter, ex, sy, target, x);
             else
                 paintHammerArc (layout, painter, ex, sy, target, x);
+        }
+
+        if (! layout.showsNotation() && getTremoloSlashCount() > 0)
+        {
+            auto* measure = getMeasureImpl();
+            auto* track = measure != nullptr ? measure->getScoreTrack() : nullptr;
+            const auto T = (float) layout.px ((float) layout.tabLineSpacing);
+            auto l = (float) ly + (float) (track != nullptr ? track->getTablatureHeight() : 0) + 1.5f * T + 1;
+
+            painter.setColour (noteColour);
+            painter.setLineWidth (2 * s);
+            for (int i = 0; i < getTremoloSlashCount(); ++i, l += 4)
+                painter.drawLine (ex - 3, l - 2, ex + 4, l);
+            painter.setLineWidth (s);
         }
     }
 

@@ -29,7 +29,13 @@ namespace pvl
 
         /** The tie origin, except none when the measure starts its row and the origin lies elsewhere. */
         NoteImpl* getTieOrigin() const;
-        int getStemAnchor (int headWidth, bool sideFlag) const;
+        /** Where the stem meets a head of the width: up stems (sideFlag) near the right side,
+            down stems near the left; drum heads by the kind of their piece. */
+        float getStemAnchor (float headWidth, bool sideFlag) const;
+        /** Whether the note sits on a drum-kit track. */
+        bool isOnDrumTrack() const noexcept;
+        /** The number of tremolo-picking slashes: 1 for eighths, 2 for sixteenths, 3 for 32nds. */
+        int getTremoloSlashCount() const noexcept;
 
         VoiceImpl* getVoiceImpl() const noexcept;
         BeatImpl* getBeatImpl() const noexcept;
@@ -43,6 +49,8 @@ namespace pvl
         void paintGraceFigure (LayoutBase& layout, Painter& painter, float bx, float hy);
         void paintSlide (LayoutBase& layout, Painter& painter, float ex, float sy, const NoteImpl* target, int x);
         void paintHammerArc (LayoutBase& layout, Painter& painter, float ex, float sy, const NoteImpl* target, int x);
+        void paintStaccato (LayoutBase& layout, Painter& painter, float bx, int y);
+        void paintTremoloSlashes (LayoutBase& layout, Painter& painter, float bx, int y);
 
         //==============================================================================
         juce::Rectangle<int> fretLabelBox;

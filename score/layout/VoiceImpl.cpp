@@ -8,6 +8,7 @@
 #include "score/layout/SpacingTrack.h"
 #include "score/model/ScoreTrack.h"
 #include "score/views/painter/GraphicsPainter.h"
+#include "ui/BaseLookAndFeel.h"
 #include <cmath>
 
 namespace pvl
@@ -173,15 +174,71 @@ namespace pvl
     //==============================================================================
     void VoiceImpl::paint (LayoutBase& layout, Painter& painter, int x, int y)
     {
-        if (isEmpty())
-            return;
-
         auto* beat = getBeatImpl();
         auto* measure = getMeasureImpl();
         if (beat == nullptr || measure == nullptr)
             return;
 
         const auto bx = x + beat->x + beat->getStretchShare();
+
+        if (! isEmpty())
+            paintRhythmAndNotes (layout, painter, x, y, bx);
+
+        // Staff entry previews its note even where the voice is still empty.
+        const auto pitch = layout.getController().getEntryPitch (*this);
+        if (pitch >= 0 && layout.showsNotation())
+            paintEntryPreview (layout, painter, bx, y + measure->getRowTop (SpacingTrack::staff), pitch);
+    }
+
+    void VoiceImpl::paintEntryPreview (LayoutBase& layout, Painter& painter, int x, int staffTop, int pitch)
+    {
+        auto* measure = getMeasureImpl();
+        auto* glyphs = dynamic_cast<GraphicsPainter*> (&painter);
+        if (measure == nullptr || glyphs == nullptr)
+            return;
+
+        const auto s = layout.getScale();
+        const auto sp = (float) layout.px ((float) layout.staffLineSpacing);
+        const auto value = getDuration().getValue();
+        const auto noteY = layout.getNoteY (juce::jlimit (0, 127, pitch), measure->getKeySignature() & ~Measure::minorKeyFlag,
+                                            measure->getKnownClef());
+        // The head's box, as the notes place theirs (NoteImpl::getHeadTop).
+        const auto headTop = (float) (staffTop + 4 * (int) sp + noteY - (int) sp / 2);
+        const auto bx = (float) x;
+        const auto colour = cmn::getAppLookAndFeel().accentColour.withAlpha ((juce::uint8) 0xCC);
+        const bool filled = value >= Duration::quarter;
+
+        painter.setColour (colour);
+        painter.setFillColour (colour);
+        painter.beginPath (filled ? pathFill : pathStroke);
+        glyphs->drawOvalHead (bx, headTop + 1, filled ? sp - 1 : sp - 2);
+        painter.endPath();
+
+        if (value < Duration::half)
+            return;
+
+        // Heads in the lower half of the staff take an up stem on the right, the others a down
+        // stem on the left, a little longer so that its flags clear the head.
+        const bool up = headTop >= (float) staffTop + 2 * sp + 1;
+        const auto headWidth = (float) std::lrint (1.33f * sp);
+        const auto sx = up ? bx + headWidth - s / 2 : bx + s / 2;
+        const auto start = headTop + sp / 2;
+        const auto end = up ? start - 3.5f * sp : start + 4.375f * sp;
+        painter.drawLine (sx, juce::jmin (start, end), sx, juce::jmax (start, end));
+
+        if (value >= Duration::eighth)
+        {
+            const auto e = up ? -1.0f : 1.0f;
+            painter.beginPath (pathFill);
+            for (int k = 0; k <= levels (value); ++k)
+                glyphs->drawNoteFlag (sx, end - e * (2.0f * sp - (float) k * sp / 2.0f), up ? 1 : -1, sp);
+            painter.endPath();
+        }
+    }
+
+    void VoiceImpl::paintRhythmAndNotes (LayoutBase& layout, Painter& painter, int x, int y, int bx)
+    {
+        auto* measure = getMeasureImpl();
 
         if (getNumNotes() == 0)
         {
@@ -285,7 +342,7 @@ namespace pvl
         if (value >= 2 && anchorNote != nullptr)
         {
             const auto headWidth = (float) juce::roundToInt (1.33f * (float) sp);
-            const auto u = direction == 1 ? (float) sp / 3.0f + 1.0f : 2.0f * (float) sp / 3.0f;
+            const auto u = anchorNote->getStemAnchor ((float) sp, direction == 1);
             const auto sx = (float) x + (direction == 1 ? headWidth : 0.0f) - s / 2.0f;
             const auto headY = (float) (staffTop + anchorNote->getHeadTop (layout)) + u;
             const auto beamY = (float) (staffTop + group->getBeamY (layout, beat->x + beat->getStretchShare()));
@@ -337,11 +394,6 @@ namespace pvl
                 }
             }
         }
-
-        if (getDuration().isDotted() || getDuration().isDoubleDotted())
-            if (anchorNote != nullptr)
-                paintDots (layout, painter, (float) x + 1.5f * (float) sp, (float) (staffTop + anchorNote->getHeadTop (layout)) + (float) sp / 2.0f,
-                           (float) sp / 10.0f, false);
 
         const auto blockTop = staffTop - beat->getRowTop (SpacingTrack::staff);
         if ((beat->getAnnotationFlags() & BeatImpl::unfinishedTupletFlag) != 0)
@@ -405,6 +457,15 @@ namespace pvl
                 painter.drawLine (x1, yk, x2, yk);
             }
             painter.setLineWidth (previousWidth);
+        }
+
+        if (getDuration().isDotted() || getDuration().isDoubleDotted())
+        {
+            // Beside the stem on the side away from the beam, near its far end, above the beams.
+            const auto dx = value == Duration::whole ? t
+                          : (beamRole == standsAlone || beamRole == leadsToNext) ? t + 4 * s : t - 5 * s;
+            const auto lift = value < Duration::eighth ? s : (float) (levels (value) + 1) * g;
+            painter.fillEllipse (dx - 1.5f * s, farY - lift - 1.5f * s, 3 * s, 3 * s);
         }
 
         const auto blockTop = tabTop - beat->getRowTop (SpacingTrack::tab);

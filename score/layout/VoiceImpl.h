@@ -57,6 +57,9 @@ namespace pvl
         int width = 0;
 
     private:
+        void paintRhythmAndNotes (LayoutBase& layout, Painter& painter, int x, int y, int bx);
+        /** The ghost head (and stem) of the note that staff entry would add at the pitch. */
+        void paintEntryPreview (LayoutBase& layout, Painter& painter, int x, int staffTop, int pitch);
         void paintRest (LayoutBase& layout, Painter& painter, int x, int staffTop, bool notation);
         void paintNotationStem (LayoutBase& layout, Painter& painter, int x, int staffTop);
         void paintTabRhythm (LayoutBase& layout, Painter& painter, int x, int tabTop);

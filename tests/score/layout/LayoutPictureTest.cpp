@@ -1,6 +1,7 @@
 #include "LayoutTestHost.h"
 #include "score/model/Chord.h"
 #include "score/model/EffectBend.h"
+#include "score/model/EffectTremoloPicking.h"
 #include "score/model/Lyric.h"
 #include "score/model/NoteEffect.h"
 #include "score/model/ScoreText.h"
@@ -12,7 +13,7 @@ using namespace pvl::test;
 namespace
 {
     /** A 4-bar, 2-track song with chords, lyrics, a tuplet, ties, dynamics, a palm-mute run, a
-        bend, every rest, a repeat and alternate endings. */
+        bend, every rest, a repeat and alternate endings, a staccato, tremolo picking and a dot. */
     void buildPictureSong (LayoutFixture& f)
     {
         f.addTrack();
@@ -39,7 +40,7 @@ namespace
             b->getVoice()->getNotes()[0]->getEffect().setPalmMute (true);
             b->getVoice()->setVelocity (95);
         }
-        f.addBeat (m1, 2400, eighth(), { { 5, 3 } });
+        f.addBeat (m1, 2400, eighth(), { { 5, 3 } })->getVoice()->getNotes()[0]->getEffect().setStaccato (true);
         f.addBeat (m1, 2880, quarter(), { { 7, 1 } });
 
         // Bar 2: the tied note, a triplet, a bend.
@@ -65,10 +66,15 @@ namespace
         f.addBeat (m3, 3780, Duration (64), { { 0, 6 } });
         f.addBeat (f.measure (4), 0, whole());
 
-        // The bass: roots with lyrics under them.
-        for (int n = 1; n <= 4; ++n)
+        // The bass: roots with lyrics under them, a tremolo-picked root and a dotted one at the end.
+        for (int n = 1; n <= 3; ++n)
             for (int i = 0; i < 2; ++i)
                 f.addBeat (f.measure (n, 1), i * 1920, half(), { { (n + i) % 5, 1 + (n % 4) } });
+        auto tremolo = std::make_shared<EffectTremoloPicking>();
+        tremolo->getDuration().setValue (16);
+        f.measure (3, 1)->getBeats().front()->getVoice()->getNotes()[0]->getEffect().setTremoloPicking (tremolo);
+        f.addBeat (f.measure (4, 1), 0, dotted (2), { { 4, 1 } });
+        f.addBeat (f.measure (4, 1), 2880, quarter(), { { 0, 1 } });
         f.track (1).getLyric().setText ("one two three four five six");
     }
 

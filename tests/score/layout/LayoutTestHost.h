@@ -33,14 +33,15 @@ namespace pvl::test
         GraphicResourceFactory& getGraphicResourceFactory() override    { return images; }
         SongManager& getSongManager() override                          { return *manager; }
         Song* getSong() override                                        { return song.get(); }
-        void fillLayoutStyles (LayoutStyles& styles) override           { LayoutStyleDefaults::fill (styles, options); }
+        void fillLayoutStyles (LayoutStyles& styles) override           { LayoutStyleDefaults::fill (styles, options); styles.switchB = prerendered; }
         int getShownTrackNumber() override                              { return shownTrack; }
         bool isSelectedMeasure (const Measure& m) override              { return &m == selected; }
-        bool isCaretBeat (const Beat&) override                         { return false; }
+        bool isCaretBeat (const Beat& b) override                       { return &b == caretBeat; }
         bool isLoopEnabled() override                                   { return false; }
         bool isInLoop (const MeasureHeader&) override                   { return true; }
         bool isLoopStart (const MeasureHeader&) override                { return false; }
         bool isLoopEnd (const MeasureHeader&) override                  { return false; }
+        int getEntryPitch (const Voice& v) override                     { return &v == entryVoice ? entryPitch : -1; }
 
         //==============================================================================
         std::shared_ptr<ScoreTrack> addTrack (int instrument = -1)
@@ -105,6 +106,10 @@ namespace pvl::test
         LayoutStyleDefaults::Options options;
         int shownTrack = -1;
         const Measure* selected = nullptr;
+        const Beat* caretBeat = nullptr;
+        bool prerendered = false;
+        const Voice* entryVoice = nullptr;
+        int entryPitch = -1;
     };
 
     /** A painter that records what it is asked to draw. */
@@ -113,6 +118,7 @@ namespace pvl::test
         struct Text { juce::String text; float x, y; };
         struct Rect { float x, y, w, h; };
         struct Line { float x1, y1, x2, y2; };
+        struct Image { const GraphicImage* image; int x, y; };
 
         void drawText (const juce::String& text, float x, float y, bool) override     { texts.push_back ({ text, x, y }); }
         void drawText (const juce::String& text, float x, float y) override           { texts.push_back ({ text, x, y }); }
@@ -122,6 +128,8 @@ namespace pvl::test
         void drawHorizontalLine (float y, float x1, float x2) override                { lines.push_back ({ x1, y, x2, y }); }
         void beginPath (int mode) override                                            { GraphicsPainter::beginPath (mode); ++paths; }
         void moveTo (float x, float y) override                                       { points.push_back ({ x, y }); GraphicsPainter::moveTo (x, y); }
+        void fillEllipse (float x, float y, float w, float h) override                { ellipses.push_back ({ x, y, w, h }); }
+        void drawImage (const std::shared_ptr<GraphicImage>& image, int x, int y) override { images.push_back ({ image.get(), x, y }); }
 
         bool hasText (const juce::String& text) const
         {
@@ -136,6 +144,8 @@ namespace pvl::test
         std::vector<juce::Colour> fillColours;
         std::vector<Line> lines;
         std::vector<juce::Point<float>> points;
+        std::vector<Rect> ellipses;
+        std::vector<Image> images;
         int paths = 0;
     };
 }

@@ -299,6 +299,31 @@ TEST (LayoutBase, FlagsScaleAndStringColours)
     }
 }
 
+TEST (LayoutBase, TrackHeaderGrowsForExtraItemsInTablature)
+{
+    LayoutFixture f;
+    TrackHeaderEntry withItems, withSecond, plain;
+    withItems.items.add ("Capo 2");
+    withSecond.secondItem = "Drop D";
+
+    struct Case { int flags; float scale; TrackHeaderList list; int height; };
+    const Case cases[] = {
+        { LayoutBase::tablatureFlag, 1.0f, {}, 24 },
+        { LayoutBase::tablatureFlag, 1.0f, { plain }, 24 },
+        { LayoutBase::tablatureFlag, 1.0f, { plain, withItems }, 64 },
+        { LayoutBase::tablatureFlag, 1.0f, { withSecond }, 64 },
+        { LayoutBase::tablatureFlag, 1.5f, { withSecond }, 96 },
+        { LayoutBase::notationFlag, 1.0f, { withItems }, 24 },
+        { LayoutBase::notationFlag | LayoutBase::tablatureFlag, 2.0f, { withItems }, 128 },
+    };
+
+    for (auto& c : cases)
+    {
+        auto layout = f.makeLayout<LayoutLinear> (c.flags, c.scale);
+        EXPECT_EQ (layout->getTrackHeaderHeight (c.list), c.height) << c.flags << " x" << c.scale << " " << c.list.size();
+    }
+}
+
 TEST (LayoutBase, RowStacksOrderRowsByMode)
 {
     SpacingTrack notation (1), tab (2);

@@ -1,4 +1,5 @@
 #include "LayoutTestHost.h"
+#include "score/model/EffectTremoloPicking.h"
 #include "score/model/InstrString.h"
 #include "score/model/NoteEffect.h"
 #include "score/model/Stroke.h"
@@ -255,7 +256,16 @@ TEST (MeasurePainting, HostileSongsLayOutAndPaintInEveryKind)
     }
 
     auto* m1 = f.measure (1);
-    f.addBeat (m1, 0, quarter(), { { 3, 12 }, { -5, 6 }, { 2, 1 } });      // string 12 on six strings, fret -5
+    auto* hostile = f.addBeat (m1, 0, quarter(), { { 3, 12 }, { -5, 6 }, { 2, 1 } });   // string 12 on six strings, fret -5
+    for (auto& note : hostile->getVoice()->getNotes())
+    {
+        auto tremolo = std::make_shared<EffectTremoloPicking>();
+        tremolo->getDuration().setValue (64);
+        note->getEffect().setTremoloPicking (tremolo);
+        note->getEffect().setStaccato (true);
+    }
+    f.entryVoice = hostile->getVoice();
+    f.entryPitch = 500;                                                     // a preview pitch beyond MIDI
     f.addBeat (m1, 960, Duration (0), { { 1, 2 } });                        // a zero-length beat
     f.addBeat (m1, 960, eighth(), { { 200, 1 } }, true);
     m1->setKeySignature (15);
@@ -274,6 +284,7 @@ TEST (MeasurePainting, HostileSongsLayOutAndPaintInEveryKind)
         for (int kind = 1; kind <= 3; ++kind)
         {
             std::unique_ptr<LayoutBase> layout;
+            f.prerendered = kind == 2;
             if (kind == 1)      layout = f.makeLayout<LayoutVertical> (flags, 2.0f);
             else if (kind == 2) layout = f.makeLayout<LayoutHorizontal> (flags, 2.0f);
             else                layout = f.makeLayout<LayoutLinear> (flags, 2.0f);

@@ -9,11 +9,11 @@ namespace
     /** A one-track song of the given measure widths, laid out, with the widths then forced. */
     struct WidthsSong : public LayoutFixture
     {
-        explicit WidthsSong (const std::vector<int>& widths)
+        explicit WidthsSong (const std::vector<int>& widths, int flags = LayoutBase::notationFlag | LayoutBase::tablatureFlag)
         {
             addTrack();
             addMeasures ((int) widths.size());
-            layout = makeLayout<LayoutVertical> (LayoutBase::notationFlag | LayoutBase::tablatureFlag);
+            layout = makeLayout<LayoutVertical> (flags);
             layout->layoutAllMeasures();
             for (size_t i = 0; i < widths.size(); ++i)
                 measure ((int) i + 1)->width = widths[i];
@@ -22,6 +22,11 @@ namespace
         void run (int viewWidth)
         {
             RecordingPainter painter;
+            run (viewWidth, painter);
+        }
+
+        void run (int viewWidth, RecordingPainter& painter)
+        {
             const juce::Rectangle<int> view (0, 0, viewWidth, 5000);
             layout->layoutTracks (painter, view, 0, 0, view);
         }
@@ -67,6 +72,49 @@ TEST (LayoutVertical, WrapsMeasuresIntoJustifiedLines)
                 EXPECT_GT (end, 20 + 400 - (int) c.widths.size());
             }
         }
+    }
+}
+
+TEST (LayoutVertical, EveryLineOpensWithABraceOrTheFirstWithAThickLine)
+{
+    // Three measures too wide to share a line: three lines.
+    const std::vector<int> widths { 100, 300, 150 };
+
+    WidthsSong both (widths);
+    RecordingPainter painter;
+    both.run (430, painter);
+
+    for (int n = 1; n <= 3; ++n)
+    {
+        auto* m = both.measure (n);
+        ASSERT_TRUE (m->startsLine);
+        const auto staffTop = (float) (m->y + m->getRowTop (SpacingTrack::staff));
+
+        // The outline starts 5 px left of the measure, 14 px over the staff.
+        int starts = 0;
+        for (auto& p : painter.points)
+            starts += p.x == (float) m->x - 5 && p.y == staffTop - 14 ? 1 : 0;
+        EXPECT_EQ (starts, 1) << "measure " << n;
+    }
+
+    // One staff shown: only the song's first measure gets the thick line, 3 px wide and 4 px left.
+    for (int flags : { LayoutBase::notationFlag, LayoutBase::tablatureFlag })
+    {
+        WidthsSong single (widths, flags);
+        RecordingPainter lines;
+        single.run (430, lines);
+
+        int thick = 0;
+        for (int n = 1; n <= 3; ++n)
+        {
+            auto* m = single.measure (n);
+            const auto top = (float) (m->y + m->getRowTop (flags == LayoutBase::notationFlag ? SpacingTrack::staff : SpacingTrack::tab));
+            for (auto& r : lines.fills)
+                thick += r.x == (float) m->x - 4 && r.y == top && r.w == 3.0f ? n : 0;
+        }
+        EXPECT_EQ (thick, 1) << flags;
+        for (auto& p : lines.points)
+            EXPECT_FALSE (p.x == (float) single.measure (1)->x - 5 && p.y < (float) single.measure (1)->y + 20) << "no brace";
     }
 }
 
