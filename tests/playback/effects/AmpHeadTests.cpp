@@ -354,6 +354,57 @@ namespace pvl
         }
     }
 
+    TEST (AmpHead, GateHoldsThenReleases)
+    {
+        AmpGate gate;
+        gate.setThreshold (-36.0);
+        gate.prepare (176400.0);
+        EXPECT_EQ (gate.getFactor(), 64.0);
+        EXPECT_EQ (gate.getHoldCounter(), AmpGate::holdStart);
+        EXPECT_NEAR (gate.getHoldLength(), 0.057 * 176400.0, 1e-9);
+
+        // Above the threshold the envelope reaches 1 and the gain follows its sixth power.
+        for (int i = 0; i < 17640; ++i)
+            gate.stepDetector (0.5);
+
+        EXPECT_EQ (gate.getEnvelope(), 1.0);
+        EXPECT_GT (gate.getGateGain(), 0.99);
+
+        // In silence the envelope holds for the whole hold length, then releases at 12 Hz.
+        const int held = (int) std::ceil (gate.getHoldLength());
+
+        for (int i = 0; i < held; ++i)
+            gate.stepDetector (0.0);
+
+        EXPECT_EQ (gate.getEnvelope(), 1.0);
+        gate.stepDetector (0.0);
+        const double d = std::exp (-2.0 * juce::MathConstants<double>::pi * 12.0 / 176400.0);
+        EXPECT_NEAR (gate.getEnvelope(), d + 1e-30, 1e-15);
+
+        for (int i = 0; i < 176400; ++i)
+            gate.stepDetector (0.0);
+
+        EXPECT_LT (gate.getGateGain(), 1e-6);
+
+        // Below the threshold (2^-6 of full scale at -36 dB) the gate stays nearly shut.
+        gate.reset();
+
+        for (int i = 0; i < 17640; ++i)
+            gate.stepDetector (0.25 / 64.0);
+
+        EXPECT_NEAR (gate.getEnvelope(), 0.25, 1e-3);
+        EXPECT_LT (gate.getGateGain(), 0.001);
+
+        // The oscillator wraps within 8 pi and stays between 0.29 A and 2.29 A.
+        for (int i = 0; i < 1000; ++i)
+        {
+            const double o = gate.stepOscillator();
+            ASSERT_LT (gate.getPhase(), AmpGate::wrapLimit);
+            ASSERT_GE (o, 0.28 * AmpGate::amplitude());
+            ASSERT_LE (o, 2.30 * AmpGate::amplitude());
+        }
+    }
+
     TEST (AmpHead, LinearStagesMatchScipy)
     {
         if (! havePythonModule ("scipy.signal"))
