@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 namespace pvl
 {
     namespace
@@ -230,6 +232,57 @@ namespace pvl
             ASSERT_NEAR (wl[(size_t) i], dl[(size_t) i], 1e-5f) << i;
             ASSERT_NEAR (wr[(size_t) i], dr[(size_t) i], 1e-5f) << i;
         }
+    }
+
+    TEST (FilterAmpHead, BlocksRunWhileAnotherThreadHoldsTheFilterLocks)
+    {
+        // The filters' own lock is for their message-thread state only: a block never waits for it.
+        struct Amp : FilterAmpHead
+        {
+            using FilterAmpHead::FilterAmpHead;
+            juce::CriticalSection& getLock() noexcept      { return lock; }
+        };
+
+        struct AmpEx : FilterAmpHead1
+        {
+            using FilterAmpHead1::FilterAmpHead1;
+            juce::CriticalSection& getLock() noexcept      { return lock; }
+        };
+
+        Amp amp (48000.0f, 128);
+        AmpEx ampEx (48000.0f, 128);
+        std::promise<void> held, release;
+        auto releaseSignal = release.get_future().share();
+
+        std::thread holder ([&]
+        {
+            const juce::ScopedLock a (amp.getLock());
+            const juce::ScopedLock b (ampEx.getLock());
+            held.set_value();
+            releaseSignal.wait();
+        });
+
+        held.get_future().wait();
+        auto blocks = std::async (std::launch::async, [&]
+        {
+            juce::AudioBuffer<float> buffer (2, 128);
+
+            for (int i = 0; i < 50; ++i)
+            {
+                buffer.clear();
+                buffer.setSample (0, 0, 0.5f);
+                amp.loadVoice ((float) (i % 7));
+                amp.process (buffer, 2);
+                ampEx.getEngine().setChannel ((float) (i % 9));
+                ampEx.process (buffer, 2);
+            }
+        });
+
+        const bool done = blocks.wait_for (std::chrono::seconds (20)) == std::future_status::ready;
+        release.set_value();
+        holder.join();
+        blocks.wait();
+        EXPECT_TRUE (done);
     }
 
     TEST (FilterAmpHead1, DrivesTheEngineOnTheLeftChannelOnly)
