@@ -1,7 +1,12 @@
 // The internal effect filters per 64-sample block at 48 kHz, stereo: the echo, the reverb against
 // juce::Reverb at the same settings, and the impulse convolver with a 2 s stereo impulse against
-// juce::dsp::Convolution (zero latency, same impulse). Time is per block on the calling thread.
+// juce::dsp::Convolution (zero latency, same impulse); the three-band amp head with its speaker
+// simulation, and the amp-head engine on a four-stage channel (mono, four times oversampled),
+// whose limit is a third of one core. Time is per block on the calling thread.
 
+#include "playback/effects/AmpHead.h"
+#include "playback/effects/FilterAmpHead.h"
+#include "playback/effects/FilterAmpHead1.h"
 #include "playback/effects/FilterConvolver.h"
 #include "playback/effects/FilterEcho.h"
 #include "playback/effects/FilterReverb.h"
@@ -142,6 +147,38 @@ namespace
 
         reportRealTime (state);
     }
+
+    void AmpHeadWithSpeaker (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        pvl::FilterAmpHead amp ((float) rate, block);
+        amp.getSpeaker().waitForCalculation();
+        auto buffer = makeNoise (2, block, 5u, 0.5f);
+
+        for (auto _ : state)
+        {
+            amp.process (buffer, 2);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        }
+
+        reportRealTime (state);
+    }
+
+    void AmpHeadEngineFourStages (benchmark::State& state)
+    {
+        pvl::FilterAmpHead1 amp ((float) rate, block);
+        amp.getEngine().setChannel (7.0f);
+        amp.getEngine().setGain (0.8f);
+        auto buffer = makeNoise (1, block, 6u, 0.5f);
+
+        for (auto _ : state)
+        {
+            amp.process (buffer, 1);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        }
+
+        reportRealTime (state);
+    }
 }
 
 BENCHMARK (Echo);
@@ -149,4 +186,6 @@ BENCHMARK (Reverb);
 BENCHMARK (JuceReverb);
 BENCHMARK (Convolver);
 BENCHMARK (JuceConvolution);
+BENCHMARK (AmpHeadWithSpeaker);
+BENCHMARK (AmpHeadEngineFourStages);
 BENCHMARK_MAIN();

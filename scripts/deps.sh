@@ -13,7 +13,7 @@ PACKAGES=(
   libcairo2-dev libsecret-1-dev
   libgtest-dev libbenchmark-dev libxml2-dev clang
   fonts-dejavu-core xvfb xauth
-  python3 python3-mido python3-numpy libxml2-utils zip unzip locales
+  python3 python3-mido python3-numpy python3-scipy flac libxml2-utils zip unzip locales
   libglm-dev qhull-bin
   librsvg2-bin fonts-freefont-otf python3-fonttools
   liblua5.4-dev

@@ -97,29 +97,29 @@ namespace pvl
         if (type == cmn::LowPass)
         {
             if (above)
-                c.b0 = 1.0f;
+                c.b0 = 1.0;
             else
             {
-                c.b0 = c.b2 = (float) ((1.0 - cw) / (2.0 * a0));
-                c.b1 = (float) ((1.0 - cw) / a0);
-                c.a1 = (float) (2.0 * cw / a0);
-                c.a2 = (float) (-(1.0 - alpha) / a0);
+                c.b0 = c.b2 = (1.0 - cw) / (2.0 * a0);
+                c.b1 = (1.0 - cw) / a0;
+                c.a1 = 2.0 * cw / a0;
+                c.a2 = -(1.0 - alpha) / a0;
             }
         }
         else if (type == cmn::HighPass)
         {
             if (! above)
             {
-                c.b0 = c.b2 = (float) ((1.0 + cw) / (2.0 * a0));
-                c.b1 = (float) (-(1.0 + cw) / a0);
-                c.a1 = (float) (2.0 * cw / a0);
-                c.a2 = (float) (-(1.0 - alpha) / a0);
+                c.b0 = c.b2 = (1.0 + cw) / (2.0 * a0);
+                c.b1 = -(1.0 + cw) / a0;
+                c.a1 = 2.0 * cw / a0;
+                c.a2 = -(1.0 - alpha) / a0;
             }
         }
         else
         {
             // The routes use only the two cuts; other types pass the signal unchanged.
-            c.b0 = 1.0f;
+            c.b0 = 1.0;
         }
 
         coefficients = c;
@@ -130,13 +130,13 @@ namespace pvl
     {
         for (int i = 0; i < n; ++i)
         {
-            const float x = s[i];
-            const float y = c.b0 * x + c.b1 * h.x1 + c.b2 * h.x2 + c.a1 * h.y1 + c.a2 * h.y2;
+            const double x = s[i];
+            const double y = c.b0 * x + c.b1 * h.x1 + c.b2 * h.x2 + c.a1 * h.y1 + c.a2 * h.y2;
             h.x2 = h.x1;
             h.x1 = x;
             h.y2 = h.y1;
             h.y1 = y;
-            s[i] = y;
+            s[i] = (float) y;
         }
     }
 

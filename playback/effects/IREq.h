@@ -38,11 +38,13 @@ namespace pvl
         bool isCrossfadePending() const noexcept    { return crossfadePending; }
         int getSampleRate() const noexcept          { return sampleRate; }
 
-        struct Coefficients { float b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0; };
+        /** Kept in double precision, as is the history: in single precision a low cut near 40 Hz
+            at 96 kHz strays a fifth of a decibel from its textbook response. */
+        struct Coefficients { double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0; };
         const Coefficients& getCoefficients() const noexcept    { return coefficients; }
 
     private:
-        struct History { float x1 = 0, x2 = 0, y1 = 0, y2 = 0; };
+        struct History { double x1 = 0, x2 = 0, y1 = 0, y2 = 0; };
 
         static void run (const Coefficients& c, History& h, float* samples, int n) noexcept;
         void processPiece (float* samples, int n) noexcept;

@@ -1,6 +1,8 @@
 // The allocation counter of the DSP tests, compiled into this executable too.
 #include "dsp/DspTestUtils.cpp"
 
+#include "playback/effects/FilterAmpHead.h"
+#include "playback/effects/FilterAmpHead1.h"
 #include "playback/effects/FilterConvolver.h"
 #include "playback/effects/FilterEcho.h"
 #include "playback/effects/FilterReverb.h"
@@ -25,6 +27,9 @@ namespace pvl
         convolver.waitForCalculation();
         convolver.setLowCutFrequency (200.0f);
         convolver.setHighCutFrequency (8000.0f);
+        FilterAmpHead amp (48000.0f, 256);
+        amp.getSpeaker().waitForCalculation();
+        FilterAmpHead1 ampEx (48000.0f, 256);
 
         juce::AudioBuffer<float> buffer (2, 4096);
 
@@ -42,10 +47,17 @@ namespace pvl
                 reverb.process (buffer, 2);
                 echo.process (buffer, 2);
                 convolver.process (buffer, 2);
+                amp.process (buffer, 2);
+                ampEx.process (buffer, 2);
                 EXPECT_EQ (counter.getCount(), 0) << block;
             }
 
             convolver.setHighCutFrequency (block == 100 ? 19000.0f : 5000.0f);
+
+            // A voice with far-moved crossovers, a drive ramp and a channel change for the next block.
+            amp.loadVoice (block == 100 ? 4.0f : 2.0f);
+            amp.setDrive (block == 100 ? 1.0f : 0.1f);
+            ampEx.getEngine().setChannel (block == 100 ? 8.0f : 3.0f);
         }
     }
 }

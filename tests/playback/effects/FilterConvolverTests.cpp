@@ -4,6 +4,7 @@
 #include "app/BinaryResources.h"
 #include "EffectTestSignals.h"
 #include "ImpulseFiles.h"
+#include "PythonReference.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +310,52 @@ namespace pvl
             }
     }
 
+    TEST (FilterConvolver, CutFilterResponsesMatchScipy)
+    {
+        // The route filters' measured responses against scipy.signal.freqz of the cookbook biquads.
+        if (! havePythonModule ("scipy.signal"))
+            GTEST_SKIP() << "python3-scipy is not installed";
+
+        const auto freqs = audioBandFrequencies();
+        juce::StringArray args { joinFrequencies (freqs) };
+        std::vector<std::vector<double>> measured;
+
+        for (double rate : { 44100.0, 48000.0, 96000.0 })
+            for (int type : { (int) cmn::LowPass, (int) cmn::HighPass })
+                for (float fc : { 40.0f, 250.0f, 1000.0f, 6000.0f, 15000.0f })
+                {
+                    IREq eq (type, 0.0f, 1.0f);
+                    eq.prepare ((float) rate, 4096);
+                    eq.setFrequency (fc);
+                    std::vector<float> impulse (65536, 0.0f);
+                    impulse[0] = 1.0f;
+                    eq.process (impulse.data(), (int) impulse.size());
+                    const std::vector<double> h (impulse.begin(), impulse.end());
+                    measured.push_back ({});
+
+                    for (double f : freqs)
+                        measured.back().push_back (magnitudeDb (h, f, rate));
+
+                    args.add ("cut:" + juce::String (rate) + ":" + (type == cmn::LowPass ? "lp" : "hp") + ":" + juce::String (fc));
+                }
+
+        const auto reference = parseRows (runPython (referenceScript(), args));
+        ASSERT_EQ (reference.size(), measured.size());
+
+        for (size_t c = 0; c < measured.size(); ++c)
+        {
+            ASSERT_EQ (reference[c].size(), freqs.size());
+
+            for (size_t i = 0; i < freqs.size(); ++i)
+            {
+                if (reference[c][i] > -60.0)
+                {
+                    EXPECT_NEAR (measured[c][i], reference[c][i], 0.05) << args[(int) c + 1] << " at " << freqs[i] << " Hz";
+                }
+            }
+        }
+    }
+
     TEST (FilterConvolver, ImpulseSwapMidStreamShowsOnlyTheFades)
     {
         // Two single-tap impulses of energy below 1 (no normalisation): a constant input gives a
@@ -423,6 +470,43 @@ namespace pvl
             const double seconds = (double) reader->lengthInSamples / reader->sampleRate;
             EXPECT_GE (seconds, 0.125);
             EXPECT_LE (seconds, 0.17);
+        }
+
+        // The outside tools agree: every file passes flac -t, and metaflac reads the same format.
+        if (juce::File ("/usr/bin/flac").existsAsFile() && juce::File ("/usr/bin/metaflac").existsAsFile())
+        {
+            for (int index = 0; index < 9; ++index)
+            {
+                juce::MemoryBlock block;
+                ASSERT_TRUE (cmn::BinaryResources::load (FilterConvolver::firstImpulseResource + index, block));
+                const juce::TemporaryFile file (".flac");
+                ASSERT_TRUE (file.getFile().replaceWithData (block.getData(), block.getSize()));
+                const auto path = file.getFile().getFullPathName();
+
+                juce::ChildProcess test;
+                ASSERT_TRUE (test.start (juce::StringArray { "/usr/bin/flac", "-t", "-s", path }));
+                test.readAllProcessOutput();
+                test.waitForProcessToFinish (30000);
+                EXPECT_EQ (test.getExitCode(), 0u) << index;
+
+                juce::ChildProcess info;
+                ASSERT_TRUE (info.start (juce::StringArray { "/usr/bin/metaflac", "--show-sample-rate", "--show-bps",
+                                                             "--show-channels", "--show-total-samples", path }));
+                const auto lines = juce::StringArray::fromLines (info.readAllProcessOutput().trim());
+                info.waitForProcessToFinish (30000);
+                ASSERT_EQ (lines.size(), 4) << index;
+                const double rate = lines[0].getDoubleValue();
+                EXPECT_EQ (rate, index == 7 ? 48000.0 : 96000.0) << index;
+                EXPECT_EQ (lines[1].getIntValue(), 24) << index;
+                EXPECT_EQ (lines[2].getIntValue(), 1) << index;
+                const double seconds = lines[3].getLargeIntValue() / rate;
+                EXPECT_GE (seconds, 0.125) << index;
+                EXPECT_LE (seconds, 0.17) << index;
+            }
+        }
+        else
+        {
+            ADD_FAILURE() << "flac and metaflac are needed (Debian's flac package)";
         }
 
         // The default after construction is impulse 3, resampled to the filter's rate.
