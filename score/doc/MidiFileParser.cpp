@@ -399,14 +399,22 @@ namespace pvl
             for (auto& s : strings)
                 track->addString (s);
 
-            // One lookup gives the track a measure under every header; the notes then fill the
-            // measures in order from the first tick. Looking each measure up by its tick walked the
-            // whole track every time, which made a long song with many tracks take minutes.
-            auto measure = songManager->getOrCreateMeasureAtTick (&song, *track, 960);
+            // The song gets its headers up to the last note at once and the track a measure under
+            // each; the notes then fill the measures in order from the first tick. Looking each
+            // measure up by its tick walked the whole track every time, which made a long song with
+            // many tracks take minutes.
+            juce::int64 lastStart = 960;
+
+            for (auto& n : notes)
+                lastStart = std::max (lastStart, n->start);
+
+            songManager->ensureTrackMeasuresTo (&song, *track, lastStart);
+
             auto inOrder = track->getMeasures();
             std::stable_sort (inOrder.begin(), inOrder.end(), [] (const auto& a, const auto& b)
                               { return a->getHeader()->getStart() < b->getHeader()->getStart(); });
-            auto next = std::find (inOrder.begin(), inOrder.end(), measure);
+            auto next = std::find_if (inOrder.begin(), inOrder.end(), [] (const auto& m)
+                                      { return m->getHeader()->getStart() + m->getHeader()->getLength() > 960; });
 
             while (! notes.empty())
             {

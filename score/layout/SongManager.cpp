@@ -865,8 +865,18 @@ namespace pvl
         if (auto measure = track.getMeasureAtTick (tick))
             return measure;
 
-        if (ensureMeasureHeaderAt (song, tick) == nullptr)
+        if (! ensureTrackMeasuresTo (song, track, tick))
             return {};
+
+        return track.getMeasureAtTick (tick);
+    }
+
+    bool SongManager::ensureTrackMeasuresTo (Song* song, ScoreTrack& track, juce::int64 tick)
+    {
+        if (song == nullptr)
+            return false;
+
+        const bool reached = ensureMeasureHeaderAt (song, tick) != nullptr;
 
         std::unordered_set<const MeasureHeader*> present;
 
@@ -877,7 +887,7 @@ namespace pvl
             if (present.count (header.get()) == 0)
                 track.insertMeasure (-1, factory->createMeasure (header));
 
-        return track.getMeasureAtTick (tick);
+        return reached;
     }
 
     std::shared_ptr<Beat> SongManager::notesToBeats (Measure* measure, TempNoteList& notes, int index, bool allowTriplets,

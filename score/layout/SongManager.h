@@ -262,6 +262,10 @@ namespace pvl
             empty when the song would grow beyond maxMeasures. */
         std::shared_ptr<Measure> getOrCreateMeasureAtTick (Song* song, ScoreTrack& track, juce::int64 tick);
 
+        /** Gives the song headers up to the tick (as far as maxMeasures allows) and the track a
+            measure under every header; false when the tick lies beyond what the song may hold. */
+        bool ensureTrackMeasuresTo (Song* song, ScoreTrack& track, juce::int64 tick);
+
         /** Builds the measure's beats from the notes that fall into it on a grid of 60 ticks and
             consumes them; answers the last beat filled. When outNote is given it receives the
             note created for the first placement of the note of that pitch and first start. */

@@ -618,3 +618,40 @@ TEST (MidiFileReader, TracksSpanningALongSongImportInLinearTime)
         EXPECT_LE (imported.song->countMeasureHeaders(), SongManager::maxMeasures);
     }
 }
+
+TEST (MidiFileReader, AnExportedSongComesBackWithEveryNote)
+{
+    MidiTestSong s (24);
+
+    for (int t = 0; t < 2; ++t)
+    {
+        auto& track = s.addTrack ("Track " + juce::String (t));
+
+        for (int bar = 0; bar < 24; ++bar)
+            for (int b = 0; b < 8; ++b)
+                s.addNote (s.addBeat (track, bar, b * 480, Duration (8)), 1 + (b % 6), (bar + b) % 12);
+    }
+
+    juce::MemoryOutputStream out;
+    ASSERT_TRUE (MidiOutputStream::writeSong (s.song, out));
+    auto imported = importBytes (out.getMemoryBlock());
+    ASSERT_NE (imported.song, nullptr) << imported.error;
+    ASSERT_EQ (imported.song->countScoreTracks(), 2);
+
+    for (auto& t : imported.song->getScoreTracks())
+    {
+        int notes = 0;
+        juce::int64 last = 0;
+
+        for (auto& m : dynamic_cast<ScoreTrack&> (*t).getMeasures())
+            for (auto& b : m->getBeats())
+                if (! b->getVoice()->getNotes().empty())
+                {
+                    notes += (int) b->getVoice()->getNotes().size();
+                    last = std::max (last, b->getStart());
+                }
+
+        EXPECT_EQ (notes, 24 * 8) << t->getName();
+        EXPECT_EQ (last, 960 + 23 * 3840 + 7 * 480) << t->getName();
+    }
+}
