@@ -903,12 +903,31 @@ namespace pvl
         auto velocity = Velocities::defaultVelocity;
         std::shared_ptr<Beat> lastFilled;
 
-        auto anyStartedAt = [&notes] (juce::int64 tick)
+        // Only the notes that begin (or, broken, end) inside the measure take part in it; the rest
+        // of a long song's list is not walked at every grid step. Kept in list order.
+        std::vector<TempNote*> active;
+        active.reserve (notes.size());
+
+        for (auto& n : notes)
+            if (n->start < end || n->end < end)
+                active.push_back (n.get());
+
+        auto isPlaced = [] (const TempNote* n) { return n->end - n->start < noteGridTicks; };
+        bool pruned = false;
+
+        auto dropPlacedNotes = [&]
         {
-            return std::any_of (notes.begin(), notes.end(), [tick] (auto& n) { return n->start <= tick; });
+            if (pruned)
+                notes.erase (std::remove_if (notes.begin(), notes.end(), [&] (auto& n) { return isPlaced (n.get()); }),
+                             notes.end());
         };
 
-        while (position < end && ! notes.empty())
+        auto anyStartedAt = [&active] (juce::int64 tick)
+        {
+            return std::any_of (active.begin(), active.end(), [tick] (auto* n) { return n->start <= tick; });
+        };
+
+        while (position < end && ! active.empty())
         {
             while (position < end && ! anyStartedAt (position))
                 position += noteGridTicks;
@@ -926,7 +945,7 @@ namespace pvl
                 int sum = 0;
                 bool oneEnded = false;
 
-                for (auto& n : notes)
+                for (auto* n : active)
                 {
                     if (n->end <= tick)
                     {
@@ -971,11 +990,14 @@ namespace pvl
             auto* voice = beat->getVoice (index);
 
             if (voice == nullptr)
+            {
+                dropPlacedNotes();
                 return lastFilled;
+            }
 
             voice->setVelocity (Velocities::snapToDynamic (velocity));
 
-            for (auto& n : notes)
+            for (auto* n : active)
             {
                 if (n->start > position)
                     continue;
@@ -994,13 +1016,13 @@ namespace pvl
 
             lastFilled = beat;
 
-            notes.erase (std::remove_if (notes.begin(), notes.end(),
-                                         [] (auto& n) { return n->end - n->start < noteGridTicks; }),
-                         notes.end());
+            active.erase (std::remove_if (active.begin(), active.end(), isPlaced), active.end());
+            pruned = true;
 
             position += held;
         }
 
+        dropPlacedNotes();
         return lastFilled;
     }
 
