@@ -42,16 +42,6 @@ namespace
         juce::String getIdentifier() const override                     { return "BENCH-GRAPH"; }
     };
 
-    struct JuceScope
-    {
-        juce::ScopedJuceInitialiser_GUI init;
-    };
-
-    void ensureJuce()
-    {
-        static JuceScope scope;
-    }
-
     void buildOurs (BenchGraph& g, bool fanOut, int blockSize)
     {
         g.setPlayConfigDetails (2, 2, rate, blockSize);
@@ -113,7 +103,6 @@ namespace
     template <typename Graph, typename Build>
     void runBlocks (benchmark::State& state, Build build)
     {
-        ensureJuce();
         const auto blockSize = (int) state.range (0);
         const auto fanOut = state.range (1) != 0;
         Graph graph;
@@ -139,4 +128,17 @@ namespace
 BENCHMARK (OurGraph)->Args ({ 64, 0 })->Args ({ 512, 0 })->Args ({ 64, 1 })->Args ({ 512, 1 });
 BENCHMARK (JuceGraph)->Args ({ 64, 0 })->Args ({ 512, 0 })->Args ({ 64, 1 })->Args ({ 512, 1 });
 
-BENCHMARK_MAIN();
+// JUCE is initialised for the whole run and shut down before the benchmark library's and the
+// C++ run time's static objects go.
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

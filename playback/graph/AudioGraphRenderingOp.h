@@ -110,12 +110,18 @@ namespace pvl
 
         void perform (juce::AudioBuffer<float>& scratch, const juce::OwnedArray<juce::MidiBuffer>&, int n) override
         {
-            auto* data = scratch.getWritePointer (channel);
+            delay (scratch.getWritePointer (channel), n);
+        }
+
+        /** Delays n samples of one channel in place. */
+        void delay (float* data, int n) noexcept
+        {
+            auto* r = ring.data();
 
             for (int i = 0; i < n; ++i)
             {
-                ring[(size_t) writeIndex] = data[i];
-                data[i] = ring[(size_t) readIndex];
+                r[writeIndex] = data[i];
+                data[i] = r[readIndex];
 
                 if (++readIndex == ringSize)  readIndex = 0;
                 if (++writeIndex == ringSize) writeIndex = 0;

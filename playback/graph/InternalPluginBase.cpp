@@ -93,9 +93,7 @@ namespace pvl
                 break;
 
             case audioOutputNode:
-                if (auto* output = graph->getOutputAccumulator())
-                    for (int c = juce::jmin (buffer.getNumChannels(), output->getNumChannels()) - 1; c >= 0; --c)
-                        output->addFrom (c, 0, buffer, c, 0, juce::jmin (n, output->getNumSamples()));
+                graph->addToOutput (buffer, n);
                 break;
 
             case midiInputNode:

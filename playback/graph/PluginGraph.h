@@ -167,6 +167,10 @@ namespace pvl
         juce::MidiBuffer* getCurrentMidiInput() const noexcept          { return currentMidiInput; }
         juce::MidiBuffer* getMidiOutput() const noexcept                { return currentMidiOutput; }
 
+        /** Adds n samples of an output node's channels to the output accumulator. The first
+            output of a block replaces the accumulator's contents, so it is never cleared first. */
+        void addToOutput (const juce::AudioBuffer<float>& buffer, int n) noexcept;
+
         //==============================================================================
         // Saved topology
 
@@ -259,6 +263,8 @@ namespace pvl
         juce::AudioBuffer<float>* currentOutput = nullptr;
         juce::MidiBuffer* currentMidiInput = nullptr;
         juce::MidiBuffer* currentMidiOutput = nullptr;
+        bool outputWritten = false;
+        int currentLength = 0;
 
         static std::atomic<juce::uint32> lastNodeId;
 
