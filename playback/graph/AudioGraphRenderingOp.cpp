@@ -33,4 +33,16 @@ namespace pvl
         if (! node->isRemoved())
             processor->processBlock (view, *midi.getUnchecked (midiBufferIndex));
     }
+
+    void ProcessBufferOp::performReplacing (juce::AudioBuffer<float>& scratch, const juce::OwnedArray<juce::MidiBuffer>& midi, int n)
+    {
+        if (! node->isRemoved())
+        {
+            perform (scratch, midi, n);
+            return;
+        }
+
+        for (int i = 0; i < channelList.size(); ++i)
+            juce::FloatVectorOperations::clear (channelPointers[i], juce::jmin (n, fullSize));
+    }
 }

@@ -143,6 +143,10 @@ namespace pvl
 
         void perform (juce::AudioBuffer<float>& scratch, const juce::OwnedArray<juce::MidiBuffer>& midi, int n) override;
 
+        /** For a processor that overwrites every sample of its channels, run without clearing
+            them first: a removed node's channels are cleared instead of processed. */
+        void performReplacing (juce::AudioBuffer<float>& scratch, const juce::OwnedArray<juce::MidiBuffer>& midi, int n);
+
         const PluginGraphNode::Ptr node;
         juce::AudioProcessor* const processor;
         const juce::Array<int> channelList;

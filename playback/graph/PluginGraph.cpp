@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <typeinfo>
 
 namespace pvl
 {
@@ -26,6 +27,33 @@ namespace pvl
         // thread does not grow them for ordinary traffic.
         constexpr int midiBufferReserveBytes = 8192;
 
+        // Adding one channel into another is most of a graph's own work when nodes share an
+        // input; with AVX2 it goes eight samples at a time, chosen once where the processor has it.
+        using AddSamples = void (*) (float* dest, const float* source, int n) noexcept;
+
+        void addSamplesPortable (float* dest, const float* source, int n) noexcept
+        {
+            for (int i = 0; i < n; ++i)
+                dest[i] += source[i];
+        }
+
+       #if (defined (__x86_64__) || defined (__i386__)) && (defined (__GNUC__) || defined (__clang__))
+        __attribute__ ((target ("avx2"))) void addSamplesAvx2 (float* dest, const float* source, int n) noexcept
+        {
+            for (int i = 0; i < n; ++i)
+                dest[i] += source[i];
+        }
+
+        AddSamples chooseAddSamples() noexcept
+        {
+            __builtin_cpu_init();
+            return __builtin_cpu_supports ("avx2") ? addSamplesAvx2 : addSamplesPortable;
+        }
+       #else
+        AddSamples chooseAddSamples() noexcept    { return addSamplesPortable; }
+       #endif
+
+        const AddSamples addSamples = chooseAddSamples();
     }
 
     namespace
@@ -90,7 +118,7 @@ namespace pvl
             buffer's bookkeeping; the others call their operation directly. */
         struct Step
         {
-            enum class Kind : juce::uint8 { clear, copy, add, delay, process, other };
+            enum class Kind : juce::uint8 { clear, copy, add, delay, process, replace, other };
 
             Kind kind;
             const float* source;
@@ -114,11 +142,46 @@ namespace pvl
                     steps.push_back ({ Step::Kind::add, scratch.getReadPointer (add->source), scratch.getWritePointer (add->dest), op });
                 else if (auto* delay = dynamic_cast<DelayChannelOp*> (op))
                     steps.push_back ({ Step::Kind::delay, nullptr, scratch.getWritePointer (delay->channel), op });
-                else if (dynamic_cast<ProcessBufferOp*> (op) != nullptr)
-                    steps.push_back ({ Step::Kind::process, nullptr, nullptr, op });
+                else if (auto* process = dynamic_cast<ProcessBufferOp*> (op))
+                    steps.push_back ({ replacesClearedChannels (*process) ? Step::Kind::replace : Step::Kind::process,
+                                       nullptr, nullptr, op });
                 else
                     steps.push_back ({ Step::Kind::other, nullptr, nullptr, op });
             }
+        }
+
+        /** True for the graph's audio input node when the steps just before it only clear its
+            channels: it overwrites them all, so those steps are dropped. */
+        bool replacesClearedChannels (const ProcessBufferOp& process)
+        {
+            if (process.processor == nullptr || typeid (*process.processor) != typeid (AudioInputPlugin))
+                return false;
+
+            const auto& channels = process.channelList;
+            const auto count = (size_t) channels.size();
+
+            if (count == 0 || steps.size() < count)
+                return false;
+
+            for (size_t i = steps.size() - count; i < steps.size(); ++i)
+            {
+                const auto& step = steps[i];
+
+                if (step.kind != Step::Kind::clear)
+                    return false;
+
+                const auto channel = static_cast<const ClearChannelOp*> (step.op)->channel;
+
+                if (channel == 0 || std::count (channels.begin(), channels.end(), channel) != 1)
+                    return false;
+            }
+
+            for (int c = 0; c < channels.size(); ++c)
+                if (std::count (channels.begin(), channels.end(), channels.getUnchecked (c)) != 1)
+                    return false;
+
+            steps.resize (steps.size() - count);
+            return true;
         }
 
         /** Runs every step on n samples. Channel operations ignore the scratch buffer's
@@ -134,9 +197,10 @@ namespace pvl
                 {
                     case Step::Kind::clear:   std::memset (step.dest, 0, bytes); break;
                     case Step::Kind::copy:    std::memcpy (step.dest, step.source, bytes); break;
-                    case Step::Kind::add:     juce::FloatVectorOperations::add (step.dest, step.source, n); break;
+                    case Step::Kind::add:     addSamples (step.dest, step.source, n); break;
                     case Step::Kind::delay:   static_cast<DelayChannelOp*> (step.op)->delay (step.dest, n); break;
                     case Step::Kind::process: static_cast<ProcessBufferOp*> (step.op)->ProcessBufferOp::perform (scratch, midiBuffers, n); break;
+                    case Step::Kind::replace: static_cast<ProcessBufferOp*> (step.op)->performReplacing (scratch, midiBuffers, n); break;
                     case Step::Kind::other:   step.op->perform (scratch, midiBuffers, n); break;
                 }
             }
@@ -149,6 +213,10 @@ namespace pvl
         juce::AudioBuffer<float> outputAccumulator;
         juce::MidiBuffer midiOutput, chunkMidiIn, chunkMidiOut;
         int blockSize = 0;
+
+        // True when every audio input node renders before every audio output node: the output
+        // then goes straight into the block's buffer, whose input has been read by then.
+        bool outputInPlace = false;
     };
 
     //==============================================================================
@@ -1243,6 +1311,20 @@ namespace pvl
 
             SequenceCompiler compiler (*this, ordered, *seq);
 
+            seq->outputInPlace = true;
+            bool outputSeen = false;
+
+            for (auto* node : ordered)
+            {
+                if (auto* internal = dynamic_cast<InternalPluginBase*> (node->getProcessor()))
+                {
+                    if (internal->getNodeKind() == InternalPluginBase::audioOutputNode)
+                        outputSeen = true;
+                    else if (internal->getNodeKind() == InternalPluginBase::audioInputNode && outputSeen)
+                        seq->outputInPlace = false;
+                }
+            }
+
             seq->blockSize = blockSize;
             seq->scratch.setSize (compiler.getNumAudio(), blockSize);
             seq->scratch.clear();
@@ -1268,6 +1350,7 @@ namespace pvl
         }
 
         lastBuiltOpCount = seq->ops.size();
+        lastBuiltScratchChannels = seq->scratch.getNumChannels();
         lastBuiltDescription.clearQuick();
 
         for (auto* op : seq->ops)
@@ -1283,6 +1366,7 @@ namespace pvl
     {
         publish (std::make_unique<RenderSequence>());
         lastBuiltOpCount = 0;
+        lastBuiltScratchChannels = 0;
         lastBuiltDescription.clear();
     }
 
@@ -1347,10 +1431,11 @@ namespace pvl
         seq.midiOutput.clear();
 
         currentInput = &audio;
-        currentOutput = &seq.outputAccumulator;
+        currentOutput = seq.outputInPlace ? &audio : &seq.outputAccumulator;
         currentMidiInput = &midiIn;
         currentMidiOutput = &seq.midiOutput;
         outputWritten = false;
+        outputChannels = seq.outputAccumulator.getNumChannels();
         currentLength = juce::jmin (n, seq.outputAccumulator.getNumSamples());
 
         if (renderSuspendCount.load (std::memory_order_relaxed) == 0)
@@ -1358,12 +1443,16 @@ namespace pvl
 
         const auto bytes = (size_t) n * sizeof (float);
 
-        for (int c = 0; c < audio.getNumChannels(); ++c)
+        // Written in place, the first output has silenced what it does not cover.
+        if (! (seq.outputInPlace && outputWritten))
         {
-            if (outputWritten && c < seq.outputAccumulator.getNumChannels())
-                std::memcpy (audio.getWritePointer (c), seq.outputAccumulator.getReadPointer (c), bytes);
-            else
-                std::memset (audio.getWritePointer (c), 0, bytes);
+            for (int c = 0; c < audio.getNumChannels(); ++c)
+            {
+                if (outputWritten && c < seq.outputAccumulator.getNumChannels())
+                    std::memcpy (audio.getWritePointer (c), seq.outputAccumulator.getReadPointer (c), bytes);
+                else
+                    std::memset (audio.getWritePointer (c), 0, bytes);
+            }
         }
 
         midiOut.clear();
@@ -1383,12 +1472,12 @@ namespace pvl
             return;
 
         n = juce::jmin (n, buffer.getNumSamples(), output->getNumSamples());
-        const auto channels = juce::jmin (buffer.getNumChannels(), output->getNumChannels());
+        const auto channels = juce::jmin (buffer.getNumChannels(), output->getNumChannels(), outputChannels);
 
         if (outputWritten)
         {
             for (int c = 0; c < channels; ++c)
-                juce::FloatVectorOperations::add (output->getWritePointer (c), buffer.getReadPointer (c), n);
+                addSamples (output->getWritePointer (c), buffer.getReadPointer (c), n);
 
             return;
         }

@@ -153,6 +153,9 @@ namespace pvl
         /** The number of operations of the sequence last built (for inspection). */
         int getNumRenderOps() const noexcept                            { return lastBuiltOpCount; }
 
+        /** The number of scratch channels the sequence last built renders on (for inspection). */
+        int getNumScratchChannels() const noexcept                      { return lastBuiltScratchChannels; }
+
         /** What the last build compiled, as class names of its operations in order. */
         juce::StringArray describeRenderSequence() const                { return lastBuiltDescription; }
 
@@ -247,7 +250,7 @@ namespace pvl
         juce::AudioPlayHead* graphPlayHead = nullptr;
 
         // Build side.
-        int lastBuiltOpCount = 0;
+        int lastBuiltOpCount = 0, lastBuiltScratchChannels = 0;
         juce::StringArray lastBuiltDescription;
 
         // Hand-over between the build side and the render side.
@@ -264,7 +267,7 @@ namespace pvl
         juce::MidiBuffer* currentMidiInput = nullptr;
         juce::MidiBuffer* currentMidiOutput = nullptr;
         bool outputWritten = false;
-        int currentLength = 0;
+        int currentLength = 0, outputChannels = 0;
 
         static std::atomic<juce::uint32> lastNodeId;
 
