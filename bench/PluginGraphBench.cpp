@@ -7,6 +7,11 @@
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace
 {
     constexpr int numNodes = 50;
@@ -129,10 +134,21 @@ BENCHMARK (OurGraph)->Args ({ 64, 0 })->Args ({ 512, 0 })->Args ({ 64, 1 })->Arg
 BENCHMARK (JuceGraph)->Args ({ 64, 0 })->Args ({ 512, 0 })->Args ({ 64, 1 })->Args ({ 512, 1 });
 
 // JUCE is initialised for the whole run and shut down before the benchmark library's and the
-// C++ run time's static objects go.
+// C++ run time's static objects go. Repetitions of the two graphs are interleaved at random
+// unless the command line says otherwise, so that a busy spell of the machine does not land
+// on one side only.
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    std::vector<char*> args (argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+
+    if (std::none_of (args.begin(), args.end(), [] (const char* a) { return std::strstr (a, "random_interleaving") != nullptr; }))
+        args.push_back (interleave.data());
+
+    argc = (int) args.size();
+    args.push_back (nullptr);
+    argv = args.data();
     benchmark::Initialize (&argc, argv);
 
     if (benchmark::ReportUnrecognizedArguments (argc, argv))

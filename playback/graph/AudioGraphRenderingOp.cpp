@@ -19,26 +19,23 @@ namespace pvl
     {
         // The processor writes the scratch channels through the view.
         scratch.setNotClear();
+        render (*midi.getUnchecked (midiBufferIndex), n);
+    }
 
-        if (n != view.getNumSamples())
-        {
-            if (n < view.getNumSamples())
-                view.setSize (channelList.size(), n, true, false, true);   // shrinking keeps the pointers
-            else
-                view.setDataToReferTo (channelPointers.get(), channelList.size(), juce::jmin (n, fullSize));
-        }
-
-        view.setNotClear();
-
-        if (! node->isRemoved())
-            processor->processBlock (view, *midi.getUnchecked (midiBufferIndex));
+    void ProcessBufferOp::narrowTo (int n)
+    {
+        if (n < view.getNumSamples())
+            view.setSize (channelList.size(), n, true, false, true);   // shrinking keeps the pointers
+        else
+            view.setDataToReferTo (channelPointers.get(), channelList.size(), juce::jmin (n, fullSize));
     }
 
     void ProcessBufferOp::performReplacing (juce::AudioBuffer<float>& scratch, const juce::OwnedArray<juce::MidiBuffer>& midi, int n)
     {
         if (! node->isRemoved())
         {
-            perform (scratch, midi, n);
+            scratch.setNotClear();
+            render (*midi.getUnchecked (midiBufferIndex), n);
             return;
         }
 

@@ -147,12 +147,27 @@ namespace pvl
             them first: a removed node's channels are cleared instead of processed. */
         void performReplacing (juce::AudioBuffer<float>& scratch, const juce::OwnedArray<juce::MidiBuffer>& midi, int n);
 
+        /** What perform does, for the graph's render loop, which has resolved the MIDI buffer
+            and does not keep the scratch buffer's marked-clear state. */
+        void render (juce::MidiBuffer& midi, int n)
+        {
+            if (n != view.getNumSamples())
+                narrowTo (n);
+
+            view.setNotClear();
+
+            if (! node->isRemoved())
+                processor->processBlock (view, midi);
+        }
+
         const PluginGraphNode::Ptr node;
         juce::AudioProcessor* const processor;
         const juce::Array<int> channelList;
         const int midiBufferIndex;
 
     private:
+        void narrowTo (int n);
+
         juce::HeapBlock<float*> channelPointers;
         juce::AudioBuffer<float> view;
         int fullSize;

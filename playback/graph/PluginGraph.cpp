@@ -124,6 +124,7 @@ namespace pvl
             const float* source;
             float* dest;
             AudioGraphRenderingOp* op;
+            juce::MidiBuffer* midi = nullptr;
         };
 
         /** Resolves the operations into steps. The scratch buffer must have its final size. */
@@ -144,7 +145,7 @@ namespace pvl
                     steps.push_back ({ Step::Kind::delay, nullptr, scratch.getWritePointer (delay->channel), op });
                 else if (auto* process = dynamic_cast<ProcessBufferOp*> (op))
                     steps.push_back ({ replacesClearedChannels (*process) ? Step::Kind::replace : Step::Kind::process,
-                                       nullptr, nullptr, op });
+                                       nullptr, nullptr, op, midiBuffers.getUnchecked (process->midiBufferIndex) });
                 else
                     steps.push_back ({ Step::Kind::other, nullptr, nullptr, op });
             }
@@ -199,7 +200,7 @@ namespace pvl
                     case Step::Kind::copy:    std::memcpy (step.dest, step.source, bytes); break;
                     case Step::Kind::add:     addSamples (step.dest, step.source, n); break;
                     case Step::Kind::delay:   static_cast<DelayChannelOp*> (step.op)->delay (step.dest, n); break;
-                    case Step::Kind::process: static_cast<ProcessBufferOp*> (step.op)->ProcessBufferOp::perform (scratch, midiBuffers, n); break;
+                    case Step::Kind::process: static_cast<ProcessBufferOp*> (step.op)->render (*step.midi, n); break;
                     case Step::Kind::replace: static_cast<ProcessBufferOp*> (step.op)->performReplacing (scratch, midiBuffers, n); break;
                     case Step::Kind::other:   step.op->perform (scratch, midiBuffers, n); break;
                 }
