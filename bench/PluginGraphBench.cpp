@@ -7,6 +7,11 @@
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace
 {
     constexpr int numNodes = 50;
@@ -41,16 +46,6 @@ namespace
     public:
         juce::String getIdentifier() const override                     { return "BENCH-GRAPH"; }
     };
-
-    struct JuceScope
-    {
-        juce::ScopedJuceInitialiser_GUI init;
-    };
-
-    void ensureJuce()
-    {
-        static JuceScope scope;
-    }
 
     void buildOurs (BenchGraph& g, bool fanOut, int blockSize)
     {
@@ -113,7 +108,6 @@ namespace
     template <typename Graph, typename Build>
     void runBlocks (benchmark::State& state, Build build)
     {
-        ensureJuce();
         const auto blockSize = (int) state.range (0);
         const auto fanOut = state.range (1) != 0;
         Graph graph;
@@ -139,4 +133,28 @@ namespace
 BENCHMARK (OurGraph)->Args ({ 64, 0 })->Args ({ 512, 0 })->Args ({ 64, 1 })->Args ({ 512, 1 });
 BENCHMARK (JuceGraph)->Args ({ 64, 0 })->Args ({ 512, 0 })->Args ({ 64, 1 })->Args ({ 512, 1 });
 
-BENCHMARK_MAIN();
+// JUCE is initialised for the whole run and shut down before the benchmark library's and the
+// C++ run time's static objects go. Repetitions of the two graphs are interleaved at random
+// unless the command line says otherwise, so that a busy spell of the machine does not land
+// on one side only.
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    std::vector<char*> args (argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+
+    if (std::none_of (args.begin(), args.end(), [] (const char* a) { return std::strstr (a, "random_interleaving") != nullptr; }))
+        args.push_back (interleave.data());
+
+    argc = (int) args.size();
+    args.push_back (nullptr);
+    argv = args.data();
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -19,18 +19,27 @@ namespace pvl
     {
         // The processor writes the scratch channels through the view.
         scratch.setNotClear();
+        render (*midi.getUnchecked (midiBufferIndex), n);
+    }
 
-        if (n != view.getNumSamples())
+    void ProcessBufferOp::narrowTo (int n)
+    {
+        if (n < view.getNumSamples())
+            view.setSize (channelList.size(), n, true, false, true);   // shrinking keeps the pointers
+        else
+            view.setDataToReferTo (channelPointers.get(), channelList.size(), juce::jmin (n, fullSize));
+    }
+
+    void ProcessBufferOp::performReplacing (juce::AudioBuffer<float>& scratch, const juce::OwnedArray<juce::MidiBuffer>& midi, int n)
+    {
+        if (! node->isRemoved())
         {
-            if (n < view.getNumSamples())
-                view.setSize (channelList.size(), n, true, false, true);   // shrinking keeps the pointers
-            else
-                view.setDataToReferTo (channelPointers.get(), channelList.size(), juce::jmin (n, fullSize));
+            scratch.setNotClear();
+            render (*midi.getUnchecked (midiBufferIndex), n);
+            return;
         }
 
-        view.setNotClear();
-
-        if (! node->isRemoved())
-            processor->processBlock (view, *midi.getUnchecked (midiBufferIndex));
+        for (int i = 0; i < channelList.size(); ++i)
+            juce::FloatVectorOperations::clear (channelPointers[i], juce::jmin (n, fullSize));
     }
 }

@@ -110,12 +110,18 @@ namespace pvl
 
         void perform (juce::AudioBuffer<float>& scratch, const juce::OwnedArray<juce::MidiBuffer>&, int n) override
         {
-            auto* data = scratch.getWritePointer (channel);
+            delay (scratch.getWritePointer (channel), n);
+        }
+
+        /** Delays n samples of one channel in place. */
+        void delay (float* data, int n) noexcept
+        {
+            auto* r = ring.data();
 
             for (int i = 0; i < n; ++i)
             {
-                ring[(size_t) writeIndex] = data[i];
-                data[i] = ring[(size_t) readIndex];
+                r[writeIndex] = data[i];
+                data[i] = r[readIndex];
 
                 if (++readIndex == ringSize)  readIndex = 0;
                 if (++writeIndex == ringSize) writeIndex = 0;
@@ -137,12 +143,31 @@ namespace pvl
 
         void perform (juce::AudioBuffer<float>& scratch, const juce::OwnedArray<juce::MidiBuffer>& midi, int n) override;
 
+        /** For a processor that overwrites every sample of its channels, run without clearing
+            them first: a removed node's channels are cleared instead of processed. */
+        void performReplacing (juce::AudioBuffer<float>& scratch, const juce::OwnedArray<juce::MidiBuffer>& midi, int n);
+
+        /** What perform does, for the graph's render loop, which has resolved the MIDI buffer
+            and does not keep the scratch buffer's marked-clear state. */
+        void render (juce::MidiBuffer& midi, int n)
+        {
+            if (n != view.getNumSamples())
+                narrowTo (n);
+
+            view.setNotClear();
+
+            if (! node->isRemoved())
+                processor->processBlock (view, midi);
+        }
+
         const PluginGraphNode::Ptr node;
         juce::AudioProcessor* const processor;
         const juce::Array<int> channelList;
         const int midiBufferIndex;
 
     private:
+        void narrowTo (int n);
+
         juce::HeapBlock<float*> channelPointers;
         juce::AudioBuffer<float> view;
         int fullSize;

@@ -78,24 +78,47 @@ namespace pvl
     {
         auto* graph = parentGraph;
 
-        // Graphs attach their I/O nodes before rendering them; a lone I/O node does nothing.
+        // Graphs attach their I/O nodes before rendering them; a lone I/O node does nothing but
+        // silence an input's channels.
         if (graph == nullptr)
+        {
+            if (nodeKind == audioInputNode)
+                buffer.clear();
+
             return;
+        }
 
         const auto n = buffer.getNumSamples();
 
         switch (nodeKind)
         {
             case audioInputNode:
-                if (auto* input = graph->getCurrentInput())
-                    for (int c = juce::jmin (buffer.getNumChannels(), input->getNumChannels()) - 1; c >= 0; --c)
-                        buffer.copyFrom (c, 0, *input, c, 0, juce::jmin (n, input->getNumSamples()));
+            {
+                // Every channel is replaced: what the graph's input does not cover is silent.
+                auto* input = graph->getCurrentInput();
+                const auto channels = input != nullptr ? juce::jmin (buffer.getNumChannels(), input->getNumChannels()) : 0;
+                const auto length = input != nullptr ? juce::jlimit (0, n, input->getNumSamples()) : 0;
+
+                for (int c = 0; c < buffer.getNumChannels(); ++c)
+                {
+                    auto* dest = buffer.getWritePointer (c);
+
+                    if (c < channels)
+                    {
+                        juce::FloatVectorOperations::copy (dest, input->getReadPointer (c), length);
+                        juce::FloatVectorOperations::clear (dest + length, n - length);
+                    }
+                    else
+                    {
+                        juce::FloatVectorOperations::clear (dest, n);
+                    }
+                }
+
                 break;
+            }
 
             case audioOutputNode:
-                if (auto* output = graph->getOutputAccumulator())
-                    for (int c = juce::jmin (buffer.getNumChannels(), output->getNumChannels()) - 1; c >= 0; --c)
-                        output->addFrom (c, 0, buffer, c, 0, juce::jmin (n, output->getNumSamples()));
+                graph->addToOutput (buffer, n);
                 break;
 
             case midiInputNode:

@@ -8,8 +8,11 @@
 #include "playback/graph/MidiInputPlugin.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <set>
+#include <typeinfo>
 
 namespace pvl
 {
@@ -24,6 +27,33 @@ namespace pvl
         // thread does not grow them for ordinary traffic.
         constexpr int midiBufferReserveBytes = 8192;
 
+        // Adding one channel into another is most of a graph's own work when nodes share an
+        // input; with AVX2 it goes eight samples at a time, chosen once where the processor has it.
+        using AddSamples = void (*) (float* dest, const float* source, int n) noexcept;
+
+        void addSamplesPortable (float* dest, const float* source, int n) noexcept
+        {
+            for (int i = 0; i < n; ++i)
+                dest[i] += source[i];
+        }
+
+       #if (defined (__x86_64__) || defined (__i386__)) && (defined (__GNUC__) || defined (__clang__))
+        __attribute__ ((target ("avx2"))) void addSamplesAvx2 (float* dest, const float* source, int n) noexcept
+        {
+            for (int i = 0; i < n; ++i)
+                dest[i] += source[i];
+        }
+
+        AddSamples chooseAddSamples() noexcept
+        {
+            __builtin_cpu_init();
+            return __builtin_cpu_supports ("avx2") ? addSamplesAvx2 : addSamplesPortable;
+        }
+       #else
+        AddSamples chooseAddSamples() noexcept    { return addSamplesPortable; }
+       #endif
+
+        const AddSamples addSamples = chooseAddSamples();
     }
 
     namespace
@@ -83,12 +113,111 @@ namespace pvl
         the exchange that retires it. */
     struct PluginGraph::RenderSequence
     {
+        /** One operation as the audio thread runs it: the channel operations resolved to the
+            scratch channels' sample pointers, so that they need neither a virtual call nor the
+            buffer's bookkeeping; the others call their operation directly. */
+        struct Step
+        {
+            enum class Kind : juce::uint8 { clear, copy, add, delay, process, replace, other };
+
+            Kind kind;
+            const float* source;
+            float* dest;
+            AudioGraphRenderingOp* op;
+            juce::MidiBuffer* midi = nullptr;
+        };
+
+        /** Resolves the operations into steps. The scratch buffer must have its final size. */
+        void makeSteps()
+        {
+            steps.clear();
+            steps.reserve ((size_t) ops.size());
+
+            for (auto* op : ops)
+            {
+                if (auto* clear = dynamic_cast<ClearChannelOp*> (op))
+                    steps.push_back ({ Step::Kind::clear, nullptr, scratch.getWritePointer (clear->channel), op });
+                else if (auto* copy = dynamic_cast<CopyChannelOp*> (op))
+                    steps.push_back ({ Step::Kind::copy, scratch.getReadPointer (copy->source), scratch.getWritePointer (copy->dest), op });
+                else if (auto* add = dynamic_cast<AddChannelOp*> (op))
+                    steps.push_back ({ Step::Kind::add, scratch.getReadPointer (add->source), scratch.getWritePointer (add->dest), op });
+                else if (auto* delay = dynamic_cast<DelayChannelOp*> (op))
+                    steps.push_back ({ Step::Kind::delay, nullptr, scratch.getWritePointer (delay->channel), op });
+                else if (auto* process = dynamic_cast<ProcessBufferOp*> (op))
+                    steps.push_back ({ replacesClearedChannels (*process) ? Step::Kind::replace : Step::Kind::process,
+                                       nullptr, nullptr, op, midiBuffers.getUnchecked (process->midiBufferIndex) });
+                else
+                    steps.push_back ({ Step::Kind::other, nullptr, nullptr, op });
+            }
+        }
+
+        /** True for the graph's audio input node when the steps just before it only clear its
+            channels: it overwrites them all, so those steps are dropped. */
+        bool replacesClearedChannels (const ProcessBufferOp& process)
+        {
+            if (process.processor == nullptr || typeid (*process.processor) != typeid (AudioInputPlugin))
+                return false;
+
+            const auto& channels = process.channelList;
+            const auto count = (size_t) channels.size();
+
+            if (count == 0 || steps.size() < count)
+                return false;
+
+            for (size_t i = steps.size() - count; i < steps.size(); ++i)
+            {
+                const auto& step = steps[i];
+
+                if (step.kind != Step::Kind::clear)
+                    return false;
+
+                const auto channel = static_cast<const ClearChannelOp*> (step.op)->channel;
+
+                if (channel == 0 || std::count (channels.begin(), channels.end(), channel) != 1)
+                    return false;
+            }
+
+            for (int c = 0; c < channels.size(); ++c)
+                if (std::count (channels.begin(), channels.end(), channels.getUnchecked (c)) != 1)
+                    return false;
+
+            steps.resize (steps.size() - count);
+            return true;
+        }
+
+        /** Runs every step on n samples. Channel operations ignore the scratch buffer's
+            marked-clear state: it only holds between a rebuild and the first processed node,
+            while every channel is silent anyway, so the results are the same. */
+        void perform (int n) noexcept
+        {
+            const auto bytes = (size_t) n * sizeof (float);
+
+            for (const auto& step : steps)
+            {
+                switch (step.kind)
+                {
+                    case Step::Kind::clear:   std::memset (step.dest, 0, bytes); break;
+                    case Step::Kind::copy:    std::memcpy (step.dest, step.source, bytes); break;
+                    case Step::Kind::add:     addSamples (step.dest, step.source, n); break;
+                    case Step::Kind::delay:   static_cast<DelayChannelOp*> (step.op)->delay (step.dest, n); break;
+                    case Step::Kind::process: static_cast<ProcessBufferOp*> (step.op)->render (*step.midi, n); break;
+                    case Step::Kind::replace: static_cast<ProcessBufferOp*> (step.op)->performReplacing (scratch, midiBuffers, n); break;
+                    case Step::Kind::other:   step.op->perform (scratch, midiBuffers, n); break;
+                }
+            }
+        }
+
         juce::OwnedArray<AudioGraphRenderingOp> ops;
+        std::vector<Step> steps;
         juce::AudioBuffer<float> scratch;
         juce::OwnedArray<juce::MidiBuffer> midiBuffers;
         juce::AudioBuffer<float> outputAccumulator;
         juce::MidiBuffer midiOutput, chunkMidiIn, chunkMidiOut;
         int blockSize = 0;
+
+        // True when every audio input node renders before every audio output node: the output
+        // then goes straight into the block's buffer, whose input has been read by then.
+        bool outputInPlace = false;
     };
 
     //==============================================================================
@@ -100,6 +229,10 @@ namespace pvl
         static constexpr juce::uint32 freeId = 0xffffffffu;
         static constexpr juce::uint32 reservedId = 0xfffffffeu;
         static constexpr juce::uint32 inUseId = 0xfffffffdu;
+
+        // Slots that sum several sources for a node's input are tagged with the node's id and
+        // this offset plus the input channel.
+        static constexpr int sumChannel = 0x10000;
 
         struct Slot
         {
@@ -114,9 +247,12 @@ namespace pvl
             audioSlots.push_back ({ reservedId, 0 });
             midiSlots.push_back ({ reservedId, midiChannel });
 
+            planLatencyAndSums();
+
             for (int i = 0; i < orderedNodes.size(); ++i)
             {
                 compileNode (*orderedNodes.getUnchecked (i), i);
+                sumOutputs (*orderedNodes.getUnchecked (i), i);
                 freeUnneeded (i);
             }
         }
@@ -159,10 +295,121 @@ namespace pvl
             return -1;
         }
 
-        int getDelay (juce::uint32 nodeId) const
+        /** The delay of a node as seen by the node at the step: a node rendered later (feedback)
+            counts as 0. */
+        int getDelay (juce::uint32 nodeId, int step) const
         {
             const auto it = delays.find (nodeId);
-            return it != delays.end() ? it->second : 0;
+            return it != delays.end() && getStep (nodeId) < step ? it->second : 0;
+        }
+
+        int getStep (juce::uint32 nodeId) const
+        {
+            const auto it = steps.find (nodeId);
+            return it != steps.end() ? it->second : std::numeric_limits<int>::max();
+        }
+
+        bool isSummed (juce::uint32 nodeId, int channel) const
+        {
+            return summedInputs.count ({ nodeId, channel }) > 0;
+        }
+
+        int getSum (juce::uint32 nodeId, int channel) const
+        {
+            return getContaining (audioSlots, nodeId, sumChannel + channel);
+        }
+
+        /** Each node's input latency and delay, in order (as the compilation would record them),
+            and the audio inputs fed by several connections, which are summed as their sources
+            render. */
+        void planLatencyAndSums()
+        {
+            for (int i = 0; i < orderedNodes.size(); ++i)
+                steps[orderedNodes.getUnchecked (i)->getNodeId()] = i;
+
+            for (int i = 0; i < orderedNodes.size(); ++i)
+            {
+                auto& node = *orderedNodes.getUnchecked (i);
+                const auto id = node.getNodeId();
+                int latency = 0;
+
+                for (auto* c : graph.connections)
+                    if (c->destNodeId == id)
+                        latency = juce::jmax (latency, getDelay (c->sourceNodeId, i));
+
+                inputLatencies[id] = latency;
+                delays[id] = latency + node.getProcessor()->getLatencySamples();
+
+                for (int c = node.getProcessor()->getTotalNumInputChannels(); --c >= 0;)
+                    if (sourcesOf (id, c).size() > 1)
+                        summedInputs.insert ({ id, c });
+            }
+        }
+
+        /** After a node has rendered, adds each of its audio outputs into the sums of the inputs
+            it feeds, so that its channel is free again at once rather than held until the
+            receiving node renders. The first source of a sum hands over its own channel when
+            nothing else reads it, or a copy; later sources add into it. Each contribution is
+            delayed first by the receiving node's input latency less the source's delay. */
+        void sumOutputs (PluginGraphNode& node, int step)
+        {
+            const auto id = node.getNodeId();
+            std::vector<std::pair<int, int>> outputs;   // (slot, output channel)
+
+            for (size_t i = 1; i < audioSlots.size(); ++i)
+                if (audioSlots[i].nodeId == id && audioSlots[i].channel < sumChannel)
+                    outputs.push_back ({ (int) i, audioSlots[i].channel });
+
+            for (const auto& [held, channel] : outputs)
+            {
+                std::vector<std::pair<juce::uint32, int>> targets;
+
+                for (auto* c : graph.connections)
+                    if (c->sourceNodeId == id && c->sourceChannelIndex == channel
+                        && isSummed (c->destNodeId, c->destChannelIndex) && getStep (c->destNodeId) > step)
+                        targets.push_back ({ c->destNodeId, c->destChannelIndex });
+
+                for (size_t k = 0; k < targets.size(); ++k)
+                {
+                    const auto [dest, input] = targets[k];
+                    const auto lastUse = k + 1 == targets.size() && ! isNeededLater (step + 1, -1, id, channel);
+                    const auto delay = inputLatencies[dest] - delays[id];
+                    const auto sum = getSum (dest, input);
+
+                    if (sum < 0)
+                    {
+                        auto index = held;
+
+                        if (! lastUse)
+                        {
+                            index = getFree (audioSlots);
+                            ops.add (new CopyChannelOp (held, index));
+                        }
+
+                        audioSlots[(size_t) index] = { dest, sumChannel + input };
+                        addDelay (index, delay);
+                        continue;
+                    }
+
+                    auto from = held;
+
+                    if (delay > 0)
+                    {
+                        if (! lastUse)
+                        {
+                            from = getFree (audioSlots);
+                            ops.add (new CopyChannelOp (held, from));
+                        }
+
+                        addDelay (from, delay);
+                    }
+
+                    ops.add (new AddChannelOp (from, sum));
+
+                    if (from != held)
+                        audioSlots[(size_t) from].nodeId = freeId;
+                }
+            }
         }
 
         bool isNeededLater (int step, int inputToIgnore, juce::uint32 nodeId, int outputChannel) const
@@ -182,7 +429,8 @@ namespace pvl
                     const auto ins = node->getProcessor()->getTotalNumInputChannels();
 
                     for (int i = 0; i < ins; ++i)
-                        if (i != inputToIgnore && graph.getConnectionBetween (nodeId, outputChannel, node->getNodeId(), i) != nullptr)
+                        if (i != inputToIgnore && ! isSummed (node->getNodeId(), i)
+                            && graph.getConnectionBetween (nodeId, outputChannel, node->getNodeId(), i) != nullptr)
                             return true;
                 }
 
@@ -194,8 +442,10 @@ namespace pvl
 
         void freeUnneeded (int step)
         {
+            // A sum stays until its node renders, which takes it over.
             for (size_t i = 1; i < audioSlots.size(); ++i)
-                if (! audioSlots[i].isFree() && ! isNeededLater (step, -1, audioSlots[i].nodeId, audioSlots[i].channel))
+                if (! audioSlots[i].isFree() && audioSlots[i].channel < sumChannel
+                    && ! isNeededLater (step, -1, audioSlots[i].nodeId, audioSlots[i].channel))
                     audioSlots[i].nodeId = freeId;
 
             for (size_t i = 1; i < midiSlots.size(); ++i)
@@ -245,7 +495,7 @@ namespace pvl
             {
                 const auto& src = sources.front();
                 const auto held = getContaining (audioSlots, src.sourceNodeId, src.sourceChannelIndex);
-                const auto delay = getDelay (src.sourceNodeId);
+                const auto delay = getDelay (src.sourceNodeId, step);
 
                 if (held < 0)
                 {
@@ -268,67 +518,16 @@ namespace pvl
                 return index;
             }
 
-            int used = -1, index = -1;
+            // Several sources: their outputs were summed as they rendered.
+            auto index = getSum (node.getNodeId(), c);
 
-            for (size_t i = 0; i < sources.size(); ++i)
-            {
-                const auto& src = sources[i];
-                const auto held = getContaining (audioSlots, src.sourceNodeId, src.sourceChannelIndex);
-
-                if (held >= 0 && ! isNeededLater (step, c, src.sourceNodeId, src.sourceChannelIndex))
-                {
-                    used = (int) i;
-                    index = held;
-                    addDelay (index, latency - getDelay (src.sourceNodeId));
-                    break;
-                }
-            }
-
-            if (used < 0)
+            if (index < 0)
             {
                 index = getFree (audioSlots);
-                const auto held = getContaining (audioSlots, sources.front().sourceNodeId, sources.front().sourceChannelIndex);
-
-                if (held < 0)
-                    ops.add (new ClearChannelOp (index));
-                else
-                    ops.add (new CopyChannelOp (held, index));
-
-                used = 0;
-                addDelay (index, latency - getDelay (sources.front().sourceNodeId));
+                ops.add (new ClearChannelOp (index));
             }
 
-            for (size_t i = 0; i < sources.size(); ++i)
-            {
-                if ((int) i == used)
-                    continue;
-
-                const auto& src = sources[i];
-                auto held = getContaining (audioSlots, src.sourceNodeId, src.sourceChannelIndex);
-
-                if (held < 0)
-                    continue;
-
-                const auto delay = getDelay (src.sourceNodeId);
-
-                if (delay < latency)
-                {
-                    if (! isNeededLater (step, c, src.sourceNodeId, src.sourceChannelIndex))
-                    {
-                        addDelay (held, latency - delay);
-                    }
-                    else
-                    {
-                        const auto copy = getFree (audioSlots);
-                        ops.add (new CopyChannelOp (held, copy));
-                        addDelay (copy, latency - delay);
-                        held = copy;
-                    }
-                }
-
-                ops.add (new AddChannelOp (held, index));
-            }
-
+            audioSlots[(size_t) index] = { inUseId, 0 };
             return index;
         }
 
@@ -409,12 +608,7 @@ namespace pvl
             const auto outs = p.getTotalNumOutputChannels();
             const auto id = node.getNodeId();
 
-            int latency = 0;
-
-            for (auto* c : graph.connections)
-                if (c->destNodeId == id)
-                    latency = juce::jmax (latency, getDelay (c->sourceNodeId));
-
+            const auto latency = inputLatencies[id];
             juce::Array<int> channels;
 
             for (int c = 0; c < ins; ++c)
@@ -438,8 +632,6 @@ namespace pvl
             if (p.producesMidi())
                 midiSlots[(size_t) midiIndex] = { id, midiChannel };
 
-            delays[id] = latency + p.getLatencySamples();
-
             if (outs == 0)
                 totalLatency = latency;
 
@@ -454,7 +646,8 @@ namespace pvl
         const juce::Array<PluginGraphNode*>& orderedNodes;
         RenderSequence& seq;
         std::vector<Slot> audioSlots, midiSlots;
-        std::map<juce::uint32, int> delays;
+        std::map<juce::uint32, int> delays, inputLatencies, steps;
+        std::set<std::pair<juce::uint32, int>> summedInputs;
         int totalLatency = 0;
     };
 
@@ -1119,6 +1312,20 @@ namespace pvl
 
             SequenceCompiler compiler (*this, ordered, *seq);
 
+            seq->outputInPlace = true;
+            bool outputSeen = false;
+
+            for (auto* node : ordered)
+            {
+                if (auto* internal = dynamic_cast<InternalPluginBase*> (node->getProcessor()))
+                {
+                    if (internal->getNodeKind() == InternalPluginBase::audioOutputNode)
+                        outputSeen = true;
+                    else if (internal->getNodeKind() == InternalPluginBase::audioInputNode && outputSeen)
+                        seq->outputInPlace = false;
+                }
+            }
+
             seq->blockSize = blockSize;
             seq->scratch.setSize (compiler.getNumAudio(), blockSize);
             seq->scratch.clear();
@@ -1139,10 +1346,12 @@ namespace pvl
                 compiler.ops.set (process.opIndex, new ProcessBufferOp (process.node, process.channels, process.midiBuffer, seq->scratch), true);
 
             compiler.ops.swapWith (seq->ops);
+            seq->makeSteps();
             totalLatency = compiler.getTotalLatency();
         }
 
         lastBuiltOpCount = seq->ops.size();
+        lastBuiltScratchChannels = seq->scratch.getNumChannels();
         lastBuiltDescription.clearQuick();
 
         for (auto* op : seq->ops)
@@ -1158,6 +1367,7 @@ namespace pvl
     {
         publish (std::make_unique<RenderSequence>());
         lastBuiltOpCount = 0;
+        lastBuiltScratchChannels = 0;
         lastBuiltDescription.clear();
     }
 
@@ -1219,24 +1429,31 @@ namespace pvl
     void PluginGraph::renderChunk (RenderSequence& seq, juce::AudioBuffer<float>& audio, juce::MidiBuffer& midiIn,
                                    juce::MidiBuffer& midiOut, int n) noexcept
     {
-        seq.outputAccumulator.clear (0, n);
         seq.midiOutput.clear();
 
         currentInput = &audio;
-        currentOutput = &seq.outputAccumulator;
+        currentOutput = seq.outputInPlace ? &audio : &seq.outputAccumulator;
         currentMidiInput = &midiIn;
         currentMidiOutput = &seq.midiOutput;
+        outputWritten = false;
+        outputChannels = seq.outputAccumulator.getNumChannels();
+        currentLength = juce::jmin (n, seq.outputAccumulator.getNumSamples());
 
         if (renderSuspendCount.load (std::memory_order_relaxed) == 0)
-            for (auto* op : seq.ops)
-                op->perform (seq.scratch, seq.midiBuffers, n);
+            seq.perform (n);
 
-        for (int c = 0; c < audio.getNumChannels(); ++c)
+        const auto bytes = (size_t) n * sizeof (float);
+
+        // Written in place, the first output has silenced what it does not cover.
+        if (! (seq.outputInPlace && outputWritten))
         {
-            if (c < seq.outputAccumulator.getNumChannels())
-                audio.copyFrom (c, 0, seq.outputAccumulator, c, 0, n);
-            else
-                audio.clear (c, 0, n);
+            for (int c = 0; c < audio.getNumChannels(); ++c)
+            {
+                if (outputWritten && c < seq.outputAccumulator.getNumChannels())
+                    std::memcpy (audio.getWritePointer (c), seq.outputAccumulator.getReadPointer (c), bytes);
+                else
+                    std::memset (audio.getWritePointer (c), 0, bytes);
+            }
         }
 
         midiOut.clear();
@@ -1246,6 +1463,45 @@ namespace pvl
         currentOutput = nullptr;
         currentMidiInput = nullptr;
         currentMidiOutput = nullptr;
+    }
+
+    void PluginGraph::addToOutput (const juce::AudioBuffer<float>& buffer, int n) noexcept
+    {
+        auto* output = currentOutput;
+
+        if (output == nullptr)
+            return;
+
+        n = juce::jmin (n, buffer.getNumSamples(), output->getNumSamples());
+        const auto channels = juce::jmin (buffer.getNumChannels(), output->getNumChannels(), outputChannels);
+
+        if (outputWritten)
+        {
+            for (int c = 0; c < channels; ++c)
+                addSamples (output->getWritePointer (c), buffer.getReadPointer (c), n);
+
+            return;
+        }
+
+        // The first writer: channels and samples of the block it does not cover are silent.
+        const auto blockLength = juce::jmax (n, currentLength);
+
+        for (int c = 0; c < output->getNumChannels(); ++c)
+        {
+            auto* dest = output->getWritePointer (c);
+
+            if (c < channels)
+            {
+                std::memcpy (dest, buffer.getReadPointer (c), (size_t) n * sizeof (float));
+                juce::FloatVectorOperations::clear (dest + n, blockLength - n);
+            }
+            else
+            {
+                juce::FloatVectorOperations::clear (dest, blockLength);
+            }
+        }
+
+        outputWritten = true;
     }
 
     void PluginGraph::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

@@ -153,6 +153,9 @@ namespace pvl
         /** The number of operations of the sequence last built (for inspection). */
         int getNumRenderOps() const noexcept                            { return lastBuiltOpCount; }
 
+        /** The number of scratch channels the sequence last built renders on (for inspection). */
+        int getNumScratchChannels() const noexcept                      { return lastBuiltScratchChannels; }
+
         /** What the last build compiled, as class names of its operations in order. */
         juce::StringArray describeRenderSequence() const                { return lastBuiltDescription; }
 
@@ -166,6 +169,10 @@ namespace pvl
         juce::AudioBuffer<float>* getOutputAccumulator() const noexcept { return currentOutput; }
         juce::MidiBuffer* getCurrentMidiInput() const noexcept          { return currentMidiInput; }
         juce::MidiBuffer* getMidiOutput() const noexcept                { return currentMidiOutput; }
+
+        /** Adds n samples of an output node's channels to the output accumulator. The first
+            output of a block replaces the accumulator's contents, so it is never cleared first. */
+        void addToOutput (const juce::AudioBuffer<float>& buffer, int n) noexcept;
 
         //==============================================================================
         // Saved topology
@@ -243,7 +250,7 @@ namespace pvl
         juce::AudioPlayHead* graphPlayHead = nullptr;
 
         // Build side.
-        int lastBuiltOpCount = 0;
+        int lastBuiltOpCount = 0, lastBuiltScratchChannels = 0;
         juce::StringArray lastBuiltDescription;
 
         // Hand-over between the build side and the render side.
@@ -259,6 +266,8 @@ namespace pvl
         juce::AudioBuffer<float>* currentOutput = nullptr;
         juce::MidiBuffer* currentMidiInput = nullptr;
         juce::MidiBuffer* currentMidiOutput = nullptr;
+        bool outputWritten = false;
+        int currentLength = 0, outputChannels = 0;
 
         static std::atomic<juce::uint32> lastNodeId;
 

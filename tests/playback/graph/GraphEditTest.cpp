@@ -1,5 +1,8 @@
 #include "GraphTestProcessors.h"
 
+#include "playback/graph/AudioInputPlugin.h"
+#include "playback/graph/AudioOutputPlugin.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -285,6 +288,133 @@ namespace pvl::test
                   const auto r = renderOnce (g, 0.5f);
                   EXPECT_TRUE (std::isfinite (r.audio.getSample (1, 10)));
                   EXPECT_FLOAT_EQ (r.audio.getSample (0, 10), 0.0f) << "nothing reaches output 0";
+              } },
+        };
+
+        for (const auto& k : cases)
+        {
+            SCOPED_TRACE (k.what);
+            TestGraph graph;
+            graph.setPlayConfigDetails (2, 2, 44100.0, 64);
+            k.build (graph);
+            graph.prepareToPlay (44100.0, 64);
+            k.check (graph);
+        }
+    }
+
+    TEST (GraphRenderSequence, SharedInputsAreSummedAsTheirSourcesRender)
+    {
+        // Thirty nodes between the graph's input and output, one in three with latency: the
+        // output's input sums them all, each delayed to the longest path, while the scratch
+        // channels stay as few as for one node.
+        struct Case { const char* what; int latency; };
+
+        for (const auto& k : { Case { "no latency", 0 }, Case { "latency on some paths", 10 } })
+        {
+            SCOPED_TRACE (k.what);
+            TestGraph graph;
+            graph.setPlayConfigDetails (2, 2, 44100.0, 64);
+            const auto in = graph.getAudioInputNode()->getNodeId(), out = graph.getAudioOutputNode()->getNodeId();
+            float total = 0.0f;
+
+            for (int i = 0; i < 30; ++i)
+            {
+                TestProcessor::Setup s;
+                s.gain = 0.1f * (float) (1 + i % 4);
+                s.delay = i % 3 == 0 ? k.latency : 0;
+                s.reportsLatency = true;
+                total += s.gain;
+                const auto id = graph.addNode (new TestProcessor (s))->getNodeId();
+
+                for (int c = 0; c < 2; ++c)
+                {
+                    graph.addConnection (in, c, id, c);
+                    graph.addConnection (id, c, out, c);
+                }
+            }
+
+            graph.prepareToPlay (44100.0, 64);
+            EXPECT_LE (graph.getNumScratchChannels(), 8);
+
+            juce::AudioBuffer<float> audio (2, 64);
+            juce::MidiBuffer midi;
+            audio.clear();
+            audio.setSample (1, 0, 1.0f);
+            graph.processBlock (audio, midi);
+
+            for (int i = 0; i < 64; ++i)
+            {
+                EXPECT_NEAR (audio.getSample (1, i), i == k.latency ? total : 0.0f, 1e-5f) << "sample " << i;
+                EXPECT_EQ (audio.getSample (0, i), 0.0f);
+            }
+        }
+    }
+
+    TEST (GraphRenderSequence, InputAndOutputNodesReplaceWhatTheyWrite)
+    {
+        struct Case
+        {
+            const char* what;
+            std::function<void (TestGraph&)> build;
+            std::function<void (TestGraph&)> check;
+        };
+
+        const Case cases[] = {
+            { "a removed input node leaves silence, not the block before",
+              [] (TestGraph& g) { g.connectInputToOutput (nullptr); },
+              [] (TestGraph& g)
+              {
+                  EXPECT_FLOAT_EQ (renderOnce (g, 0.5f).audio.getSample (1, 5), 0.5f);
+                  g.removeNode (g.getAudioInputNode()->getNodeId());
+                  const auto r = renderOnce (g, 0.25f);
+                  EXPECT_FLOAT_EQ (r.audio.getSample (0, 5), 0.0f);
+                  EXPECT_FLOAT_EQ (r.audio.getSample (1, 5), 0.0f);
+              } },
+            { "a mono block leaves the input's second channel silent",
+              [] (TestGraph& g)
+              {
+                  g.addConnection (g.getAudioInputNode()->getNodeId(), 1, g.getAudioOutputNode()->getNodeId(), 0);
+              },
+              [] (TestGraph& g)
+              {
+                  EXPECT_FLOAT_EQ (renderOnce (g, 0.5f).audio.getSample (0, 5), 0.5f);
+                  juce::AudioBuffer<float> mono (1, 64);
+                  juce::MidiBuffer midi;
+                  mono.clear();
+                  mono.setSample (0, 5, 0.75f);
+                  g.processBlock (mono, midi);
+                  EXPECT_FLOAT_EQ (mono.getSample (0, 5), 0.0f);
+              } },
+            { "two output nodes add up",
+              [] (TestGraph& g)
+              {
+                  g.connectInputToOutput (nullptr);
+                  const auto second = g.addNode (new AudioOutputPlugin())->getNodeId();
+                  g.addConnection (g.getAudioInputNode()->getNodeId(), 0, second, 0);
+              },
+              [] (TestGraph& g)
+              {
+                  const auto r = renderOnce (g, 0.25f);
+                  EXPECT_FLOAT_EQ (r.audio.getSample (0, 5), 0.5f);
+                  EXPECT_FLOAT_EQ (r.audio.getSample (1, 5), 0.25f);
+              } },
+            { "an input node rendered after the output does not disturb it",
+              [] (TestGraph& g)
+              {
+                  g.removeNode (g.getAudioInputNode()->getNodeId());
+                  TestProcessor::Setup s;
+                  s.dc = 0.125f;
+                  const auto source = g.addNode (new TestProcessor (s))->getNodeId();
+                  g.connectNodeToOutput (source, nullptr, 2);
+                  const auto in = g.addNode (new AudioInputPlugin())->getNodeId();
+                  const auto sink = g.addNode (makeEditProcessor())->getNodeId();
+                  g.addConnection (in, 0, sink, 0);
+              },
+              [] (TestGraph& g)
+              {
+                  const auto r = renderOnce (g, 0.5f);
+                  EXPECT_FLOAT_EQ (r.audio.getSample (0, 5), 0.125f);
+                  EXPECT_FLOAT_EQ (r.audio.getSample (1, 5), 0.125f);
               } },
         };
 
