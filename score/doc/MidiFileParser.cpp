@@ -1,5 +1,7 @@
 #include "score/doc/MidiFileParser.h"
 
+#include "score/layout/MeasureDefaults.h"
+
 #include "score/layout/MeasureManager.h"
 #include "score/model/ChannelInfo.h"
 #include "score/model/DefaultTuning.h"
@@ -416,16 +418,40 @@ namespace pvl
             auto next = std::find_if (inOrder.begin(), inOrder.end(), [] (const auto& m)
                                       { return m->getHeader()->getStart() + m->getHeader()->getLength() > 960; });
 
-            while (! notes.empty())
+            // A measure takes its notes from those that have begun by its end; the later ones
+            // wait, so a long track is not walked again for every measure. That is the same as
+            // handing over the whole list while no note is shorter than the grid (a measure drops
+            // such notes from the whole list; the note-offs above never make one).
+            const bool anyShorterThanTheGrid = std::any_of (notes.begin(), notes.end(), [] (const auto& n)
+                                                            { return n->end - n->start < 60; });
+            SongManager::TempNoteList begun;
+            size_t waiting = 0;
+
+            while (! notes.empty() || ! begun.empty())
             {
                 if (next == inOrder.end())
                 {
                     juce::Logger::writeToLog ("MIDI import: notes beyond the longest song dropped");
-                    notes.clear();
                     break;
                 }
 
-                songManager->notesToBeats ((next++)->get(), notes, 0, false, nullptr, 0, 0);
+                auto* measure = (next++)->get();
+
+                if (anyShorterThanTheGrid)
+                {
+                    songManager->notesToBeats (measure, notes, 0, false, nullptr, 0, 0);
+                    continue;
+                }
+
+                const auto measureEnd = getMeasureEnd (*measure);
+
+                for (; waiting < notes.size() && notes[waiting]->start < measureEnd; ++waiting)
+                    begun.push_back (notes[waiting]);
+
+                songManager->notesToBeats (measure, begun, 0, false, nullptr, 0, 0);
+
+                if (waiting == notes.size())
+                    notes.clear();
             }
         }
     }
