@@ -1,0 +1,218 @@
+// Outside check of the Standard MIDI file writer: MuseScore 3 (Debian's mscore3) imports the
+// written file and converts it to its own score format; per track it must find the notes our
+// sequence parser plays (pitch and onset, repeats played out), and the drums on a percussion staff.
+
+#include "playback/midi/MidiSequenceParser.h"
+#include "playback/midi/MidiTestSong.h"
+#include "score/doc/MidiOutputStream.h"
+#include "support/TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace pvl::test
+{
+    namespace midi_oracle
+    {
+        const juce::File museScore ("/usr/bin/mscore3");
+
+        /** Guitar, bass and drums; 4/4 at 100 then 3/4 at 140; bars 1-2 repeated with two endings. */
+        struct OracleSong : MidiTestSong
+        {
+            OracleSong() : MidiTestSong (0)
+            {
+                addHeader (4, 4, 100).setOpenRepeat (true);
+                addHeader (4, 4, 100).setCloseRepeat (1);
+                song->getMeasureHeader (1)->setAlternateEndings (1);
+                addHeader (3, 4, 140).setAlternateEndings (2);
+                addHeader (3, 4, 140);
+
+                auto& guitar = addTrack ("Guitar");
+                auto& bass = addTrack ("Bass", { 43, 38, 33, 28 }, 0, 34);
+                auto& drums = addTrack ("Drums", { 0, 0, 0, 0, 0, 0 }, 128, 0);
+
+                for (int bar = 0; bar < 4; ++bar)
+                {
+                    const int beats = song->getMeasureHeader (bar)->getNumerator();
+
+                    for (int b = 0; b < beats; ++b)
+                    {
+                        addNote (addBeat (guitar, bar, b * 960, Duration (4)), 2 + (b % 3), 1 + bar + b);
+
+                        auto& kit = addBeat (drums, bar, b * 960, Duration (4));
+                        addNote (kit, 1, b % 2 == 0 ? 36 : 38);
+                        addNote (kit, 2, 42);
+                    }
+
+                    addNote (addBeat (bass, bar, 0, Duration (beats == 4 ? 2 : 4)), 3, 2 + bar);
+
+                    if (beats == 3)
+                        addNote (addBeat (bass, bar, 960, Duration (2)), 2, 2);
+                    else
+                        addNote (addBeat (bass, bar, 1920, Duration (2)), 4, 3);
+                }
+            }
+        };
+
+        int wholeTicks (const juce::String& fraction)
+        {
+            const auto n = fraction.upToFirstOccurrenceOf ("/", false, false).getLargeIntValue();
+            const auto d = juce::jmax<juce::int64> (1, fraction.fromFirstOccurrenceOf ("/", false, false).getLargeIntValue());
+            return (int) (3840 * n / d);
+        }
+
+        int ticksOf (const juce::XmlElement& chordOrRest, int tupletActual, int tupletNormal)
+        {
+            const auto type = chordOrRest.getChildElementAllSubText ("durationType", {});
+
+            if (type == "measure")
+                return wholeTicks (chordOrRest.getChildElementAllSubText ("duration", "4/4"));
+
+            const char* names[] = { "whole", "half", "quarter", "eighth", "16th", "32nd", "64th", "128th" };
+            int ticks = 0;
+
+            for (int i = 0; i < 8; ++i)
+                if (type == names[i])
+                    ticks = 3840 >> i;
+
+            auto dotted = ticks;
+
+            for (int dots = chordOrRest.getChildElementAllSubText ("dots", "0").getIntValue(); dots > 0; --dots)
+                ticks += (dotted /= 2);
+
+            return ticks * tupletNormal / juce::jmax (1, tupletActual);
+        }
+
+        bool continuesATie (const juce::XmlElement& note)
+        {
+            for (auto* spanner : note.getChildWithTagNameIterator ("Spanner"))
+                if (spanner->getStringAttribute ("type") == "Tie" && spanner->getChildByName ("prev") != nullptr)
+                    return true;
+
+            return false;
+        }
+
+        struct Staff
+        {
+            juce::StringArray onsets;   // "tick:pitch", sorted
+            bool percussion = false;
+        };
+
+        /** The notes MuseScore found, staff by staff, at their onsets from the start of the score. */
+        std::vector<Staff> describeScore (const juce::XmlElement& root)
+        {
+            std::vector<Staff> staves;
+            auto* score = root.getChildByName ("Score");
+
+            if (score == nullptr)
+                return staves;
+
+            std::map<int, bool> percussionById;
+
+            for (auto* part : score->getChildWithTagNameIterator ("Part"))
+                for (auto* staff : part->getChildWithTagNameIterator ("Staff"))
+                    if (auto* type = staff->getChildByName ("StaffType"))
+                        percussionById[staff->getIntAttribute ("id")] = type->getStringAttribute ("group") == "percussion";
+
+            for (auto* staff : score->getChildWithTagNameIterator ("Staff"))
+            {
+                Staff found;
+                found.percussion = percussionById[staff->getIntAttribute ("id")];
+                int measureStart = 0, measureLength = 3840;
+
+                for (auto* measure : staff->getChildWithTagNameIterator ("Measure"))
+                {
+                    if (measure->hasAttribute ("len"))
+                        measureLength = wholeTicks (measure->getStringAttribute ("len"));
+
+                    for (auto* voice : measure->getChildWithTagNameIterator ("voice"))
+                    {
+                        int onset = 0, actual = 1, normal = 1;
+
+                        for (auto* e : voice->getChildIterator())
+                        {
+                            const auto tag = e->getTagName();
+
+                            if (tag == "TimeSig" && ! measure->hasAttribute ("len"))
+                                measureLength = 3840 * e->getChildElementAllSubText ("sigN", "4").getIntValue()
+                                                / juce::jmax (1, e->getChildElementAllSubText ("sigD", "4").getIntValue());
+                            else if (tag == "Tuplet")
+                            {
+                                actual = e->getChildElementAllSubText ("actualNotes", "1").getIntValue();
+                                normal = e->getChildElementAllSubText ("normalNotes", "1").getIntValue();
+                            }
+                            else if (tag == "endTuplet")
+                                actual = normal = 1;
+                            else if (tag == "location")
+                                onset += wholeTicks (e->getChildElementAllSubText ("fractions", "0/1"));
+                            else if (tag == "Chord" || tag == "Rest")
+                            {
+                                if (tag == "Chord")
+                                    for (auto* note : e->getChildWithTagNameIterator ("Note"))
+                                        if (! continuesATie (*note))
+                                            found.onsets.add (juce::String (measureStart + onset) + ":"
+                                                              + note->getChildElementAllSubText ("pitch", "?"));
+
+                                onset += ticksOf (*e, actual, normal);
+                            }
+                        }
+                    }
+
+                    measureStart += measureLength;
+                }
+
+                found.onsets.sort (true);
+                staves.push_back (found);
+            }
+
+            return staves;
+        }
+    }
+
+    using namespace midi_oracle;
+
+    TEST (MidiMuseScoreOracle, MuseScoreImportsThePlayedNotesOfEveryTrack)
+    {
+        if (! midi_oracle::museScore.existsAsFile())
+            GTEST_SKIP() << "mscore3 is not installed (scripts/deps.sh installs it)";
+
+        OracleSong fixture;
+        const auto folder = makeTempFolder ("midi-oracle");
+        const auto input = folder.getChildFile ("song.mid");
+        const auto output = folder.getChildFile ("song.mscx");
+        {
+            juce::FileOutputStream out (input);
+            ASSERT_TRUE (MidiOutputStream::writeSong (fixture.song, out));
+        }
+
+        juce::ChildProcess process;
+        ASSERT_TRUE (process.start (juce::StringArray { "env", "QT_QPA_PLATFORM=offscreen", midi_oracle::museScore.getFullPathName(), "-o",
+                                                        output.getFullPathName(), input.getFullPathName() }));
+        process.readAllProcessOutput();
+        ASSERT_TRUE (process.waitForProcessToFinish (60000));
+        ASSERT_TRUE (output.existsAsFile());
+
+        auto xml = juce::XmlDocument::parse (output);
+        ASSERT_NE (xml, nullptr);
+        const auto staves = midi_oracle::describeScore (*xml);
+        ASSERT_EQ (staves.size(), 3u);
+
+        RecordingHandler played;
+        MidiSequenceParser (fixture.song, {}, 11, {}).parse (played);
+        int index = 0;
+
+        for (auto& track : fixture.song->getScoreTracks())
+        {
+            juce::StringArray ours;
+
+            for (auto& note : played.notes (track->getChannelId()))
+                ours.add (juce::String (note.tick) + ":" + juce::String (note.key));
+
+            ours.sort (true);
+            ASSERT_GE (ours.size(), 10) << track->getName();
+            const auto& theirs = staves[(size_t) index];
+            EXPECT_EQ (theirs.onsets.joinIntoString (" "), ours.joinIntoString (" ")) << track->getName();
+            EXPECT_EQ (theirs.percussion, track->getBank() == 128) << track->getName();
+            ++index;
+        }
+    }
+}
