@@ -265,6 +265,11 @@ namespace pvl
             levelWatcher->pushSamples (buffer);
     }
 
+    bool ChannelGraph::isBusesLayoutSupported (const BusesLayout& layouts) const
+    {
+        return layouts.getMainInputChannelSet().isDisabled() || PluginGraph::isBusesLayoutSupported (layouts);
+    }
+
     void ChannelGraph::attachedToGraph()
     {
         if (getParentGraph() == nullptr)

@@ -91,6 +91,9 @@ namespace pvl
         using PluginGraph::processBlock;
         void attachedToGraph() override;
 
+        /** A channel graph in a player takes no audio input: its synthesizer makes the sound. */
+        bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
         // Track::Listener
         void trackOptionChanged (Track& t) override                     { instrumentChanged (t); }
         void trackVolumeChanged (Track& t) override                     { volumeChanged (t); }

@@ -208,3 +208,68 @@ namespace pvl::test
         }
     }
 }
+
+namespace pvl::test
+{
+    TEST (PlaybackThreads, VolumesPansAndTheRouterChangeWhileTheSongPlays)
+    {
+        RenderSong song;
+        std::vector<std::pair<juce::int64, int>> heard;   // written by the audio thread only, read after it stopped
+
+        ChannelGraph::setInstrumentApplier ([&heard] (const std::shared_ptr<ChannelGraph>& graph, int)
+        {
+            graph->setInstrumentNode (graph->addNode (new NoteOnRecorder (heard)));
+        });
+
+        plat::FakeAudioDevice::Options options;
+        options.mode = plat::FakeAudioDevice::Mode::threaded;
+        options.defaultBufferSize = 256;
+        juce::AudioDeviceManager manager;
+        manager.addAudioDeviceType (std::make_unique<plat::FakeAudioDeviceType> (options));
+        manager.initialise (0, 2, nullptr, true);
+        auto* device = dynamic_cast<plat::FakeAudioDevice*> (manager.getCurrentAudioDevice());
+        ASSERT_NE (device, nullptr);
+
+        {
+            MidiSynthesizerImpl synthesizer (nullptr, nullptr, &manager);
+            auto router = std::make_shared<MidiChannelRouter>();
+            auto transmitter = std::make_shared<MidiTransmitter>();
+            transmitter->addReceiver (router.get());
+
+            auto& track = song.song.song->getScoreTracks().front();
+            auto channel = std::dynamic_pointer_cast<MidiChannelImpl> (synthesizer.openChannel (track));
+            ASSERT_NE (channel, nullptr);
+            router->setChannel (track->getChannelId(), channel);
+
+            MidiSequencerImpl sequencer;
+            auto player = channel->getPlayer();
+            sequencer.setSampleClock ([player] { return player->getSampleClock(); }, device->getCurrentSampleRate(),
+                                      device->getCurrentBufferSizeSamples());
+            sequencer.setReceivers (transmitter);
+            MidiSequenceParser (song.song.song, {}, 0, {}).parse (*sequencer.createSequenceHandler ({ 1 }));
+            sequencer.sortEvents();
+            sequencer.setTickPosition (960);    // the first bar
+            sequencer.setRunning (true);
+
+            const auto until = juce::Time::getMillisecondCounter() + 600;
+
+            for (int i = 0; juce::Time::getMillisecondCounter() < until; ++i)
+            {
+                track->setVolumeDb ((float) (i % 40) - 34.0f, juce::sendNotificationAsync);
+                track->setBalance ((float) (i % 3) - 1.0f, juce::sendNotificationAsync);
+                router->setChannel (track->getChannelId(), i % 4 == 3 ? nullptr : channel);
+                router->setChannel (500 + i % 8, channel);
+                runMessageLoopFor (2);
+            }
+
+            router->setChannel (track->getChannelId(), channel);
+            EXPECT_EQ (player->getStampedMidi().getNumDropped(), 0);
+            sequencer.setRunning (false);
+            synthesizer.closeChannel (channel);
+        }
+
+        manager.closeAudioDevice();
+        ChannelGraph::setInstrumentApplier ({});
+        EXPECT_FALSE (heard.empty()) << "the song sounded while everything changed";
+    }
+}
