@@ -352,6 +352,38 @@ namespace pvl
 
         while (n < sfBlockSize)
         {
+            // The run whose points all lie inside start..last, without edge checks per point.
+            const int64_t fastFirst = s + before, fastLast = last - after;
+            for (; n < sfBlockSize; ++n)
+            {
+                const uint64_t pos = ph + half;
+                const int64_t i = (int64_t) (pos >> 32);
+                if (i > fastLast || i < fastFirst)
+                    break;
+                const int16_t* p = d + i - before;
+                const int row = (int) ((pos >> 24) & 0xff);
+                float v;
+                if constexpr (method == interpolationNone)
+                    v = p[0];
+                else if constexpr (method == interpolationLinear)
+                    v = linearTable[row][0] * p[0] + linearTable[row][1] * p[1];
+                else if constexpr (method == interpolationSeventh)
+                {
+                    const float* c = sincTable[row];
+                    v = c[0] * p[0] + c[1] * p[1] + c[2] * p[2] + c[3] * p[3] + c[4] * p[4] + c[5] * p[5] + c[6] * p[6];
+                }
+                else
+                {
+                    const float* c = cubicTable[row];
+                    v = c[0] * p[0] + c[1] * p[1] + c[2] * p[2] + c[3] * p[3];
+                }
+                out[n] = v * a;
+                a += da;
+                ph += step;
+            }
+            if (n >= sfBlockSize)
+                break;
+
             const uint64_t pos = ph + half;
             const int64_t i = (int64_t) (pos >> 32);
             if (i > last)
@@ -470,7 +502,7 @@ namespace pvl
             int count = f.incrCount;
             for (; i < n && count > 0; ++i)
             {
-                const float w = x[i] - a1 * h1 - a2 * h2;
+                const float w = (x[i] - a2 * h2) - a1 * h1;
                 x[i] = b0b2 * (w + h2) + b1 * h1;
                 h2 = h1;
                 h1 = w;
@@ -491,7 +523,9 @@ namespace pvl
         }
         for (; i < n; ++i)
         {
-            const float w = x[i] - a1 * h1 - a2 * h2;
+            // The term of the older history first: only the last multiply-subtract waits for
+            // the previous sample, which halves the chain that bounds this loop.
+            const float w = (x[i] - a2 * h2) - a1 * h1;
             x[i] = b0b2 * (w + h2) + b1 * h1;
             h2 = h1;
             h1 = w;
