@@ -8,11 +8,15 @@
 #include <cstring>
 #include <mutex>
 
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace pvl
 {
     namespace
     {
-        float cubicTable[256][4];
+        alignas (16) float cubicTable[256][4];
         float linearTable[256][2];
         float sincTable[256][7];
 
@@ -34,6 +38,20 @@ namespace pvl
                         : (float) (std::sin (M_PI * t) / (M_PI * t) * 0.5 * (1.0 + std::cos (2.0 * M_PI * t / 7.0)));
                 }
             }
+        }
+
+        /** Four consecutive points weighted by one cubic row, summed as (0 + 2) + (1 + 3). */
+        inline float cubicPoint (const int16_t* p, const float* c) noexcept
+        {
+           #if defined (__SSE2__)
+            const __m128i s = _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (p));
+            const __m128 f = _mm_cvtepi32_ps (_mm_srai_epi32 (_mm_unpacklo_epi16 (s, s), 16));
+            const __m128 m = _mm_mul_ps (f, _mm_load_ps (c));
+            const __m128 h = _mm_add_ps (m, _mm_movehl_ps (m, m));
+            return _mm_cvtss_f32 (_mm_add_ss (h, _mm_shuffle_ps (h, h, 1)));
+           #else
+            return (c[0] * (float) p[0] + c[2] * (float) p[2]) + (c[1] * (float) p[1] + c[3] * (float) p[3]);
+           #endif
         }
 
         constexpr uint32_t foreverBlocks = 4294967295u;
@@ -374,8 +392,7 @@ namespace pvl
                 }
                 else
                 {
-                    const float* c = cubicTable[row];
-                    v = c[0] * p[0] + c[1] * p[1] + c[2] * p[2] + c[3] * p[3];
+                    v = cubicPoint (p, cubicTable[row]);
                 }
                 out[n] = v * a;
                 a += da;
@@ -521,10 +538,23 @@ namespace pvl
             }
             f.incrCount = count;
         }
+        // Constant coefficients: two samples per step, the second written directly in terms of
+        // the history before the first, so that the recursion waits once per pair.
+        const float c1 = a1 * a1 - a2, c2 = a1 * a2;
+        for (; i + 1 < n; i += 2)
+        {
+            const float x0 = x[i], x1 = x[i + 1];
+            const float w0 = (x0 - a2 * h2) - a1 * h1;
+            const float w1 = ((x1 - a1 * x0) + c2 * h2) + c1 * h1;
+            x[i] = b0b2 * (w0 + h2) + b1 * h1;
+            x[i + 1] = b0b2 * (w1 + h1) + b1 * w0;
+            h2 = w0;
+            h1 = w1;
+        }
         for (; i < n; ++i)
         {
             // The term of the older history first: only the last multiply-subtract waits for
-            // the previous sample, which halves the chain that bounds this loop.
+            // the previous sample.
             const float w = (x[i] - a2 * h2) - a1 * h1;
             x[i] = b0b2 * (w + h2) + b1 * h1;
             h2 = h1;
