@@ -595,7 +595,10 @@ namespace pvl
         if (ampResult <= 0)
             return ampResult;
 
-        const float cents = pitch + modLfo.value * modLfoToPitch + vibLfo.value * vibLfoToPitch + modEnv.value * modEnvToPitch;
+        // The modulation envelope rises in a convex curve (SoundFont 2.01, attackModEnv): applied
+        // to cents, its attack is then nominally linear in frequency.
+        const float modEnvValue = modEnv.section == SfEnvelope::attack ? sfConvex (127.0f * modEnv.value) : modEnv.value;
+        const float cents = pitch + modLfo.value * modLfoToPitch + vibLfo.value * vibLfoToPitch + modEnvValue * modEnvToPitch;
         phaseIncr = sfCentsToHzExact (cents) / rootPitchHz;
         if (phaseIncr == 0.0f || ! std::isfinite (phaseIncr))
             phaseIncr = 1.0f;
@@ -610,7 +613,7 @@ namespace pvl
         if (count == 0)
             return 0;
 
-        updateFilter (modLfo.value * modLfoToFc + modEnv.value * modEnvToFc);
+        updateFilter (modLfo.value * modLfoToFc + modEnvValue * modEnvToFc);
         applyFilter (block, count);
         return count;
     }
