@@ -54,6 +54,16 @@ namespace pvl
            #endif
         }
 
+        /** The convex curve of a modulation envelope's attack at level v (0..1): the curve's
+            table read between its entries, so that the rise is smooth. */
+        inline float convexAttack (float v) noexcept
+        {
+            const float x = std::clamp (v, 0.0f, 1.0f) * 127.0f;
+            const auto j = std::min ((int) x, 126);
+            const float lo = sfConvex ((float) j), hi = sfConvex ((float) (j + 1));
+            return lo + (hi - lo) * (x - (float) j);
+        }
+
         constexpr uint32_t foreverBlocks = 4294967295u;
 
         // Bounds the fixed-point step; no sensible pitch comes near it.
@@ -597,7 +607,7 @@ namespace pvl
 
         // The modulation envelope rises in a convex curve (SoundFont 2.01, attackModEnv): applied
         // to cents, its attack is then nominally linear in frequency.
-        const float modEnvValue = modEnv.section == SfEnvelope::attack ? sfConvex (127.0f * modEnv.value) : modEnv.value;
+        const float modEnvValue = modEnv.section == SfEnvelope::attack ? convexAttack (modEnv.value) : modEnv.value;
         const float cents = pitch + modLfo.value * modLfoToPitch + vibLfo.value * vibLfoToPitch + modEnvValue * modEnvToPitch;
         phaseIncr = sfCentsToHzExact (cents) / rootPitchHz;
         if (phaseIncr == 0.0f || ! std::isfinite (phaseIncr))

@@ -246,12 +246,15 @@ namespace pvl
         v.setEnvelopeSection (1, SfEnvelope::attack, 10, 1.0f, 0.1f, -1.0f, 1.0f);
         v.setEnvelopeSection (1, SfEnvelope::decay, 10, 1.0f, -0.1f, 0.0f, 2.0f);
 
-        // During the attack the envelope's level passes through the convex curve.
+        // During the attack the envelope's level passes through the convex curve, read between
+        // the curve's 128 entries.
         for (int n = 1; n <= 9; ++n)
         {
             ASSERT_EQ (v.renderBlock (block), 64);
             ASSERT_EQ (v.modEnv.section, SfEnvelope::attack);
-            const float shaped = sfConvex (127.0f * v.modEnv.value);
+            const float x = 127.0f * v.modEnv.value;
+            const float j = std::floor (x);
+            const float shaped = sfConvex (j) + (sfConvex (j + 1.0f) - sfConvex (j)) * (x - j);
             EXPECT_FLOAT_EQ (v.phaseIncr, sfCentsToHzExact (6000.0f + 1200.0f * shaped) / v.rootPitchHz) << n;
             EXPECT_NEAR (v.filter.lastCutoffHz, sfCentsToHzExact (12000.0f - 6000.0f * shaped), 0.01f) << n;
         }
