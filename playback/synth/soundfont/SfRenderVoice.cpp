@@ -171,6 +171,10 @@ namespace pvl
             const float v = -((-200.0f * std::log (a) / std::log (10.0f) - lfo) / 960.0f - 1.0f);
             volEnv.value = std::clamp (v, 0.0f, 1.0f);
         }
+        // The modulation envelope's release likewise continues from the level its convex attack
+        // had reached, not from the linear value under the curve.
+        if (modEnv.section == SfEnvelope::attack)
+            modEnv.value = convexAttack (modEnv.value);
         for (auto* env : { &volEnv, &modEnv })
         {
             env->section = SfEnvelope::release;

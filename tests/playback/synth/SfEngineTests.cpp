@@ -266,6 +266,22 @@ namespace pvl
         ASSERT_EQ (v.modEnv.section, SfEnvelope::decay);
         ASSERT_LT (v.modEnv.value, 1.0f);
         EXPECT_FLOAT_EQ (v.phaseIncr, sfCentsToHzExact (6000.0f + 1200.0f * v.modEnv.value) / v.rootPitchHz);
+
+        // A release during the attack starts from the curve's level, without a jump in pitch.
+        prepare (v, *ramp.sample);
+        v.pitch = 6000.0f;
+        v.rootPitchHz = sfCentsToHzExact (6000.0f);
+        v.modEnvToPitch = 1200.0f;
+        v.setEnvelopeSection (1, SfEnvelope::attack, 100, 1.0f, 0.01f, -1.0f, 1.0f);
+        v.setEnvelopeSection (1, SfEnvelope::release, 100, 1.0f, -0.01f, 0.0f, 1.0f);
+        for (int n = 0; n < 5; ++n)
+            v.renderBlock (block);
+        const float before = v.phaseIncr;
+        v.noteOff (0);
+        v.renderBlock (block);
+        EXPECT_EQ (v.modEnv.section, SfEnvelope::release);
+        EXPECT_LT (v.phaseIncr, before);
+        EXPECT_GT (v.phaseIncr, before * 0.99f);
     }
 
     TEST (SfRenderVoiceEnvelope, LoopsBySampleModeAndEndsEmptyRanges)
