@@ -8,11 +8,15 @@
 #include <cstring>
 #include <mutex>
 
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace pvl
 {
     namespace
     {
-        float cubicTable[256][4];
+        alignas (16) float cubicTable[256][4];
         float linearTable[256][2];
         float sincTable[256][7];
 
@@ -34,6 +38,30 @@ namespace pvl
                         : (float) (std::sin (M_PI * t) / (M_PI * t) * 0.5 * (1.0 + std::cos (2.0 * M_PI * t / 7.0)));
                 }
             }
+        }
+
+        /** Four consecutive points weighted by one cubic row, summed as (0 + 2) + (1 + 3). */
+        inline float cubicPoint (const int16_t* p, const float* c) noexcept
+        {
+           #if defined (__SSE2__)
+            const __m128i s = _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (p));
+            const __m128 f = _mm_cvtepi32_ps (_mm_srai_epi32 (_mm_unpacklo_epi16 (s, s), 16));
+            const __m128 m = _mm_mul_ps (f, _mm_load_ps (c));
+            const __m128 h = _mm_add_ps (m, _mm_movehl_ps (m, m));
+            return _mm_cvtss_f32 (_mm_add_ss (h, _mm_shuffle_ps (h, h, 1)));
+           #else
+            return (c[0] * (float) p[0] + c[2] * (float) p[2]) + (c[1] * (float) p[1] + c[3] * (float) p[3]);
+           #endif
+        }
+
+        /** The convex curve of a modulation envelope's attack at level v (0..1): the curve's
+            table read between its entries, so that the rise is smooth. */
+        inline float convexAttack (float v) noexcept
+        {
+            const float x = std::clamp (v, 0.0f, 1.0f) * 127.0f;
+            const auto j = std::min ((int) x, 126);
+            const float lo = sfConvex ((float) j), hi = sfConvex ((float) (j + 1));
+            return lo + (hi - lo) * (x - (float) j);
         }
 
         constexpr uint32_t foreverBlocks = 4294967295u;
@@ -143,6 +171,10 @@ namespace pvl
             const float v = -((-200.0f * std::log (a) / std::log (10.0f) - lfo) / 960.0f - 1.0f);
             volEnv.value = std::clamp (v, 0.0f, 1.0f);
         }
+        // The modulation envelope's release likewise continues from the level its convex attack
+        // had reached, not from the linear value under the curve.
+        if (modEnv.section == SfEnvelope::attack)
+            modEnv.value = convexAttack (modEnv.value);
         for (auto* env : { &volEnv, &modEnv })
         {
             env->section = SfEnvelope::release;
@@ -352,6 +384,37 @@ namespace pvl
 
         while (n < sfBlockSize)
         {
+            // The run whose points all lie inside start..last, without edge checks per point.
+            const int64_t fastFirst = s + before, fastLast = last - after;
+            for (; n < sfBlockSize; ++n)
+            {
+                const uint64_t pos = ph + half;
+                const int64_t i = (int64_t) (pos >> 32);
+                if (i > fastLast || i < fastFirst)
+                    break;
+                const int16_t* p = d + i - before;
+                const int row = (int) ((pos >> 24) & 0xff);
+                float v;
+                if constexpr (method == interpolationNone)
+                    v = p[0];
+                else if constexpr (method == interpolationLinear)
+                    v = linearTable[row][0] * p[0] + linearTable[row][1] * p[1];
+                else if constexpr (method == interpolationSeventh)
+                {
+                    const float* c = sincTable[row];
+                    v = c[0] * p[0] + c[1] * p[1] + c[2] * p[2] + c[3] * p[3] + c[4] * p[4] + c[5] * p[5] + c[6] * p[6];
+                }
+                else
+                {
+                    v = cubicPoint (p, cubicTable[row]);
+                }
+                out[n] = v * a;
+                a += da;
+                ph += step;
+            }
+            if (n >= sfBlockSize)
+                break;
+
             const uint64_t pos = ph + half;
             const int64_t i = (int64_t) (pos >> 32);
             if (i > last)
@@ -470,7 +533,7 @@ namespace pvl
             int count = f.incrCount;
             for (; i < n && count > 0; ++i)
             {
-                const float w = x[i] - a1 * h1 - a2 * h2;
+                const float w = (x[i] - a2 * h2) - a1 * h1;
                 x[i] = b0b2 * (w + h2) + b1 * h1;
                 h2 = h1;
                 h1 = w;
@@ -489,9 +552,24 @@ namespace pvl
             }
             f.incrCount = count;
         }
+        // Constant coefficients: two samples per step, the second written directly in terms of
+        // the history before the first, so that the recursion waits once per pair.
+        const float c1 = a1 * a1 - a2, c2 = a1 * a2;
+        for (; i + 1 < n; i += 2)
+        {
+            const float x0 = x[i], x1 = x[i + 1];
+            const float w0 = (x0 - a2 * h2) - a1 * h1;
+            const float w1 = ((x1 - a1 * x0) + c2 * h2) + c1 * h1;
+            x[i] = b0b2 * (w0 + h2) + b1 * h1;
+            x[i + 1] = b0b2 * (w1 + h1) + b1 * w0;
+            h2 = w0;
+            h1 = w1;
+        }
         for (; i < n; ++i)
         {
-            const float w = x[i] - a1 * h1 - a2 * h2;
+            // The term of the older history first: only the last multiply-subtract waits for
+            // the previous sample.
+            const float w = (x[i] - a2 * h2) - a1 * h1;
             x[i] = b0b2 * (w + h2) + b1 * h1;
             h2 = h1;
             h1 = w;
@@ -531,7 +609,10 @@ namespace pvl
         if (ampResult <= 0)
             return ampResult;
 
-        const float cents = pitch + modLfo.value * modLfoToPitch + vibLfo.value * vibLfoToPitch + modEnv.value * modEnvToPitch;
+        // The modulation envelope rises in a convex curve (SoundFont 2.01, attackModEnv): applied
+        // to cents, its attack is then nominally linear in frequency.
+        const float modEnvValue = modEnv.section == SfEnvelope::attack ? convexAttack (modEnv.value) : modEnv.value;
+        const float cents = pitch + modLfo.value * modLfoToPitch + vibLfo.value * vibLfoToPitch + modEnvValue * modEnvToPitch;
         phaseIncr = sfCentsToHzExact (cents) / rootPitchHz;
         if (phaseIncr == 0.0f || ! std::isfinite (phaseIncr))
             phaseIncr = 1.0f;
@@ -546,7 +627,7 @@ namespace pvl
         if (count == 0)
             return 0;
 
-        updateFilter (modLfo.value * modLfoToFc + modEnv.value * modEnvToFc);
+        updateFilter (modLfo.value * modLfoToFc + modEnvValue * modEnvToFc);
         applyFilter (block, count);
         return count;
     }

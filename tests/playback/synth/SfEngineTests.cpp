@@ -232,6 +232,58 @@ namespace pvl
         EXPECT_NEAR (960.0f * (1.0f - v.volEnv.value), 60.2f, 0.5f);
     }
 
+    TEST (SfRenderVoiceEnvelope, ModulationAttackIsConvexInPitchAndCutoffAndLinearAfterIt)
+    {
+        RampSample ramp (100000);
+        SfRenderVoice v;
+        float block[64];
+        prepare (v, *ramp.sample);
+        v.pitch = 6000.0f;
+        v.rootPitchHz = sfCentsToHzExact (6000.0f);
+        v.modEnvToPitch = 1200.0f;
+        v.modEnvToFc = -6000.0f;
+        v.setFilterFc (12000.0f);
+        v.setEnvelopeSection (1, SfEnvelope::attack, 10, 1.0f, 0.1f, -1.0f, 1.0f);
+        v.setEnvelopeSection (1, SfEnvelope::decay, 10, 1.0f, -0.1f, 0.0f, 2.0f);
+
+        // During the attack the envelope's level passes through the convex curve, read between
+        // the curve's 128 entries.
+        for (int n = 1; n <= 9; ++n)
+        {
+            ASSERT_EQ (v.renderBlock (block), 64);
+            ASSERT_EQ (v.modEnv.section, SfEnvelope::attack);
+            const float x = 127.0f * v.modEnv.value;
+            const float j = std::floor (x);
+            const float shaped = sfConvex (j) + (sfConvex (j + 1.0f) - sfConvex (j)) * (x - j);
+            EXPECT_FLOAT_EQ (v.phaseIncr, sfCentsToHzExact (6000.0f + 1200.0f * shaped) / v.rootPitchHz) << n;
+            EXPECT_NEAR (v.filter.lastCutoffHz, sfCentsToHzExact (12000.0f - 6000.0f * shaped), 0.01f) << n;
+        }
+        EXPECT_GT (sfConvex (12.7f), 0.3f);   // well above the linear 0.1 after the first block
+
+        // The decay that follows is linear in the envelope's level.
+        for (int n = 0; n < 3 && v.modEnv.section != SfEnvelope::decay; ++n)
+            v.renderBlock (block);
+        ASSERT_EQ (v.modEnv.section, SfEnvelope::decay);
+        ASSERT_LT (v.modEnv.value, 1.0f);
+        EXPECT_FLOAT_EQ (v.phaseIncr, sfCentsToHzExact (6000.0f + 1200.0f * v.modEnv.value) / v.rootPitchHz);
+
+        // A release during the attack starts from the curve's level, without a jump in pitch.
+        prepare (v, *ramp.sample);
+        v.pitch = 6000.0f;
+        v.rootPitchHz = sfCentsToHzExact (6000.0f);
+        v.modEnvToPitch = 1200.0f;
+        v.setEnvelopeSection (1, SfEnvelope::attack, 100, 1.0f, 0.01f, -1.0f, 1.0f);
+        v.setEnvelopeSection (1, SfEnvelope::release, 100, 1.0f, -0.01f, 0.0f, 1.0f);
+        for (int n = 0; n < 5; ++n)
+            v.renderBlock (block);
+        const float before = v.phaseIncr;
+        v.noteOff (0);
+        v.renderBlock (block);
+        EXPECT_EQ (v.modEnv.section, SfEnvelope::release);
+        EXPECT_LT (v.phaseIncr, before);
+        EXPECT_GT (v.phaseIncr, before * 0.99f);
+    }
+
     TEST (SfRenderVoiceEnvelope, LoopsBySampleModeAndEndsEmptyRanges)
     {
         RampSample ramp (1000, 100, 200);
