@@ -1,5 +1,6 @@
 #include "app/DrawUtils.h"
 
+#include "app/OutsideText.h"
 #include "platform/Clock.h"
 
 #include <cstring>
@@ -158,7 +159,7 @@ namespace cmn
             {
                 const auto* end = static_cast<const juce::uint8*> (std::memchr (chunkData, 0, length));
                 const auto textLength = end != nullptr ? (size_t) (end - chunkData) : length;
-                const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (chunkData), (int) textLength);
+                const auto text = cmn::OutsideText::fromBytes (chunkData, (int) textLength);
 
                 if (text.contains ("frame_w"))
                     frameWidth = trailingNumber (text);

@@ -1,5 +1,7 @@
 #include "formats/guitarpro/GPXFileSystem.h"
 
+#include "app/OutsideText.h"
+
 #include <cstring>
 
 namespace pvl
@@ -100,7 +102,7 @@ namespace pvl
             while (nameLength < nameBytes && name[nameLength] != 0)
                 ++nameLength;
 
-            file->name = juce::String::fromUTF8 (reinterpret_cast<const char*> (name), nameLength);
+            file->name = cmn::OutsideText::fromBytes (name, nameLength);
 
             const auto fileSize = readLittleEndian (data + entryStart + sizeOffset);
 

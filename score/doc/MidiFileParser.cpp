@@ -1,7 +1,7 @@
 #include "score/doc/MidiFileParser.h"
 
+#include "app/OutsideText.h"
 #include "score/layout/MeasureDefaults.h"
-
 #include "score/layout/MeasureManager.h"
 #include "score/model/ChannelInfo.h"
 #include "score/model/DefaultTuning.h"
@@ -286,7 +286,7 @@ namespace pvl
         if (data == nullptr || length <= 0)
             return;
 
-        auto name = juce::String::fromUTF8 ((const char*) data, length).trim();
+        auto name = cmn::OutsideText::fromBytes (data, length).trim();
 
         if (name.isNotEmpty())
             getTempTrack (id).name = name;

@@ -1,5 +1,7 @@
 #include "score/model/VornPresetInfo.h"
 
+#include "app/OutsideText.h"
+
 namespace vorn
 {
     namespace
@@ -19,7 +21,7 @@ namespace vorn
 
                 if (c == 0)
                 {
-                    text = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getDataSize());
+                    text = cmn::OutsideText::fromBytes (bytes.getData(), (int) bytes.getDataSize());
                     return true;
                 }
 

@@ -526,6 +526,7 @@ TEST (MidiFileReader, HostileFilesEndInAnErrorOrABoundedSong)
         { "SMPTE timing", smf (0xe728, { oneNote }) },
         { "no tracks", smf (480, {}) },
         { "truncated header", juce::MemoryBlock ("MThd\0\0\0\6\0\1", 10) },
+        { "track name ending in a cut UTF-8 sequence", smf (480, { withPrefix ({ 0x00, 0xff, 0x03, 0x03, 'G', 'u', 0xf0 }) }) },
     };
 
     for (auto& c : cases)
