@@ -30,6 +30,8 @@ namespace kvn
         descriptor = -1;
         missing.clear();
         byWatch.clear();
+        folderWatches.clear();
+        foldersOfWatch.clear();
     }
 
     void MissingFileCache::refresh()
@@ -77,6 +79,14 @@ namespace kvn
 
     void MissingFileCache::forgetWatch (int watch)
     {
+        if (const auto folders = foldersOfWatch.find (watch); folders != foldersOfWatch.end())
+        {
+            for (const std::string& f : folders->second)
+                folderWatches.erase (f);
+
+            foldersOfWatch.erase (folders);
+        }
+
         const auto names = byWatch.find (watch);
 
         if (names == byWatch.end())
@@ -88,16 +98,34 @@ namespace kvn
         byWatch.erase (names);
     }
 
-    int MissingFileCache::watchNearestFolder (const std::string& path)
+    int MissingFileCache::watchNearestFolder (const std::string& path, bool& isNew)
     {
-        std::string folder (path, 0, path.rfind ('/'));
+        const std::string_view parent (path.data(), path.rfind ('/'));
+
+        // A folder whose watch has reported nothing since it was set: a path in it that failed
+        // to open after the watch was in place cannot have appeared unreported.
+        if (const auto known = folderWatches.find (parent); known != folderWatches.end())
+        {
+            isNew = false;
+            return known->second;
+        }
+
+        isNew = true;
+        std::string folder (parent);
 
         for (;;)
         {
             const int watch = inotify_add_watch (descriptor, folder.empty() ? "/" : folder.c_str(), watchedEvents);
 
             if (watch >= 0)
+            {
+                const std::string key (parent);
+
+                if (folderWatches.emplace (key, watch).second)
+                    foldersOfWatch[watch].push_back (key);
+
                 return watch;
+            }
 
             // Only a folder that does not exist yet moves the watch up to its parent.
             if ((errno != ENOENT && errno != ENOTDIR) || folder.empty())
@@ -134,14 +162,15 @@ namespace kvn
 
         for (const std::string& p : paths)
         {
-            const int watch = watchNearestFolder (p);
+            bool isNew = false;
+            const int watch = watchNearestFolder (p, isNew);
 
             if (watch < 0)
                 return;
 
-            // The watch is in place before this check, so a file created after it is reported;
-            // one created between the failed open and the watch is seen here.
-            if (::access (p.c_str(), F_OK) == 0 || errno != ENOENT)
+            // A new watch is in place before this check, so a file created after it is
+            // reported; one created between the failed open and the watch is seen here.
+            if (isNew && (::access (p.c_str(), F_OK) == 0 || errno != ENOENT))
                 return;
 
             if (std::find (watches.begin(), watches.end(), watch) == watches.end())

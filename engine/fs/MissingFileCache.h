@@ -70,7 +70,12 @@ namespace kvn
         std::unordered_map<std::string, Entry, Hash, std::equal_to<>> missing;
         std::unordered_map<int, std::vector<std::string>> byWatch;            // watch -> names
 
+        // The watch covering each folder a missing path was in; a watch that reports anything
+        // is dropped, so a folder made since is looked up again.
+        std::unordered_map<std::string, int, Hash, std::equal_to<>> folderWatches;
+        std::unordered_map<int, std::vector<std::string>> foldersOfWatch;
+
         void forgetWatch (int watch);
-        int watchNearestFolder (const std::string& path);
+        int watchNearestFolder (const std::string& path, bool& isNew);
     };
 }
