@@ -1,6 +1,11 @@
 #include "engine/bindings/EngineInterpreter.h"
 
 #include "engine/bindings/EngineInterpreterBase.h"
+#include "engine/bindings/ExternFunction.h"
+#include "engine/bindings/ExternVariable.h"
+#include "engine/bindings/GuiInterpreter.h"
+#include "engine/core/App.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/script/ExternClassBase.h"
 #include "engine/script/ExternFunctionBase.h"
@@ -32,6 +37,9 @@ namespace kvn
     EngineInterpreter::EngineInterpreter() : interpreter (std::make_unique<Interpreter>())
     {
         Interpreter::Scope scope (*interpreter);
+        registerExterns (*interpreter);
+        addSet (new GuiInterpreter (this));
+
         auto& r = registries();
 
         for (auto& name : r.libraries)
@@ -161,6 +169,133 @@ namespace kvn
                 s->destroyObject (object);
 
         ExternClassBase::forgetObject (object);
+    }
+
+    //==============================================================================
+    namespace
+    {
+        // The engine object's functions; without an engine they give 0 and empty texts.
+        Engine* engine() noexcept                   { return Engine::get(); }
+
+        int getNumArgs()                            { return engine() != nullptr ? engine()->getNumArgs() : 0; }
+        const char* getArg (int index)              { return engine() != nullptr ? engine()->getArg (index) : ""; }
+        const char* getAppPath()                    { return engine() != nullptr ? engine()->getAppPath() : ""; }
+        const char* getDataPath()                   { return engine() != nullptr ? engine()->getDataPath() : ""; }
+        const char* getHomePath()                   { return engine() != nullptr ? engine()->getHomePath() : ""; }
+        const char* getSavePath()                   { return engine() != nullptr ? engine()->getSavePath() : ""; }
+        const char* getCachePath()                  { return engine() != nullptr ? engine()->getCachePath() : ""; }
+        void message (const char* text)             { if (engine() != nullptr) engine()->message ("%s", text); }
+        void error (const char* text)               { if (engine() != nullptr) engine()->error ("%s", text); }
+        const char* getMessage()                    { return engine() != nullptr ? engine()->getMessage() : ""; }
+        Str getError()                              { return engine() != nullptr ? engine()->getError() : Str(); }
+        void dialogMessage (const char* text)       { if (engine() != nullptr) engine()->dialogMessage (text); }
+        void dialogError (const char* text)         { if (engine() != nullptr) engine()->dialogError (text); }
+
+        // The application functions act on the engine's App.
+        App* app() noexcept                         { return Engine::getServices().app; }
+
+        int setUpdate (int mode)                    { return app() != nullptr ? app()->setUpdate (mode) : 0; }
+        int setTitle (const char* title)            { return app() != nullptr ? app()->setTitle (title) : 0; }
+        int getWidth()                              { return app() != nullptr ? app()->getWidth() : 0; }
+        int getHeight()                             { return app() != nullptr ? app()->getHeight() : 0; }
+        int getUpdate()                             { return app() != nullptr ? app()->getUpdate() : 0; }
+        void setMouse (int x, int y)                { if (app() != nullptr) app()->setMouse (x, y); }
+        int setMouseGrab (int grab)                 { return app() != nullptr ? app()->setMouseGrab (grab) : 0; }
+        void setMouseShow (int show)                { if (app() != nullptr) app()->setMouseShow (show); }
+        int getMouseX()                             { return app() != nullptr ? app()->getMouseX() : 0; }
+        int getMouseY()                             { return app() != nullptr ? app()->getMouseY() : 0; }
+        int getMouseGrab()                          { return app() != nullptr ? app()->getMouseGrab() : 0; }
+        int getMouseShow()                          { return app() != nullptr ? app()->getMouseShow() : 0; }
+        void setMouseButton (int buttons)           { if (app() != nullptr) app()->setMouseButton (buttons); }
+        int getMouseButton()                        { return app() != nullptr ? app()->getMouseButton() : 0; }
+        int getMouseButtonState (int button)        { return app() != nullptr ? app()->getMouseButtonState (button) : 0; }
+        int clearMouseButtonState (int button)      { return app() != nullptr ? app()->clearMouseButtonState (button) : 0; }
+        const char* getMouseButtonName (int button) { return App::getMouseButtonName (button); }
+        int setKeyState (int key, int state)        { return app() != nullptr ? app()->setKeyState (key, state) : 0; }
+        int getKeyState (int key)                   { return app() != nullptr ? app()->getKeyState (key) : 0; }
+        int clearKeyState (int key)                 { return app() != nullptr ? app()->clearKeyState (key) : 0; }
+        const char* getKeyName (int key)            { return App::getKeyName (key); }
+        void stopFps()                              { if (app() != nullptr) app()->stopFps(); }
+        void startFps()                             { if (app() != nullptr) app()->startFps(); }
+        float getFps()                              { return app() != nullptr ? app()->getFps() : 0.0f; }
+        float getIFps()                             { return app() != nullptr ? app()->getIFps() : 0.0f; }
+        float getFTime()                            { return app() != nullptr ? app()->getFTime() : 0.0f; }
+        void setClipboard (const char* text)        { if (app() != nullptr) app()->setClipboard (text); }
+        const char* getClipboard()                  { return app() != nullptr ? app()->getClipboard() : ""; }
+    }
+
+    void EngineInterpreter::registerExterns (Interpreter& interpreter)
+    {
+        const Interpreter::Scope scope (interpreter);
+        auto function = [&interpreter] (const char* name, ExternFunctionBase* f) { interpreter.addExternFunction (name, f); };
+
+        interpreter.addExternLibrary ("engine");
+        function ("engine.getNumArgs", makeExternFunction (&getNumArgs));
+        function ("engine.getArg", makeExternFunction (&getArg));
+        function ("engine.getAppPath", makeExternFunction (&getAppPath));
+        function ("engine.getDataPath", makeExternFunction (&getDataPath));
+        function ("engine.getHomePath", makeExternFunction (&getHomePath));
+        function ("engine.getSavePath", makeExternFunction (&getSavePath));
+        function ("engine.getCachePath", makeExternFunction (&getCachePath));
+        function ("engine.message", makeExternFunction (&message));
+        function ("engine.error", makeExternFunction (&error));
+        function ("engine.getMessage", makeExternFunction (&getMessage));
+        function ("engine.getError", makeExternFunction (&getError));
+        function ("engine.dialogMessage", makeExternFunction (&dialogMessage));
+        function ("engine.dialogError", makeExternFunction (&dialogError));
+
+        interpreter.addExternLibrary ("engine.app");
+        function ("engine.app.setUpdate", makeExternFunction (&setUpdate));
+        function ("engine.app.setTitle", makeExternFunction (&setTitle));
+        function ("engine.app.getWidth", makeExternFunction (&getWidth));
+        function ("engine.app.getHeight", makeExternFunction (&getHeight));
+        function ("engine.app.getUpdate", makeExternFunction (&getUpdate));
+        function ("engine.app.setMouse", makeExternFunction (&setMouse));
+        function ("engine.app.setMouseGrab", makeExternFunction (&setMouseGrab));
+        function ("engine.app.setMouseShow", makeExternFunction (&setMouseShow));
+        function ("engine.app.getMouseX", makeExternFunction (&getMouseX));
+        function ("engine.app.getMouseY", makeExternFunction (&getMouseY));
+        function ("engine.app.getMouseGrab", makeExternFunction (&getMouseGrab));
+        function ("engine.app.getMouseShow", makeExternFunction (&getMouseShow));
+        function ("engine.app.setMouseButton", makeExternFunction (&setMouseButton));
+        function ("engine.app.getMouseButton", makeExternFunction (&getMouseButton));
+        function ("engine.app.getMouseButtonState", makeExternFunction (&getMouseButtonState));
+        function ("engine.app.clearMouseButtonState", makeExternFunction (&clearMouseButtonState));
+        function ("engine.app.getMouseButtonName", makeExternFunction (&getMouseButtonName));
+        function ("engine.app.setKeyState", makeExternFunction (&setKeyState));
+        function ("engine.app.getKeyState", makeExternFunction (&getKeyState));
+        function ("engine.app.clearKeyState", makeExternFunction (&clearKeyState));
+        function ("engine.app.getKeyName", makeExternFunction (&getKeyName));
+        function ("engine.app.stopFps", makeExternFunction (&stopFps));
+        function ("engine.app.startFps", makeExternFunction (&startFps));
+        function ("engine.app.getFps", makeExternFunction (&getFps));
+        function ("engine.app.getIFps", makeExternFunction (&getIFps));
+        function ("engine.app.getFTime", makeExternFunction (&getFTime));
+        function ("engine.app.setClipboard", makeExternFunction (&setClipboard));
+        function ("engine.app.getClipboard", makeExternFunction (&getClipboard));
+
+        struct Constant { const char* name; int value; };
+        static const Constant constants[] =
+        {
+            { "APP_BUTTON_LEFT", APP_BUTTON_LEFT }, { "APP_BUTTON_MIDDLE", APP_BUTTON_MIDDLE }, { "APP_BUTTON_RIGHT", APP_BUTTON_RIGHT },
+            { "APP_BUTTON_UP", APP_BUTTON_UP }, { "APP_BUTTON_DOWN", APP_BUTTON_DOWN }, { "APP_BUTTON_DCLICK", APP_BUTTON_DCLICK },
+            { "APP_BUTTON_AUX_0", APP_BUTTON_AUX_0 }, { "APP_BUTTON_AUX_1", APP_BUTTON_AUX_1 }, { "APP_BUTTON_AUX_2", APP_BUTTON_AUX_2 },
+            { "APP_BUTTON_AUX_3", APP_BUTTON_AUX_3 },
+            { "APP_KEY_ESC", APP_KEY_ESC }, { "APP_KEY_TAB", APP_KEY_TAB }, { "APP_KEY_BACKSPACE", APP_KEY_BACKSPACE },
+            { "APP_KEY_RETURN", APP_KEY_RETURN }, { "APP_KEY_DELETE", APP_KEY_DELETE }, { "APP_KEY_INSERT", APP_KEY_INSERT },
+            { "APP_KEY_HOME", APP_KEY_HOME }, { "APP_KEY_END", APP_KEY_END }, { "APP_KEY_PGUP", APP_KEY_PGUP },
+            { "APP_KEY_PGDOWN", APP_KEY_PGDOWN }, { "APP_KEY_LEFT", APP_KEY_LEFT }, { "APP_KEY_RIGHT", APP_KEY_RIGHT },
+            { "APP_KEY_UP", APP_KEY_UP }, { "APP_KEY_DOWN", APP_KEY_DOWN }, { "APP_KEY_SHIFT", APP_KEY_SHIFT },
+            { "APP_KEY_CTRL", APP_KEY_CTRL }, { "APP_KEY_ALT", APP_KEY_ALT }, { "APP_KEY_CMD", APP_KEY_CMD },
+            { "APP_KEY_SCROLL", APP_KEY_SCROLL }, { "APP_KEY_CAPS", APP_KEY_CAPS }, { "APP_KEY_NUM", APP_KEY_NUM },
+            { "APP_KEY_F1", APP_KEY_F1 }, { "APP_KEY_F2", APP_KEY_F2 }, { "APP_KEY_F3", APP_KEY_F3 }, { "APP_KEY_F4", APP_KEY_F4 },
+            { "APP_KEY_F5", APP_KEY_F5 }, { "APP_KEY_F6", APP_KEY_F6 }, { "APP_KEY_F7", APP_KEY_F7 }, { "APP_KEY_F8", APP_KEY_F8 },
+            { "APP_KEY_F9", APP_KEY_F9 }, { "APP_KEY_F10", APP_KEY_F10 }, { "APP_KEY_F11", APP_KEY_F11 }, { "APP_KEY_F12", APP_KEY_F12 },
+            { "APP_NUM_KEYS", APP_NUM_KEYS },
+        };
+
+        for (const Constant& c : constants)
+            interpreter.addExternVariable (c.name, new ExternConstant<int> (c.value));
     }
 
     //==============================================================================

@@ -118,6 +118,11 @@ namespace kvn
             return hookedCall (hooked, nullptr, std::forward<F> (call));
         }
 
+        /** Registers the engine's own library into an interpreter: the "engine" functions of the
+            engine object and "engine.app" with the App's key and button constants. Every engine
+            interpreter runs it first. */
+        static void registerExterns (Interpreter& interpreter);
+
         /** Tells every set of every engine interpreter that an engine object goes away, and drops
             its records from every descriptor of every interpreter. */
         static void destroyObject (void* object);

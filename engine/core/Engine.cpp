@@ -1,6 +1,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/App.h"
+#include "engine/core/Console.h"
+#include "engine/core/Gui.h"
 #include "engine/core/Log.h"
+#include "engine/core/WidgetConsole.h"
+#include "engine/core/WidgetDialogMessage.h"
+#include "engine/core/WidgetSprite.h"
+
+#include <algorithm>
 
 #include <cstdarg>
 
@@ -25,6 +32,8 @@ namespace kvn
 
     Engine::~Engine()
     {
+        deleteWidgets();
+
         if (engineServices.engine == this)
             engineServices = EngineServices();
     }
@@ -80,16 +89,75 @@ namespace kvn
 
     void Engine::dialogMessage (const char* text)
     {
-        if (App* app = engineServices.app)
-            app->showDialog (text, getMessage());
+        showDialog (text, getMessage());
     }
 
     void Engine::dialogError (const char* text)
     {
         const Str taken = getError();
+        showDialog (text, taken.get());
+    }
+
+    void Engine::showDialog (const char* text, const char* second)
+    {
+        if (dialog != nullptr)
+        {
+            // While the console is open it holds the keyboard: the dialog would be hidden.
+            if (Console* console = engineServices.console)
+                if (WidgetConsole* widget = console->getWidget(); widget != nullptr && widget->isOpened())
+                    return;
+
+            dialog->setText (text);
+            dialog->setTitle (second);
+
+            if (dialog->needsArrange())
+                dialog->arrange();
+
+            if (Gui* gui = dialog->getGui())
+                gui->addChild (dialog.get(), Gui::modalWindowFlags);
+
+            dialog->setFocus();
+            return;
+        }
 
         if (App* app = engineServices.app)
-            app->showDialog (text, taken.get());
+            app->showDialog (text, second);
+    }
+
+    void Engine::createDialog (Gui* gui)
+    {
+        dialog = std::make_unique<WidgetDialogMessage> (gui);
+
+        auto close = [this]
+        {
+            dialog->removeFocus();
+
+            if (Gui* g = dialog->getGui())
+                g->removeChild (dialog.get());
+        };
+
+        dialog->setClicked (WidgetDialogMessage::ok, close);
+        dialog->setClicked (WidgetDialogMessage::cancel, close);
+    }
+
+    void Engine::createBackground (Gui* gui, const char* image)
+    {
+        background = std::make_unique<WidgetSprite> (gui, image);
+
+        if (gui != nullptr)
+            gui->addChild (background.get(), Gui::alignOverlap);
+    }
+
+    void Engine::placeBackground (int windowHeight)
+    {
+        if (background != nullptr)
+            background->setPosition (0, windowHeight - std::max (background->getHeight(), background->getMinHeight()));
+    }
+
+    void Engine::deleteWidgets()
+    {
+        dialog.reset();
+        background.reset();
     }
 
     void Engine::setPaths (const char* app, const char* data, const char* home, const char* save, const char* cache)

@@ -4,6 +4,7 @@
 #include "engine/core/StrStack.h"
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 namespace kvn
@@ -15,7 +16,10 @@ namespace kvn
     class EngineThreads;
     class EnginePlugins;
     class FileSystem;
+    class Gui;
     class Sound;
+    class WidgetDialogMessage;
+    class WidgetSprite;
 
     /** The process-wide pointers to the engine and its services, filled by the engine's start
         in this order and emptied by its shutdown. Lower layers reach the services through
@@ -35,7 +39,7 @@ namespace kvn
         void* materialManager = nullptr;
         void* propertyManager = nullptr;
         App* app = nullptr;
-        void* gui = nullptr;
+        Gui* gui = nullptr;
         void* splash = nullptr;
         void* profiler = nullptr;
         void* controls = nullptr;
@@ -98,9 +102,27 @@ namespace kvn
         int getNumMessages() const noexcept                 { return (int) messages.size(); }
         const char* getMessage (int index) const            { return messages[(std::size_t) index].text.get(); }
 
-        /** Shows the text with the newest message (or the taken error text) as title. */
+        /** Shows the text with the newest message (or the taken error text) as second text:
+            in the engine's own message dialog when it has one (unless the console is open),
+            else through the App. */
         void dialogMessage (const char* text);
         void dialogError (const char* text);
+
+        /** Makes the engine's own message dialog on gui; both its buttons close it. */
+        void createDialog (Gui* gui);
+
+        /** Makes a background sprite showing image on gui, added behind the other widgets'
+            layout with the overlap flag. */
+        void createBackground (Gui* gui, const char* image);
+
+        /** Places the background sprite at the bottom left of a window of the given height. */
+        void placeBackground (int windowHeight);
+
+        /** Deletes the message dialog and the background sprite. */
+        void deleteWidgets();
+
+        WidgetDialogMessage* getDialog() const noexcept     { return dialog.get(); }
+        WidgetSprite* getBackground() const noexcept        { return background.get(); }
 
         const char* getAppPath() const noexcept             { return appPath.get(); }
         const char* getDataPath() const noexcept            { return dataPath.get(); }
@@ -117,6 +139,8 @@ namespace kvn
         int getErrorFrame() const noexcept                  { return errorFrame; }
 
     private:
+        void showDialog (const char* text, const char* second);
+
         struct Message
         {
             StrStack<256> text;
@@ -124,6 +148,8 @@ namespace kvn
         };
 
         std::vector<Str> args;
+        std::unique_ptr<WidgetSprite> background;
+        std::unique_ptr<WidgetDialogMessage> dialog;
         StrStack<256> appPath, dataPath, homePath, savePath, cachePath;
         std::vector<Message> messages;
         int errorFrame = 0;

@@ -96,6 +96,12 @@ namespace kvn
 
     int EngineFileSystem::init (const char* appPath, const char* path)
     {
+        {
+            // Disk names are made from the paths set here.
+            const ScopedSpinLock hold (lock);
+            missingOnDisk.clear();
+        }
+
         reloadSettings();
         applicationPath = appPath != nullptr ? appPath : "";
         dataPath = path != nullptr ? path : "";
@@ -170,18 +176,11 @@ namespace kvn
         return path;
     }
 
-    FileInterface* EngineFileSystem::openDiskFile (const char* name, const char* mode) const
-    {
-        const Str path = diskPath (name);
-
-        if (filesystem_mmap.value != 0 && ! hasWriteMode (mode))
-            return FileMap::open (path.get(), name);
-
-        return FileStdio::open (path.get(), mode, name);
-    }
-
     const char* EngineFileSystem::findFile (const FilePathMap& map, const char* key) const
     {
+        if (modifiers.size() == 0)
+            return map.find (key);
+
         const Str found = findFileKey (map, key);
         return found.size() > 0 ? map.find (found.get()) : nullptr;
     }
@@ -276,18 +275,50 @@ namespace kvn
                 return new FileMemory (key.get(), record.bytes.release(), record.size, true);
             }
 
-            auto openFromDisk = [this, &key, mode]() -> FileInterface*
-            {
-                if (FileInterface* file = openDiskFile (key.get(), mode))
-                    return file;
+            // A name whose disk paths all missed before, in folders that have not changed since,
+            // goes on to the index without asking the disk for them again; its entry also keeps
+            // the index's answer until the index changes.
+            missingOnDisk.refresh();
+            MissingFileCache::Entry* missing = nullptr;
 
-                if (dataPrefix.size() > 0)
+            auto openFromDisk = [this, &key, mode, &missing]() -> FileInterface*
+            {
+                const std::string_view name (key.get(), (std::size_t) key.size());
+
+                if ((missing = missingOnDisk.find (name)) != nullptr)
+                    return nullptr;
+
+                std::vector<std::string> tried;
+
+                for (int attempt = 0; attempt < 2; ++attempt)
                 {
-                    Str prefixed (dataPrefix);
-                    prefixed += key;
-                    return openDiskFile (prefixed.get(), mode);
+                    Str relative (key);
+
+                    if (attempt == 1)
+                    {
+                        if (dataPrefix.size() == 0)
+                            break;
+
+                        relative = dataPrefix;
+                        relative += key;
+                    }
+
+                    const Str path = diskPath (relative.get());
+                    FileInterface* file = nullptr;
+
+                    if (filesystem_mmap.value != 0)
+                        file = FileMap::open (path.get(), relative.get());
+                    else
+                        file = FileStdio::open (path.get(), mode, relative.get());
+
+                    if (file != nullptr)
+                        return file;
+
+                    tried.emplace_back (path.get(), (std::size_t) path.size());
                 }
 
+                missingOnDisk.noteMissing (name, tried);
+                missing = missingOnDisk.find (name);
                 return nullptr;
             };
 
@@ -295,18 +326,46 @@ namespace kvn
                 if (FileInterface* file = openFromDisk())
                     return file;
 
-            if (const char* path = findFile (index, key.get()))
+            // The index's file: its stored path and the disk path it opens.
+            const char* stored = nullptr;
+            const char* storedDisk = nullptr;
+            Str storedDiskPath;
+
+            if (missing != nullptr && modifiers.size() == 0)
             {
-                const Str disk = diskPath (path);
-                FileInterface* file = filesystem_mmap.value != 0 ? FileMap::open (disk.get(), key.get()) : nullptr;
+                if (missing->stamp != index.getGeneration())
+                {
+                    // The disk path ends with the stored path (the application path goes before
+                    // relative ones), so one text keeps both.
+                    const char* found = findFile (index, key.get());
+                    missing->note = found != nullptr ? diskPath (found).get() : "";
+                    missing->noteOffset = found != nullptr ? (int) (missing->note.size() - std::strlen (found)) : 0;
+                    missing->stamp = index.getGeneration();
+                }
+
+                if (! missing->note.empty())
+                {
+                    storedDisk = missing->note.c_str();
+                    stored = storedDisk + missing->noteOffset;
+                }
+            }
+            else if ((stored = findFile (index, key.get())) != nullptr)
+            {
+                storedDiskPath = diskPath (stored);
+                storedDisk = storedDiskPath.get();
+            }
+
+            if (stored != nullptr)
+            {
+                FileInterface* file = filesystem_mmap.value != 0 ? FileMap::open (storedDisk, key.get()) : nullptr;
 
                 if (file == nullptr)
-                    file = FileStdio::open (disk.get(), mode, key.get());
+                    file = FileStdio::open (storedDisk, mode, key.get());
 
                 if (file != nullptr)
                     return file;
 
-                Log::error ("FileSystem::getFile(): can't open \"%s\" file\n", path);
+                Log::error ("FileSystem::getFile(): can't open \"%s\" file\n", stored);
             }
 
             if (modifiers.size() > 0)

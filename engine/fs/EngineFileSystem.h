@@ -6,6 +6,7 @@
 #include "engine/core/Str.h"
 #include "engine/core/Vector.h"
 #include "engine/fs/FilePathMap.h"
+#include "engine/fs/MissingFileCache.h"
 
 #include <atomic>
 #include <cstdint>
@@ -192,7 +193,6 @@ namespace kvn
         const char* findFile (const FilePathMap& map, const char* key) const;
         Str findFileKey (const FilePathMap& map, const char* key) const;
         Str diskPath (const char* name) const;
-        FileInterface* openDiskFile (const char* name, const char* mode) const;
         FileInterface* getFileLocked (const Str& key, const char* mode);
         void mountRegistry (std::size_t from);
         int scan (const char* path, std::vector<Str>& visited);
@@ -206,6 +206,7 @@ namespace kvn
         Str dataPrefix;
         Vector<Str> modifiers;
         FilePathMap index;
+        MissingFileCache missingOnDisk;     // under the lock
         std::vector<MountedPackage> packages;
         std::map<Str, std::shared_ptr<Buffer>> bufferFiles;
         std::map<Str, CacheEntry> cacheFiles;

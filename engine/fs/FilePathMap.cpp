@@ -14,12 +14,43 @@ namespace kvn
         }
     }
 
+    FilePathMap::FilePathMap (FilePathMap&& other) noexcept : entries (std::move (other.entries))
+    {
+        other.clear();
+    }
+
+    FilePathMap& FilePathMap::operator= (FilePathMap&& other) noexcept
+    {
+        if (this != &other)
+        {
+            clear();
+            entries = std::move (other.entries);
+            ++generation;
+            other.clear();
+        }
+
+        return *this;
+    }
+
     void FilePathMap::insert (const char* key, const char* value)
     {
         const std::size_t length = std::strlen (key);
         Entry& entry = entries[reversedPath (key, length)];
         entry.key.assign (key, length);
         entry.value = value;
+
+        // A new key can change what any name resolves to.
+        ++generation;
+        const ScopedSpinLock hold (answersLock);
+        answers.clear();
+    }
+
+    void FilePathMap::clear() noexcept
+    {
+        entries.clear();
+        ++generation;
+        const ScopedSpinLock hold (answersLock);
+        answers.clear();
     }
 
     const FilePathMap::Entry* FilePathMap::resolve (const char* name) const
@@ -32,6 +63,27 @@ namespace kvn
         if (length == 0)
             return nullptr;
 
+        const std::string_view text (name, length);
+
+        {
+            const ScopedSpinLock hold (answersLock);
+
+            if (const auto known = answers.find (text); known != answers.end())
+                return known->second;
+        }
+
+        const Entry* entry = search (name, length);
+        const ScopedSpinLock hold (answersLock);
+
+        if (answers.size() >= maxAnswers)
+            answers.clear();
+
+        answers.emplace (text, entry);
+        return entry;
+    }
+
+    const FilePathMap::Entry* FilePathMap::search (const char* name, std::size_t length) const
+    {
         std::string reversed = reversedPath (name, length);
 
         if (const auto exact = entries.find (reversed); exact != entries.end())

@@ -1,8 +1,13 @@
+#include "engine/core/Console.h"
 #include "engine/core/ConsoleVariables.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineStartOptions.h"
 #include "engine/core/Exception.h"
+#include "engine/core/Gui.h"
 #include "engine/core/Log.h"
+#include "engine/core/WidgetConsole.h"
+#include "engine/core/WidgetDialogMessage.h"
+#include "engine/core/WidgetSprite.h"
 
 #include "FakeApp.h"
 #include "LogCapture.h"
@@ -87,5 +92,86 @@ namespace kvn
         EXPECT_EQ (Engine::get(), nullptr);
         Engine again (nullptr);
         EXPECT_EQ (Engine::get(), &again);
+    }
+
+    TEST (EngineObject, DialogsGoToTheEnginesOwnWidgetOrElseToTheApp)
+    {
+        test::LogCapture log;
+        test::FakeApp app;
+        Engine engine (&app);
+
+        // Without a dialog of its own the engine hands both texts to the App.
+        engine.message ("newest\n");
+        engine.error ("broken ");
+        engine.error ("twice");
+        engine.dialogMessage ("Saved");
+        engine.dialogError ("Can't save");
+        engine.dialogError ("Again");
+        EXPECT_EQ (app.dialogs, (std::vector<std::string> { "Saved|newest", "Can't save|broken twice", "Again|" }));
+
+        Gui gui;
+        gui.setSize (640, 480);
+        Console console (nullptr);
+        console.createWidget (&gui, nullptr, 0);
+        Engine::getServices().console = &console;
+        engine.createDialog (&gui);
+        WidgetDialogMessage* dialog = engine.getDialog();
+        ASSERT_NE (dialog, nullptr);
+        EXPECT_FALSE (gui.isChild (dialog));
+
+        WidgetSprite other (&gui, "other.png");
+        gui.addChild (&other, Gui::alignCenter);
+
+        // Shown: the texts, laid out, on top with the modal flags and holding the focus.
+        engine.dialogMessage ("First line\nsecond, longer line");
+        EXPECT_STREQ (dialog->getText(), "First line\nsecond, longer line");
+        EXPECT_STREQ (dialog->getTitle(), "newest");
+        EXPECT_FALSE (dialog->needsArrange());
+        EXPECT_GT (dialog->getMinWidth(), 0);
+        ASSERT_EQ (gui.getNumChildren(), 2);
+        EXPECT_EQ (gui.getChild (1), dialog);
+        EXPECT_EQ (gui.getChildFlags (1), Gui::modalWindowFlags);
+        EXPECT_EQ (Widget::getFocus(), dialog);
+
+        // Shown again over a newer widget: moved to the top, never added twice.
+        gui.addChild (&other, Gui::alignCenter);
+        engine.dialogMessage ("Again");
+        EXPECT_EQ (gui.getNumChildren(), 2);
+        EXPECT_EQ (gui.getChild (1), dialog);
+
+        // Either button closes it.
+        for (const auto button : { WidgetDialogMessage::ok, WidgetDialogMessage::cancel })
+        {
+            engine.dialogMessage ("Shown");
+            ASSERT_TRUE (gui.isChild (dialog));
+            dialog->click (button);
+            EXPECT_FALSE (gui.isChild (dialog));
+            EXPECT_EQ (Widget::getFocus(), nullptr);
+        }
+
+        // While the console is open nothing is shown and nothing changes; the App is not asked.
+        console.getWidget()->setOpened (true);
+        engine.dialogError ("Hidden");
+        EXPECT_FALSE (gui.isChild (dialog));
+        EXPECT_STREQ (dialog->getText(), "Shown");
+        EXPECT_EQ (app.dialogs.size(), 3u);
+        console.getWidget()->setOpened (false);
+
+        // The background sprite overlaps the rest and sits at the window's bottom left.
+        engine.createBackground (&gui, "back.png");
+        WidgetSprite* back = engine.getBackground();
+        EXPECT_STREQ (back->getImage(), "back.png");
+        EXPECT_EQ (gui.getChildFlags (gui.getNumChildren() - 1), Gui::alignOverlap);
+        back->setHeight (100);
+        engine.placeBackground (480);
+        EXPECT_EQ (back->getPositionX(), 0);
+        EXPECT_EQ (back->getPositionY(), 380);
+
+        // Deleting them takes them off the GUI.
+        engine.dialogMessage ("Up");
+        engine.deleteWidgets();
+        EXPECT_EQ (gui.getNumChildren(), 1);
+        EXPECT_EQ (Widget::getFocus(), nullptr);
+        Engine::getServices().console = nullptr;
     }
 }

@@ -3,6 +3,8 @@
 #include "engine/core/App.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace kvn::test
 {
@@ -41,10 +43,12 @@ namespace kvn::test
         void render() override                                          {}
         void swap (bool) override                                       {}
         void exit() override                                            {}
+        int showDialog (const char* title, const char* text) override   { dialogs.push_back (std::string (title) + "|" + text); return 1; }
 
         std::int64_t now = 0;
         int width = 800, height = 600, flags = 1;
         std::map<int, int> keys;
+        std::vector<std::string> dialogs;
 
     protected:
         std::int64_t getTime() override                                 { return now; }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace kvn
 {
     namespace
@@ -154,6 +156,74 @@ namespace kvn
         EXPECT_EQ (fs.getMTime ("missing.txt"), -1);
         EXPECT_EQ (fs.getMTime (""), 0);
         EXPECT_EQ (fs.getFile ("", "rb"), nullptr);
+    }
+
+    // A short name that the disk does not hold under the name itself (nor the data prefix + name)
+    // comes from the index; the disk is asked again as soon as a file may have appeared there,
+    // in whichever way it arrives.
+    TEST (EngineFileSystemIndex, DiskNamesThatMissedAreFoundOnceTheyAppear)
+    {
+        struct Case { const char* name; const char* created; bool renamed; };
+        const Case cases[] =
+        {
+            { "x.txt", "x.txt", false },                    // beside the application
+            { "x.txt", "data/res/x.txt", false },           // the data prefix + name
+            { "x.txt", "x.txt", true },                     // moved in from elsewhere
+            { "new/x.txt", "new/x.txt", false },            // in a folder made afterwards
+            { "new/x.txt", "data/res/new/x.txt", true },
+        };
+
+        for (const Case& c : cases)
+        {
+            DataTree tree;
+            tree.add (std::string ("deep/") + c.name, "index");
+            const std::string outside = test::makeFolder ("outside");
+
+            EngineFileSystem fs ("");
+            fs.init (tree.app.c_str(), tree.data.c_str());
+
+            for (int round = 0; round < 2; ++round)
+                EXPECT_EQ (test::readAndClose (fs.getFile (c.name, "rb")), "index") << c.created;
+
+            if (c.renamed)
+            {
+                test::writeDiskFile (outside + "staged", "disk");
+                test::writeDiskFile (tree.app + c.created, "");
+                std::remove ((tree.app + c.created).c_str());
+                ASSERT_EQ (std::rename ((outside + "staged").c_str(), (tree.app + c.created).c_str()), 0);
+            }
+            else
+            {
+                test::writeDiskFile (tree.app + c.created, "disk");
+            }
+
+            EXPECT_EQ (test::readAndClose (fs.getFile (c.name, "rb")), "disk") << c.created;
+
+            // Gone again: the index's file once more.
+            std::remove ((tree.app + c.created).c_str());
+            EXPECT_EQ (test::readAndClose (fs.getFile (c.name, "rb")), "index") << c.created;
+        }
+
+        // Names that miss everywhere: the index gaining a file (by a scan or by a write) is seen
+        // at once, without any folder of the disk attempts changing.
+        DataTree tree;
+        const std::string outside = test::makeFolder ("outside");
+        test::writeDiskFile (outside + "late.txt", "late");
+
+        EngineFileSystem fs ("");
+        fs.init (tree.app.c_str(), tree.data.c_str());
+        EXPECT_EQ (fs.getFile ("late.txt", "rb"), nullptr);
+        EXPECT_EQ (fs.getFile ("late.txt", "rb"), nullptr);
+        EXPECT_EQ (fs.addFile ((outside + "late.txt").c_str()), 1);
+        EXPECT_EQ (test::readAndClose (fs.getFile ("late.txt", "rb")), "late");
+
+        EXPECT_EQ (fs.getFile ("made.txt", "rb"), nullptr);
+        {
+            std::unique_ptr<FileInterface> out (fs.getFile ("made.txt", "wb"));
+            ASSERT_NE (out, nullptr);
+            out->write ("made", 1, 4);
+        }
+        EXPECT_EQ (test::readAndClose (fs.getFile ("made.txt", "rb")), "made");
     }
 
     TEST (EngineFileSystemIndex, LinkFilesAreFollowedOnceEvenWhenTheyLoop)

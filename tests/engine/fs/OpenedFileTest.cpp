@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -93,6 +94,81 @@ namespace kvn
         EXPECT_EQ (disk->tell(), 14);
         EXPECT_EQ (disk->getc(), -1);
         EXPECT_EQ (disk->flush(), 0);
+    }
+
+    // A disk file opened for mapping (small ones are read on demand, large ones mapped) answers
+    // every pattern of seeks and reads exactly like a memory file over the same bytes.
+    TEST (EngineOpenedFile, MappedDiskFilesReadLikeMemoryWhateverTheOrderOfCalls)
+    {
+        // An op: 'S' seekSet, 'E' seekEnd, 'C' seekCur (arg the offset), 'G' getc, 'R' read of
+        // arg bytes as 1-byte items, 'W' read of everything left as items of arg bytes.
+        struct Op { char op; std::int64_t arg; };
+        const std::vector<std::vector<Op>> scripts =
+        {
+            { { 'W', 1 } },                                         // the whole file at once
+            { { 'W', 7 }, { 'W', 1 } },                             // whole items only, then the tail
+            { { 'E', 0 }, { 'S', 0 }, { 'W', 1 } },                 // sized by seeking first
+            { { 'S', 33 }, { 'W', 1 }, { 'S', 10 }, { 'R', 5 } },   // the rest, then back again
+            { { 'R', 40 }, { 'W', 1 } },                            // a part, then the rest
+            { { 'G', 0 }, { 'G', 0 }, { 'C', 5 }, { 'W', 1 } },
+            { { 'E', 3 }, { 'W', 4 }, { 'G', 0 }, { 'C', -2 }, { 'R', 10 } },
+            { { 'S', 1000000 }, { 'W', 1 }, { 'G', 0 }, { 'S', -4 }, { 'R', 3 } },
+        };
+
+        const std::string folder = test::makeFolder();
+
+        for (const int size : { 100, FileMap::largestCopiedFile, FileMap::prefaultedRead * 2 + 3 })
+        {
+            std::string bytes ((std::size_t) size, '\0');
+
+            for (int i = 0; i < size; ++i)
+                bytes[(std::size_t) i] = (char) (i * 29 + i / 5);
+
+            test::writeDiskFile (folder + "f", bytes);
+
+            for (std::size_t s = 0; s < scripts.size(); ++s)
+            {
+                std::unique_ptr<FileInterface> files[2] =
+                {
+                    std::make_unique<FileMemory> ("m", (const unsigned char*) bytes.data(), size, false),
+                    std::unique_ptr<FileInterface> (FileMap::open ((folder + "f").c_str())),
+                };
+
+                ASSERT_NE (files[1], nullptr);
+                std::string transcript[2];
+
+                for (int k = 0; k < 2; ++k)
+                {
+                    FileInterface& f = *files[k];
+                    std::string& out = transcript[k];
+
+                    for (const Op& o : scripts[s])
+                    {
+                        std::vector<char> into ((std::size_t) size + 16, 'z');
+                        const std::int64_t before = f.tell();
+
+                        switch (o.op)
+                        {
+                            case 'S': f.seekSet (o.arg); break;
+                            case 'E': f.seekEnd (o.arg); break;
+                            case 'C': f.seekCur (o.arg); break;
+                            case 'G': out += std::to_string (f.getc()); break;
+                            case 'R': out += std::to_string (f.read (into.data(), 1, (std::size_t) o.arg)); break;
+                            case 'W': out += std::to_string (f.read (into.data(), (std::size_t) o.arg, (std::size_t) size)); break;
+                            default: break;
+                        }
+
+                        // The bytes a read copied, partial items included.
+                        if (o.op == 'R' || o.op == 'W')
+                            out += ":" + std::string (into.data(), (std::size_t) (f.tell() - before));
+
+                        out += "@" + std::to_string (f.tell()) + (f.eof() != 0 ? "e" : "") + ";";
+                    }
+                }
+
+                EXPECT_TRUE (transcript[0] == transcript[1]) << "size " << size << ", script " << s;
+            }
+        }
     }
 
     TEST (EngineOpenedFile, BufferFilesRewindOnlyWhenNotEmpty)
