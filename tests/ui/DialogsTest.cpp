@@ -431,6 +431,7 @@ TEST (FullClientDialog, CloseModalTakesTheNearestDialogWindowThenCallOutThenFull
 TEST (FullClientDialog, TheAppShowsItOverTheMainClientWindow)
 {
     useTheme (false);
+    cmn::FullClientDialog::installAppHook();
     DialogsTestApp app;
     cmn::AppGlobalHook::setInstance (&app);
     {
