@@ -47,6 +47,9 @@ namespace cmn
         if (page != nullptr)
             addChildComponent (page);
 
+        // The list would otherwise learn of its rows only at its first paint, and ignore a page
+        // chosen before that.
+        pageList.updateContent();
         updateListWidth();
         return pages.size() - 1;
     }

@@ -12,8 +12,8 @@ using pvl::test::runMessageLoopUntil;
 
 namespace audio_devices_page_test
 {
-    using Page = cmn::LobbyAudioDevicesPage;
-    using ChannelList = Page::ChannelSelectorListBox;
+    using AudioPage = cmn::LobbyAudioDevicesPage;
+    using ChannelList = AudioPage::ChannelSelectorListBox;
 
     /** A device manager on the fake device type: twelve inputs, two outputs, rates up to 192 kHz. */
     struct FakeManager
@@ -38,15 +38,15 @@ namespace audio_devices_page_test
     };
 
     /** The page on screen, as a settings view shows it. */
-    struct Fixture
+    struct AudioPageFixture
     {
-        explicit Fixture (bool midi = false)
+        explicit AudioPageFixture (bool midi = false)
             : page (1, nullptr, {}, fake.manager, midi), window (page, page.getWidth() + 20, page.getHeight() + 20)
         {
             runMessageLoopFor (30);
         }
 
-        Page::AudioDeviceSettingsPanel& panel()     { return *page.settingsPanel; }
+        AudioPage::AudioDeviceSettingsPanel& panel()     { return *page.settingsPanel; }
 
         juce::Array<int> ticked (ChannelList& list)
         {
@@ -60,7 +60,7 @@ namespace audio_devices_page_test
         }
 
         FakeManager fake;
-        Page page;
+        AudioPage page;
         TestWindow window;
     };
 
@@ -112,7 +112,7 @@ using namespace audio_devices_page_test;
 TEST (LobbyAudioDevicesPage, ListsTheRowsOfTheFakeDevice)
 {
     useTheme (false);
-    Fixture f;
+    AudioPageFixture f;
     auto& panel = f.panel();
 
     ASSERT_NE (f.page.deviceTypeBox, nullptr);
@@ -147,7 +147,7 @@ TEST (LobbyAudioDevicesPage, ListsTheRowsOfTheFakeDevice)
     // ends two gaps below the buffer-size row.
     EXPECT_EQ (panel.controlPanelButton, nullptr);
     EXPECT_EQ (panel.resetDeviceButton, nullptr);
-    EXPECT_EQ (panel.getHeight(), panel.bufferSizeBox->getBottom() + 2 * Page::getGap());
+    EXPECT_EQ (panel.getHeight(), panel.bufferSizeBox->getBottom() + 2 * AudioPage::getGap());
 
     // Labels sit above their controls, in the page's width.
     EXPECT_EQ (panel.sampleRateLabel->getBottom(), panel.sampleRateBox->getY());
@@ -171,7 +171,7 @@ TEST (LobbyAudioDevicesPage, PairNamesKeepTheCommonPrefixOnce)
 TEST (LobbyAudioDevicesPage, ClicksKeepExactlyOnePairTickedOnEachSide)
 {
     useTheme (false);
-    Fixture f;
+    AudioPageFixture f;
     auto& inputs = *f.panel().inputChannelsList;
     ASSERT_EQ (f.ticked (inputs), juce::Array<int> (0));
 
@@ -217,7 +217,7 @@ TEST (LobbyAudioDevicesPage, FlipBitStaysWithinTheLimits)
 TEST (LobbyAudioDevicesPage, BufferTimesUse48kHzWhenTheRateReadsZero)
 {
     useTheme (false);
-    Fixture f;
+    AudioPageFixture f;
     ZeroRateDevice device;
     f.panel().updateBufferSizeComboBox (device);
     EXPECT_EQ (itemTexts (*f.panel().bufferSizeBox), juce::StringArray ("240 samples (5.0 ms)", "480 samples (10.0 ms)"));
@@ -227,7 +227,7 @@ TEST (LobbyAudioDevicesPage, BufferTimesUse48kHzWhenTheRateReadsZero)
 TEST (LobbyAudioDevicesPage, TheMeterShowsTheClipMarkForThreeSeconds)
 {
     useTheme (false);
-    Fixture f;
+    AudioPageFixture f;
     auto* meter = f.panel().inputLevelMeter.get();
     ASSERT_NE (meter, nullptr);
     ASSERT_TRUE (meter->isShowing());
@@ -260,7 +260,7 @@ TEST (LobbyAudioDevicesPage, TheMeterShowsTheClipMarkForThreeSeconds)
 TEST (LobbyAudioDevicesPage, ChoosingNoDeviceEmptiesTheRatesAndSizes)
 {
     useTheme (false);
-    Fixture f;
+    AudioPageFixture f;
     auto& box = *f.panel().outputDeviceBox;
     box.setSelectedId (-1, juce::sendNotificationSync);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return f.fake.manager.getCurrentAudioDevice() == nullptr

@@ -73,16 +73,16 @@ namespace shortcut_keys_test
     };
 
     /** The page inside the main client window on screen, as a settings view shows it. */
-    struct Fixture
+    struct KeysFixture
     {
-        explicit Fixture (KeysTestApp&)
+        explicit KeysFixture (KeysTestApp&)
         {
             client.setBounds (0, 0, 900, 700);
             window = std::make_unique<TestWindow> (client, 900, 700);
             open();
         }
 
-        ~Fixture()
+        ~KeysFixture()
         {
             closeAllModals();
             page.reset();
@@ -176,7 +176,7 @@ TEST (ShortcutKeysPage, RowsShowAtMostThreeKeysAndHideWhatTheCommandsAsk)
     useTheme (false);
     cmn::FullClientDialog::installAppHook();
     KeysTestApp app (pvl::test::makeTempFolder ("keys").getChildFile ("settings.xml"));
-    Fixture f (app);
+    KeysFixture f (app);
 
     // Categories in the manager's order; one whose only command is hidden is left out.
     auto& top = f.editor().getTopLevelItem();
@@ -248,7 +248,7 @@ TEST (ShortcutKeysPage, AKeyHeldByAnotherCommandMovesOnlyAfterTheQuestion)
     useTheme (false);
     cmn::FullClientDialog::installAppHook();
     KeysTestApp app (pvl::test::makeTempFolder ("keys").getChildFile ("settings.xml"));
-    Fixture f (app);
+    KeysFixture f (app);
     const juce::KeyPress ctrlZ ('z', juce::ModifierKeys::ctrlModifier, 0);
 
     // "Change" on the second of four keys opens the capture window in a full-client dialog.
@@ -310,7 +310,7 @@ TEST (ShortcutKeysPage, AQuestionClosedWithoutReassignKeepsTheKeys)
     useTheme (false);
     cmn::FullClientDialog::installAppHook();
     KeysTestApp app (pvl::test::makeTempFolder ("keys").getChildFile ("settings.xml"));
-    Fixture f (app);
+    KeysFixture f (app);
     const juce::KeyPress ctrlY ('y', juce::ModifierKeys::ctrlModifier, 0);
 
     f.row (undoCmd)->getButton (0)->setNewKey (ctrlY, false);
@@ -337,7 +337,7 @@ TEST (ShortcutKeysPage, CategoryOpennessSurvivesRebuildsAndTheNextOpening)
     EXPECT_EQ (cmn::LobbyKeyMappingPage::getOpennessKey ("Edit Notes"), "key.mapping.openness.edit_notes");
 
     {
-        Fixture f (app);
+        KeysFixture f (app);
 
         // A first build with nothing stored shows every category open.
         EXPECT_TRUE (f.category ("File Menu")->isOpen());
@@ -358,7 +358,7 @@ TEST (ShortcutKeysPage, CategoryOpennessSurvivesRebuildsAndTheNextOpening)
     EXPECT_FALSE (app.settings->getBoolValue ("key.mapping.openness.file_menu", true));
     EXPECT_TRUE (app.settings->getBoolValue ("key.mapping.openness.edit_notes", false));
 
-    Fixture again (app);
+    KeysFixture again (app);
     EXPECT_FALSE (again.category ("File Menu")->isOpen());
     EXPECT_EQ (again.category ("File Menu")->getNumSubItems(), 0);
     EXPECT_TRUE (again.category ("Edit Notes")->isOpen());
@@ -370,7 +370,7 @@ TEST (ShortcutKeysPage, ResetAsksFirstAndCancelChangesNothing)
     useTheme (false);
     cmn::FullClientDialog::installAppHook();
     KeysTestApp app (pvl::test::makeTempFolder ("keys").getChildFile ("settings.xml"));
-    Fixture f (app);
+    KeysFixture f (app);
     app.keys().removeKeyPress (undoCmd, 0);
 
     auto answer = [&] (const juce::String& buttonText)
