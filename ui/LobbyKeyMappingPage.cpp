@@ -143,19 +143,70 @@ namespace cmn
         return sortedCommandList.contains (id);
     }
 
-    bool LobbyKeyMappingPage::shouldCommandBeIncluded (juce::CommandID id)
+    LobbyKeyMappingPage::CommandLookupScope::CommandLookupScope (LobbyKeyMappingPage& p) : page (p)
     {
-        if (! isInCommandList (id))
-            return false;
+        auto index = std::make_unique<CommandIndex>();
+        auto& manager = page.getCommandManager();
+
+        for (int i = 0; i < manager.getNumCommands(); ++i)
+        {
+            auto* info = manager.getCommandForIndex (i);
+
+            if (info == nullptr)
+                continue;
+
+            index->flagsById[info->commandID] = info->flags;
+            auto [entry, isNew] = index->categoryIndex.emplace (info->categoryName, index->categories.size());
+
+            if (isNew)
+            {
+                index->categories.add (info->categoryName);
+                index->commandsByCategory.emplace_back();
+            }
+
+            index->commandsByCategory[(size_t) entry->second].add (info->commandID);
+        }
+
+        page.commandIndex = std::move (index);
+    }
+
+    LobbyKeyMappingPage::CommandLookupScope::~CommandLookupScope()
+    {
+        page.commandIndex.reset();
+    }
+
+    bool LobbyKeyMappingPage::getCommandFlags (juce::CommandID id, int& flags)
+    {
+        if (commandIndex != nullptr)
+        {
+            const auto found = commandIndex->flagsById.find (id);
+
+            if (found == commandIndex->flagsById.end())
+                return false;
+
+            flags = found->second;
+            return true;
+        }
 
         auto* info = getCommandManager().getCommandForID (id);
-        return info != nullptr && (info->flags & juce::ApplicationCommandInfo::hiddenFromKeyEditor) == 0;
+
+        if (info == nullptr)
+            return false;
+
+        flags = info->flags;
+        return true;
+    }
+
+    bool LobbyKeyMappingPage::shouldCommandBeIncluded (juce::CommandID id)
+    {
+        int flags = 0;
+        return isInCommandList (id) && getCommandFlags (id, flags) && (flags & juce::ApplicationCommandInfo::hiddenFromKeyEditor) == 0;
     }
 
     bool LobbyKeyMappingPage::isCommandReadOnly (juce::CommandID id)
     {
-        auto* info = getCommandManager().getCommandForID (id);
-        return info != nullptr && (info->flags & juce::ApplicationCommandInfo::readOnlyInKeyEditor) != 0;
+        int flags = 0;
+        return getCommandFlags (id, flags) && (flags & juce::ApplicationCommandInfo::readOnlyInKeyEditor) != 0;
     }
 
     juce::String LobbyKeyMappingPage::getDescriptionForKeyPress (const juce::KeyPress& key)
@@ -165,11 +216,21 @@ namespace cmn
 
     juce::StringArray LobbyKeyMappingPage::getCommandCategories()
     {
+        if (commandIndex != nullptr)
+            return commandIndex->categories;
+
         return getCommandManager().getCommandCategories();
     }
 
     juce::Array<juce::CommandID> LobbyKeyMappingPage::getCommandsInCategory (const juce::String& categoryName)
     {
+        if (commandIndex != nullptr)
+        {
+            const auto found = commandIndex->categoryIndex.find (categoryName);
+            return found != commandIndex->categoryIndex.end() ? commandIndex->commandsByCategory[(size_t) found->second]
+                                                              : juce::Array<juce::CommandID>();
+        }
+
         return getCommandManager().getCommandsInCategory (categoryName);
     }
 
@@ -230,6 +291,7 @@ namespace cmn
 
     void Editor::loadIcon()
     {
+        rowHeight = getRowHeight();
         addKeyIcon = BinResManager::loadSvgDrawableFromResource (addKeyIconId, getAppLookAndFeel().textColour);
     }
 
@@ -316,22 +378,26 @@ namespace cmn
             storeOpenness();
         }
 
+        owner.setRebuilding (true);
+        const CommandLookupScope lookups (owner.page);
         clearSubItems();
         auto* settings = getSettingsFile();
         auto& page = owner.page;
 
         for (auto& category : page.getCommandCategories())
         {
-            int count = 0;
+            juce::Array<juce::CommandID> included;
 
             for (auto id : page.getCommandsInCategory (category))
                 if (page.shouldCommandBeIncluded (id))
-                    ++count;
+                    included.add (id);
 
-            if (count == 0)
+            if (included.isEmpty())
                 continue;
 
             auto* item = new CategoryItem (owner, category);
+            item->knownCommands = std::move (included);
+            item->commandsKnown = true;
             const bool open = settings == nullptr || settings->getBoolValue (getOpennessKey (category), true);
 
             if (! open)
@@ -346,6 +412,7 @@ namespace cmn
         if (snapshot != nullptr)
             restoreOpennessState (*snapshot);
 
+        owner.setRebuilding (false);
         owner.resized();
     }
 
@@ -383,16 +450,31 @@ namespace cmn
         if (isNowOpen)
         {
             if (getNumSubItems() == 0)
-                for (auto id : owner.page.getCommandsInCategory (categoryName))
-                    if (owner.page.shouldCommandBeIncluded (id))
+            {
+                // Within a rebuild the included commands were just counted: use them once.
+                if (commandsKnown && owner.isRebuilding())
+                {
+                    for (auto id : knownCommands)
                         addSubItem (new MappingItem (owner, id));
+                }
+                else
+                {
+                    for (auto id : owner.page.getCommandsInCategory (categoryName))
+                        if (owner.page.shouldCommandBeIncluded (id))
+                            addSubItem (new MappingItem (owner, id));
+                }
+            }
+
+            commandsKnown = false;
+            knownCommands.clearQuick();
         }
         else
         {
             clearSubItems();
         }
 
-        owner.resized();
+        if (! owner.isRebuilding())
+            owner.resized();
     }
 
     //==============================================================================

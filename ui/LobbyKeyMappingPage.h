@@ -4,6 +4,8 @@
 #include "ui/LobbyPageBase.h"
 
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace cmn
 {
@@ -41,6 +43,20 @@ namespace cmn
         ShortcutKeysEditor* getEditor() const noexcept      { return editor.get(); }
         juce::KeyPressMappingSet& getKeyMappings() const noexcept { return keyMappings; }
 
+        /** While a scope lives, the base operations answer from one pass over the command manager's
+            commands instead of a search each: the tree asks about every command of every category
+            on each rebuild. The answers are the same. */
+        class CommandLookupScope
+        {
+        public:
+            explicit CommandLookupScope (LobbyKeyMappingPage&);
+            ~CommandLookupScope();
+
+        private:
+            LobbyKeyMappingPage& page;
+            JUCE_DECLARE_NON_COPYABLE (CommandLookupScope)
+        };
+
         void parentHierarchyChanged() override;
         void resized() override;
 
@@ -53,8 +69,19 @@ namespace cmn
         juce::SortedSet<juce::CommandID> sortedCommandList;
         int sortedCommandListSize = -1;
 
+        struct CommandIndex
+        {
+            juce::StringArray categories;
+            std::vector<juce::Array<juce::CommandID>> commandsByCategory;
+            std::unordered_map<juce::String, int> categoryIndex;
+            std::unordered_map<juce::CommandID, int> flagsById;
+        };
+
+        std::unique_ptr<CommandIndex> commandIndex;
+
         juce::ApplicationCommandManager& getCommandManager() const;
         bool isInCommandList (juce::CommandID);
+        bool getCommandFlags (juce::CommandID, int& flags);
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LobbyKeyMappingPage)
     };
@@ -87,12 +114,21 @@ namespace cmn
         /** The rows' height. */
         static int getRowHeight();
 
+        /** The rows' height as the tree items report it, kept from the look-and-feel. */
+        int getItemRowHeight() const noexcept           { return rowHeight; }
+
+        /** True while the tree is rebuilt: the layout runs once at its end. */
+        bool isRebuilding() const noexcept              { return rebuilding; }
+        void setRebuilding (bool b) noexcept            { rebuilding = b; }
+
         void parentHierarchyChanged() override;
         void lookAndFeelChanged() override;
         void resized() override;
 
     private:
         std::unique_ptr<TopLevelItem> treeItem;
+        int rowHeight = 0;
+        bool rebuilding = false;
 
         void loadIcon();
 
@@ -113,7 +149,7 @@ namespace cmn
 
         bool mightContainSubItems() override                { return true; }
         juce::String getUniqueName() const override         { return "keys"; }
-        void itemOpennessChanged (bool) override            { owner.resized(); }
+        void itemOpennessChanged (bool) override            { if (! owner.isRebuilding()) owner.resized(); }
         void changeListenerCallback (juce::ChangeBroadcaster*) override     { rebuild(); }
         void buttonClicked (juce::Button*) override;
 
@@ -132,9 +168,13 @@ namespace cmn
 
         const juce::String categoryName;
 
+        /** The commands to show at the first opening, when the caller has them already. */
+        juce::Array<juce::CommandID> knownCommands;
+        bool commandsKnown = false;
+
         bool mightContainSubItems() override                { return true; }
         juce::String getUniqueName() const override         { return categoryName + "_cat"; }
-        int getItemHeight() const override                  { return getRowHeight(); }
+        int getItemHeight() const override                  { return owner.getItemRowHeight(); }
         void paintItem (juce::Graphics&, int width, int height) override;
         void itemOpennessChanged (bool isNowOpen) override;
 
@@ -153,8 +193,8 @@ namespace cmn
 
         bool mightContainSubItems() override                { return false; }
         juce::String getUniqueName() const override         { return juce::String (commandID) + "_id"; }
-        int getItemHeight() const override                  { return getRowHeight(); }
-        void itemOpennessChanged (bool) override            { owner.resized(); }
+        int getItemHeight() const override                  { return owner.getItemRowHeight(); }
+        void itemOpennessChanged (bool) override            { if (! owner.isRebuilding()) owner.resized(); }
         std::unique_ptr<juce::Component> createItemComponent() override;
 
     private:
