@@ -60,6 +60,12 @@ namespace settings_view_test
 
         void closeRequested() override      { client.calls.add ("close"); }
 
+        bool browseRequested (bool flag1, bool flag2) override
+        {
+            client.calls.add ("browse " + juce::String ((int) flag1) + juce::String ((int) flag2));
+            return true;
+        }
+
         RecordingClient& client;
         cmn::LobbySheetBase* options = nullptr;
         cmn::LobbySheetBase* files = nullptr;
@@ -195,6 +201,18 @@ TEST (LobbyViewBase, LaysOutHeaderListAndSheet)
     EXPECT_EQ (files->browseButton->getY(), files->pageList.getBottom() + files->browseGap);
     EXPECT_TRUE (files->browseButton->ownerFlag1);
     EXPECT_FALSE (files->browseButton->ownerFlag2);
+
+    // Its click goes to the view with the button's flags, or to onBrowse with the selected row.
+    mouse::click (*files->browseButton, files->browseButton->getLocalBounds().getCentre());
+    EXPECT_EQ (f.client.calls, juce::StringArray ("browse 10"));
+    EXPECT_TRUE (files->pageList.hasKeyboardFocus (true));
+
+    int browsedRow = -1;
+    files->onBrowse = [&] (int row) { browsedRow = row; };
+    files->selectPage (1);
+    mouse::click (*files->browseButton, files->browseButton->getLocalBounds().getCentre());
+    EXPECT_EQ (browsedRow, 1);
+    EXPECT_EQ (f.client.calls.size(), 1);
 }
 
 TEST (LobbySheetListBox, UpdatesOnceAtTheFirstPaintAndATransparentOneDrawsNothing)
