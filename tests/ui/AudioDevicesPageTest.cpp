@@ -1,6 +1,7 @@
 #include "UiDriver.h"
 #include "UiTestSupport.h"
 
+#include "app/AppBase.h"
 #include "platform/FakeAudioDeviceType.h"
 #include "support/TestHelpers.h"
 #include "ui/BaseLookAndFeel.h"
@@ -268,4 +269,38 @@ TEST (LobbyAudioDevicesPage, ChoosingNoDeviceEmptiesTheRatesAndSizes)
     EXPECT_EQ (f.panel().bufferSizeBox, nullptr);
     EXPECT_EQ (f.panel().outputDeviceBox->getSelectedId(), -1);
     EXPECT_TRUE (f.fake.manager.getAudioDeviceSetup().outputDeviceName.isEmpty());
+}
+
+TEST (LobbyAudioDevicesPage, TheReleaseSwitchIsReadOnceAndSavedAtEveryClick)
+{
+    useTheme (false);
+
+    struct SettingsApp : cmn::AppBase
+    {
+        SettingsApp()
+        {
+            settings = std::make_unique<juce::PropertiesFile> (pvl::test::makeTempFolder ("audio").getChildFile ("settings.xml"),
+                                                               juce::PropertiesFile::Options());
+            cmn::AppGlobalHook::setInstance (this);
+        }
+
+        ~SettingsApp() override                         { cmn::AppGlobalHook::setInstance (nullptr); }
+        int getResourceCount() const override           { return 0; }
+        juce::PropertiesFile* getSettings() override    { return settings.get(); }
+
+        std::unique_ptr<juce::PropertiesFile> settings;
+    } app;
+
+    app.settings->setValue (AudioPage::releaseAudioKey, true);
+    AudioPageFixture f;
+    auto& toggle = f.page.releaseAudioSwitch->getSwitch();
+    EXPECT_TRUE (toggle.getToggleState());
+
+    mouse::click (toggle, toggle.getLocalBounds().getCentre());
+    EXPECT_FALSE (toggle.getToggleState());
+    EXPECT_FALSE (app.settings->getBoolValue (AudioPage::releaseAudioKey, true));
+    EXPECT_FALSE (app.settings->needsToBeSaved());
+
+    juce::PropertiesFile reread (app.settings->getFile(), juce::PropertiesFile::Options());
+    EXPECT_FALSE (reread.getBoolValue (AudioPage::releaseAudioKey, true));
 }
