@@ -1,4 +1,5 @@
 #include "app/AppBase.h"
+#include "app/services/ClientWndBase.h"
 
 #include "app/AppLog.h"
 #include "app/BackgroundJobManager.h"
@@ -41,6 +42,12 @@ namespace cmn
         AppBase::SplashFactory& getSplashFactory()
         {
             static AppBase::SplashFactory factory;
+            return factory;
+        }
+
+        AppBase::FullClientDialogFactory& getFullClientDialogFactory()
+        {
+            static AppBase::FullClientDialogFactory factory;
             return factory;
         }
 
@@ -877,6 +884,24 @@ namespace cmn
     void AppBase::setSplashFactory (SplashFactory factory)
     {
         getSplashFactory() = std::move (factory);
+    }
+
+    void AppBase::setFullClientDialogFactory (FullClientDialogFactory factory)
+    {
+        getFullClientDialogFactory() = std::move (factory);
+    }
+
+    bool AppBase::showFullClientDialog (const juce::String& title, juce::Component* content, bool dismissButtonShown,
+                                        bool dismissOnOutsideClick, float veil)
+    {
+        auto* client = dynamic_cast<ClientWndBase*> (getMainClientWindow());
+        auto& factory = getFullClientDialogFactory();
+
+        if (content == nullptr || client == nullptr || factory.launch == nullptr)
+            return false;
+
+        fullClientDialog = factory.launch (*client, title, content, dismissButtonShown, dismissOnOutsideClick, veil);
+        return fullClientDialog != nullptr;
     }
 
     juce::Component* AppBase::getMessageBubble() const noexcept    { return bubble.get(); }

@@ -53,6 +53,16 @@ namespace cmn
             std::function<void (juce::Component&, const juce::AttributedString&, int durationMs)> show;
         };
 
+        /** Shows a modal full-client dialog over the main client window: given the client window,
+            the title, the content (which passes to the dialog), the two dismissal flags and the
+            veil, it answers the dialog, or null when none opened. The executable installs the
+            user-interface kit's dialog with this; without one no dialog is shown. */
+        struct FullClientDialogFactory
+        {
+            std::function<juce::Component* (juce::Component& client, const juce::String& title, juce::Component* content,
+                                            bool dismissButtonShown, bool dismissOnOutsideClick, float veil)> launch;
+        };
+
         /** Window renderer ids. */
         static constexpr int softwareRenderer = 0;
         static constexpr int direct2DRenderer = 1;
@@ -282,7 +292,8 @@ namespace cmn
         /** Shows the content (which passes to the dialog) as a modal full-client dialog over the main
             client window and remembers the dialog; false, with the content left to the caller, when
             the content is null or there is no main client window. Otherwise answers whether the
-            dialog still exists. Defined by the user-interface kit beside its dialog. */
+            dialog still exists. The dialog comes from the installed FullClientDialogFactory; without
+            one nothing is shown and the answer is false. */
         bool showFullClientDialog (const juce::String& title, juce::Component* content, bool dismissButtonShown,
                                    bool dismissOnOutsideClick, float veil);
 
@@ -295,6 +306,9 @@ namespace cmn
 
         /** Installs the maker of the splash notification's component (see SplashFactory). */
         static void setSplashFactory (SplashFactory factory);
+
+        /** Installs the maker of full-client dialogs (see FullClientDialogFactory). */
+        static void setFullClientDialogFactory (FullClientDialogFactory factory);
 
         /** The two look-and-feels (null before they exist). */
         juce::LookAndFeel* getStandardLookAndFeel() const noexcept      { return standardLookAndFeel.get(); }

@@ -27,9 +27,15 @@ namespace cmn
         public:
             virtual ~Listener() = default;
             virtual void panelBoundsChanging (BaseDockingPanel&, juce::Rectangle<int> newBounds, bool animated) = 0;
-            virtual void panelTabChanged (BaseDockingPanel&, int index)          { juce::ignoreUnused (index); }
-            virtual void panelStateChanged (BaseDockingPanel&, int state)        { juce::ignoreUnused (state); }
-            virtual void panelAutoHideChanged (BaseDockingPanel&, bool autoHide) { juce::ignoreUnused (autoHide); }
+            virtual void panelTabChanged (BaseDockingPanel& p, int index)          { dockingPanelTabChanged (p, index); }
+            virtual void panelStateChanged (BaseDockingPanel& p, int state)        { dockingPanelStateChanged (p, state); }
+            virtual void panelAutoHideChanged (BaseDockingPanel& p, bool autoHide) { dockingPanelAutoCollapseChanged (p, autoHide); }
+
+            /** Older names of the three later notifications: a listener that keeps them still hears
+                of the changes, unless it overrides the callbacks above. */
+            virtual void dockingPanelTabChanged (BaseDockingPanel&, int index)     { juce::ignoreUnused (index); }
+            virtual void dockingPanelStateChanged (BaseDockingPanel&, int state)   { juce::ignoreUnused (state); }
+            virtual void dockingPanelAutoCollapseChanged (BaseDockingPanel&, bool autoCollapse) { juce::ignoreUnused (autoCollapse); }
         };
 
         /** A page that takes the selected tab's background. */

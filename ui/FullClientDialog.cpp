@@ -321,16 +321,14 @@ namespace cmn
 }
 
 //==============================================================================
-// The app-global object sits below the kit, so its full-client dialog entry lives here, beside the
-// dialog it shows.
-bool cmn::AppBase::showFullClientDialog (const juce::String& title, juce::Component* content, bool dismissButtonShown,
-                                         bool dismissOnOutsideClick, float veil)
+void cmn::FullClientDialog::installAppHook()
 {
-    auto* client = dynamic_cast<ClientWndBase*> (getMainClientWindow());
+    AppBase::FullClientDialogFactory factory;
+    factory.launch = [] (juce::Component& client, const juce::String& title, juce::Component* content,
+                         bool dismissButtonShown, bool dismissOnOutsideClick, float veil) -> juce::Component*
+    {
+        return launch (client, title, content, dismissButtonShown, dismissOnOutsideClick, veil).getComponent();
+    };
 
-    if (content == nullptr || client == nullptr)
-        return false;
-
-    fullClientDialog = FullClientDialog::launch (*client, title, content, dismissButtonShown, dismissOnOutsideClick, veil).getComponent();
-    return fullClientDialog != nullptr;
+    AppBase::setFullClientDialogFactory (std::move (factory));
 }

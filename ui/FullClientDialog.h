@@ -49,6 +49,9 @@ namespace cmn
                                                                       juce::Component* content, bool dismissButtonShown,
                                                                       bool dismissOnOutsideClick, float veil);
 
+        /** Makes this dialog the one that cmn::AppBase::showFullClientDialog shows. */
+        static void installAppHook();
+
         /** Posts the dismiss command; nothing happens when the dialog is gone when it arrives. */
         static void dismiss (juce::Component* dialog);
 

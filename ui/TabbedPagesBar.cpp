@@ -223,7 +223,10 @@ namespace cmn
         const auto vertical = isVertical();
         const auto depth = vertical ? getWidth() : getHeight();
         const auto length = vertical ? getHeight() : getWidth();
-        const int o = 0;    // the kit's look-and-feel: no overlap, no space around the image
+        int o = 0;
+
+        if (auto* methods = dynamic_cast<juce::TabbedButtonBar::LookAndFeelMethods*> (&getLookAndFeel()))
+            o = methods->getTabButtonOverlap (depth) + 2 * methods->getTabButtonSpaceAroundImage();
 
         double total = juce::jmax (0, o);
 

@@ -20,20 +20,133 @@ namespace cmn
         return owner.indexOfTabButton (this);
     }
 
+    int TabbedPagesButton::getTabOverlap (int depth) const
+    {
+        if (auto* methods = dynamic_cast<juce::TabbedButtonBar::LookAndFeelMethods*> (&getLookAndFeel()))
+            return methods->getTabButtonOverlap (depth);
+
+        return 0;
+    }
+
+    int TabbedPagesButton::getSpaceAroundImage() const
+    {
+        if (auto* methods = dynamic_cast<juce::TabbedButtonBar::LookAndFeelMethods*> (&getLookAndFeel()))
+            return methods->getTabButtonSpaceAroundImage();
+
+        return 0;
+    }
+
     juce::Rectangle<int> TabbedPagesButton::getActiveArea() const
     {
-        return getLocalBounds();   // the kit's look-and-feel leaves no space around the image
+        auto r = getLocalBounds();
+        const auto space = getSpaceAroundImage();
+
+        // Every side but the one that faces the pages.
+        switch (owner.getOrientation())
+        {
+            case 1:  r.removeFromBottom (space); r.removeFromLeft (space); r.removeFromRight (space); break;
+            case 2:  r.removeFromTop (space); r.removeFromBottom (space); r.removeFromLeft (space); break;
+            case 3:  r.removeFromTop (space); r.removeFromBottom (space); r.removeFromRight (space); break;
+            default: r.removeFromTop (space); r.removeFromLeft (space); r.removeFromRight (space); break;
+        }
+
+        return r;
+    }
+
+    juce::Rectangle<int> TabbedPagesButton::getFullTextArea() const
+    {
+        auto area = getActiveArea();
+        const auto vertical = owner.isVertical();
+        const auto overlap = getTabOverlap (vertical ? area.getWidth() : area.getHeight());
+
+        if (overlap > 0)
+        {
+            if (vertical)
+                area = area.reduced (0, overlap);
+            else
+                area = area.reduced (overlap, 0);
+        }
+
+        return area;
+    }
+
+    void TabbedPagesButton::splitTextArea (juce::Rectangle<int>& text, juce::Rectangle<int>& extra) const
+    {
+        text = getFullTextArea();
+        extra = {};
+
+        if (extraComponent == nullptr)
+            return;
+
+        const bool after = extraComponentPlacement != 0;
+        const int w = extraComponent->getWidth(), h = extraComponent->getHeight();
+
+        switch (owner.getOrientation())
+        {
+            case 2:  extra = after ? text.removeFromTop (h) : text.removeFromBottom (h); break;
+            case 3:  extra = after ? text.removeFromBottom (h) : text.removeFromTop (h); break;
+            default: extra = after ? text.removeFromRight (w) : text.removeFromLeft (w); break;
+        }
     }
 
     juce::Rectangle<int> TabbedPagesButton::getTextArea() const
     {
-        return getActiveArea();
+        juce::Rectangle<int> text, extra;
+        splitTextArea (text, extra);
+        return text;
+    }
+
+    juce::Rectangle<int> TabbedPagesButton::getExtraComponentArea() const
+    {
+        juce::Rectangle<int> text, extra;
+        splitTextArea (text, extra);
+        return extra;
+    }
+
+    void TabbedPagesButton::setExtraComponent (juce::Component* component, int placement)
+    {
+        extraComponent.reset (component);
+        extraComponentPlacement = placement;
+
+        if (extraComponent != nullptr)
+            addAndMakeVisible (*extraComponent);
+
+        owner.resized();
+        resized();
+    }
+
+    void TabbedPagesButton::resized()
+    {
+        if (extraComponent == nullptr)
+            return;
+
+        const auto area = getExtraComponentArea();
+
+        if (! area.isEmpty())
+        {
+            const juce::ScopedValueSetter<bool> busy (layingOutExtra, true);
+            extraComponent->setBounds (area);
+        }
+    }
+
+    void TabbedPagesButton::childBoundsChanged (juce::Component* child)
+    {
+        if (child != extraComponent.get() || layingOutExtra)
+            return;
+
+        owner.resized();
+        resized();
     }
 
     int TabbedPagesButton::getBestTabLength (int depth)
     {
         const auto c = (int) std::ceil (getAppLookAndFeel().getFont().getStringWidthFloat (getButtonText().trim()));
-        return juce::jlimit (2 * depth, 8 * depth, (6 * getTabIndent (depth) + 3 * c) / 2);
+        int best = (6 * getTabIndent (depth) + 3 * c) / 2;
+
+        if (extraComponent != nullptr)
+            best += owner.isVertical() ? extraComponent->getHeight() : extraComponent->getWidth();
+
+        return juce::jlimit (2 * depth, 8 * depth, best);
     }
 
     void TabbedPagesButton::createTabButtonShape (juce::Path& p, bool, bool)

@@ -25,4 +25,20 @@ namespace cmn
                 if (app->getMainClientWindow() == this)
                     app->setMainClientWindow (nullptr);
     }
+
+    void ClientWndBase::requestQuit()
+    {
+        juce::Component::SafePointer<ClientWndBase> safe (this);
+
+        juce::MessageManager::callAsync ([safe]
+        {
+            if (safe == nullptr || ! safe->canCloseDocument (true))
+                return;
+
+            if (auto* application = juce::JUCEApplicationBase::getInstance())
+                application->systemRequestedQuit();
+            else if (auto* app = getAppBase())
+                app->systemRequestedQuit();
+        });
+    }
 }

@@ -27,6 +27,14 @@ namespace cmn
             when no document is shown. */
         virtual bool canCloseDocument (bool mayAskUser)              { return true; }
 
+        /** Asks the application to quit, once the document shown agrees to close; the settings
+            view's exit entry calls it after leaving the view. */
+        virtual void requestQuit();
+
+        /** The settings view's two action entries; nothing happens in the base. */
+        virtual void runSettingsAction1()                            {}
+        virtual void runSettingsAction2()                            {}
+
         /** True for the application's main client window. */
         bool isMainWindow() const noexcept                           { return mainWindow; }
 

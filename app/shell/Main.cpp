@@ -1,6 +1,7 @@
 #include "app/shell/Application.h"
 #include "app/shell/SarnGlobal.h"
 #include "ui/DarkGrayLookAndFeel.h"
+#include "ui/FullClientDialog.h"
 #include "ui/SplashMessageComponent.h"
 #include "ui/StandardLookAndFeel.h"
 
@@ -49,6 +50,7 @@ namespace
                 message->showMessage (text, durationMs);
         };
         cmn::AppBase::setSplashFactory (std::move (splash));
+        cmn::FullClientDialog::installAppHook();
 
         static AlertWindowOwner alertWindowOwner;
         cmn::BaseLookAndFeel::setAlertHost (&alertWindowOwner);

@@ -431,6 +431,7 @@ TEST (FullClientDialog, CloseModalTakesTheNearestDialogWindowThenCallOutThenFull
 TEST (FullClientDialog, TheAppShowsItOverTheMainClientWindow)
 {
     useTheme (false);
+    cmn::FullClientDialog::installAppHook();
     DialogsTestApp app;
     cmn::AppGlobalHook::setInstance (&app);
     {
@@ -449,4 +450,25 @@ TEST (FullClientDialog, TheAppShowsItOverTheMainClientWindow)
     cmn::FullClientDialog::dismiss (dialog);
     EXPECT_TRUE (runMessageLoopUntil ([&] { return app.getFullClientDialog() == nullptr; }));
     closeAllModals();
+}
+
+TEST (FullClientDialog, WithoutAnInstalledDialogTheAppShowsNothingAndKeepsTheContentWithTheCaller)
+{
+    useTheme (false);
+    cmn::AppBase::setFullClientDialogFactory ({});
+    DialogsTestApp app;
+    cmn::AppGlobalHook::setInstance (&app);
+    cmn::ClientWndBase client (true);
+    client.setSize (500, 400);
+
+    auto content = std::unique_ptr<juce::Component> (makeContent (100, 100));
+    EXPECT_FALSE (app.showFullClientDialog ("Form", content.get(), true, true, 0.25f));
+    EXPECT_EQ (app.getFullClientDialog(), nullptr);
+    EXPECT_EQ (content->getParentComponent(), nullptr);
+
+    cmn::FullClientDialog::installAppHook();
+    EXPECT_TRUE (app.showFullClientDialog ("Form", content.release(), true, true, 0.25f));
+    EXPECT_NE (dynamic_cast<cmn::FullClientDialog*> (app.getFullClientDialog()), nullptr);
+    closeAllModals();
+    cmn::AppGlobalHook::setInstance (nullptr);
 }

@@ -299,3 +299,31 @@ TEST (BaseDockingPanel, TheDefaultThicknessFollowsTheLineHeight)
         EXPECT_EQ (cmn::BaseDockingPanel::getDefaultThickness(), 32);
     }
 }
+
+TEST (BaseDockingPanel, ListenersThatKeepTheOlderNamesHearTheChanges)
+{
+    useTheme (false);
+    DockingTestApp app (makeSettingsFile());
+    Host host;
+    host.setSize (800, 600);
+    TestPanel panel (host);
+    panel.attach (cmn::BaseDockingPanel::left, true);
+
+    struct OlderListener : cmn::BaseDockingPanel::Listener
+    {
+        void panelBoundsChanging (cmn::BaseDockingPanel&, juce::Rectangle<int>, bool) override {}
+        void dockingPanelTabChanged (cmn::BaseDockingPanel&, int index) override       { events.add ("tab " + juce::String (index)); }
+        void dockingPanelStateChanged (cmn::BaseDockingPanel&, int state) override     { events.add ("state " + juce::String (state)); }
+        void dockingPanelAutoCollapseChanged (cmn::BaseDockingPanel&, bool on) override { events.add (on ? "auto on" : "auto off"); }
+        juce::StringArray events;
+    } listener;
+
+    panel.addListener (&listener);
+    panel.setPanelState (cmn::BaseDockingPanel::collapsed, false, true);
+    panel.setAutoHide (true);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return listener.events.size() >= 2; }));
+    runMessageLoopFor (30);
+    EXPECT_TRUE (listener.events.contains ("state 3"));
+    EXPECT_TRUE (listener.events.contains ("auto on"));
+    panel.removeListener (&listener);
+}

@@ -2,7 +2,10 @@
 #include "UiTestSupport.h"
 
 #include "support/TestHelpers.h"
+#include "ui/StandardLookAndFeel.h"
 #include "ui/TabbedPages.h"
+
+#include <cmath>
 
 using namespace pvl::test::ui;
 using pvl::test::runMessageLoopFor;
@@ -152,4 +155,96 @@ TEST (TabbedPages, ClearingDeletesOnlyThePagesGivenToIt)
     }
 
     EXPECT_FALSE (keptGone);
+}
+
+namespace tabbed_pages_test
+{
+    /** The light theme with an overlap of 4 and a space of 2 around the tab's image. */
+    struct OverlappingTabsLook : cmn::StandardLookAndFeel
+    {
+        int getTabButtonOverlap (int) override          { return 4; }
+        int getTabButtonSpaceAroundImage() override     { return 2; }
+    };
+}
+
+TEST (TabbedPages, AnExtraComponentTakesItsPartOfTheTab)
+{
+    useTheme (false);
+    cmn::TabbedPages pages;
+    pages.setSize (600, 300);
+    Page a, b;
+    pages.addTab ("A long tab", {}, &a, false);
+    pages.addTab ("Second", {}, &b, false);
+    auto& bar = pages.getBar();
+    auto* tab = bar.getTabButton (0);
+    const int depth = bar.getHeight();
+    const int bestWithout = tab->getBestTabLength (depth);
+    ASSERT_LT (bestWithout + 20, 8 * depth);
+
+    // The component growing lays the bar out again: the tab grows with it.
+    auto* extra = new juce::Component();
+    extra->setSize (20, 10);
+    tab->setExtraComponent (extra, 1);
+    const int before = tab->getWidth();
+    extra->setSize (40, 10);
+    EXPECT_EQ (tab->getWidth(), before + 20);
+    EXPECT_EQ (extra->getBounds(), tab->getLocalBounds().removeFromRight (40));
+
+    struct Case { int orientation; int placement; juce::Rectangle<int> (*extra) (juce::Rectangle<int>); };
+    const Case cases[] = {
+        { 0, 1, [] (juce::Rectangle<int> r) { return r.removeFromRight (20); } },
+        { 0, 0, [] (juce::Rectangle<int> r) { return r.removeFromLeft (20); } },
+        { 2, 1, [] (juce::Rectangle<int> r) { return r.removeFromTop (10); } },
+        { 2, 0, [] (juce::Rectangle<int> r) { return r.removeFromBottom (10); } },
+        { 3, 1, [] (juce::Rectangle<int> r) { return r.removeFromBottom (10); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.orientation) + "/" + juce::String (c.placement));
+        bar.setOrientation (c.orientation);
+        auto* extra = new juce::Component();
+        extra->setSize (20, 10);
+        tab->setExtraComponent (extra, c.placement);
+        const auto whole = tab->getLocalBounds();
+        const auto expected = c.extra (whole);
+        EXPECT_EQ (extra->getBounds(), expected);
+        EXPECT_TRUE (tab->getTextArea().getIntersection (expected).isEmpty());
+        EXPECT_EQ (tab->getTextArea().getUnion (expected), whole);
+
+        const int along = bar.isVertical() ? 10 : 20;
+        EXPECT_EQ (tab->getBestTabLength (bar.isVertical() ? bar.getWidth() : bar.getHeight()),
+                   juce::jlimit (2 * (bar.isVertical() ? bar.getWidth() : bar.getHeight()), 8 * (bar.isVertical() ? bar.getWidth() : bar.getHeight()),
+                                 (3 * (int) std::ceil (cmn::getAppLookAndFeel().getFont().getStringWidthFloat ("A long tab"))) / 2 + along));
+    }
+
+    tab->setExtraComponent (nullptr, 1);
+    EXPECT_EQ (tab->getTextArea(), tab->getLocalBounds());
+}
+
+TEST (TabbedPages, TheLookAndFeelGivesTheTabsOverlapAndSpace)
+{
+    useTheme (false);
+    OverlappingTabsLook look;
+    cmn::TabbedPages pages;
+    pages.setLookAndFeel (&look);
+    pages.setSize (600, 300);
+    Page a, b;
+    pages.addTab ("First", {}, &a, false);
+    pages.addTab ("Second", {}, &b, false);
+    auto& bar = pages.getBar();
+    auto* first = bar.getTabButton (0);
+    auto* second = bar.getTabButton (1);
+
+    // o = overlap + 2 × space = 8: tabs overlap by 8 and ignore 4 pixels at each end for hits.
+    EXPECT_EQ (second->getX(), first->getRight() - 8);
+    EXPECT_EQ (first->overlapPixels, 4);
+    EXPECT_FALSE (first->hitTest (first->getWidth() - 3, 5));
+    EXPECT_TRUE (first->hitTest (first->getWidth() - 7, 5));
+
+    // Tabs at the top keep the space on every side but the bottom; the text area loses the overlap at both ends.
+    EXPECT_EQ (first->getActiveArea(), juce::Rectangle<int> (2, 2, first->getWidth() - 4, first->getHeight() - 2));
+    EXPECT_EQ (first->getTextArea(), juce::Rectangle<int> (6, 2, first->getWidth() - 12, first->getHeight() - 2));
+
+    pages.setLookAndFeel (nullptr);
 }
