@@ -8,6 +8,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace kvn
 {
     //==============================================================================
@@ -51,24 +55,68 @@ namespace kvn
 
     std::uint16_t Image::floatToHalf (float value) noexcept
     {
+        // Branch-free, so that the bulk loops below give the same halves as this one.
         std::uint32_t bits;
         std::memcpy (&bits, &value, 4);
-        const std::uint16_t sign = (std::uint16_t) ((bits >> 16) & 0x8000);
-        const std::uint32_t e = (bits >> 23) & 0xff;
-        const std::uint32_t m = bits & 0x7fffff;
+        const std::uint32_t sign = (bits >> 16) & 0x8000;
+        const std::uint32_t a = bits & 0x7fffffff;
 
-        if (e == 255)
-            return (std::uint16_t) (sign | 0x7c00 | (m != 0 ? 0x200 : 0));
-        if (e > 112)
+        // Normal halves: exponent rebiased, mantissa truncated.
+        const std::uint32_t normal = (a >> 13) - (112u << 10);
+
+        // Below the smallest normal half: the magnitude in units of 2^-24, truncated (exact, as
+        // scaling by a power of two is). Larger values are masked out before the conversion.
+        const std::uint32_t smallBits = a < 0x38800000u ? a : 0u;
+        float small;
+        std::memcpy (&small, &smallBits, 4);
+        const std::uint32_t subnormal = (std::uint32_t) (std::int32_t) (small * 16777216.0f);
+
+        std::uint32_t r = a < 0x38800000u ? subnormal : normal;
+        r = a >= 0x47800000u ? 0x7bffu : r;                                   // beyond the half range: the largest half
+        r = a >= 0x7f800000u ? (0x7c00u | (a > 0x7f800000u ? 0x200u : 0u)) : r;   // infinity, or a quiet NaN
+        return (std::uint16_t) (sign | r);
+    }
+
+    namespace
+    {
+       #if defined (__SSE2__)
+        /** Four floats to four halves in 32-bit lanes, as floatToHalf() without the sign. */
+        inline __m128i floatsToHalvesUnsigned (__m128i bits) noexcept
         {
-            if (e - 112 >= 31)
-                return (std::uint16_t) (sign | 0x7bff);     // beyond the half range: the largest half
-            return (std::uint16_t) (sign | ((e - 112) << 10) | (m >> 13));
+            const __m128i a = _mm_and_si128 (bits, _mm_set1_epi32 (0x7fffffff));
+            const __m128i normal = _mm_sub_epi32 (_mm_srli_epi32 (a, 13), _mm_set1_epi32 (112 << 10));
+            const __m128i isSmall = _mm_cmplt_epi32 (a, _mm_set1_epi32 (0x38800000));
+            const __m128 small = _mm_castsi128_ps (_mm_and_si128 (a, isSmall));
+            const __m128i subnormal = _mm_cvttps_epi32 (_mm_mul_ps (small, _mm_set1_ps (16777216.0f)));
+            __m128i r = _mm_or_si128 (_mm_and_si128 (isSmall, subnormal), _mm_andnot_si128 (isSmall, normal));
+            const __m128i isLarge = _mm_cmpgt_epi32 (a, _mm_set1_epi32 (0x477fffff));
+            r = _mm_or_si128 (_mm_and_si128 (isLarge, _mm_set1_epi32 (0x7bff)), _mm_andnot_si128 (isLarge, r));
+            const __m128i isSpecial = _mm_cmpgt_epi32 (a, _mm_set1_epi32 (0x7f7fffff));
+            const __m128i isNaN = _mm_cmpgt_epi32 (a, _mm_set1_epi32 (0x7f800000));
+            const __m128i special = _mm_or_si128 (_mm_set1_epi32 (0x7c00), _mm_and_si128 (isNaN, _mm_set1_epi32 (0x200)));
+            return _mm_or_si128 (_mm_and_si128 (isSpecial, special), _mm_andnot_si128 (isSpecial, r));
         }
-        const std::uint32_t shift = 113 - e + 13;
-        if (shift >= 32)
-            return sign;
-        return (std::uint16_t) (sign | ((m | 0x800000) >> shift));
+       #endif
+
+        /** Narrows n floats to halves, each as floatToHalf() gives it. */
+        void floatsToHalves (const float* src, std::uint16_t* dst, std::size_t n) noexcept
+        {
+            std::size_t i = 0;
+           #if defined (__SSE2__)
+            for (; i + 8 <= n; i += 8)
+            {
+                const __m128i lo = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (src + i));
+                const __m128i hi = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (src + i + 4));
+                // Magnitudes stay below 0x8000, and the sign words of the arithmetic shift fit
+                // 16 bits, so the saturating packs are exact.
+                const __m128i magnitude = _mm_packs_epi32 (floatsToHalvesUnsigned (lo), floatsToHalvesUnsigned (hi));
+                const __m128i sign = _mm_and_si128 (_mm_packs_epi32 (_mm_srai_epi32 (lo, 16), _mm_srai_epi32 (hi, 16)), _mm_set1_epi16 ((short) 0x8000));
+                _mm_storeu_si128 (reinterpret_cast<__m128i*> (dst + i), _mm_or_si128 (magnitude, sign));
+            }
+           #endif
+            for (; i < n; ++i)
+                dst[i] = Image::floatToHalf (src[i]);
+        }
     }
 
     //==============================================================================
@@ -117,6 +165,12 @@ namespace kvn
             using D = typename ChannelType<DK>::T;
             const S* src = reinterpret_cast<const S*> (source);
             D* dst = reinterpret_cast<D*> (dest);
+
+            if constexpr (SK == 3 && DK == 2 && SC == DC)
+            {
+                floatsToHalves (src, dst, n * (std::size_t) SC);
+                return;
+            }
 
             for (std::size_t i = 0; i < n; ++i, src += SC, dst += DC)
             {
