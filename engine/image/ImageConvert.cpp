@@ -12,6 +12,11 @@
  #include <emmintrin.h>
 #endif
 
+#if defined (__GNUC__) && (defined (__x86_64__) || defined (__i386__))
+ #define KVN_IMAGE_SSSE3 1
+ #include <tmmintrin.h>
+#endif
+
 namespace kvn
 {
     //==============================================================================
@@ -318,6 +323,46 @@ namespace kvn
         }
     }
 
+    namespace
+    {
+       #if KVN_IMAGE_SSSE3
+        /** Packs RGB8 pixels eight at a time; answers how many it packed. The rounding
+            multiplies give the values of the 5- and 6-bit tables for every byte. */
+        __attribute__ ((target ("ssse3")))
+        std::size_t packR5G6B5Ssse3 (const unsigned char* p, std::uint16_t* out, std::size_t n) noexcept
+        {
+            // Pixels 0-4 of a step come from its first 16 bytes, pixels 5-7 from the 16 bytes at 8.
+            const auto lanes = [] (int c)
+            {
+                return std::make_pair (_mm_setr_epi8 ((char) c, -1, (char) (3 + c), -1, (char) (6 + c), -1, (char) (9 + c), -1, (char) (12 + c), -1, -1, -1, -1, -1, -1, -1),
+                                       _mm_setr_epi8 (-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, (char) (7 + c), -1, (char) (10 + c), -1, (char) (13 + c), -1));
+            };
+            const auto red = lanes (0), green = lanes (1), blue = lanes (2);
+            const __m128i scale5 = _mm_set1_epi16 (3984), scale6 = _mm_set1_epi16 (8096);
+
+            std::size_t i = 0;
+            for (; i + 8 <= n; i += 8, p += 24)
+            {
+                const __m128i lo = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
+                const __m128i hi = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + 8));
+                const __m128i r = _mm_or_si128 (_mm_shuffle_epi8 (lo, red.first), _mm_shuffle_epi8 (hi, red.second));
+                const __m128i g = _mm_or_si128 (_mm_shuffle_epi8 (lo, green.first), _mm_shuffle_epi8 (hi, green.second));
+                const __m128i b = _mm_or_si128 (_mm_shuffle_epi8 (lo, blue.first), _mm_shuffle_epi8 (hi, blue.second));
+                const __m128i packed = _mm_or_si128 (_mm_or_si128 (_mm_slli_epi16 (_mm_mulhrs_epi16 (r, scale5), 11), _mm_slli_epi16 (_mm_mulhrs_epi16 (g, scale6), 5)),
+                                                     _mm_mulhrs_epi16 (b, scale5));
+                _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + i), packed);
+            }
+            return i;
+        }
+
+        bool haveSsse3() noexcept
+        {
+            static const bool have = __builtin_cpu_supports ("ssse3") != 0;
+            return have;
+        }
+       #endif
+    }
+
     int Image::combine (int argument)
     {
         if (data == nullptr)
@@ -365,8 +410,18 @@ namespace kvn
             std::uint16_t* out = reinterpret_cast<std::uint16_t*> (dest);
             const unsigned char* p = data;
             if (packed == IMAGE_FORMAT_R5G6B5)
-                for (std::size_t i = 0; i < n; ++i, p += 3)
+            {
+                std::size_t i = 0;
+               #if KVN_IMAGE_SSSE3
+                if (haveSsse3())
+                {
+                    i = packR5G6B5Ssse3 (p, out, n);
+                    p += i * 3;
+                }
+               #endif
+                for (; i < n; ++i, p += 3)
                     out[i] = (std::uint16_t) (to5[p[0]] << 11 | to6[p[1]] << 5 | to5[p[2]]);
+            }
             else if (packed == IMAGE_FORMAT_RGBA4)
                 for (std::size_t i = 0; i < n; ++i, p += 4)
                     out[i] = (std::uint16_t) (to4[p[3]] << 12 | to4[p[0]] << 8 | to4[p[1]] << 4 | to4[p[2]]);

@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 #include <vector>
+
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 namespace kvn
 {
@@ -44,6 +49,123 @@ namespace kvn
                             d[c] = (r0[c] + r0[c + N] + r1[c] + r1[c + N]) * 0.25f;
                         else
                             d[c] = (T) (((std::uint32_t) widen<T> (r0[c]) + widen<T> (r0[c + N]) + widen<T> (r1[c]) + widen<T> (r1[c + N])) >> 2);
+                    }
+                }
+            }
+        }
+
+        /** 8-bit samples of a 16-bit chain value: v / 257, rounded down. */
+        inline unsigned char narrowChainValue (std::uint16_t v) noexcept
+        {
+            return (unsigned char) (v / 257u);
+        }
+
+        void narrowChain (unsigned char* dest, const std::uint16_t* src, std::size_t n) noexcept
+        {
+            std::size_t i = 0;
+           #if defined (__SSE2__)
+            // v / 257 == (v - (v >> 8)) >> 8 for every 16-bit v.
+            for (; i + 16 <= n; i += 16)
+            {
+                __m128i a = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (src + i));
+                __m128i b = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (src + i + 8));
+                a = _mm_srli_epi16 (_mm_sub_epi16 (a, _mm_srli_epi16 (a, 8)), 8);
+                b = _mm_srli_epi16 (_mm_sub_epi16 (b, _mm_srli_epi16 (b, 8)), 8);
+                _mm_storeu_si128 (reinterpret_cast<__m128i*> (dest + i), _mm_packus_epi16 (a, b));
+            }
+           #endif
+            for (; i < n; ++i)
+                dest[i] = narrowChainValue (src[i]);
+        }
+
+        /** The 2x2 box of four-channel 8-bit pixels into the 16-bit chain, and its 8-bit samples
+            alongside. With S the sum of four bytes, (257 S) >> 2 == 64 S + (S >> 2), which
+            fits 16 bits. The chain may start where src starts: chain row y ends before source
+            row 2y, and within row 0 every step reads its bytes before writing over them. */
+        void mipmapBoxRGBA8 (std::uint16_t* chain, unsigned char* bytes, const unsigned char* src, int w, int h)
+        {
+            const int ow = w / 2, oh = h / 2;
+            const std::size_t pitch = (std::size_t) w * 4;
+            for (int y = 0; y < oh; ++y)
+            {
+                const unsigned char* r0 = src + (std::size_t) (2 * y) * pitch;
+                const unsigned char* r1 = r0 + pitch;
+                std::uint16_t* d = chain + (std::size_t) y * (std::size_t) ow * 4;
+                unsigned char* b = bytes + (std::size_t) y * (std::size_t) ow * 4;
+                int x = 0;
+               #if defined (__SSE2__)
+                const __m128i zero = _mm_setzero_si128();
+                for (; x + 2 <= ow; x += 2, r0 += 16, r1 += 16, d += 8, b += 8)
+                {
+                    const __m128i a = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (r0));
+                    const __m128i c = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (r1));
+                    const __m128i left = _mm_add_epi16 (_mm_unpacklo_epi8 (a, zero), _mm_unpacklo_epi8 (c, zero));
+                    const __m128i right = _mm_add_epi16 (_mm_unpackhi_epi8 (a, zero), _mm_unpackhi_epi8 (c, zero));
+                    const __m128i sum = _mm_add_epi16 (_mm_unpacklo_epi64 (left, right), _mm_unpackhi_epi64 (left, right));
+                    const __m128i v = _mm_add_epi16 (_mm_slli_epi16 (sum, 6), _mm_srli_epi16 (sum, 2));
+                    _mm_storeu_si128 (reinterpret_cast<__m128i*> (d), v);
+                    const __m128i narrow = _mm_srli_epi16 (_mm_sub_epi16 (v, _mm_srli_epi16 (v, 8)), 8);
+                    _mm_storel_epi64 (reinterpret_cast<__m128i*> (b), _mm_packus_epi16 (narrow, narrow));
+                }
+               #endif
+                for (; x < ow; ++x, r0 += 8, r1 += 8, d += 4, b += 4)
+                {
+                    // All four sums before the first write, which may land on these bytes.
+                    unsigned sums[4];
+                    for (int c = 0; c < 4; ++c)
+                        sums[c] = (unsigned) r0[c] + r0[c + 4] + r1[c] + r1[c + 4];
+                    for (int c = 0; c < 4; ++c)
+                    {
+                        d[c] = (std::uint16_t) ((sums[c] * 257u) >> 2);
+                        b[c] = narrowChainValue (d[c]);
+                    }
+                }
+            }
+        }
+
+        /** The 2x2 box of four-channel 16-bit pixels, and the 8-bit samples of the result
+            alongside when bytes is given. */
+        void mipmapBoxRGBA16 (std::uint16_t* dest, unsigned char* bytes, const std::uint16_t* src, int w, int h)
+        {
+            const int ow = w / 2, oh = h / 2;
+            const std::size_t pitch = (std::size_t) w * 4;
+            for (int y = 0; y < oh; ++y)
+            {
+                const std::uint16_t* r0 = src + (std::size_t) (2 * y) * pitch;
+                const std::uint16_t* r1 = r0 + pitch;
+                std::uint16_t* d = dest + (std::size_t) y * (std::size_t) ow * 4;
+                unsigned char* b = bytes != nullptr ? bytes + (std::size_t) y * (std::size_t) ow * 4 : nullptr;
+                int x = 0;
+               #if defined (__SSE2__)
+                const __m128i zero = _mm_setzero_si128();
+                const auto box = [zero] (const std::uint16_t* p0, const std::uint16_t* p1)
+                {
+                    const __m128i a = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p0));
+                    const __m128i c = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p1));
+                    const __m128i sum = _mm_add_epi32 (_mm_add_epi32 (_mm_unpacklo_epi16 (a, zero), _mm_unpackhi_epi16 (a, zero)),
+                                                       _mm_add_epi32 (_mm_unpacklo_epi16 (c, zero), _mm_unpackhi_epi16 (c, zero)));
+                    // Biased by 0x8000 so that the signed pack keeps every 16-bit value.
+                    return _mm_sub_epi32 (_mm_srli_epi32 (sum, 2), _mm_set1_epi32 (0x8000));
+                };
+                for (; x + 2 <= ow; x += 2, r0 += 16, r1 += 16, d += 8)
+                {
+                    const __m128i v = _mm_xor_si128 (_mm_packs_epi32 (box (r0, r1), box (r0 + 8, r1 + 8)), _mm_set1_epi16 ((short) 0x8000));
+                    _mm_storeu_si128 (reinterpret_cast<__m128i*> (d), v);
+                    if (b != nullptr)
+                    {
+                        const __m128i narrow = _mm_srli_epi16 (_mm_sub_epi16 (v, _mm_srli_epi16 (v, 8)), 8);
+                        _mm_storel_epi64 (reinterpret_cast<__m128i*> (b), _mm_packus_epi16 (narrow, narrow));
+                        b += 8;
+                    }
+                }
+               #endif
+                for (; x < ow; ++x, r0 += 8, r1 += 8, d += 4)
+                {
+                    for (int c = 0; c < 4; ++c)
+                    {
+                        d[c] = (std::uint16_t) (((std::uint32_t) r0[c] + r0[c + 4] + r1[c] + r1[c + 4]) >> 2);
+                        if (b != nullptr)
+                            *b++ = narrowChainValue (d[c]);
                     }
                 }
             }
@@ -282,7 +404,10 @@ namespace kvn
 
     void Image::mipmapUShort2D (std::uint16_t* dest, const std::uint16_t* src, int w, int h, int n, int filter, float gamma)
     {
-        mipmap2D (dest, src, w, h, n, filter, gamma);
+        if (n == 4 && filter != 0 && gamma == 1.0f && w > 1 && h > 1)
+            mipmapBoxRGBA16 (dest, nullptr, src, w, h);
+        else
+            mipmap2D (dest, src, w, h, n, filter, gamma);
     }
 
     void Image::mipmapFloat2D (float* dest, const float* src, int w, int h, int n, int filter, float gamma)
@@ -379,8 +504,8 @@ namespace kvn
 
     int Image::createMipmapsUChar (int filter, float gamma)
     {
-        // The chain is worked out in 16 bits, as for a 16-bit image, and brought back to 8 bits
-        // at the end; level 1 is built straight from the 8-bit level 0.
+        // The chain is worked out in 16 bits, as for a 16-bit image, and each level brought back
+        // to 8 bits as it is built; level 1 is built straight from the 8-bit level 0.
         const int n = getPixelSize();
         const bool volume = type == IMAGE_3D;
         const std::size_t oldLayer = getSize() / (std::size_t) num_layers;
@@ -391,32 +516,54 @@ namespace kvn
         data = new unsigned char[std::max<std::size_t> (size, 1)];
 
         const std::size_t level0 = getMipmapSize (0);
-        std::vector<std::uint16_t> chain (newLayer - level0);
+        const std::size_t chainSize = newLayer - level0;
+        const bool fastBox = ! volume && n == 4 && filter != 0 && gamma == 1.0f;
+
+        // The box kernels of four-channel images build a layer's chain over the layer's old
+        // level 0 when it fits, which saves a scratch buffer the size of all other levels.
+        const bool inPlace = fastBox && width > 1 && height > 1 && chainSize * 2 <= oldLayer;
+        std::unique_ptr<std::uint16_t[]> scratch;
+        if (! inPlace)
+            scratch.reset (new std::uint16_t[std::max<std::size_t> (chainSize, 1)]);
+
         for (int layer = 0; layer < num_layers; ++layer)
         {
-            const unsigned char* source = old + (std::size_t) layer * oldLayer;
+            unsigned char* const source = old + (std::size_t) layer * oldLayer;
             unsigned char* base = data + (std::size_t) layer * newLayer;
+            std::uint16_t* const chain = inPlace ? reinterpret_cast<std::uint16_t*> (source) : scratch.get();
             std::memcpy (base, source, level0);
             for (int j = 0; j + 1 < num_mipmaps; ++j)
             {
-                std::uint16_t* dst = chain.data() + (getOffset (j + 1) - level0);
+                const std::size_t at = getOffset (j + 1) - level0;
+                std::uint16_t* dst = chain + at;
+                unsigned char* bytes = base + level0 + at;
                 const int w = getWidth (j), h = getHeight (j), d = getDepth (j);
+                if (fastBox && w > 1 && h > 1)
+                {
+                    // The 8-bit samples of the level are written alongside.
+                    if (j == 0)
+                        mipmapBoxRGBA8 (dst, bytes, source, w, h);
+                    else
+                        mipmapBoxRGBA16 (dst, bytes, chain + (getOffset (j) - level0), w, h);
+                    continue;
+                }
                 if (j == 0)
                 {
                     if (volume)
                         mipmap3D<std::uint16_t, std::uint8_t> (dst, source, w, h, d, n, filter, gamma);
                     else
                         mipmap2D<std::uint16_t, std::uint8_t> (dst, source, w, h, n, filter, gamma);
-                    continue;
                 }
-                const std::uint16_t* src = chain.data() + (getOffset (j) - level0);
-                if (volume)
-                    mipmap3D (dst, src, w, h, d, n, filter, gamma);
                 else
-                    mipmap2D (dst, src, w, h, n, filter, gamma);
+                {
+                    const std::uint16_t* src = chain + (getOffset (j) - level0);
+                    if (volume)
+                        mipmap3D (dst, src, w, h, d, n, filter, gamma);
+                    else
+                        mipmap2D (dst, src, w, h, n, filter, gamma);
+                }
+                narrowChain (bytes, dst, getMipmapSize (j + 1));
             }
-            for (std::size_t i = 0; i < newLayer - level0; ++i)
-                base[level0 + i] = (unsigned char) (chain[i] / 257u);
         }
         delete[] old;
         return 1;
