@@ -301,6 +301,236 @@ namespace kvn
                 return (T) (std::int64_t) v;
         }
 
+        /** The source columns (or rows) that each output column (or row) of the area kernel
+            averages: the steps advance by the scale, keeping its fraction, and end at the edge. */
+        struct AreaSpans
+        {
+            std::vector<int> start, count;
+
+            AreaSpans (int outputs, float scale, int limit)
+                : start ((std::size_t) outputs), count ((std::size_t) outputs)
+            {
+                float f = 0.0f;
+                int at = 0;
+                for (int i = 0; i < outputs; ++i)
+                {
+                    f = f + scale;
+                    const int steps = (int) f;
+                    f = f - (float) steps;
+                    start[(std::size_t) i] = std::min (at, limit);
+                    count[(std::size_t) i] = std::max (0, std::min (at + steps, limit) - at);
+                    at += steps;
+                }
+            }
+        };
+
+        /** Sums `rows` rows of `samples` samples each into acc. */
+        template <typename A, typename T>
+        void sumRows (A* acc, const T* first, std::size_t pitch, int rows, std::size_t samples) noexcept
+        {
+            for (std::size_t k = 0; k < samples; ++k)
+                acc[k] = (A) first[k];
+            for (int r = 1; r < rows; ++r)
+            {
+                const T* row = first + (std::size_t) r * pitch;
+                for (std::size_t k = 0; k < samples; ++k)
+                    acc[k] = (A) (acc[k] + row[k]);
+            }
+        }
+
+       #if defined (__SSE2__)
+        /** One output row of four-channel 8-bit pixels from the column sums of its source rows.
+            Each quotient comes from the float reciprocal and is then corrected by one either
+            way; with sums and counts below 2^24 every step is exact, so it is the floor. */
+        void averageColumnsRGBA8 (unsigned char* d, const std::uint16_t* acc, const AreaSpans& columns, int rows,
+                                  const float* counts, const float* reciprocals)
+        {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128 one = _mm_set1_ps (1.0f), zeroF = _mm_setzero_ps();
+            const int W = (int) columns.start.size();
+            for (int j = 0; j < W; ++j, d += 4)
+            {
+                const int cols = columns.count[(std::size_t) j];
+                if (cols == 0 || rows == 0)
+                {
+                    std::memset (d, 0, 4);
+                    continue;
+                }
+                const std::uint16_t* a = acc + (std::size_t) columns.start[(std::size_t) j] * 4;
+                __m128i sum = zero;
+                for (int t = 0; t < cols; ++t, a += 4)
+                    sum = _mm_add_epi32 (sum, _mm_unpacklo_epi16 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (a)), zero));
+                const __m128 total = _mm_cvtepi32_ps (sum);
+                const __m128 count = _mm_set1_ps (counts[j]);
+                __m128 q = _mm_cvtepi32_ps (_mm_cvttps_epi32 (_mm_mul_ps (total, _mm_set1_ps (reciprocals[j]))));
+                const __m128 r = _mm_sub_ps (total, _mm_mul_ps (q, count));
+                q = _mm_add_ps (q, _mm_and_ps (_mm_cmpge_ps (r, count), one));
+                q = _mm_sub_ps (q, _mm_and_ps (_mm_cmplt_ps (r, zeroF), one));
+                const __m128i words = _mm_packs_epi32 (_mm_cvttps_epi32 (q), zero);
+                const int packed = _mm_cvtsi128_si32 (_mm_packus_epi16 (words, zero));
+                std::memcpy (d, &packed, 4);
+            }
+        }
+
+        /** Divisors of column sums of 8-bit samples by a multiply: t / c == (2t * m) >> 16 for
+            every t up to 255 c, checked for each count when it is first asked for. */
+        class SumDivisors
+        {
+        public:
+            /** Answers the multiplier for count c (0 for c == 0), or -1 if none is exact. */
+            int multiplierFor (int c)
+            {
+                if (c == 0)
+                    return 0;
+                if (c > 128)
+                    return -1;
+                if ((std::size_t) c >= multipliers.size())
+                    multipliers.resize ((std::size_t) c + 1, -2);
+                int& m = multipliers[(std::size_t) c];
+                if (m == -2)
+                {
+                    m = (32768 + c - 1) / c;
+                    for (unsigned t = 0; t <= 255u * (unsigned) c && m > 0; ++t)
+                        if (((2u * t * (unsigned) m) >> 16) != t / (unsigned) c)
+                            m = -1;
+                }
+                return m;
+            }
+
+        private:
+            std::vector<int> multipliers;
+        };
+
+        /** One output row of four-channel 8-bit pixels, two at a time: up to `spanMax` column
+            sums of each, masked to its own count, times its multiplier. `acc` holds `spanMax`
+            pixels of zeros past its end. */
+        void averageColumnsRGBA8ByMultiply (unsigned char* d, const std::uint16_t* acc, const AreaSpans& columns, int spanMax,
+                                            const std::uint64_t* masks, const std::uint64_t* multipliers)
+        {
+            const int W = (int) columns.start.size();
+            const int* start = columns.start.data();
+            int j = 0;
+            for (; j + 2 <= W; j += 2, d += 8)
+            {
+                const std::uint16_t* a0 = acc + (std::size_t) start[j] * 4;
+                const std::uint16_t* a1 = acc + (std::size_t) start[j + 1] * 4;
+                __m128i sum = _mm_setzero_si128();
+                for (int t = 0; t < spanMax; ++t)
+                {
+                    const __m128i pair = _mm_unpacklo_epi64 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (a0 + 4 * t)),
+                                                             _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (a1 + 4 * t)));
+                    const __m128i mask = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (masks + (std::size_t) t * (std::size_t) W + (std::size_t) j));
+                    sum = _mm_add_epi16 (sum, _mm_and_si128 (pair, mask));
+                }
+                const __m128i m = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (multipliers + j));
+                const __m128i q = _mm_mulhi_epu16 (_mm_slli_epi16 (sum, 1), m);
+                _mm_storel_epi64 (reinterpret_cast<__m128i*> (d), _mm_packus_epi16 (q, q));
+            }
+            for (; j < W; ++j, d += 4)
+            {
+                const std::uint16_t* a = acc + (std::size_t) start[j] * 4;
+                const unsigned m = (unsigned) (multipliers[j] & 0xffff);
+                for (int c = 0; c < 4; ++c)
+                {
+                    unsigned sum = 0;
+                    for (int t = 0; t < columns.count[(std::size_t) j]; ++t)
+                        sum += a[4 * t + c];
+                    d[c] = (unsigned char) ((2u * sum * m) >> 16);
+                }
+            }
+        }
+       #endif
+
+        /** The area kernel of integer samples, rows first: the source rows of each output row
+            are summed column by column, then the column sums of each output pixel. The sums are
+            exact, so this equals summing each block pixel by pixel. Answers false, having
+            written nothing, when the column sums could overflow 32 bits. */
+        template <typename T>
+        bool resizeAreaSeparable (T* dest, const T* src, int w, int h, int W, int H, int n, float sx, float sy)
+        {
+            const AreaSpans columns (W, sx, w), rowSpans (H, sy, h);
+            const int maxRows = *std::max_element (rowSpans.count.begin(), rowSpans.count.end());
+            const int maxCols = *std::max_element (columns.count.begin(), columns.count.end());
+            constexpr std::uint64_t maxSample = std::is_same_v<T, std::uint8_t> ? 255u : 65535u;
+            if ((std::uint64_t) maxRows * maxSample > 0xffffffffu)
+                return false;
+
+            const std::size_t pitch = (std::size_t) w * (std::size_t) n;
+            const std::size_t outPitch = (std::size_t) W * (std::size_t) n;
+
+           #if defined (__SSE2__)
+            if constexpr (std::is_same_v<T, std::uint8_t>)
+            {
+                if (n == 4 && (std::uint64_t) maxRows * maxSample <= 0xffffu
+                    && (std::uint64_t) maxRows * (std::uint64_t) maxCols * (maxSample + 1) < (1u << 24))
+                {
+                    // Column sums, then spans of zeros for the multiply kernel to read past the edge.
+                    std::vector<std::uint16_t> acc (pitch + (std::size_t) maxCols * 4);
+                    std::vector<float> counts ((std::size_t) W), reciprocals ((std::size_t) W);
+                    std::vector<std::uint64_t> multipliers ((std::size_t) W), masks;
+                    SumDivisors divisors;
+                    if (maxCols <= 3)
+                    {
+                        masks.resize ((std::size_t) maxCols * (std::size_t) W);
+                        for (int t = 0; t < maxCols; ++t)
+                            for (std::size_t j = 0; j < (std::size_t) W; ++j)
+                                masks[(std::size_t) t * (std::size_t) W + j] = t < columns.count[j] ? ~std::uint64_t (0) : 0;
+                    }
+                    int countsFor = -1;
+                    bool byMultiply = false;
+                    for (int i = 0; i < H; ++i)
+                    {
+                        const int rows = rowSpans.count[(std::size_t) i];
+                        if (rows > 0)
+                            sumRows (acc.data(), src + (std::size_t) rowSpans.start[(std::size_t) i] * pitch, pitch, rows, pitch);
+                        if (rows != countsFor)
+                        {
+                            byMultiply = ! masks.empty();
+                            for (std::size_t j = 0; j < (std::size_t) W; ++j)
+                            {
+                                const int count = rows * columns.count[j];
+                                counts[j] = (float) count;
+                                reciprocals[j] = count > 0 ? 1.0f / counts[j] : 0.0f;
+                                const int m = byMultiply ? divisors.multiplierFor (count) : -1;
+                                byMultiply = m >= 0;
+                                multipliers[j] = (std::uint64_t) (m & 0xffff) * 0x0001000100010001ull;
+                            }
+                            countsFor = rows;
+                        }
+                        unsigned char* d = dest + (std::size_t) i * outPitch;
+                        if (byMultiply)
+                            averageColumnsRGBA8ByMultiply (d, acc.data(), columns, maxCols, masks.data(), multipliers.data());
+                        else
+                            averageColumnsRGBA8 (d, acc.data(), columns, rows, counts.data(), reciprocals.data());
+                    }
+                    return true;
+                }
+            }
+           #endif
+
+            std::vector<std::uint32_t> acc (pitch);
+            for (int i = 0; i < H; ++i)
+            {
+                const int rows = rowSpans.count[(std::size_t) i];
+                if (rows > 0)
+                    sumRows (acc.data(), src + (std::size_t) rowSpans.start[(std::size_t) i] * pitch, pitch, rows, pitch);
+                T* d = dest + (std::size_t) i * outPitch;
+                for (int j = 0; j < W; ++j, d += n)
+                {
+                    const std::int64_t count = (std::int64_t) rows * columns.count[(std::size_t) j];
+                    const std::uint32_t* a = acc.data() + (std::size_t) columns.start[(std::size_t) j] * (std::size_t) n;
+                    for (int c = 0; c < n; ++c)
+                    {
+                        std::int64_t sum = 0;
+                        for (int t = 0; t < columns.count[(std::size_t) j]; ++t)
+                            sum += a[(std::size_t) t * (std::size_t) n + (std::size_t) c];
+                        d[c] = count == 0 ? T (0) : (T) (sum / count);
+                    }
+                }
+            }
+            return true;
+        }
+
         template <typename T>
         void resizeKernel (T* dest, const T* src, int w, int h, int W, int H, int n)
         {
@@ -312,6 +542,13 @@ namespace kvn
 
             if (sx > 1.0f && sy > 1.0f)
             {
+                if constexpr (! std::is_same_v<T, float>)
+                {
+                    if (resizeAreaSeparable (dest, src, w, h, W, H, n, sx, sy))
+                        return;
+                }
+
+                // Float samples: pixel by pixel, in the order the sums have always been taken.
                 using Sum = std::conditional_t<std::is_same_v<T, float>, float, std::int64_t>;
                 float fy = 0.0f;
                 int y0 = 0;

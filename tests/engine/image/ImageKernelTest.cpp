@@ -194,8 +194,8 @@ for line in open(sys.argv[1]):
             GTEST_SKIP() << "python3-numpy is not installed";
 
         std::vector<KernelCase> cases;
-        const int formats[] = { IMAGE_FORMAT_R16, IMAGE_FORMAT_RGB16, IMAGE_FORMAT_RGBA8, IMAGE_FORMAT_RG32F, IMAGE_FORMAT_RGBA32F };
-        const int sizes[][2] = { { 1, 8 }, { 5, 3 }, { 33, 17 } };
+        const int formats[] = { IMAGE_FORMAT_R16, IMAGE_FORMAT_RGB16, IMAGE_FORMAT_RGBA8, IMAGE_FORMAT_RGBA16, IMAGE_FORMAT_RG32F, IMAGE_FORMAT_RGBA32F };
+        const int sizes[][2] = { { 1, 8 }, { 5, 3 }, { 33, 17 }, { 14, 6 } };
         for (int format : formats)
         {
             for (const auto& s : sizes)
@@ -208,8 +208,8 @@ for line in open(sys.argv[1]):
             cases.push_back ({ "mip", IMAGE_3D, format, 5, 3, 7, 1, 1.0f, 0, 0 });
             cases.push_back ({ "mip", IMAGE_3D, format, 4, 1, 6, 1, 2.2f, 0, 0 });
         }
-        const int resizeFormats[] = { IMAGE_FORMAT_R8, IMAGE_FORMAT_RGB8, IMAGE_FORMAT_RG16, IMAGE_FORMAT_RGBA16, IMAGE_FORMAT_R32F, IMAGE_FORMAT_RGB32F };
-        const int targets[][2] = { { 7, 5 }, { 2, 8 }, { 1, 1 }, { 40, 9 }, { 16, 20 } };
+        const int resizeFormats[] = { IMAGE_FORMAT_R8, IMAGE_FORMAT_RGB8, IMAGE_FORMAT_RGBA8, IMAGE_FORMAT_RG16, IMAGE_FORMAT_RGBA16, IMAGE_FORMAT_R32F, IMAGE_FORMAT_RGB32F };
+        const int targets[][2] = { { 7, 5 }, { 2, 8 }, { 1, 1 }, { 40, 9 }, { 16, 20 }, { 16, 8 }, { 15, 7 } };
         for (int format : resizeFormats)
         {
             for (const auto& s : sizes)
