@@ -162,6 +162,30 @@ namespace kvn
                 return 1.0f;
         }
 
+       #if defined (KVN_IMAGE_SSSE3)
+        bool haveSsse3() noexcept
+        {
+            static const bool have = __builtin_cpu_supports ("ssse3") != 0;
+            return have;
+        }
+
+        /** RGB8 to RGBA8, four pixels a step; answers how many pixels it converted. */
+        __attribute__ ((target ("ssse3")))
+        std::size_t expandRGB8ToRGBA8Ssse3 (const unsigned char* src, unsigned char* dst, std::size_t n) noexcept
+        {
+            const __m128i spread = _mm_setr_epi8 (0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+            const __m128i alpha = _mm_set1_epi32 ((int) 0xff000000u);
+            std::size_t i = 0;
+            // Each step reads 16 bytes, 4 past the four pixels it converts.
+            for (; i + 6 <= n; i += 4)
+            {
+                const __m128i rgb = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (src + i * 3));
+                _mm_storeu_si128 (reinterpret_cast<__m128i*> (dst + i * 4), _mm_or_si128 (_mm_shuffle_epi8 (rgb, spread), alpha));
+            }
+            return i;
+        }
+       #endif
+
         template <int SF, int DF>
         void convertRun (const unsigned char* source, unsigned char* dest, std::size_t n)
         {
@@ -176,6 +200,18 @@ namespace kvn
                 floatsToHalves (src, dst, n * (std::size_t) SC);
                 return;
             }
+           #if defined (KVN_IMAGE_SSSE3)
+            if constexpr (SF == IMAGE_FORMAT_RGB8 && DF == IMAGE_FORMAT_RGBA8)
+            {
+                if (haveSsse3())
+                {
+                    const std::size_t done = expandRGB8ToRGBA8Ssse3 (source, dest, n);
+                    src += done * 3;
+                    dst += done * 4;
+                    n -= done;
+                }
+            }
+           #endif
 
             for (std::size_t i = 0; i < n; ++i, src += SC, dst += DC)
             {
@@ -325,7 +361,7 @@ namespace kvn
 
     namespace
     {
-       #if KVN_IMAGE_SSSE3
+       #if defined (KVN_IMAGE_SSSE3)
         /** Packs RGB8 pixels eight at a time; answers how many it packed. The rounding
             multiplies give the values of the 5- and 6-bit tables for every byte. */
         __attribute__ ((target ("ssse3")))
@@ -353,12 +389,6 @@ namespace kvn
                 _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + i), packed);
             }
             return i;
-        }
-
-        bool haveSsse3() noexcept
-        {
-            static const bool have = __builtin_cpu_supports ("ssse3") != 0;
-            return have;
         }
        #endif
     }
@@ -412,7 +442,7 @@ namespace kvn
             if (packed == IMAGE_FORMAT_R5G6B5)
             {
                 std::size_t i = 0;
-               #if KVN_IMAGE_SSSE3
+               #if defined (KVN_IMAGE_SSSE3)
                 if (haveSsse3())
                 {
                     i = packR5G6B5Ssse3 (p, out, n);
