@@ -13,8 +13,8 @@
 #endif
 
 #if defined (__GNUC__) && (defined (__x86_64__) || defined (__i386__))
- #define KVN_IMAGE_SSSE3 1
- #include <tmmintrin.h>
+ #define KVN_IMAGE_X86_KERNELS 1
+ #include <immintrin.h>
 #endif
 
 namespace kvn
@@ -103,10 +103,43 @@ namespace kvn
         }
        #endif
 
+       #if defined (KVN_IMAGE_X86_KERNELS)
+        /** Eight floats a step through the processor's conversion, rounding toward zero, which
+            narrows as floatToHalf() does (beyond the range to the largest half, subnormals
+            truncated) except for NaNs, which all become the one quiet NaN of their sign.
+            Answers how many floats it converted. */
+        __attribute__ ((target ("avx2,f16c")))
+        std::size_t floatsToHalvesF16c (const float* src, std::uint16_t* dst, std::size_t n) noexcept
+        {
+            const __m128i quietNaN = _mm_set1_epi16 (0x7e00), signBit = _mm_set1_epi16 ((short) 0x8000);
+            std::size_t i = 0;
+            for (; i + 8 <= n; i += 8)
+            {
+                const __m256 v = _mm256_loadu_ps (src + i);
+                const __m128i halves = _mm256_cvtps_ph (v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+                const __m256i nan = _mm256_castps_si256 (_mm256_cmp_ps (v, v, _CMP_UNORD_Q));
+                const __m128i nan16 = _mm_packs_epi32 (_mm256_castsi256_si128 (nan), _mm256_extracti128_si256 (nan, 1));
+                const __m128i fixed = _mm_or_si128 (_mm_and_si128 (halves, signBit), quietNaN);
+                _mm_storeu_si128 (reinterpret_cast<__m128i*> (dst + i), _mm_blendv_epi8 (halves, fixed, nan16));
+            }
+            return i;
+        }
+
+        bool haveF16c() noexcept
+        {
+            static const bool have = __builtin_cpu_supports ("avx2") != 0 && __builtin_cpu_supports ("f16c") != 0;
+            return have;
+        }
+       #endif
+
         /** Narrows n floats to halves, each as floatToHalf() gives it. */
         void floatsToHalves (const float* src, std::uint16_t* dst, std::size_t n) noexcept
         {
             std::size_t i = 0;
+           #if defined (KVN_IMAGE_X86_KERNELS)
+            if (haveF16c())
+                i = floatsToHalvesF16c (src, dst, n);
+           #endif
            #if defined (__SSE2__)
             for (; i + 8 <= n; i += 8)
             {
@@ -162,7 +195,7 @@ namespace kvn
                 return 1.0f;
         }
 
-       #if defined (KVN_IMAGE_SSSE3)
+       #if defined (KVN_IMAGE_X86_KERNELS)
         bool haveSsse3() noexcept
         {
             static const bool have = __builtin_cpu_supports ("ssse3") != 0;
@@ -200,7 +233,7 @@ namespace kvn
                 floatsToHalves (src, dst, n * (std::size_t) SC);
                 return;
             }
-           #if defined (KVN_IMAGE_SSSE3)
+           #if defined (KVN_IMAGE_X86_KERNELS)
             if constexpr (SF == IMAGE_FORMAT_RGB8 && DF == IMAGE_FORMAT_RGBA8)
             {
                 if (haveSsse3())
@@ -361,7 +394,7 @@ namespace kvn
 
     namespace
     {
-       #if defined (KVN_IMAGE_SSSE3)
+       #if defined (KVN_IMAGE_X86_KERNELS)
         /** Packs RGB8 pixels eight at a time; answers how many it packed. The rounding
             multiplies give the values of the 5- and 6-bit tables for every byte. */
         __attribute__ ((target ("ssse3")))
@@ -389,6 +422,45 @@ namespace kvn
                 _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + i), packed);
             }
             return i;
+        }
+
+        /** As packR5G6B5Ssse3(), sixteen pixels a step: each 128-bit half works on eight. */
+        __attribute__ ((target ("avx2")))
+        std::size_t packR5G6B5Avx2 (const unsigned char* p, std::uint16_t* out, std::size_t n) noexcept
+        {
+            __m256i first[3], second[3];
+            for (int c = 0; c < 3; ++c)
+            {
+                first[c] = _mm256_broadcastsi128_si256 (_mm_setr_epi8 ((char) c, -1, (char) (3 + c), -1, (char) (6 + c), -1, (char) (9 + c), -1,
+                                                                       (char) (12 + c), -1, -1, -1, -1, -1, -1, -1));
+                second[c] = _mm256_broadcastsi128_si256 (_mm_setr_epi8 (-1, -1, -1, -1, -1, -1, -1, -1,
+                                                                        -1, -1, (char) (7 + c), -1, (char) (10 + c), -1, (char) (13 + c), -1));
+            }
+            const __m256i scale5 = _mm256_set1_epi16 (3984), scale6 = _mm256_set1_epi16 (8096);
+
+            std::size_t i = 0;
+            for (; i + 16 <= n; i += 16, p += 48)
+            {
+                // Pixels 0-7 in the low half, 8-15 in the high half.
+                const __m256i lo = _mm256_inserti128_si256 (_mm256_castsi128_si256 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (p))),
+                                                            _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + 24)), 1);
+                const __m256i hi = _mm256_inserti128_si256 (_mm256_castsi128_si256 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + 8))),
+                                                            _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + 32)), 1);
+                const __m256i r = _mm256_or_si256 (_mm256_shuffle_epi8 (lo, first[0]), _mm256_shuffle_epi8 (hi, second[0]));
+                const __m256i g = _mm256_or_si256 (_mm256_shuffle_epi8 (lo, first[1]), _mm256_shuffle_epi8 (hi, second[1]));
+                const __m256i b = _mm256_or_si256 (_mm256_shuffle_epi8 (lo, first[2]), _mm256_shuffle_epi8 (hi, second[2]));
+                const __m256i packed = _mm256_or_si256 (_mm256_or_si256 (_mm256_slli_epi16 (_mm256_mulhrs_epi16 (r, scale5), 11),
+                                                                         _mm256_slli_epi16 (_mm256_mulhrs_epi16 (g, scale6), 5)),
+                                                        _mm256_mulhrs_epi16 (b, scale5));
+                _mm256_storeu_si256 (reinterpret_cast<__m256i*> (out + i), packed);
+            }
+            return i;
+        }
+
+        bool haveAvx2() noexcept
+        {
+            static const bool have = __builtin_cpu_supports ("avx2") != 0;
+            return have;
         }
        #endif
     }
@@ -442,12 +514,12 @@ namespace kvn
             if (packed == IMAGE_FORMAT_R5G6B5)
             {
                 std::size_t i = 0;
-               #if defined (KVN_IMAGE_SSSE3)
+               #if defined (KVN_IMAGE_X86_KERNELS)
+                if (haveAvx2())
+                    i = packR5G6B5Avx2 (p, out, n);
                 if (haveSsse3())
-                {
-                    i = packR5G6B5Ssse3 (p, out, n);
-                    p += i * 3;
-                }
+                    i += packR5G6B5Ssse3 (p + i * 3, out + i, n - i);
+                p += i * 3;
                #endif
                 for (; i < n; ++i, p += 3)
                     out[i] = (std::uint16_t) (to5[p[0]] << 11 | to6[p[1]] << 5 | to5[p[2]]);
