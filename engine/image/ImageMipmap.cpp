@@ -401,42 +401,41 @@ namespace kvn
             std::vector<int> multipliers;
         };
 
-        /** One output row of four-channel 8-bit pixels, two at a time: up to `spanMax` column
-            sums of each, masked to its own count, times its multiplier. `acc` holds `spanMax`
-            pixels of zeros past its end. */
-        void averageColumnsRGBA8ByMultiply (unsigned char* d, const std::uint16_t* acc, const AreaSpans& columns, int spanMax,
-                                            const std::uint64_t* masks, const std::uint64_t* multipliers)
+        /** One output row of four-channel 8-bit pixels: each column-sum total times the
+            multiplier of its count. Neighbours that both average two columns, the common case
+            when shrinking by two to three, go two at a time. */
+        void averageColumnsRGBA8ByMultiply (unsigned char* d, const std::uint16_t* acc, const AreaSpans& columns,
+                                            const std::uint64_t* multipliers, int pairMultiplier)
         {
             const int W = (int) columns.start.size();
             const int* start = columns.start.data();
+            const int* count = columns.count.data();
+            const __m128i pairM = _mm_set1_epi16 ((short) pairMultiplier);
             int j = 0;
-            for (; j + 2 <= W; j += 2, d += 8)
+            while (j < W)
             {
-                const std::uint16_t* a0 = acc + (std::size_t) start[j] * 4;
-                const std::uint16_t* a1 = acc + (std::size_t) start[j + 1] * 4;
-                __m128i sum = _mm_setzero_si128();
-                for (int t = 0; t < spanMax; ++t)
+                if (count[j] == 2 && j + 1 < W && count[j + 1] == 2)
                 {
-                    const __m128i pair = _mm_unpacklo_epi64 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (a0 + 4 * t)),
-                                                             _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (a1 + 4 * t)));
-                    const __m128i mask = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (masks + (std::size_t) t * (std::size_t) W + (std::size_t) j));
-                    sum = _mm_add_epi16 (sum, _mm_and_si128 (pair, mask));
+                    // Source pixels s to s + 3, consecutive: the halves of two loads pair up.
+                    const std::uint16_t* a = acc + (std::size_t) start[j] * 4;
+                    const __m128i left = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (a));
+                    const __m128i right = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (a + 8));
+                    const __m128i sum = _mm_add_epi16 (_mm_unpacklo_epi64 (left, right), _mm_unpackhi_epi64 (left, right));
+                    const __m128i q = _mm_mulhi_epu16 (_mm_slli_epi16 (sum, 1), pairM);
+                    _mm_storel_epi64 (reinterpret_cast<__m128i*> (d), _mm_packus_epi16 (q, q));
+                    d += 8;
+                    j += 2;
+                    continue;
                 }
-                const __m128i m = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (multipliers + j));
-                const __m128i q = _mm_mulhi_epu16 (_mm_slli_epi16 (sum, 1), m);
-                _mm_storel_epi64 (reinterpret_cast<__m128i*> (d), _mm_packus_epi16 (q, q));
-            }
-            for (; j < W; ++j, d += 4)
-            {
                 const std::uint16_t* a = acc + (std::size_t) start[j] * 4;
-                const unsigned m = (unsigned) (multipliers[j] & 0xffff);
-                for (int c = 0; c < 4; ++c)
-                {
-                    unsigned sum = 0;
-                    for (int t = 0; t < columns.count[(std::size_t) j]; ++t)
-                        sum += a[4 * t + c];
-                    d[c] = (unsigned char) ((2u * sum * m) >> 16);
-                }
+                __m128i sum = _mm_setzero_si128();
+                for (int t = 0; t < count[j]; ++t)
+                    sum = _mm_add_epi16 (sum, _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (a + 4 * t)));
+                const __m128i q = _mm_mulhi_epu16 (_mm_slli_epi16 (sum, 1), _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (multipliers + j)));
+                const int packed = _mm_cvtsi128_si32 (_mm_packus_epi16 (q, q));
+                std::memcpy (d, &packed, 4);
+                d += 4;
+                ++j;
             }
         }
        #endif
@@ -464,19 +463,11 @@ namespace kvn
                 if (n == 4 && (std::uint64_t) maxRows * maxSample <= 0xffffu
                     && (std::uint64_t) maxRows * (std::uint64_t) maxCols * (maxSample + 1) < (1u << 24))
                 {
-                    // Column sums, then spans of zeros for the multiply kernel to read past the edge.
-                    std::vector<std::uint16_t> acc (pitch + (std::size_t) maxCols * 4);
+                    std::vector<std::uint16_t> acc (pitch);
                     std::vector<float> counts ((std::size_t) W), reciprocals ((std::size_t) W);
-                    std::vector<std::uint64_t> multipliers ((std::size_t) W), masks;
+                    std::vector<std::uint64_t> multipliers ((std::size_t) W);
                     SumDivisors divisors;
-                    if (maxCols <= 3)
-                    {
-                        masks.resize ((std::size_t) maxCols * (std::size_t) W);
-                        for (int t = 0; t < maxCols; ++t)
-                            for (std::size_t j = 0; j < (std::size_t) W; ++j)
-                                masks[(std::size_t) t * (std::size_t) W + j] = t < columns.count[j] ? ~std::uint64_t (0) : 0;
-                    }
-                    int countsFor = -1;
+                    int countsFor = -1, pairMultiplier = 0;
                     bool byMultiply = false;
                     for (int i = 0; i < H; ++i)
                     {
@@ -485,7 +476,8 @@ namespace kvn
                             sumRows (acc.data(), src + (std::size_t) rowSpans.start[(std::size_t) i] * pitch, pitch, rows, pitch);
                         if (rows != countsFor)
                         {
-                            byMultiply = ! masks.empty();
+                            pairMultiplier = divisors.multiplierFor (rows * 2);
+                            byMultiply = pairMultiplier >= 0;
                             for (std::size_t j = 0; j < (std::size_t) W; ++j)
                             {
                                 const int count = rows * columns.count[j];
@@ -499,7 +491,7 @@ namespace kvn
                         }
                         unsigned char* d = dest + (std::size_t) i * outPitch;
                         if (byMultiply)
-                            averageColumnsRGBA8ByMultiply (d, acc.data(), columns, maxCols, masks.data(), multipliers.data());
+                            averageColumnsRGBA8ByMultiply (d, acc.data(), columns, multipliers.data(), pairMultiplier);
                         else
                             averageColumnsRGBA8 (d, acc.data(), columns, rows, counts.data(), reciprocals.data());
                     }
