@@ -104,6 +104,23 @@ namespace kvn
        #endif
 
        #if defined (KVN_IMAGE_X86_KERNELS)
+        /** What the processor offers beyond SSE2, for the loops built for it. */
+        struct ProcessorFeatures
+        {
+            bool ssse3, avx2, f16c;
+        };
+
+        const ProcessorFeatures& processorFeatures() noexcept
+        {
+            static const ProcessorFeatures features = []
+            {
+                __builtin_cpu_init();
+                const bool avx2 = __builtin_cpu_supports ("avx2") != 0;
+                return ProcessorFeatures { __builtin_cpu_supports ("ssse3") != 0, avx2, avx2 && __builtin_cpu_supports ("f16c") != 0 };
+            }();
+            return features;
+        }
+
         /** Eight floats a step through the processor's conversion, rounding toward zero, which
             narrows as floatToHalf() does (beyond the range to the largest half, subnormals
             truncated) except for NaNs, which all become the one quiet NaN of their sign.
@@ -124,12 +141,6 @@ namespace kvn
             }
             return i;
         }
-
-        bool haveF16c() noexcept
-        {
-            static const bool have = __builtin_cpu_supports ("avx2") != 0 && __builtin_cpu_supports ("f16c") != 0;
-            return have;
-        }
        #endif
 
         /** Narrows n floats to halves, each as floatToHalf() gives it. */
@@ -137,7 +148,7 @@ namespace kvn
         {
             std::size_t i = 0;
            #if defined (KVN_IMAGE_X86_KERNELS)
-            if (haveF16c())
+            if (processorFeatures().f16c)
                 i = floatsToHalvesF16c (src, dst, n);
            #endif
            #if defined (__SSE2__)
@@ -196,12 +207,6 @@ namespace kvn
         }
 
        #if defined (KVN_IMAGE_X86_KERNELS)
-        bool haveSsse3() noexcept
-        {
-            static const bool have = __builtin_cpu_supports ("ssse3") != 0;
-            return have;
-        }
-
         /** RGB8 to RGBA8, four pixels a step; answers how many pixels it converted. */
         __attribute__ ((target ("ssse3")))
         std::size_t expandRGB8ToRGBA8Ssse3 (const unsigned char* src, unsigned char* dst, std::size_t n) noexcept
@@ -236,7 +241,7 @@ namespace kvn
            #if defined (KVN_IMAGE_X86_KERNELS)
             if constexpr (SF == IMAGE_FORMAT_RGB8 && DF == IMAGE_FORMAT_RGBA8)
             {
-                if (haveSsse3())
+                if (processorFeatures().ssse3)
                 {
                     const std::size_t done = expandRGB8ToRGBA8Ssse3 (source, dest, n);
                     src += done * 3;
@@ -456,12 +461,6 @@ namespace kvn
             }
             return i;
         }
-
-        bool haveAvx2() noexcept
-        {
-            static const bool have = __builtin_cpu_supports ("avx2") != 0;
-            return have;
-        }
        #endif
     }
 
@@ -515,9 +514,9 @@ namespace kvn
             {
                 std::size_t i = 0;
                #if defined (KVN_IMAGE_X86_KERNELS)
-                if (haveAvx2())
+                if (processorFeatures().avx2)
                     i = packR5G6B5Avx2 (p, out, n);
-                if (haveSsse3())
+                if (processorFeatures().ssse3)
                     i += packR5G6B5Ssse3 (p + i * 3, out + i, n - i);
                 p += i * 3;
                #endif

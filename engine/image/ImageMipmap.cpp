@@ -540,7 +540,8 @@ namespace kvn
                         return;
                 }
 
-                // Float samples: pixel by pixel, in the order the sums have always been taken.
+                // Float samples, and integer blocks too tall for 32-bit column sums: pixel by
+                // pixel, in the order the sums have always been taken.
                 using Sum = std::conditional_t<std::is_same_v<T, float>, float, std::int64_t>;
                 float fy = 0.0f;
                 int y0 = 0;
