@@ -79,10 +79,11 @@ namespace kvn
         }
 
         /** The 2x2 box of four-channel 8-bit pixels into the 16-bit chain, and its 8-bit samples
-            alongside. With S the sum of four bytes, (257 S) >> 2 == 64 S + (S >> 2), which
-            fits 16 bits. The chain may start where src starts: chain row y ends before source
-            row 2y, and within row 0 every step reads its bytes before writing over them. */
-        void mipmapBoxRGBA8 (std::uint16_t* chain, unsigned char* bytes, const unsigned char* src, int w, int h)
+            alongside; src is copied to `copy` on the way. With S the sum of four bytes,
+            (257 S) >> 2 == 64 S + (S >> 2), which fits 16 bits. The chain may start where src
+            starts: chain row y ends before source row 2y and before the odd last column, and
+            within row 0 every step reads its bytes before writing over them. */
+        void mipmapBoxRGBA8 (std::uint16_t* chain, unsigned char* bytes, unsigned char* copy, const unsigned char* src, int w, int h)
         {
             const int ow = w / 2, oh = h / 2;
             const std::size_t pitch = (std::size_t) w * 4;
@@ -90,15 +91,19 @@ namespace kvn
             {
                 const unsigned char* r0 = src + (std::size_t) (2 * y) * pitch;
                 const unsigned char* r1 = r0 + pitch;
+                unsigned char* c0 = copy + (std::size_t) (2 * y) * pitch;
+                unsigned char* c1 = c0 + pitch;
                 std::uint16_t* d = chain + (std::size_t) y * (std::size_t) ow * 4;
                 unsigned char* b = bytes + (std::size_t) y * (std::size_t) ow * 4;
                 int x = 0;
                #if defined (__SSE2__)
                 const __m128i zero = _mm_setzero_si128();
-                for (; x + 2 <= ow; x += 2, r0 += 16, r1 += 16, d += 8, b += 8)
+                for (; x + 2 <= ow; x += 2, r0 += 16, r1 += 16, c0 += 16, c1 += 16, d += 8, b += 8)
                 {
                     const __m128i a = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (r0));
                     const __m128i c = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (r1));
+                    _mm_storeu_si128 (reinterpret_cast<__m128i*> (c0), a);
+                    _mm_storeu_si128 (reinterpret_cast<__m128i*> (c1), c);
                     const __m128i left = _mm_add_epi16 (_mm_unpacklo_epi8 (a, zero), _mm_unpacklo_epi8 (c, zero));
                     const __m128i right = _mm_add_epi16 (_mm_unpackhi_epi8 (a, zero), _mm_unpackhi_epi8 (c, zero));
                     const __m128i sum = _mm_add_epi16 (_mm_unpacklo_epi64 (left, right), _mm_unpackhi_epi64 (left, right));
@@ -108,9 +113,11 @@ namespace kvn
                     _mm_storel_epi64 (reinterpret_cast<__m128i*> (b), _mm_packus_epi16 (narrow, narrow));
                 }
                #endif
-                for (; x < ow; ++x, r0 += 8, r1 += 8, d += 4, b += 4)
+                for (; x < ow; ++x, r0 += 8, r1 += 8, c0 += 8, c1 += 8, d += 4, b += 4)
                 {
-                    // All four sums before the first write, which may land on these bytes.
+                    // The copy and all four sums before the first write, which may land on these bytes.
+                    std::memcpy (c0, r0, 8);
+                    std::memcpy (c1, r1, 8);
                     unsigned sums[4];
                     for (int c = 0; c < 4; ++c)
                         sums[c] = (unsigned) r0[c] + r0[c + 4] + r1[c] + r1[c + 4];
@@ -120,7 +127,14 @@ namespace kvn
                         b[c] = narrowChainValue (d[c]);
                     }
                 }
+                if (w % 2 != 0)
+                {
+                    std::memcpy (c0, r0, 4);
+                    std::memcpy (c1, r1, 4);
+                }
             }
+            if (h % 2 != 0)
+                std::memcpy (copy + (std::size_t) (h - 1) * pitch, src + (std::size_t) (h - 1) * pitch, pitch);
         }
 
         /** The 2x2 box of four-channel 16-bit pixels, and the 8-bit samples of the result
@@ -761,7 +775,9 @@ namespace kvn
             unsigned char* const source = old + (std::size_t) layer * oldLayer;
             unsigned char* base = data + (std::size_t) layer * newLayer;
             std::uint16_t* const chain = inPlace ? reinterpret_cast<std::uint16_t*> (source) : scratch.get();
-            std::memcpy (base, source, level0);
+            // The box kernel copies level 0 as it reads it.
+            if (! (fastBox && width > 1 && height > 1))
+                std::memcpy (base, source, level0);
             for (int j = 0; j + 1 < num_mipmaps; ++j)
             {
                 const std::size_t at = getOffset (j + 1) - level0;
@@ -772,7 +788,7 @@ namespace kvn
                 {
                     // The 8-bit samples of the level are written alongside.
                     if (j == 0)
-                        mipmapBoxRGBA8 (dst, bytes, source, w, h);
+                        mipmapBoxRGBA8 (dst, bytes, base, source, w, h);
                     else
                         mipmapBoxRGBA16 (dst, bytes, chain + (getOffset (j) - level0), w, h);
                     continue;
