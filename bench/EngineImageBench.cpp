@@ -11,6 +11,10 @@
 #include <memory>
 #include <random>
 
+#if defined (__GLIBC__)
+ #include <malloc.h>
+#endif
+
 namespace
 {
     constexpr int side = 2048;
@@ -119,4 +123,20 @@ BENCHMARK (Memcpy_RGBA32F_level0)->Unit (benchmark::kMillisecond);
 BENCHMARK (Resize_RGBA8_to_1000)->Unit (benchmark::kMillisecond);
 BENCHMARK (Memcpy_RGBA8_source)->Unit (benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main (int argc, char** argv)
+{
+   #if defined (__GLIBC__)
+    // A fixed allocator policy for every case: glibc otherwise moves its mmap threshold with
+    // each large free, so that whether a case's buffers come back fresh (and fault page by page)
+    // would depend on the cases run before it. Buffers from 32 MB up are always mapped afresh,
+    // on both sides of each comparison.
+    mallopt (M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt (M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+   #endif
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

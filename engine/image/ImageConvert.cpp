@@ -8,6 +8,15 @@
 #include <cstring>
 #include <utility>
 
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
+#if defined (__GNUC__) && (defined (__x86_64__) || defined (__i386__))
+ #define KVN_IMAGE_X86_KERNELS 1
+ #include <immintrin.h>
+#endif
+
 namespace kvn
 {
     //==============================================================================
@@ -51,24 +60,112 @@ namespace kvn
 
     std::uint16_t Image::floatToHalf (float value) noexcept
     {
+        // Branch-free, so that the bulk loops below give the same halves as this one.
         std::uint32_t bits;
         std::memcpy (&bits, &value, 4);
-        const std::uint16_t sign = (std::uint16_t) ((bits >> 16) & 0x8000);
-        const std::uint32_t e = (bits >> 23) & 0xff;
-        const std::uint32_t m = bits & 0x7fffff;
+        const std::uint32_t sign = (bits >> 16) & 0x8000;
+        const std::uint32_t a = bits & 0x7fffffff;
 
-        if (e == 255)
-            return (std::uint16_t) (sign | 0x7c00 | (m != 0 ? 0x200 : 0));
-        if (e > 112)
+        // Normal halves: exponent rebiased, mantissa truncated.
+        const std::uint32_t normal = (a >> 13) - (112u << 10);
+
+        // Below the smallest normal half: the magnitude in units of 2^-24, truncated (exact, as
+        // scaling by a power of two is). Larger values are masked out before the conversion.
+        const std::uint32_t smallBits = a < 0x38800000u ? a : 0u;
+        float small;
+        std::memcpy (&small, &smallBits, 4);
+        const std::uint32_t subnormal = (std::uint32_t) (std::int32_t) (small * 16777216.0f);
+
+        std::uint32_t r = a < 0x38800000u ? subnormal : normal;
+        r = a >= 0x47800000u ? 0x7bffu : r;                                   // beyond the half range: the largest half
+        r = a >= 0x7f800000u ? (0x7c00u | (a > 0x7f800000u ? 0x200u : 0u)) : r;   // infinity, or a quiet NaN
+        return (std::uint16_t) (sign | r);
+    }
+
+    namespace
+    {
+       #if defined (__SSE2__)
+        /** Four floats to four halves in 32-bit lanes, as floatToHalf() without the sign. */
+        inline __m128i floatsToHalvesUnsigned (__m128i bits) noexcept
         {
-            if (e - 112 >= 31)
-                return (std::uint16_t) (sign | 0x7bff);     // beyond the half range: the largest half
-            return (std::uint16_t) (sign | ((e - 112) << 10) | (m >> 13));
+            const __m128i a = _mm_and_si128 (bits, _mm_set1_epi32 (0x7fffffff));
+            const __m128i normal = _mm_sub_epi32 (_mm_srli_epi32 (a, 13), _mm_set1_epi32 (112 << 10));
+            const __m128i isSmall = _mm_cmplt_epi32 (a, _mm_set1_epi32 (0x38800000));
+            const __m128 small = _mm_castsi128_ps (_mm_and_si128 (a, isSmall));
+            const __m128i subnormal = _mm_cvttps_epi32 (_mm_mul_ps (small, _mm_set1_ps (16777216.0f)));
+            __m128i r = _mm_or_si128 (_mm_and_si128 (isSmall, subnormal), _mm_andnot_si128 (isSmall, normal));
+            const __m128i isLarge = _mm_cmpgt_epi32 (a, _mm_set1_epi32 (0x477fffff));
+            r = _mm_or_si128 (_mm_and_si128 (isLarge, _mm_set1_epi32 (0x7bff)), _mm_andnot_si128 (isLarge, r));
+            const __m128i isSpecial = _mm_cmpgt_epi32 (a, _mm_set1_epi32 (0x7f7fffff));
+            const __m128i isNaN = _mm_cmpgt_epi32 (a, _mm_set1_epi32 (0x7f800000));
+            const __m128i special = _mm_or_si128 (_mm_set1_epi32 (0x7c00), _mm_and_si128 (isNaN, _mm_set1_epi32 (0x200)));
+            return _mm_or_si128 (_mm_and_si128 (isSpecial, special), _mm_andnot_si128 (isSpecial, r));
         }
-        const std::uint32_t shift = 113 - e + 13;
-        if (shift >= 32)
-            return sign;
-        return (std::uint16_t) (sign | ((m | 0x800000) >> shift));
+       #endif
+
+       #if defined (KVN_IMAGE_X86_KERNELS)
+        /** What the processor offers beyond SSE2, for the loops built for it. */
+        struct ProcessorFeatures
+        {
+            bool ssse3, avx2, f16c;
+        };
+
+        const ProcessorFeatures& processorFeatures() noexcept
+        {
+            static const ProcessorFeatures features = []
+            {
+                __builtin_cpu_init();
+                const bool avx2 = __builtin_cpu_supports ("avx2") != 0;
+                return ProcessorFeatures { __builtin_cpu_supports ("ssse3") != 0, avx2, avx2 && __builtin_cpu_supports ("f16c") != 0 };
+            }();
+            return features;
+        }
+
+        /** Eight floats a step through the processor's conversion, rounding toward zero, which
+            narrows as floatToHalf() does (beyond the range to the largest half, subnormals
+            truncated) except for NaNs, which all become the one quiet NaN of their sign.
+            Answers how many floats it converted. */
+        __attribute__ ((target ("avx2,f16c")))
+        std::size_t floatsToHalvesF16c (const float* src, std::uint16_t* dst, std::size_t n) noexcept
+        {
+            const __m128i quietNaN = _mm_set1_epi16 (0x7e00), signBit = _mm_set1_epi16 ((short) 0x8000);
+            std::size_t i = 0;
+            for (; i + 8 <= n; i += 8)
+            {
+                const __m256 v = _mm256_loadu_ps (src + i);
+                const __m128i halves = _mm256_cvtps_ph (v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+                const __m256i nan = _mm256_castps_si256 (_mm256_cmp_ps (v, v, _CMP_UNORD_Q));
+                const __m128i nan16 = _mm_packs_epi32 (_mm256_castsi256_si128 (nan), _mm256_extracti128_si256 (nan, 1));
+                const __m128i fixed = _mm_or_si128 (_mm_and_si128 (halves, signBit), quietNaN);
+                _mm_storeu_si128 (reinterpret_cast<__m128i*> (dst + i), _mm_blendv_epi8 (halves, fixed, nan16));
+            }
+            return i;
+        }
+       #endif
+
+        /** Narrows n floats to halves, each as floatToHalf() gives it. */
+        void floatsToHalves (const float* src, std::uint16_t* dst, std::size_t n) noexcept
+        {
+            std::size_t i = 0;
+           #if defined (KVN_IMAGE_X86_KERNELS)
+            if (processorFeatures().f16c)
+                i = floatsToHalvesF16c (src, dst, n);
+           #endif
+           #if defined (__SSE2__)
+            for (; i + 8 <= n; i += 8)
+            {
+                const __m128i lo = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (src + i));
+                const __m128i hi = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (src + i + 4));
+                // Magnitudes stay below 0x8000, and the sign words of the arithmetic shift fit
+                // 16 bits, so the saturating packs are exact.
+                const __m128i magnitude = _mm_packs_epi32 (floatsToHalvesUnsigned (lo), floatsToHalvesUnsigned (hi));
+                const __m128i sign = _mm_and_si128 (_mm_packs_epi32 (_mm_srai_epi32 (lo, 16), _mm_srai_epi32 (hi, 16)), _mm_set1_epi16 ((short) 0x8000));
+                _mm_storeu_si128 (reinterpret_cast<__m128i*> (dst + i), _mm_or_si128 (magnitude, sign));
+            }
+           #endif
+            for (; i < n; ++i)
+                dst[i] = Image::floatToHalf (src[i]);
+        }
     }
 
     //==============================================================================
@@ -109,6 +206,24 @@ namespace kvn
                 return 1.0f;
         }
 
+       #if defined (KVN_IMAGE_X86_KERNELS)
+        /** RGB8 to RGBA8, four pixels a step; answers how many pixels it converted. */
+        __attribute__ ((target ("ssse3")))
+        std::size_t expandRGB8ToRGBA8Ssse3 (const unsigned char* src, unsigned char* dst, std::size_t n) noexcept
+        {
+            const __m128i spread = _mm_setr_epi8 (0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+            const __m128i alpha = _mm_set1_epi32 ((int) 0xff000000u);
+            std::size_t i = 0;
+            // Each step reads 16 bytes, 4 past the four pixels it converts.
+            for (; i + 6 <= n; i += 4)
+            {
+                const __m128i rgb = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (src + i * 3));
+                _mm_storeu_si128 (reinterpret_cast<__m128i*> (dst + i * 4), _mm_or_si128 (_mm_shuffle_epi8 (rgb, spread), alpha));
+            }
+            return i;
+        }
+       #endif
+
         template <int SF, int DF>
         void convertRun (const unsigned char* source, unsigned char* dest, std::size_t n)
         {
@@ -117,6 +232,24 @@ namespace kvn
             using D = typename ChannelType<DK>::T;
             const S* src = reinterpret_cast<const S*> (source);
             D* dst = reinterpret_cast<D*> (dest);
+
+            if constexpr (SK == 3 && DK == 2 && SC == DC)
+            {
+                floatsToHalves (src, dst, n * (std::size_t) SC);
+                return;
+            }
+           #if defined (KVN_IMAGE_X86_KERNELS)
+            if constexpr (SF == IMAGE_FORMAT_RGB8 && DF == IMAGE_FORMAT_RGBA8)
+            {
+                if (processorFeatures().ssse3)
+                {
+                    const std::size_t done = expandRGB8ToRGBA8Ssse3 (source, dest, n);
+                    src += done * 3;
+                    dst += done * 4;
+                    n -= done;
+                }
+            }
+           #endif
 
             for (std::size_t i = 0; i < n; ++i, src += SC, dst += DC)
             {
@@ -264,6 +397,73 @@ namespace kvn
         }
     }
 
+    namespace
+    {
+       #if defined (KVN_IMAGE_X86_KERNELS)
+        /** Packs RGB8 pixels eight at a time; answers how many it packed. The rounding
+            multiplies give the values of the 5- and 6-bit tables for every byte. */
+        __attribute__ ((target ("ssse3")))
+        std::size_t packR5G6B5Ssse3 (const unsigned char* p, std::uint16_t* out, std::size_t n) noexcept
+        {
+            // Pixels 0-4 of a step come from its first 16 bytes, pixels 5-7 from the 16 bytes at 8.
+            const auto lanes = [] (int c)
+            {
+                return std::make_pair (_mm_setr_epi8 ((char) c, -1, (char) (3 + c), -1, (char) (6 + c), -1, (char) (9 + c), -1, (char) (12 + c), -1, -1, -1, -1, -1, -1, -1),
+                                       _mm_setr_epi8 (-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, (char) (7 + c), -1, (char) (10 + c), -1, (char) (13 + c), -1));
+            };
+            const auto red = lanes (0), green = lanes (1), blue = lanes (2);
+            const __m128i scale5 = _mm_set1_epi16 (3984), scale6 = _mm_set1_epi16 (8096);
+
+            std::size_t i = 0;
+            for (; i + 8 <= n; i += 8, p += 24)
+            {
+                const __m128i lo = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
+                const __m128i hi = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + 8));
+                const __m128i r = _mm_or_si128 (_mm_shuffle_epi8 (lo, red.first), _mm_shuffle_epi8 (hi, red.second));
+                const __m128i g = _mm_or_si128 (_mm_shuffle_epi8 (lo, green.first), _mm_shuffle_epi8 (hi, green.second));
+                const __m128i b = _mm_or_si128 (_mm_shuffle_epi8 (lo, blue.first), _mm_shuffle_epi8 (hi, blue.second));
+                const __m128i packed = _mm_or_si128 (_mm_or_si128 (_mm_slli_epi16 (_mm_mulhrs_epi16 (r, scale5), 11), _mm_slli_epi16 (_mm_mulhrs_epi16 (g, scale6), 5)),
+                                                     _mm_mulhrs_epi16 (b, scale5));
+                _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + i), packed);
+            }
+            return i;
+        }
+
+        /** As packR5G6B5Ssse3(), sixteen pixels a step: each 128-bit half works on eight. */
+        __attribute__ ((target ("avx2")))
+        std::size_t packR5G6B5Avx2 (const unsigned char* p, std::uint16_t* out, std::size_t n) noexcept
+        {
+            __m256i first[3], second[3];
+            for (int c = 0; c < 3; ++c)
+            {
+                first[c] = _mm256_broadcastsi128_si256 (_mm_setr_epi8 ((char) c, -1, (char) (3 + c), -1, (char) (6 + c), -1, (char) (9 + c), -1,
+                                                                       (char) (12 + c), -1, -1, -1, -1, -1, -1, -1));
+                second[c] = _mm256_broadcastsi128_si256 (_mm_setr_epi8 (-1, -1, -1, -1, -1, -1, -1, -1,
+                                                                        -1, -1, (char) (7 + c), -1, (char) (10 + c), -1, (char) (13 + c), -1));
+            }
+            const __m256i scale5 = _mm256_set1_epi16 (3984), scale6 = _mm256_set1_epi16 (8096);
+
+            std::size_t i = 0;
+            for (; i + 16 <= n; i += 16, p += 48)
+            {
+                // Pixels 0-7 in the low half, 8-15 in the high half.
+                const __m256i lo = _mm256_inserti128_si256 (_mm256_castsi128_si256 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (p))),
+                                                            _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + 24)), 1);
+                const __m256i hi = _mm256_inserti128_si256 (_mm256_castsi128_si256 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + 8))),
+                                                            _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + 32)), 1);
+                const __m256i r = _mm256_or_si256 (_mm256_shuffle_epi8 (lo, first[0]), _mm256_shuffle_epi8 (hi, second[0]));
+                const __m256i g = _mm256_or_si256 (_mm256_shuffle_epi8 (lo, first[1]), _mm256_shuffle_epi8 (hi, second[1]));
+                const __m256i b = _mm256_or_si256 (_mm256_shuffle_epi8 (lo, first[2]), _mm256_shuffle_epi8 (hi, second[2]));
+                const __m256i packed = _mm256_or_si256 (_mm256_or_si256 (_mm256_slli_epi16 (_mm256_mulhrs_epi16 (r, scale5), 11),
+                                                                         _mm256_slli_epi16 (_mm256_mulhrs_epi16 (g, scale6), 5)),
+                                                        _mm256_mulhrs_epi16 (b, scale5));
+                _mm256_storeu_si256 (reinterpret_cast<__m256i*> (out + i), packed);
+            }
+            return i;
+        }
+       #endif
+    }
+
     int Image::combine (int argument)
     {
         if (data == nullptr)
@@ -311,8 +511,18 @@ namespace kvn
             std::uint16_t* out = reinterpret_cast<std::uint16_t*> (dest);
             const unsigned char* p = data;
             if (packed == IMAGE_FORMAT_R5G6B5)
-                for (std::size_t i = 0; i < n; ++i, p += 3)
+            {
+                std::size_t i = 0;
+               #if defined (KVN_IMAGE_X86_KERNELS)
+                if (processorFeatures().avx2)
+                    i = packR5G6B5Avx2 (p, out, n);
+                if (processorFeatures().ssse3)
+                    i += packR5G6B5Ssse3 (p + i * 3, out + i, n - i);
+                p += i * 3;
+               #endif
+                for (; i < n; ++i, p += 3)
                     out[i] = (std::uint16_t) (to5[p[0]] << 11 | to6[p[1]] << 5 | to5[p[2]]);
+            }
             else if (packed == IMAGE_FORMAT_RGBA4)
                 for (std::size_t i = 0; i < n; ++i, p += 4)
                     out[i] = (std::uint16_t) (to4[p[3]] << 12 | to4[p[0]] << 8 | to4[p[1]] << 4 | to4[p[2]]);

@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 #include <vector>
+
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 namespace kvn
 {
@@ -44,6 +49,137 @@ namespace kvn
                             d[c] = (r0[c] + r0[c + N] + r1[c] + r1[c + N]) * 0.25f;
                         else
                             d[c] = (T) (((std::uint32_t) widen<T> (r0[c]) + widen<T> (r0[c + N]) + widen<T> (r1[c]) + widen<T> (r1[c + N])) >> 2);
+                    }
+                }
+            }
+        }
+
+        /** 8-bit samples of a 16-bit chain value: v / 257, rounded down. */
+        inline unsigned char narrowChainValue (std::uint16_t v) noexcept
+        {
+            return (unsigned char) (v / 257u);
+        }
+
+        void narrowChain (unsigned char* dest, const std::uint16_t* src, std::size_t n) noexcept
+        {
+            std::size_t i = 0;
+           #if defined (__SSE2__)
+            // v / 257 == (v - (v >> 8)) >> 8 for every 16-bit v.
+            for (; i + 16 <= n; i += 16)
+            {
+                __m128i a = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (src + i));
+                __m128i b = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (src + i + 8));
+                a = _mm_srli_epi16 (_mm_sub_epi16 (a, _mm_srli_epi16 (a, 8)), 8);
+                b = _mm_srli_epi16 (_mm_sub_epi16 (b, _mm_srli_epi16 (b, 8)), 8);
+                _mm_storeu_si128 (reinterpret_cast<__m128i*> (dest + i), _mm_packus_epi16 (a, b));
+            }
+           #endif
+            for (; i < n; ++i)
+                dest[i] = narrowChainValue (src[i]);
+        }
+
+        /** The 2x2 box of four-channel 8-bit pixels into the 16-bit chain, and its 8-bit samples
+            alongside; src is copied to `copy` on the way. With S the sum of four bytes,
+            (257 S) >> 2 == 64 S + (S >> 2), which fits 16 bits. The chain may start where src
+            starts: chain row y ends before source row 2y and before the odd last column, and
+            within row 0 every step reads its bytes before writing over them. */
+        void mipmapBoxRGBA8 (std::uint16_t* chain, unsigned char* bytes, unsigned char* copy, const unsigned char* src, int w, int h)
+        {
+            const int ow = w / 2, oh = h / 2;
+            const std::size_t pitch = (std::size_t) w * 4;
+            for (int y = 0; y < oh; ++y)
+            {
+                const unsigned char* r0 = src + (std::size_t) (2 * y) * pitch;
+                const unsigned char* r1 = r0 + pitch;
+                unsigned char* c0 = copy + (std::size_t) (2 * y) * pitch;
+                unsigned char* c1 = c0 + pitch;
+                std::uint16_t* d = chain + (std::size_t) y * (std::size_t) ow * 4;
+                unsigned char* b = bytes + (std::size_t) y * (std::size_t) ow * 4;
+                int x = 0;
+               #if defined (__SSE2__)
+                const __m128i zero = _mm_setzero_si128();
+                for (; x + 2 <= ow; x += 2, r0 += 16, r1 += 16, c0 += 16, c1 += 16, d += 8, b += 8)
+                {
+                    const __m128i a = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (r0));
+                    const __m128i c = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (r1));
+                    _mm_storeu_si128 (reinterpret_cast<__m128i*> (c0), a);
+                    _mm_storeu_si128 (reinterpret_cast<__m128i*> (c1), c);
+                    const __m128i left = _mm_add_epi16 (_mm_unpacklo_epi8 (a, zero), _mm_unpacklo_epi8 (c, zero));
+                    const __m128i right = _mm_add_epi16 (_mm_unpackhi_epi8 (a, zero), _mm_unpackhi_epi8 (c, zero));
+                    const __m128i sum = _mm_add_epi16 (_mm_unpacklo_epi64 (left, right), _mm_unpackhi_epi64 (left, right));
+                    const __m128i v = _mm_add_epi16 (_mm_slli_epi16 (sum, 6), _mm_srli_epi16 (sum, 2));
+                    _mm_storeu_si128 (reinterpret_cast<__m128i*> (d), v);
+                    const __m128i narrow = _mm_srli_epi16 (_mm_sub_epi16 (v, _mm_srli_epi16 (v, 8)), 8);
+                    _mm_storel_epi64 (reinterpret_cast<__m128i*> (b), _mm_packus_epi16 (narrow, narrow));
+                }
+               #endif
+                for (; x < ow; ++x, r0 += 8, r1 += 8, c0 += 8, c1 += 8, d += 4, b += 4)
+                {
+                    // The copy and all four sums before the first write, which may land on these bytes.
+                    std::memcpy (c0, r0, 8);
+                    std::memcpy (c1, r1, 8);
+                    unsigned sums[4];
+                    for (int c = 0; c < 4; ++c)
+                        sums[c] = (unsigned) r0[c] + r0[c + 4] + r1[c] + r1[c + 4];
+                    for (int c = 0; c < 4; ++c)
+                    {
+                        d[c] = (std::uint16_t) ((sums[c] * 257u) >> 2);
+                        b[c] = narrowChainValue (d[c]);
+                    }
+                }
+                if (w % 2 != 0)
+                {
+                    std::memcpy (c0, r0, 4);
+                    std::memcpy (c1, r1, 4);
+                }
+            }
+            if (h % 2 != 0)
+                std::memcpy (copy + (std::size_t) (h - 1) * pitch, src + (std::size_t) (h - 1) * pitch, pitch);
+        }
+
+        /** The 2x2 box of four-channel 16-bit pixels, and the 8-bit samples of the result
+            alongside when bytes is given. */
+        void mipmapBoxRGBA16 (std::uint16_t* dest, unsigned char* bytes, const std::uint16_t* src, int w, int h)
+        {
+            const int ow = w / 2, oh = h / 2;
+            const std::size_t pitch = (std::size_t) w * 4;
+            for (int y = 0; y < oh; ++y)
+            {
+                const std::uint16_t* r0 = src + (std::size_t) (2 * y) * pitch;
+                const std::uint16_t* r1 = r0 + pitch;
+                std::uint16_t* d = dest + (std::size_t) y * (std::size_t) ow * 4;
+                unsigned char* b = bytes != nullptr ? bytes + (std::size_t) y * (std::size_t) ow * 4 : nullptr;
+                int x = 0;
+               #if defined (__SSE2__)
+                const __m128i zero = _mm_setzero_si128();
+                const auto box = [zero] (const std::uint16_t* p0, const std::uint16_t* p1)
+                {
+                    const __m128i a = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p0));
+                    const __m128i c = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p1));
+                    const __m128i sum = _mm_add_epi32 (_mm_add_epi32 (_mm_unpacklo_epi16 (a, zero), _mm_unpackhi_epi16 (a, zero)),
+                                                       _mm_add_epi32 (_mm_unpacklo_epi16 (c, zero), _mm_unpackhi_epi16 (c, zero)));
+                    // Biased by 0x8000 so that the signed pack keeps every 16-bit value.
+                    return _mm_sub_epi32 (_mm_srli_epi32 (sum, 2), _mm_set1_epi32 (0x8000));
+                };
+                for (; x + 2 <= ow; x += 2, r0 += 16, r1 += 16, d += 8)
+                {
+                    const __m128i v = _mm_xor_si128 (_mm_packs_epi32 (box (r0, r1), box (r0 + 8, r1 + 8)), _mm_set1_epi16 ((short) 0x8000));
+                    _mm_storeu_si128 (reinterpret_cast<__m128i*> (d), v);
+                    if (b != nullptr)
+                    {
+                        const __m128i narrow = _mm_srli_epi16 (_mm_sub_epi16 (v, _mm_srli_epi16 (v, 8)), 8);
+                        _mm_storel_epi64 (reinterpret_cast<__m128i*> (b), _mm_packus_epi16 (narrow, narrow));
+                        b += 8;
+                    }
+                }
+               #endif
+                for (; x < ow; ++x, r0 += 8, r1 += 8, d += 4)
+                {
+                    for (int c = 0; c < 4; ++c)
+                    {
+                        d[c] = (std::uint16_t) (((std::uint32_t) r0[c] + r0[c + 4] + r1[c] + r1[c + 4]) >> 2);
+                        if (b != nullptr)
+                            *b++ = narrowChainValue (d[c]);
                     }
                 }
             }
@@ -179,6 +315,228 @@ namespace kvn
                 return (T) (std::int64_t) v;
         }
 
+        /** The source columns (or rows) that each output column (or row) of the area kernel
+            averages: the steps advance by the scale, keeping its fraction, and end at the edge. */
+        struct AreaSpans
+        {
+            std::vector<int> start, count;
+
+            AreaSpans (int outputs, float scale, int limit)
+                : start ((std::size_t) outputs), count ((std::size_t) outputs)
+            {
+                float f = 0.0f;
+                int at = 0;
+                for (int i = 0; i < outputs; ++i)
+                {
+                    f = f + scale;
+                    const int steps = (int) f;
+                    f = f - (float) steps;
+                    start[(std::size_t) i] = std::min (at, limit);
+                    count[(std::size_t) i] = std::max (0, std::min (at + steps, limit) - at);
+                    at += steps;
+                }
+            }
+        };
+
+        /** Sums `rows` rows of `samples` samples each into acc. */
+        template <typename A, typename T>
+        void sumRows (A* acc, const T* first, std::size_t pitch, int rows, std::size_t samples) noexcept
+        {
+            for (std::size_t k = 0; k < samples; ++k)
+                acc[k] = (A) first[k];
+            for (int r = 1; r < rows; ++r)
+            {
+                const T* row = first + (std::size_t) r * pitch;
+                for (std::size_t k = 0; k < samples; ++k)
+                    acc[k] = (A) (acc[k] + row[k]);
+            }
+        }
+
+       #if defined (__SSE2__)
+        /** One output row of four-channel 8-bit pixels from the column sums of its source rows.
+            Each quotient comes from the float reciprocal and is then corrected by one either
+            way; with sums and counts below 2^24 every step is exact, so it is the floor. */
+        void averageColumnsRGBA8 (unsigned char* d, const std::uint16_t* acc, const AreaSpans& columns, int rows,
+                                  const float* counts, const float* reciprocals)
+        {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128 one = _mm_set1_ps (1.0f), zeroF = _mm_setzero_ps();
+            const int W = (int) columns.start.size();
+            for (int j = 0; j < W; ++j, d += 4)
+            {
+                const int cols = columns.count[(std::size_t) j];
+                if (cols == 0 || rows == 0)
+                {
+                    std::memset (d, 0, 4);
+                    continue;
+                }
+                const std::uint16_t* a = acc + (std::size_t) columns.start[(std::size_t) j] * 4;
+                __m128i sum = zero;
+                for (int t = 0; t < cols; ++t, a += 4)
+                    sum = _mm_add_epi32 (sum, _mm_unpacklo_epi16 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (a)), zero));
+                const __m128 total = _mm_cvtepi32_ps (sum);
+                const __m128 count = _mm_set1_ps (counts[j]);
+                __m128 q = _mm_cvtepi32_ps (_mm_cvttps_epi32 (_mm_mul_ps (total, _mm_set1_ps (reciprocals[j]))));
+                const __m128 r = _mm_sub_ps (total, _mm_mul_ps (q, count));
+                q = _mm_add_ps (q, _mm_and_ps (_mm_cmpge_ps (r, count), one));
+                q = _mm_sub_ps (q, _mm_and_ps (_mm_cmplt_ps (r, zeroF), one));
+                const __m128i words = _mm_packs_epi32 (_mm_cvttps_epi32 (q), zero);
+                const int packed = _mm_cvtsi128_si32 (_mm_packus_epi16 (words, zero));
+                std::memcpy (d, &packed, 4);
+            }
+        }
+
+        /** Divisors of column sums of 8-bit samples by a multiply: t / c == (2t * m) >> 16 for
+            every t up to 255 c, checked for each count when it is first asked for. */
+        class SumDivisors
+        {
+        public:
+            /** Answers the multiplier for count c (0 for c == 0), or -1 if none is exact. */
+            int multiplierFor (int c)
+            {
+                if (c == 0)
+                    return 0;
+                if (c > 128)
+                    return -1;
+                if ((std::size_t) c >= multipliers.size())
+                    multipliers.resize ((std::size_t) c + 1, -2);
+                int& m = multipliers[(std::size_t) c];
+                if (m == -2)
+                {
+                    m = (32768 + c - 1) / c;
+                    for (unsigned t = 0; t <= 255u * (unsigned) c && m > 0; ++t)
+                        if (((2u * t * (unsigned) m) >> 16) != t / (unsigned) c)
+                            m = -1;
+                }
+                return m;
+            }
+
+        private:
+            std::vector<int> multipliers;
+        };
+
+        /** One output row of four-channel 8-bit pixels: each column-sum total times the
+            multiplier of its count. Neighbours that both average two columns, the common case
+            when shrinking by two to three, go two at a time. */
+        void averageColumnsRGBA8ByMultiply (unsigned char* d, const std::uint16_t* acc, const AreaSpans& columns,
+                                            const std::uint64_t* multipliers, int pairMultiplier)
+        {
+            const int W = (int) columns.start.size();
+            const int* start = columns.start.data();
+            const int* count = columns.count.data();
+            const __m128i pairM = _mm_set1_epi16 ((short) pairMultiplier);
+            int j = 0;
+            while (j < W)
+            {
+                if (count[j] == 2 && j + 1 < W && count[j + 1] == 2)
+                {
+                    // Source pixels s to s + 3, consecutive: the halves of two loads pair up.
+                    const std::uint16_t* a = acc + (std::size_t) start[j] * 4;
+                    const __m128i left = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (a));
+                    const __m128i right = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (a + 8));
+                    const __m128i sum = _mm_add_epi16 (_mm_unpacklo_epi64 (left, right), _mm_unpackhi_epi64 (left, right));
+                    const __m128i q = _mm_mulhi_epu16 (_mm_slli_epi16 (sum, 1), pairM);
+                    _mm_storel_epi64 (reinterpret_cast<__m128i*> (d), _mm_packus_epi16 (q, q));
+                    d += 8;
+                    j += 2;
+                    continue;
+                }
+                const std::uint16_t* a = acc + (std::size_t) start[j] * 4;
+                __m128i sum = _mm_setzero_si128();
+                for (int t = 0; t < count[j]; ++t)
+                    sum = _mm_add_epi16 (sum, _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (a + 4 * t)));
+                const __m128i q = _mm_mulhi_epu16 (_mm_slli_epi16 (sum, 1), _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (multipliers + j)));
+                const int packed = _mm_cvtsi128_si32 (_mm_packus_epi16 (q, q));
+                std::memcpy (d, &packed, 4);
+                d += 4;
+                ++j;
+            }
+        }
+       #endif
+
+        /** The area kernel of integer samples, rows first: the source rows of each output row
+            are summed column by column, then the column sums of each output pixel. The sums are
+            exact, so this equals summing each block pixel by pixel. Answers false, having
+            written nothing, when the column sums could overflow 32 bits. */
+        template <typename T>
+        bool resizeAreaSeparable (T* dest, const T* src, int w, int h, int W, int H, int n, float sx, float sy)
+        {
+            const AreaSpans columns (W, sx, w), rowSpans (H, sy, h);
+            const int maxRows = *std::max_element (rowSpans.count.begin(), rowSpans.count.end());
+            const int maxCols = *std::max_element (columns.count.begin(), columns.count.end());
+            constexpr std::uint64_t maxSample = std::is_same_v<T, std::uint8_t> ? 255u : 65535u;
+            if ((std::uint64_t) maxRows * maxSample > 0xffffffffu)
+                return false;
+
+            const std::size_t pitch = (std::size_t) w * (std::size_t) n;
+            const std::size_t outPitch = (std::size_t) W * (std::size_t) n;
+
+           #if defined (__SSE2__)
+            if constexpr (std::is_same_v<T, std::uint8_t>)
+            {
+                if (n == 4 && (std::uint64_t) maxRows * maxSample <= 0xffffu
+                    && (std::uint64_t) maxRows * (std::uint64_t) maxCols * (maxSample + 1) < (1u << 24))
+                {
+                    std::vector<std::uint16_t> acc (pitch);
+                    std::vector<float> counts ((std::size_t) W), reciprocals ((std::size_t) W);
+                    std::vector<std::uint64_t> multipliers ((std::size_t) W);
+                    SumDivisors divisors;
+                    int countsFor = -1, pairMultiplier = 0;
+                    bool byMultiply = false;
+                    for (int i = 0; i < H; ++i)
+                    {
+                        const int rows = rowSpans.count[(std::size_t) i];
+                        if (rows > 0)
+                            sumRows (acc.data(), src + (std::size_t) rowSpans.start[(std::size_t) i] * pitch, pitch, rows, pitch);
+                        if (rows != countsFor)
+                        {
+                            pairMultiplier = divisors.multiplierFor (rows * 2);
+                            byMultiply = pairMultiplier >= 0;
+                            for (std::size_t j = 0; j < (std::size_t) W; ++j)
+                            {
+                                const int count = rows * columns.count[j];
+                                counts[j] = (float) count;
+                                reciprocals[j] = count > 0 ? 1.0f / counts[j] : 0.0f;
+                                const int m = byMultiply ? divisors.multiplierFor (count) : -1;
+                                byMultiply = m >= 0;
+                                multipliers[j] = (std::uint64_t) (m & 0xffff) * 0x0001000100010001ull;
+                            }
+                            countsFor = rows;
+                        }
+                        unsigned char* d = dest + (std::size_t) i * outPitch;
+                        if (byMultiply)
+                            averageColumnsRGBA8ByMultiply (d, acc.data(), columns, multipliers.data(), pairMultiplier);
+                        else
+                            averageColumnsRGBA8 (d, acc.data(), columns, rows, counts.data(), reciprocals.data());
+                    }
+                    return true;
+                }
+            }
+           #endif
+
+            std::vector<std::uint32_t> acc (pitch);
+            for (int i = 0; i < H; ++i)
+            {
+                const int rows = rowSpans.count[(std::size_t) i];
+                if (rows > 0)
+                    sumRows (acc.data(), src + (std::size_t) rowSpans.start[(std::size_t) i] * pitch, pitch, rows, pitch);
+                T* d = dest + (std::size_t) i * outPitch;
+                for (int j = 0; j < W; ++j, d += n)
+                {
+                    const std::int64_t count = (std::int64_t) rows * columns.count[(std::size_t) j];
+                    const std::uint32_t* a = acc.data() + (std::size_t) columns.start[(std::size_t) j] * (std::size_t) n;
+                    for (int c = 0; c < n; ++c)
+                    {
+                        std::int64_t sum = 0;
+                        for (int t = 0; t < columns.count[(std::size_t) j]; ++t)
+                            sum += a[(std::size_t) t * (std::size_t) n + (std::size_t) c];
+                        d[c] = count == 0 ? T (0) : (T) (sum / count);
+                    }
+                }
+            }
+            return true;
+        }
+
         template <typename T>
         void resizeKernel (T* dest, const T* src, int w, int h, int W, int H, int n)
         {
@@ -190,6 +548,14 @@ namespace kvn
 
             if (sx > 1.0f && sy > 1.0f)
             {
+                if constexpr (! std::is_same_v<T, float>)
+                {
+                    if (resizeAreaSeparable (dest, src, w, h, W, H, n, sx, sy))
+                        return;
+                }
+
+                // Float samples, and integer blocks too tall for 32-bit column sums: pixel by
+                // pixel, in the order the sums have always been taken.
                 using Sum = std::conditional_t<std::is_same_v<T, float>, float, std::int64_t>;
                 float fy = 0.0f;
                 int y0 = 0;
@@ -282,7 +648,10 @@ namespace kvn
 
     void Image::mipmapUShort2D (std::uint16_t* dest, const std::uint16_t* src, int w, int h, int n, int filter, float gamma)
     {
-        mipmap2D (dest, src, w, h, n, filter, gamma);
+        if (n == 4 && filter != 0 && gamma == 1.0f && w > 1 && h > 1)
+            mipmapBoxRGBA16 (dest, nullptr, src, w, h);
+        else
+            mipmap2D (dest, src, w, h, n, filter, gamma);
     }
 
     void Image::mipmapFloat2D (float* dest, const float* src, int w, int h, int n, int filter, float gamma)
@@ -379,8 +748,8 @@ namespace kvn
 
     int Image::createMipmapsUChar (int filter, float gamma)
     {
-        // The chain is worked out in 16 bits, as for a 16-bit image, and brought back to 8 bits
-        // at the end; level 1 is built straight from the 8-bit level 0.
+        // The chain is worked out in 16 bits, as for a 16-bit image, and each level brought back
+        // to 8 bits as it is built; level 1 is built straight from the 8-bit level 0.
         const int n = getPixelSize();
         const bool volume = type == IMAGE_3D;
         const std::size_t oldLayer = getSize() / (std::size_t) num_layers;
@@ -391,32 +760,56 @@ namespace kvn
         data = new unsigned char[std::max<std::size_t> (size, 1)];
 
         const std::size_t level0 = getMipmapSize (0);
-        std::vector<std::uint16_t> chain (newLayer - level0);
+        const std::size_t chainSize = newLayer - level0;
+        const bool fastBox = ! volume && n == 4 && filter != 0 && gamma == 1.0f;
+
+        // The box kernels of four-channel images build a layer's chain over the layer's old
+        // level 0 when it fits, which saves a scratch buffer the size of all other levels.
+        const bool inPlace = fastBox && width > 1 && height > 1 && chainSize * 2 <= oldLayer;
+        std::unique_ptr<std::uint16_t[]> scratch;
+        if (! inPlace)
+            scratch.reset (new std::uint16_t[std::max<std::size_t> (chainSize, 1)]);
+
         for (int layer = 0; layer < num_layers; ++layer)
         {
-            const unsigned char* source = old + (std::size_t) layer * oldLayer;
+            unsigned char* const source = old + (std::size_t) layer * oldLayer;
             unsigned char* base = data + (std::size_t) layer * newLayer;
-            std::memcpy (base, source, level0);
+            std::uint16_t* const chain = inPlace ? reinterpret_cast<std::uint16_t*> (source) : scratch.get();
+            // The box kernel copies level 0 as it reads it.
+            if (! (fastBox && width > 1 && height > 1))
+                std::memcpy (base, source, level0);
             for (int j = 0; j + 1 < num_mipmaps; ++j)
             {
-                std::uint16_t* dst = chain.data() + (getOffset (j + 1) - level0);
+                const std::size_t at = getOffset (j + 1) - level0;
+                std::uint16_t* dst = chain + at;
+                unsigned char* bytes = base + level0 + at;
                 const int w = getWidth (j), h = getHeight (j), d = getDepth (j);
+                if (fastBox && w > 1 && h > 1)
+                {
+                    // The 8-bit samples of the level are written alongside.
+                    if (j == 0)
+                        mipmapBoxRGBA8 (dst, bytes, base, source, w, h);
+                    else
+                        mipmapBoxRGBA16 (dst, bytes, chain + (getOffset (j) - level0), w, h);
+                    continue;
+                }
                 if (j == 0)
                 {
                     if (volume)
                         mipmap3D<std::uint16_t, std::uint8_t> (dst, source, w, h, d, n, filter, gamma);
                     else
                         mipmap2D<std::uint16_t, std::uint8_t> (dst, source, w, h, n, filter, gamma);
-                    continue;
                 }
-                const std::uint16_t* src = chain.data() + (getOffset (j) - level0);
-                if (volume)
-                    mipmap3D (dst, src, w, h, d, n, filter, gamma);
                 else
-                    mipmap2D (dst, src, w, h, n, filter, gamma);
+                {
+                    const std::uint16_t* src = chain + (getOffset (j) - level0);
+                    if (volume)
+                        mipmap3D (dst, src, w, h, d, n, filter, gamma);
+                    else
+                        mipmap2D (dst, src, w, h, n, filter, gamma);
+                }
+                narrowChain (bytes, dst, getMipmapSize (j + 1));
             }
-            for (std::size_t i = 0; i < newLayer - level0; ++i)
-                base[level0 + i] = (unsigned char) (chain[i] / 257u);
         }
         delete[] old;
         return 1;

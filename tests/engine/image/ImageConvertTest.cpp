@@ -153,6 +153,75 @@ namespace kvn
         EXPECT_EQ (log.errors.back(), "Image::decombine(): can't decombine R32F image\n");
     }
 
+    TEST (ImageConvert, WholeImageLoopsFollowThePixelRules)
+    {
+        // Widths that leave tails after the vector steps; every pixel is checked against the
+        // rule for one pixel.
+        std::mt19937 random (27);
+        for (int width : { 1, 5, 37, 64 })
+        {
+            Image rgb;
+            rgb.create2D (width, 3, IMAGE_FORMAT_RGB8);
+            for (std::size_t i = 0; i < rgb.getSize(); ++i)
+                rgb.getData()[i] = (unsigned char) random();
+            const std::vector<unsigned char> source = test::level0 (rgb);
+            const std::size_t pixels = source.size() / 3;
+
+            Image rgba = rgb, packed = rgb;
+            ASSERT_EQ (rgba.convertToFormat (IMAGE_FORMAT_RGBA8), 1);
+            ASSERT_EQ (packed.convertToFormat (IMAGE_FORMAT_R5G6B5), 1);
+            const auto words = pixelsOf<std::uint16_t> (packed);
+            auto round = [] (unsigned v, int top) { return (unsigned) ((float) v * ((float) top / 255.0f) + 0.5f); };
+            for (std::size_t i = 0; i < pixels; ++i)
+            {
+                const unsigned char* p = source.data() + i * 3;
+                const std::vector<unsigned char> expanded { p[0], p[1], p[2], 255 };
+                ASSERT_EQ (std::vector<unsigned char> (rgba.getData() + i * 4, rgba.getData() + i * 4 + 4), expanded) << width << " " << i;
+                ASSERT_EQ (words[i], round (p[0], 31) << 11 | round (p[1], 63) << 5 | round (p[2], 31)) << width << " " << i;
+            }
+        }
+
+        // Floats to halves: a sweep over all bit patterns, the edges of each range and both
+        // signs, through a three-channel image so that the count is not a multiple of the step.
+        std::vector<std::uint32_t> patterns;
+        for (std::uint64_t b = 0; b < (1ull << 32); b += 65521)
+            patterns.push_back ((std::uint32_t) b);
+        for (std::uint32_t edge : { 0x00000000u, 0x00000001u, 0x007fffffu, 0x33000000u, 0x337fffffu, 0x387fffffu, 0x38800000u,
+                                    0x477fe000u, 0x477fffffu, 0x47800000u, 0x7f7fffffu, 0x7f800000u, 0x7f800001u, 0x7fc00000u, 0x7fffffffu })
+        {
+            patterns.push_back (edge);
+            patterns.push_back (edge | 0x80000000u);
+        }
+        while (patterns.size() % 3 != 0 || (patterns.size() / 3) % 8 == 0)
+            patterns.push_back ((std::uint32_t) random());
+
+        Image floats;
+        floats.create2D ((int) (patterns.size() / 3), 1, IMAGE_FORMAT_RGB32F);
+        std::memcpy (floats.getData(), patterns.data(), floats.getSize());
+        ASSERT_EQ (floats.convertToFormat (IMAGE_FORMAT_RGB16F), 1);
+        const auto halves = pixelsOf<std::uint16_t> (floats);
+        for (std::size_t i = 0; i < patterns.size(); ++i)
+        {
+            const std::uint32_t b = patterns[i];
+            const std::uint32_t e = (b >> 23) & 0xff, m = b & 0x7fffff;
+            // The rule, case by case: NaN and infinity, beyond the range, normal, subnormal.
+            std::uint32_t expected;
+            if (e == 255)
+                expected = 0x7c00u | (m != 0 ? 0x200u : 0u);
+            else if (e >= 143)
+                expected = 0x7bff;
+            else if (e > 112)
+                expected = (e - 112) << 10 | m >> 13;
+            else
+                expected = 126 - e >= 32 ? 0u : (m | 0x800000u) >> (126 - e);
+            expected |= (b >> 16) & 0x8000;
+            float f;
+            std::memcpy (&f, &b, 4);
+            ASSERT_EQ (halves[i], expected) << std::hex << b;
+            ASSERT_EQ (Image::floatToHalf (f), expected) << std::hex << b;
+        }
+    }
+
     TEST (ImageConvert, HalvesMatchNumpy)
     {
         if (! test::havePython ({ "numpy" }))

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -188,14 +189,153 @@ for line in open(sys.argv[1]):
         }
     }
 
+    namespace
+    {
+        /** Box mipmaps of one 2D level, a sample at a time: 8-bit samples are worked on as 16-bit
+            ones (x 257) down the chain and each level narrowed by 257. Answers all levels. */
+        template <typename T>
+        std::vector<T> plainBoxMipmaps (const T* level0, int w, int h, int n)
+        {
+            constexpr bool bytes = sizeof (T) == 1;
+            std::vector<T> out (level0, level0 + (std::size_t) (w * h * n));
+            std::vector<std::uint32_t> chain (out.begin(), out.end());
+            if (bytes)
+                for (auto& v : chain)
+                    v *= 257u;
+            while (w > 1 || h > 1)
+            {
+                const int ow = std::max (1, w / 2), oh = std::max (1, h / 2), dx = w > 1 ? 1 : 0, dy = h > 1 ? 1 : 0;
+                std::vector<std::uint32_t> next ((std::size_t) (ow * oh * n));
+                for (int y = 0; y < oh; ++y)
+                    for (int x = 0; x < ow; ++x)
+                        for (int c = 0; c < n; ++c)
+                        {
+                            auto at = [&] (int sx, int sy) { return chain[(std::size_t) ((sy * w + sx) * n + c)]; };
+                            next[(std::size_t) ((y * ow + x) * n + c)] = (at (2 * x, 2 * y) + at (2 * x + dx, 2 * y) + at (2 * x, 2 * y + dy) + at (2 * x + dx, 2 * y + dy)) >> 2;
+                        }
+                for (std::uint32_t v : next)
+                    out.push_back ((T) (bytes ? v / 257u : v));
+                chain = std::move (next);
+                w = ow;
+                h = oh;
+            }
+            return out;
+        }
+
+        /** The area resize, block by block, for shrinking in both directions. */
+        template <typename T>
+        std::vector<T> plainAreaResize (const T* src, int w, int h, int W, int H, int n)
+        {
+            std::vector<T> out ((std::size_t) (W * H * n));
+            const float sx = (float) (w - 1) / (float) (W - 1), sy = (float) (h - 1) / (float) (H - 1);
+            float fy = 0.0f;
+            for (int i = 0, y0 = 0; i < H; ++i)
+            {
+                fy = fy + sy;
+                const int rows = (int) fy;
+                fy = fy - (float) rows;
+                float fx = 0.0f;
+                for (int j = 0, x0 = 0; j < W; ++j)
+                {
+                    fx = fx + sx;
+                    const int cols = (int) fx;
+                    fx = fx - (float) cols;
+                    for (int c = 0; c < n; ++c)
+                    {
+                        std::int64_t sum = 0, count = 0;
+                        for (int y = y0; y < std::min (y0 + rows, h); ++y)
+                            for (int x = x0; x < std::min (x0 + cols, w); ++x, ++count)
+                                sum += src[(std::size_t) ((y * w + x) * n + c)];
+                        out[(std::size_t) ((i * W + j) * n + c)] = count == 0 ? T (0) : (T) (sum / count);
+                    }
+                    x0 += cols;
+                }
+                y0 += rows;
+            }
+            return out;
+        }
+
+        template <typename T>
+        std::vector<T> samplesOf (const Image& image, std::size_t from, std::size_t count)
+        {
+            std::vector<T> values (count);
+            std::memcpy (values.data(), image.getData() + from * sizeof (T), count * sizeof (T));
+            return values;
+        }
+    }
+
+    TEST (ImageKernels, WholeImagesMatchPlainLoops)
+    {
+        // Larger and thinner images than the model runs: odd widths, one-pixel rows and columns,
+        // cube faces, a level 0 that already has mipmaps, and shrink ratios for every averaging path.
+        std::mt19937 random (99);
+        struct Mip { int type, format, width, height, levels; };
+        const Mip mips[] = { { IMAGE_2D, IMAGE_FORMAT_RGBA8, 37, 23, 1 }, { IMAGE_2D, IMAGE_FORMAT_RGBA8, 130, 66, 1 },
+                             { IMAGE_2D, IMAGE_FORMAT_RGBA8, 64, 1, 1 }, { IMAGE_2D, IMAGE_FORMAT_RGBA8, 1, 9, 1 },
+                             { IMAGE_2D, IMAGE_FORMAT_RGBA8, 2, 64, 1 }, { IMAGE_2D, IMAGE_FORMAT_RGBA8, 36, 20, 3 },
+                             { IMAGE_CUBE, IMAGE_FORMAT_RGBA8, 10, 10, 1 }, { IMAGE_2D, IMAGE_FORMAT_RGBA16, 37, 23, 1 },
+                             { IMAGE_2D, IMAGE_FORMAT_RGB8, 37, 23, 1 } };
+        for (const Mip& m : mips)
+        {
+            KernelCase c { "mip", m.type, m.format, m.width, m.height, 1, 1, 1.0f, 0, 0 };
+            Image image = makeRandom (c, random);
+            if (m.levels > 1)
+                image.create2D (m.width, m.height, m.format, m.levels);
+            for (std::size_t i = 0; i < image.getSize(); ++i)
+                image.getData()[i] = (unsigned char) random();
+            const Image before = image;
+            ASSERT_EQ (image.createMipmaps(), 1);
+            const int n = image.getPixelSize() / (image.isUShortFormat() ? 2 : 1);
+            const std::string where = std::string (Image::getFormatName (m.format)) + " " + Image::getTypeName (m.type) + " "
+                                      + std::to_string (m.width) + "x" + std::to_string (m.height);
+            for (int layer = 0; layer < image.getNumLayers(); ++layer)
+            {
+                const std::size_t samples = image.getSize() / (image.isUShortFormat() ? 2 : 1) / (std::size_t) image.getNumLayers();
+                const std::size_t oldSamples = before.getSize() / (before.isUShortFormat() ? 2 : 1) / (std::size_t) before.getNumLayers();
+                if (image.isUShortFormat())
+                    EXPECT_EQ (samplesOf<std::uint16_t> (image, (std::size_t) layer * samples, samples),
+                               plainBoxMipmaps (samplesOf<std::uint16_t> (before, (std::size_t) layer * oldSamples, oldSamples).data(), m.width, m.height, n)) << where;
+                else
+                    EXPECT_EQ (samplesOf<unsigned char> (image, (std::size_t) layer * samples, samples),
+                               plainBoxMipmaps (samplesOf<unsigned char> (before, (std::size_t) layer * oldSamples, oldSamples).data(), m.width, m.height, n)) << where;
+            }
+        }
+
+        struct Shrink { int type, format, width, height, newWidth, newHeight; };
+        const Shrink shrinks[] = { { IMAGE_2D, IMAGE_FORMAT_RGBA8, 205, 141, 100, 69 }, { IMAGE_2D, IMAGE_FORMAT_RGBA8, 205, 141, 101, 68 },
+                                   { IMAGE_2D, IMAGE_FORMAT_RGBA8, 205, 141, 150, 100 }, { IMAGE_2D, IMAGE_FORMAT_RGBA8, 205, 141, 60, 40 },
+                                   { IMAGE_2D, IMAGE_FORMAT_RGBA8, 205, 141, 3, 2 }, { IMAGE_2D, IMAGE_FORMAT_RGBA16, 205, 141, 100, 69 },
+                                   { IMAGE_2D, IMAGE_FORMAT_RGB8, 205, 141, 100, 69 }, { IMAGE_CUBE, IMAGE_FORMAT_RGBA8, 40, 40, 19, 19 } };
+        for (const Shrink& r : shrinks)
+        {
+            KernelCase c { "resize", r.type, r.format, r.width, r.height, 1, 0, 1.0f, r.newWidth, r.newHeight };
+            Image image = makeRandom (c, random);
+            const Image before = image;
+            ASSERT_EQ (image.resize (r.newWidth, r.newHeight), 1);
+            const int n = image.getPixelSize() / (image.isUShortFormat() ? 2 : 1);
+            const std::size_t oldFace = (std::size_t) (r.width * r.height * n), newFace = (std::size_t) (r.newWidth * r.newHeight * n);
+            const std::string where = std::string (Image::getFormatName (r.format)) + " " + std::to_string (r.width) + "x" + std::to_string (r.height)
+                                      + " to " + std::to_string (r.newWidth) + "x" + std::to_string (r.newHeight);
+            for (int face = 0; face < image.getNumLayers(); ++face)
+            {
+                if (image.isUShortFormat())
+                    EXPECT_EQ (samplesOf<std::uint16_t> (image, (std::size_t) face * newFace, newFace),
+                               plainAreaResize (samplesOf<std::uint16_t> (before, (std::size_t) face * oldFace, oldFace).data(), r.width, r.height, r.newWidth, r.newHeight, n)) << where;
+                else
+                    EXPECT_EQ (samplesOf<unsigned char> (image, (std::size_t) face * newFace, newFace),
+                               plainAreaResize (samplesOf<unsigned char> (before, (std::size_t) face * oldFace, oldFace).data(), r.width, r.height, r.newWidth, r.newHeight, n)) << where;
+            }
+        }
+    }
+
     TEST (ImageKernels, MipmapsAndResizeMatchNumpyModel)
     {
         if (! test::havePython ({ "numpy" }))
             GTEST_SKIP() << "python3-numpy is not installed";
 
         std::vector<KernelCase> cases;
-        const int formats[] = { IMAGE_FORMAT_R16, IMAGE_FORMAT_RGB16, IMAGE_FORMAT_RGBA8, IMAGE_FORMAT_RG32F, IMAGE_FORMAT_RGBA32F };
-        const int sizes[][2] = { { 1, 8 }, { 5, 3 }, { 33, 17 } };
+        const int formats[] = { IMAGE_FORMAT_R16, IMAGE_FORMAT_RGB16, IMAGE_FORMAT_RGBA8, IMAGE_FORMAT_RGBA16, IMAGE_FORMAT_RG32F, IMAGE_FORMAT_RGBA32F };
+        const int sizes[][2] = { { 1, 8 }, { 5, 3 }, { 33, 17 }, { 14, 6 } };
         for (int format : formats)
         {
             for (const auto& s : sizes)
@@ -208,8 +348,8 @@ for line in open(sys.argv[1]):
             cases.push_back ({ "mip", IMAGE_3D, format, 5, 3, 7, 1, 1.0f, 0, 0 });
             cases.push_back ({ "mip", IMAGE_3D, format, 4, 1, 6, 1, 2.2f, 0, 0 });
         }
-        const int resizeFormats[] = { IMAGE_FORMAT_R8, IMAGE_FORMAT_RGB8, IMAGE_FORMAT_RG16, IMAGE_FORMAT_RGBA16, IMAGE_FORMAT_R32F, IMAGE_FORMAT_RGB32F };
-        const int targets[][2] = { { 7, 5 }, { 2, 8 }, { 1, 1 }, { 40, 9 }, { 16, 20 } };
+        const int resizeFormats[] = { IMAGE_FORMAT_R8, IMAGE_FORMAT_RGB8, IMAGE_FORMAT_RGBA8, IMAGE_FORMAT_RG16, IMAGE_FORMAT_RGBA16, IMAGE_FORMAT_R32F, IMAGE_FORMAT_RGB32F };
+        const int targets[][2] = { { 7, 5 }, { 2, 8 }, { 1, 1 }, { 40, 9 }, { 16, 20 }, { 16, 8 }, { 15, 7 } };
         for (int format : resizeFormats)
         {
             for (const auto& s : sizes)
