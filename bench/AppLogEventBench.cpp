@@ -2,6 +2,8 @@
 // same run: a mutex-guarded vector push of the same event (the least any thread-safe queue can
 // cost), and juce::FileLogger, which writes each message to the file on the caller's thread.
 
+#include "bench/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include "app/AppLog.h"
@@ -94,10 +96,7 @@ int main (int argc, char** argv)
     if (benchFolder == juce::File())
         return 1;
 
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
+    const auto result = pvl::bench::runSelectedBenchmarks (argc, argv);
     benchFolder.deleteRecursively();
-    return 0;
+    return result;
 }

@@ -5,6 +5,8 @@
 
 #include "engine/image/Image.h"
 
+#include "bench/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -133,10 +135,5 @@ int main (int argc, char** argv)
     mallopt (M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt (M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
    #endif
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pvl::bench::runSelectedBenchmarks (argc, argv);
 }

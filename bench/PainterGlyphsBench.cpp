@@ -4,6 +4,8 @@
 // virtual path calls) should keep it within 1.2 times the floor; the "ratio" counter of the
 // painter's benchmark is its time over the floor's.
 
+#include "bench/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 
@@ -129,8 +131,5 @@ BENCHMARK (BM_MeasureThroughPainter)->Unit (benchmark::kMicrosecond);
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pvl::bench::runSelectedBenchmarks (argc, argv);
 }

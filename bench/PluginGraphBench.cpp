@@ -4,6 +4,8 @@
 
 #include "playback/graph/PluginGraph.h"
 
+#include "bench/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -149,12 +151,5 @@ int main (int argc, char** argv)
     argc = (int) args.size();
     args.push_back (nullptr);
     argv = args.data();
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pvl::bench::runSelectedBenchmarks (argc, argv);
 }

@@ -3,6 +3,8 @@
 // plain walk over the same bars, beats and notes that only reads each beat's duration and each
 // note's MIDI value. The layout may take at most 20 times the floor.
 
+#include "bench/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include "score/layout/LayoutController.h"
@@ -165,12 +167,5 @@ BENCHMARK (plainWalk)->Unit (benchmark::kMillisecond)->Repetitions (3)->ReportAg
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pvl::bench::runSelectedBenchmarks (argc, argv);
 }

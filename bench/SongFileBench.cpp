@@ -18,6 +18,8 @@
 #include "score/model/SongFactory.h"
 #include "score/model/Voice.h"
 
+#include "bench/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
@@ -194,8 +196,5 @@ BENCHMARK (FloorXmlParse)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pvl::bench::runSelectedBenchmarks (argc, argv);
 }

@@ -10,6 +10,8 @@
 #include "playback/synth/soundfont/SfSynth.h"
 #include "playback/synth/soundfont/SoundFontManager.h"
 
+#include "bench/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <fluidsynth.h>
@@ -298,8 +300,5 @@ BENCHMARK (renderThreadTrap)->Unit (benchmark::kMillisecond)->Iterations (1);
 int main (int argc, char** argv)
 {
     std::printf ("dense file: %zu note-ons, %.1f s of audio\n", countNoteOns(), (double) lengthOf (denseFile()) / sampleRate);
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pvl::bench::runSelectedBenchmarks (argc, argv);
 }

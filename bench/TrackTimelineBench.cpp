@@ -2,6 +2,8 @@
 // the floor of any such build measured in the same run: a plain walk over the same bars, beats and
 // notes that only reads each beat's duration and each note's MIDI value.
 
+#include "bench/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include "score/model/Beat.h"
@@ -160,12 +162,5 @@ BENCHMARK (plainWalk)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAg
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pvl::bench::runSelectedBenchmarks (argc, argv);
 }
