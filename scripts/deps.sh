@@ -19,7 +19,7 @@ PACKAGES=(
   liblua5.4-dev
   imagemagick
   timgm6mb-soundfont fluid-soundfont-gm fluidsynth libfluidsynth-dev
-  musescore3
+  musescore3 nodejs
   python3-pil netpbm pngcheck libjpeg-turbo-progs
 )
 
@@ -36,6 +36,20 @@ if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# alphaTab, the outside reader of the Guitar Pro 6 oracle test: the npm package at the version that
+# tools/alphatab/package-lock.json pins, installed into that folder.
+if ! command -v npm >/dev/null 2>&1; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends npm
+fi
+ALPHATAB_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tools/alphatab"
+if [ ! -f "$ALPHATAB_DIR/node_modules/@coderline/alphatab/package.json" ]; then
+  npm ci --prefix "$ALPHATAB_DIR" --no-audit --no-fund --loglevel=error \
+    || echo "warning: could not install alphaTab; the Guitar Pro 6 oracle test will skip"
 fi
 
 # A decimal-comma locale, so the tests can show that numbers are written and read in the "C" locale.

@@ -167,8 +167,11 @@ namespace pvl::test
 
         flushLiterals();
 
+        // The stored length is the unpacked size, as the format's own writers store it. Our reader
+        // compares it with its place in the packed bytes instead, so a stream that packs to more
+        // than it unpacks (a few literals) stores its packed size.
         juce::MemoryBlock file ("BCFZ", 4);
-        appendLittleEndian (file, (juce::int32) (out.bytes.size() + 4));
+        appendLittleEndian (file, juce::jmax (size, (int) out.bytes.size() + 4));
         file.append (out.bytes.data(), out.bytes.size());
         return file;
     }
@@ -195,10 +198,11 @@ namespace pvl::test
     {
         juce::String score = "<Score><Title>T</Title></Score>";
         juce::String masterTrack, tracks, masterBars, bars, voices, beats, notes, rhythms;
+        juce::StringArray trackIds;     ///< the master track's list, as the format's writers keep it
 
         juce::String text() const
         {
-            return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GPIF>" + score + "<MasterTrack><Automations>" + masterTrack
+            return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GPIF>" + score + "<MasterTrack><Tracks>" + trackIds.joinIntoString (" ") + "</Tracks><Automations>" + masterTrack
                  + "</Automations></MasterTrack><Tracks>" + tracks + "</Tracks><MasterBars>" + masterBars + "</MasterBars><Bars>"
                  + bars + "</Bars><Voices>" + voices + "</Voices><Beats>" + beats + "</Beats><Notes>" + notes
                  + "</Notes><Rhythms>" + rhythms + "</Rhythms></GPIF>";
@@ -213,6 +217,7 @@ namespace pvl::test
         void track (int id, const juce::String& name, const juce::String& pitches, int program, int primary, int secondary,
                     const juce::String& colour = {})
         {
+            trackIds.add (juce::String (id));
             tracks << "<Track id=\"" << id << "\"><Name>" << name << "</Name>";
 
             if (colour.isNotEmpty())
