@@ -1,7 +1,10 @@
 // The kit's two hot paths against their JUCE peers in the same run:
 // - the transport's "88:88" read-out drawn by the seven-segment digits against JUCE's drawText of
 //   the same characters in DejaVu Sans at the same height (the read-out redraws every frame; the
-//   digits should be at least as fast, aiming at 1.5x);
+//   digits should be at least as fast, aiming at 1.5x). A font's height is its line's, and
+//   DejaVu's digits take about 0.63 of it, so the pair is run twice: with the font as high as the
+//   read-out (its digits smaller than ours), and with DejaVu's digits as high as ours, both drawn
+//   on a panel large enough for the text;
 // - a 60-item toolbar laid out at 100 lengths against juce::Toolbar with the same item sizes.
 
 #include <benchmark/benchmark.h>
@@ -57,6 +60,56 @@ namespace
         }
 
         state.counters["height"] = (double) font.getHeight();
+    }
+
+    //==============================================================================
+    constexpr int panelWidth = 256, panelHeight = 64;
+
+    /** DejaVu Sans at the height whose '8' is as tall as the given digit height. */
+    juce::Font fontWithDigitHeight (float digitHeight)
+    {
+        const juce::Font font ("DejaVu Sans", digitHeight, juce::Font::plain);
+        juce::GlyphArrangement eight;
+        eight.addLineOfText (font, "8", 0.0f, 0.0f);
+        juce::Path outline;
+        eight.createPath (outline);
+        return font.withHeight (digitHeight * digitHeight / outline.getBounds().getHeight());
+    }
+
+    void drawDigitsReadOutOnPanel (benchmark::State& state)
+    {
+        cmn::IndicatorMaskedDigits readOut ("--:--", 0.3f, -5.0f);
+        const auto area = readOut.measure ({ 0, 0, readOutWidth, readOutHeight });
+        juce::Image image (juce::Image::ARGB, panelWidth, panelHeight, true);
+        const std::vector<int> values { 8, 8, 8, 8 };
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+            g.fillAll (juce::Colours::black);
+            readOut.drawDigits (g, area, juce::Colours::white, values, {});
+        }
+
+        state.counters["digitHeight"] = (double) readOut.getDigitHeight();
+    }
+
+    void drawTextReadOutOfSameDigitHeight (benchmark::State& state)
+    {
+        cmn::IndicatorMaskedDigits readOut ("--:--", 0.3f, -5.0f);
+        readOut.measure ({ 0, 0, readOutWidth, readOutHeight });
+        juce::Image image (juce::Image::ARGB, panelWidth, panelHeight, true);
+        const auto font = fontWithDigitHeight (readOut.getDigitHeight());
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+            g.fillAll (juce::Colours::black);
+            g.setColour (juce::Colours::white);
+            g.setFont (font);
+            g.drawText ("88:88", image.getBounds(), juce::Justification::centred, false);
+        }
+
+        state.counters["fontHeight"] = (double) font.getHeight();
     }
 
     //==============================================================================
@@ -141,6 +194,8 @@ namespace
 
 BENCHMARK (drawDigitsReadOut);
 BENCHMARK (drawTextReadOut);
+BENCHMARK (drawDigitsReadOutOnPanel);
+BENCHMARK (drawTextReadOutOfSameDigitHeight);
 BENCHMARK (layOutAppToolbar);
 BENCHMARK (layOutJuceToolbar);
 

@@ -38,6 +38,25 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# alphaTab, the outside reader of the Guitar Pro 6 oracle test: the npm package at the version that
+# tools/alphatab/package-lock.json pins, installed into that folder.
+# A Node.js that the machine already has is used as it is; Debian's comes only where there is none.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  node_packages=()
+  command -v node >/dev/null 2>&1 || node_packages+=(nodejs)
+  command -v npm >/dev/null 2>&1 || node_packages+=(npm)
+  { $SUDO apt-get update -qq \
+      && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${node_packages[@]}"; } \
+    || echo "warning: could not install Node.js; the Guitar Pro 6 oracle test will skip"
+fi
+ALPHATAB_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tools/alphatab"
+if command -v npm >/dev/null 2>&1 && [ ! -f "$ALPHATAB_DIR/node_modules/@coderline/alphatab/package.json" ]; then
+  npm ci --prefix "$ALPHATAB_DIR" --no-audit --no-fund --loglevel=error \
+    || echo "warning: could not install alphaTab; the Guitar Pro 6 oracle test will skip"
+fi
+
 # A decimal-comma locale, so the tests can show that numbers are written and read in the "C" locale.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   SUDO=""

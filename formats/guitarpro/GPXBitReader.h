@@ -29,6 +29,13 @@ namespace pvl
         const juce::uint8* getData() const noexcept         { return static_cast<const juce::uint8*> (bytes.getData()); }
 
     private:
+        /** The 64 bits from the byte that holds the bit position on, most significant first;
+            bytes past the end read as zero. */
+        juce::uint64 peekWord() const noexcept;
+
+        /** n bits (1 to 31) that all lie in the buffer, the first read being the most significant. */
+        juce::uint32 takeBits (int n) noexcept;
+
         /** The next bit, or -1 at the end. */
         int readBit() noexcept
         {

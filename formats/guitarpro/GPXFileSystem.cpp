@@ -164,8 +164,10 @@ namespace pvl
         const auto lengthBytes = reader.readBytes (4);
         const auto storedLength = (juce::int64) readLittleEndian (static_cast<const juce::uint8*> (lengthBytes.getData()));
 
+        // The format's writers store the unpacked size here: room for it (within the cap) saves
+        // regrowing a large output; reserved pages cost nothing until written.
         out.clear();
-        out.reserve (256);
+        out.reserve ((size_t) juce::jlimit ((juce::int64) 256, maxUnpackedBytes, storedLength));
 
         while (reader.getBytePosition() < reader.getLength() && reader.getBytePosition() < storedLength)
         {

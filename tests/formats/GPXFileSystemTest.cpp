@@ -168,6 +168,83 @@ namespace pvl::test
         EXPECT_LT (partialReversed.readBitsReversed (5), 0);
     }
 
+    TEST (GPXBitReader, FieldsOfEveryWidthMatchABitAtATimeReading)
+    {
+        // The reference: bit p is bit 7 - p % 8 of byte p / 8; a missing bit sets itself and
+        // every more significant one, and a field that lacks a bit leaves the position alone.
+        struct Reference
+        {
+            std::vector<juce::uint8> bytes;
+            juce::int64 position = 0;
+
+            int bit (juce::int64 p) const
+            {
+                return p / 8 < (juce::int64) bytes.size() ? (bytes[(size_t) (p / 8)] >> (7 - p % 8)) & 1 : -1;
+            }
+
+            int field (int n, bool reversed)
+            {
+                n = std::min (n, 31);
+                juce::uint32 value = 0;
+                juce::int64 p = position;
+
+                for (int i = 0; i < n; ++i)
+                {
+                    const int place = reversed ? i : n - 1 - i;
+                    const int b = bit (p);
+
+                    if (b < 0)
+                        value |= ~0u << place;
+                    else
+                    {
+                        value |= (juce::uint32) b << place;
+                        ++p;
+                    }
+                }
+
+                position = p;
+                return (int) value;
+            }
+        };
+
+        juce::Random random (11);
+
+        for (int size : { 0, 1, 7, 8, 9, 61 })
+        {
+            Reference reference;
+
+            for (int i = 0; i < size; ++i)
+                reference.bytes.push_back ((juce::uint8) random.nextInt (256));
+
+            GPXBitReader reader (reference.bytes.data(), reference.bytes.size());
+
+            for (int step = 0; step < 400; ++step)
+            {
+                const int n = random.nextInt (34) - 1;       // -1 to 32
+                const int kind = random.nextInt (3);
+
+                if (kind == 2)
+                {
+                    const int count = random.nextInt (5);
+                    const auto block = reader.readBytes (count);
+                    ASSERT_EQ ((int) block.getSize(), count);
+
+                    for (int k = 0; k < count; ++k)
+                        ASSERT_EQ ((juce::uint8) block[(size_t) k], (juce::uint8) reference.field (8, false)) << size << " " << step;
+                }
+                else
+                {
+                    const int expected = n <= 0 ? 0 : reference.field (n, kind == 1);
+                    ASSERT_EQ (kind == 1 ? reader.readBitsReversed (n) : reader.readBits (n), expected) << size << " " << step;
+                }
+
+                ASSERT_EQ (reader.getBitPosition(), reference.position) << size << " " << step;
+            }
+
+            EXPECT_EQ (reader.getBitPosition(), (juce::int64) size * 8) << "the reads ran to the end";
+        }
+    }
+
     TEST (GPXFileSystem, UnpackLiteralsAndCopies)
     {
         struct Case { const char* what; std::function<void (GpxBitWriter&)> write; std::vector<juce::uint8> expected; };

@@ -49,8 +49,8 @@ namespace pvl::test
             block[at + (size_t) i] = (char) (juce::uint8) (value >> (8 * i));
     }
 
-    /** A plain "BCFS" container: an empty sector 0, then per entry its entry sector and its
-        data sectors. */
+    /** A plain "BCFS" container: an empty sector 0, then per entry its entry sector (more than
+        one when its sector list runs on past the first) and its data sectors. */
     inline juce::MemoryBlock buildBcfs (const std::vector<std::pair<juce::String, juce::MemoryBlock>>& files)
     {
         constexpr int sector = GPXFileSystem::sectorSize;
@@ -61,7 +61,8 @@ namespace pvl::test
         {
             const auto entrySector = body.getSize() / sector;
             const auto dataSectors = (data.getSize() + sector - 1) / sector;
-            body.setSize (body.getSize() + (1 + dataSectors) * sector, true);
+            const auto listSectors = (148 + 4 * (dataSectors + 1) + sector - 1) / sector;
+            body.setSize (body.getSize() + (listSectors + dataSectors) * sector, true);
 
             const auto entry = entrySector * sector;
             putLittleEndian (body, entry, 2);
@@ -70,9 +71,9 @@ namespace pvl::test
             putLittleEndian (body, entry + 140, (juce::int32) data.getSize());
 
             for (size_t k = 0; k < dataSectors; ++k)
-                putLittleEndian (body, entry + 148 + 4 * k, (juce::int32) (entrySector + 1 + k));
+                putLittleEndian (body, entry + 148 + 4 * k, (juce::int32) (entrySector + listSectors + k));
 
-            body.copyFrom (data.getData(), (int) (entry + sector), data.getSize());
+            body.copyFrom (data.getData(), (int) (entry + listSectors * sector), data.getSize());
         }
 
         juce::MemoryBlock file ("BCFS", 4);
@@ -167,8 +168,11 @@ namespace pvl::test
 
         flushLiterals();
 
+        // The stored length is the unpacked size, as the format's own writers store it. Our reader
+        // compares it with its place in the packed bytes instead, so a stream that packs to more
+        // than it unpacks (a few literals) stores its packed size.
         juce::MemoryBlock file ("BCFZ", 4);
-        appendLittleEndian (file, (juce::int32) (out.bytes.size() + 4));
+        appendLittleEndian (file, juce::jmax (size, (int) out.bytes.size() + 4));
         file.append (out.bytes.data(), out.bytes.size());
         return file;
     }
@@ -190,18 +194,34 @@ namespace pvl::test
     }
 
     //==============================================================================
-    /** Writes GPIF text from compact descriptions of its records. */
+    /** Writes GPIF text from compact descriptions of its records. The record lists grow in
+        streams: a juce::String grows by exactly what is appended, so a large document built by
+        appending to strings would take quadratic time. */
     struct GpifWriter
     {
         juce::String score = "<Score><Title>T</Title></Score>";
-        juce::String masterTrack, tracks, masterBars, bars, voices, beats, notes, rhythms;
+        juce::MemoryOutputStream masterTrack, tracks, masterBars, bars, voices, beats, notes, rhythms;
+        juce::StringArray trackIds;     ///< the master track's list, as the format's writers keep it
 
         juce::String text() const
         {
-            return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GPIF>" + score + "<MasterTrack><Automations>" + masterTrack
-                 + "</Automations></MasterTrack><Tracks>" + tracks + "</Tracks><MasterBars>" + masterBars + "</MasterBars><Bars>"
-                 + bars + "</Bars><Voices>" + voices + "</Voices><Beats>" + beats + "</Beats><Notes>" + notes
-                 + "</Notes><Rhythms>" + rhythms + "</Rhythms></GPIF>";
+            juce::MemoryOutputStream out;
+            out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GPIF>" << score << "<MasterTrack><Tracks>"
+                << trackIds.joinIntoString (" ") << "</Tracks><Automations>";
+
+            const std::pair<const juce::MemoryOutputStream*, const char*> sections[] = {
+                { &masterTrack, "</Automations></MasterTrack><Tracks>" }, { &tracks, "</Tracks><MasterBars>" },
+                { &masterBars, "</MasterBars><Bars>" }, { &bars, "</Bars><Voices>" }, { &voices, "</Voices><Beats>" },
+                { &beats, "</Beats><Notes>" }, { &notes, "</Notes><Rhythms>" }, { &rhythms, "</Rhythms></GPIF>" }
+            };
+
+            for (const auto& [section, closing] : sections)
+            {
+                out.write (section->getData(), section->getDataSize());
+                out << closing;
+            }
+
+            return out.toUTF8();
         }
 
         void tempo (int bar, int value, int unit)
@@ -213,6 +233,7 @@ namespace pvl::test
         void track (int id, const juce::String& name, const juce::String& pitches, int program, int primary, int secondary,
                     const juce::String& colour = {})
         {
+            trackIds.add (juce::String (id));
             tracks << "<Track id=\"" << id << "\"><Name>" << name << "</Name>";
 
             if (colour.isNotEmpty())
