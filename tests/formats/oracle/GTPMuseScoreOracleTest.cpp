@@ -6,13 +6,12 @@
 #include "formats/GTPSongFixture.h"
 #include "formats/GTPTestSupport.h"
 #include "support/TestHelpers.h"
+#include "MuseScoreConverter.h"
 
 namespace pvl::test
 {
     namespace
     {
-        const juce::File museScore ("/usr/bin/mscore3");
-
         struct Found
         {
             int tracks = 0;
@@ -194,7 +193,7 @@ namespace pvl::test
 
     TEST (GTPMuseScoreOracle, MuseScoreFindsWhatOurReaderFinds)
     {
-        if (! museScore.existsAsFile())
+        if (! MuseScoreConverter::isInstalled())
             GTEST_SKIP() << "mscore3 is not installed (scripts/deps.sh installs it)";
 
         GpFixture fx;
@@ -217,12 +216,7 @@ namespace pvl::test
             const auto output = input.withFileExtension ("mscx");
             ASSERT_TRUE (input.replaceWithData (bytes.getData(), bytes.getSize()));
 
-            juce::ChildProcess process;
-            ASSERT_TRUE (process.start (juce::StringArray { "env", "QT_QPA_PLATFORM=offscreen", museScore.getFullPathName(), "-o",
-                                                            output.getFullPathName(), input.getFullPathName() }));
-            process.readAllProcessOutput();
-            ASSERT_TRUE (process.waitForProcessToFinish (60000));
-            ASSERT_TRUE (output.existsAsFile()) << input.getFileName();
+            ASSERT_TRUE (MuseScoreConverter::convert (input, output)) << input.getFileName();
 
             auto xml = juce::XmlDocument::parse (output);
             ASSERT_NE (xml, nullptr);

@@ -4,8 +4,10 @@
 
 #include "playback/midi/MidiSequenceParser.h"
 #include "playback/midi/MidiTestSong.h"
+#include "score/doc/MidiExportFixture.h"
 #include "score/doc/MidiOutputStream.h"
 #include "support/TestHelpers.h"
+#include "MuseScoreConverter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,46 +15,6 @@ namespace pvl::test
 {
     namespace midi_oracle
     {
-        const juce::File museScore ("/usr/bin/mscore3");
-
-        /** Guitar, bass and drums; 4/4 at 100 then 3/4 at 140; bars 1-2 repeated with two endings. */
-        struct OracleSong : MidiTestSong
-        {
-            OracleSong() : MidiTestSong (0)
-            {
-                addHeader (4, 4, 100).setOpenRepeat (true);
-                addHeader (4, 4, 100).setCloseRepeat (1);
-                song->getMeasureHeader (1)->setAlternateEndings (1);
-                addHeader (3, 4, 140).setAlternateEndings (2);
-                addHeader (3, 4, 140);
-
-                auto& guitar = addTrack ("Guitar");
-                auto& bass = addTrack ("Bass", { 43, 38, 33, 28 }, 0, 34);
-                auto& drums = addTrack ("Drums", { 0, 0, 0, 0, 0, 0 }, 128, 0);
-
-                for (int bar = 0; bar < 4; ++bar)
-                {
-                    const int beats = song->getMeasureHeader (bar)->getNumerator();
-
-                    for (int b = 0; b < beats; ++b)
-                    {
-                        addNote (addBeat (guitar, bar, b * 960, Duration (4)), 2 + (b % 3), 1 + bar + b);
-
-                        auto& kit = addBeat (drums, bar, b * 960, Duration (4));
-                        addNote (kit, 1, b % 2 == 0 ? 36 : 38);
-                        addNote (kit, 2, 42);
-                    }
-
-                    addNote (addBeat (bass, bar, 0, Duration (beats == 4 ? 2 : 4)), 3, 2 + bar);
-
-                    if (beats == 3)
-                        addNote (addBeat (bass, bar, 960, Duration (2)), 2, 2);
-                    else
-                        addNote (addBeat (bass, bar, 1920, Duration (2)), 4, 3);
-                }
-            }
-        };
-
         int wholeTicks (const juce::String& fraction)
         {
             const auto n = fraction.upToFirstOccurrenceOf ("/", false, false).getLargeIntValue();
@@ -172,10 +134,10 @@ namespace pvl::test
 
     TEST (MidiMuseScoreOracle, MuseScoreImportsThePlayedNotesOfEveryTrack)
     {
-        if (! midi_oracle::museScore.existsAsFile())
+        if (! MuseScoreConverter::isInstalled())
             GTEST_SKIP() << "mscore3 is not installed (scripts/deps.sh installs it)";
 
-        OracleSong fixture;
+        ExportFixture fixture (false);   // plain notes: with the effects MuseScore lays the song out on four staves
         const auto folder = makeTempFolder ("midi-oracle");
         const auto input = folder.getChildFile ("song.mid");
         const auto output = folder.getChildFile ("song.mscx");
@@ -184,12 +146,7 @@ namespace pvl::test
             ASSERT_TRUE (MidiOutputStream::writeSong (fixture.song, out));
         }
 
-        juce::ChildProcess process;
-        ASSERT_TRUE (process.start (juce::StringArray { "env", "QT_QPA_PLATFORM=offscreen", midi_oracle::museScore.getFullPathName(), "-o",
-                                                        output.getFullPathName(), input.getFullPathName() }));
-        process.readAllProcessOutput();
-        ASSERT_TRUE (process.waitForProcessToFinish (60000));
-        ASSERT_TRUE (output.existsAsFile());
+        ASSERT_TRUE (MuseScoreConverter::convert (input, output));
 
         auto xml = juce::XmlDocument::parse (output);
         ASSERT_NE (xml, nullptr);
