@@ -3,6 +3,8 @@
 // Responses computed by scipy for the linear stages of the effects: the test hands the cases to
 // a small python3 script and reads back one line of magnitudes per case.
 
+#include "support/PythonScript.h"
+
 #include <juce_core/juce_core.h>
 
 #include <complex>
@@ -10,38 +12,8 @@
 
 namespace pvl::test::effects
 {
-    inline const char* pythonPath()     { return "/usr/bin/python3"; }
-
-    /** True when python3 can import the module. */
-    inline bool havePythonModule (const juce::String& module)
-    {
-        juce::ChildProcess p;
-        return juce::File (pythonPath()).existsAsFile()
-                && p.start (juce::StringArray { pythonPath(), "-c", "import " + module })
-                && p.waitForProcessToFinish (60000) && p.getExitCode() == 0;
-    }
-
-    /** Runs the script with the arguments; gives its standard output (empty on failure). */
-    inline juce::String runPython (const juce::String& script, const juce::StringArray& args)
-    {
-        const juce::TemporaryFile scriptFile (".py");
-        scriptFile.getFile().replaceWithText (script);
-        juce::StringArray command { pythonPath(), scriptFile.getFile().getFullPathName() };
-        command.addArray (args);
-        juce::ChildProcess p;
-        juce::String out;
-
-        if (p.start (command))
-        {
-            out = p.readAllProcessOutput();
-            p.waitForProcessToFinish (60000);
-
-            if (p.getExitCode() != 0)
-                out = {};
-        }
-
-        return out;
-    }
+    using pvl::test::havePythonModule;
+    using pvl::test::runPython;
 
     /** The magnitudes in dB of each output line, one vector per line. */
     inline std::vector<std::vector<double>> parseRows (const juce::String& text)

@@ -1,5 +1,6 @@
 #include "playback/midi/MidiSequenceParser.h"
 #include "playback/midi/MidiTestSong.h"
+#include "support/PythonScript.h"
 #include "score/doc/MidiExportFixture.h"
 #include "score/doc/FileFormatException.h"
 #include "score/doc/MidiFileParser.h"
@@ -17,33 +18,7 @@ using namespace pvl::test;
 
 namespace midi_file_test
 {
-    const char* const python = "/usr/bin/python3";
-
-    bool haveMido()
-    {
-        juce::ChildProcess p;
-        return juce::File (python).existsAsFile() && p.start (juce::StringArray { python, "-c", "import mido" })
-                && p.waitForProcessToFinish (20000) && p.getExitCode() == 0;
-    }
-
-    juce::String runPython (const juce::String& script, const juce::StringArray& args)
-    {
-        auto scriptFile = juce::File::createTempFile (".py");
-        scriptFile.replaceWithText (script);
-        juce::StringArray command { python, scriptFile.getFullPathName() };
-        command.addArray (args);
-        juce::ChildProcess p;
-        juce::String out;
-
-        if (p.start (command))
-        {
-            out = p.readAllProcessOutput();
-            p.waitForProcessToFinish (20000);
-        }
-
-        scriptFile.deleteFile();
-        return out;
-    }
+    bool haveMido()     { return havePythonModule ("mido"); }
 
     const char* const dumpScript = R"PY(
 import sys, mido
