@@ -1,6 +1,8 @@
 // Outside check of the Standard MIDI file writer: MuseScore 3 (Debian's mscore3) imports the
-// written file and converts it to its own score format; per track it must find the notes our
-// sequence parser plays (pitch and onset, repeats played out), and the drums on a percussion staff.
+// written file (guitar, bass and drums, meter and tempo changes, a repeat with two endings, bends,
+// vibrato, a harmonic and grace notes) and converts it to its own score format; per track it must
+// find the notes our sequence parser plays (pitch and onset, repeats played out), and the drums on
+// a percussion staff.
 
 #include "playback/midi/MidiSequenceParser.h"
 #include "playback/midi/MidiTestSong.h"
@@ -55,11 +57,12 @@ namespace pvl::test
 
         struct Staff
         {
+            juce::String name;
             juce::StringArray onsets;   // "tick:pitch", sorted
             bool percussion = false;
         };
 
-        /** The notes MuseScore found, staff by staff, at their onsets from the start of the score. */
+        /** The notes MuseScore found, part by part, at their onsets from the start of the score. */
         std::vector<Staff> describeScore (const juce::XmlElement& root)
         {
             std::vector<Staff> staves;
@@ -68,17 +71,46 @@ namespace pvl::test
             if (score == nullptr)
                 return staves;
 
-            std::map<int, bool> percussionById;
+            // One track may come back as several parts (MuseScore splits a track by MIDI channel, and
+            // our effect notes sound on the track's second channel: that part is named after the
+            // instrument alone, "Steel Gtr." beside "Steel Gtr., Guitar"), or as a part over several
+            // staves: their notes are gathered by the instrument's name.
+            std::map<int, size_t> partOfStaff;
+            std::map<juce::String, size_t> partOfName;
 
             for (auto* part : score->getChildWithTagNameIterator ("Part"))
+            {
+                const auto name = part->getChildElementAllSubText ("trackName", {});
+                const auto instrument = name.upToFirstOccurrenceOf (", ", false, false);
+
+                if (partOfName.count (instrument) == 0)
+                {
+                    partOfName[instrument] = staves.size();
+                    staves.emplace_back();
+                }
+
+                const auto index = partOfName[instrument];
+
+                if (name.contains (", "))
+                    staves[index].name = name.fromFirstOccurrenceOf (", ", false, false);
+
                 for (auto* staff : part->getChildWithTagNameIterator ("Staff"))
+                {
+                    partOfStaff[staff->getIntAttribute ("id")] = index;
+
                     if (auto* type = staff->getChildByName ("StaffType"))
-                        percussionById[staff->getIntAttribute ("id")] = type->getStringAttribute ("group") == "percussion";
+                        staves[index].percussion = staves[index].percussion || type->getStringAttribute ("group") == "percussion";
+                }
+            }
 
             for (auto* staff : score->getChildWithTagNameIterator ("Staff"))
             {
-                Staff found;
-                found.percussion = percussionById[staff->getIntAttribute ("id")];
+                const auto part = partOfStaff.find (staff->getIntAttribute ("id"));
+
+                if (part == partOfStaff.end())
+                    continue;
+
+                auto& found = staves[part->second];
                 int measureStart = 0, measureLength = 3840;
 
                 for (auto* measure : staff->getChildWithTagNameIterator ("Measure"))
@@ -122,9 +154,10 @@ namespace pvl::test
                     measureStart += measureLength;
                 }
 
-                found.onsets.sort (true);
-                staves.push_back (found);
             }
+
+            for (auto& part : staves)
+                part.onsets.sort (true);
 
             return staves;
         }
@@ -137,7 +170,7 @@ namespace pvl::test
         if (! MuseScoreConverter::isInstalled())
             GTEST_SKIP() << "mscore3 is not installed (scripts/deps.sh installs it)";
 
-        ExportFixture fixture (false);   // plain notes: with the effects MuseScore lays the song out on four staves
+        ExportFixture fixture;
         const auto folder = makeTempFolder ("midi-oracle");
         const auto input = folder.getChildFile ("song.mid");
         const auto output = folder.getChildFile ("song.mscx");
@@ -167,6 +200,7 @@ namespace pvl::test
             ours.sort (true);
             ASSERT_GE (ours.size(), 10) << track->getName();
             const auto& theirs = staves[(size_t) index];
+            EXPECT_EQ (theirs.name, track->getName());
             EXPECT_EQ (theirs.onsets.joinIntoString (" "), ours.joinIntoString (" ")) << track->getName();
             EXPECT_EQ (theirs.percussion, track->getBank() == 128) << track->getName();
             ++index;

@@ -4,11 +4,11 @@
 
 namespace pvl::test
 {
-    /** Guitar, bass and drums; 4/4 at 100 then 3/4 at 140; a repeat with two endings; with
-        effects, bends, vibrato, a harmonic and grace notes on the guitar. */
+    /** Guitar, bass and drums; 4/4 at 100 then 3/4 at 140; a repeat with two endings; bends,
+        vibrato, a harmonic and grace notes on the guitar. */
     struct ExportFixture : MidiTestSong
     {
-        explicit ExportFixture (bool withEffects = true) : MidiTestSong (0)
+        ExportFixture() : MidiTestSong (0)
         {
             addHeader (4, 4, 100).setOpenRepeat (true);
             addHeader (4, 4, 100).setCloseRepeat (1);
@@ -32,8 +32,7 @@ namespace pvl::test
                     auto& gb = addBeat (guitar, bar, b * 960, Duration (4), 79 + b);
                     auto& note = addNote (gb, 1 + (b % 3), 2 + bar + b);
 
-                    if (withEffects)
-                        addEffect (note, bar, b);
+                    addEffect (note, bar, b);
 
                     addNote (addBeat (bass, bar, b * 960, Duration (4)), 4, bar + b);
                     addNote (addBeat (drums, bar, b * 960, Duration (8)), 1, b == 0 ? 36 : 42);
