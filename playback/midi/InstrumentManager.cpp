@@ -289,7 +289,10 @@ namespace pvl
         if (index < order.size())
             addItem (menu);
 
-        while (index < order.size() && order[index]->isPluginSynth() && ! order[index]->isOtherMaker())
+        const auto numOwn = (int) std::count_if (pluginSynths.begin(), pluginSynths.end(),
+                                                 [] (const auto& synth) { return ! synth->isOtherMaker(); });
+
+        for (int i = 0; i < numOwn && index < order.size(); ++i)
             addItem (menu);
 
         if (! customSynths.empty())
