@@ -193,6 +193,7 @@ namespace pvl
 
         pluginList.removeChangeListener (this);
         pluginList.removeChangeListener (&instrumentManager);
+        instrumentManager.removeAsInstrumentApplier();
 
         masterLevelWatcher.reset();
         documentFactory.reset();
@@ -323,7 +324,22 @@ namespace pvl
         }
 
         cmn::AppLog::logEvent ("init instr manaher");
-        instrumentManager.initialise (settings->getInstrumentsFile());
+        {
+            InstrumentManager::Services services;
+            services.instrumentSettings = settings->getInstrumentsFile();
+            services.mainSettings = settings->getMainFile();
+            services.pluginTypes = [this] (juce::Array<juce::PluginDescription>& internalTypes,
+                                           juce::Array<juce::PluginDescription>& externalTypes)
+            {
+                internalTypes = pluginList.getInternalTypes();
+                externalTypes = pluginList.getTypes();
+            };
+            services.pluginList = &pluginList;
+            instrumentManager.setServices (std::move (services));
+        }
+
+        instrumentManager.initialise();
+        instrumentManager.installAsInstrumentApplier();
 
         pluginList.addChangeListener (this);
         pluginList.addChangeListener (&instrumentManager);

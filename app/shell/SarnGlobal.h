@@ -4,10 +4,10 @@
 #include "app/AppSettings.h"
 #include "app/SarnCmdLineParser.h"
 #include "app/SettingsHost.h"
-#include "app/shell/services/InstrumentManager.h"
 #include "app/shell/services/MasterLevelWatcher.h"
 #include "app/shell/services/PluginWindowsManager.h"
 #include "app/shell/services/RegisteredPluginList.h"
+#include "playback/midi/InstrumentManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -478,7 +478,7 @@ namespace
         app.getPluginList().addType (plugin);
         ASSERT_TRUE (pvl::test::runMessageLoopUntil ([] { return storedValue (Keys::audioPluginsSortOrder).isNotEmpty(); }));
         EXPECT_EQ (storedValue (Keys::audioPluginsSortOrder), "3");
-        EXPECT_EQ (app.getInstrumentManager().getNumPluginListChanges(), 1);
+        EXPECT_TRUE (app.getInstrumentManager().getPluginSynths().empty()) << "an effect offers no synth";
 
         // The first known plug-in answers the first known-plug-in menu id; the ids around it answer nothing.
         auto chosen = app.getPluginForMenuId (0x324503f4);
@@ -487,6 +487,18 @@ namespace
         EXPECT_FALSE (app.getPluginForMenuId (0x324503f4 + 1).has_value());
         EXPECT_FALSE (app.getPluginForMenuId (0).has_value());
         EXPECT_FALSE (app.getPluginForMenuId (-5).has_value());
+
+        // An instrument plug-in becomes a synth the instrument maps offer.
+        auto synth = plugin;
+        synth.name = "Strings";
+        synth.fileOrIdentifier = "/plugins/strings.vst3";
+        synth.uniqueId = 43;
+        synth.isInstrument = true;
+        app.getPluginList().addType (synth);
+        ASSERT_TRUE (pvl::test::runMessageLoopUntil ([&app] { return app.getInstrumentManager().getPluginSynths().size() == 1; }));
+        EXPECT_EQ (app.getInstrumentManager().getPluginSynths()[0]->getName(), "Strings");
+        app.getPluginList().removeType (synth);
+        ASSERT_TRUE (pvl::test::runMessageLoopUntil ([&app] { return app.getInstrumentManager().getPluginSynths().empty(); }));
 
         stop();
 
