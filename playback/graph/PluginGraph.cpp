@@ -1,6 +1,7 @@
 #include "playback/graph/PluginGraph.h"
 
 #include "app/AppBase.h"
+#include "playback/graph/GraphBuildCounter.h"
 #include "playback/graph/AudioInputPlugin.h"
 #include "playback/graph/AudioOutputPlugin.h"
 #include "playback/graph/GraphIOPluginFormat.h"
@@ -16,7 +17,7 @@
 
 namespace pvl
 {
-    std::atomic<int> PluginGraph::renderSuspendCount { 0 };
+    std::atomic<int>& PluginGraph::renderSuspendCount = graphBuildCounter;
     std::atomic<juce::uint32> PluginGraph::lastNodeId { 0 };
 
     namespace

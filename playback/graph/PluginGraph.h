@@ -33,8 +33,8 @@ namespace pvl
     {
     public:
         /** While not zero every graph renders silence and no MIDI. Raised and lowered around
-            opening documents and creating synthesizers. */
-        static std::atomic<int> renderSuspendCount;
+            opening documents and creating synthesizers: the one pvl::graphBuildCounter. */
+        static std::atomic<int>& renderSuspendCount;
 
         /** Most nodes and connections a saved topology may hold, and the deepest nesting of
             graph states; anything beyond is not loaded. */
