@@ -14,6 +14,7 @@
 
 #if defined (__GNUC__) && (defined (__x86_64__) || defined (__i386__))
  #define KVN_IMAGE_X86_KERNELS 1
+ #include <cpuid.h>
  #include <immintrin.h>
 #endif
 
@@ -116,7 +117,12 @@ namespace kvn
             {
                 __builtin_cpu_init();
                 const bool avx2 = __builtin_cpu_supports ("avx2") != 0;
-                return ProcessorFeatures { __builtin_cpu_supports ("ssse3") != 0, avx2, avx2 && __builtin_cpu_supports ("f16c") != 0 };
+
+                // F16C is asked of the processor itself: not every compiler names it to the builtin.
+                unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
+                const bool f16c = __get_cpuid (1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_F16C) != 0;
+
+                return ProcessorFeatures { __builtin_cpu_supports ("ssse3") != 0, avx2, avx2 && f16c };
             }();
             return features;
         }
