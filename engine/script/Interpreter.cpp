@@ -681,6 +681,7 @@ namespace kvn
         freeArrays.destroy();
         classes.destroy();
         constants.destroy();
+        constantIndex.reset();
         code.destroy();
         labels.clear();
         functionCache.clear();

@@ -292,6 +292,7 @@ namespace kvn
         Variable popStack();
 
         Vector<Variable>& getConstants() noexcept           { return constants; }
+        NameSpace::ConstantIndex& getConstantIndex() noexcept   { return constantIndex; }
         Vector<UserArray*>& getArrays() noexcept            { return arrays; }
         Vector<UserClass*>& getClasses() noexcept           { return classes; }
         Vector<NameSpace*>& getNameSpaces() noexcept        { return nameSpaces; }
@@ -359,6 +360,7 @@ namespace kvn
 
         // 5 to 10. Program tables.
         Vector<Variable> constants;
+        NameSpace::ConstantIndex constantIndex;
         Vector<UserArray*> arrays;
         Vector<UserClass*> classes;
         Map<int, Str> unresolvedLabels;

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace kvn
 {
@@ -41,6 +42,132 @@ namespace kvn
                 default:                return (a == b) != 0;
             }
         }
+
+        std::uint64_t mix (std::uint64_t h, std::uint64_t v) noexcept
+        {
+            return (h ^ v) * 0x100000001b3ull + (v >> 29);
+        }
+
+        /** A hash that equal constants (sameConstant) share; false for a value equal to nothing. */
+        bool constantHash (const Variable& v, std::uint64_t& hash)
+        {
+            std::uint64_t h = 0xcbf29ce484222325ull ^ (std::uint64_t) v.getType();
+
+            switch (v.getType())
+            {
+                case Variable::INT:
+                    h = mix (h, (std::uint32_t) v.getInt());
+                    break;
+
+                case Variable::LONG:
+                    h = mix (h, (std::uint64_t) v.getLong());
+                    break;
+
+                case Variable::FLOAT:
+                {
+                    const float f = v.getFloat();
+
+                    if (f != f)
+                        return false;
+
+                    std::uint32_t bits = 0;
+                    const float g = f == 0.0f ? 0.0f : f;
+                    std::memcpy (&bits, &g, sizeof (bits));
+                    h = mix (h, bits);
+                    break;
+                }
+
+                case Variable::DOUBLE:
+                {
+                    const double d = v.getDouble();
+
+                    if (d != d)
+                        return false;
+
+                    std::uint64_t bits = 0;
+                    const double g = d == 0.0 ? 0.0 : d;
+                    std::memcpy (&bits, &g, sizeof (bits));
+                    h = mix (h, bits);
+                    break;
+                }
+
+                case Variable::STRING:
+                    h = mix (h, std::hash<std::string_view>() (std::string_view (v.getString(), (size_t) v.getStringLength())));
+                    break;
+
+                default:
+                    // Other types share one bucket per type; the comparison decides.
+                    break;
+            }
+
+            hash = h;
+            return true;
+        }
+    }
+
+    //==============================================================================
+    void NameSpace::NameIndex::add (const char* n, int slot)
+    {
+        chain.push_back (-1);
+
+        if (n == nullptr || *n == 0)
+            return;
+
+        auto [it, inserted] = slots.try_emplace (std::string (n), slot);
+
+        if (inserted)
+            return;
+
+        int last = it->second;
+
+        while (chain[(size_t) last] != -1)
+            last = chain[(size_t) last];
+
+        chain[(size_t) last] = slot;
+    }
+
+    int NameSpace::ConstantIndex::find (const Vector<Variable>& pool, const Variable& value)
+    {
+        if (pool.size() < count)
+            reset();
+
+        for (; count < pool.size(); ++count)
+        {
+            std::uint64_t h = 0;
+
+            if (constantHash (pool[count], h))
+                buckets.emplace (h, count);
+        }
+
+        std::uint64_t h = 0;
+
+        if (! constantHash (value, h))
+            return -1;
+
+        int best = -1;
+        auto range = buckets.equal_range (h);
+
+        for (auto it = range.first; it != range.second; ++it)
+            if ((best == -1 || it->second < best) && it->second < pool.size() && sameConstant (pool[it->second], value))
+                best = it->second;
+
+        return best;
+    }
+
+    void NameSpace::syncNames() const
+    {
+        constantNames.sync (constants);
+        variableNames.sync (variables);
+        arrayNames.sync (arrays);
+        functionNames.sync (functions);
+        classNames.sync (classes);
+    }
+
+    bool NameSpace::hasOwnName (const char* n) const
+    {
+        syncNames();
+        return variableNames.first (n) >= 0 || arrayNames.first (n) >= 0
+            || functionNames.first (n) >= 0 || classNames.first (n) >= 0;
     }
 
     //==============================================================================
@@ -114,12 +241,18 @@ namespace kvn
         if (interpreter != nullptr && interpreter->isReservedWord (n))
             return 1;
 
-        for (auto& e : variables) if (equal (e.name, n)) return 1;
-        for (auto& e : arrays) if (equal (e.name, n)) return 1;
-        for (auto& e : functions) if (equal (e.name, n)) return 1;
-        for (auto& e : classes) if (equal (e.name, n)) return 1;
+        if (*n == 0)
+        {
+            // Empty names are not indexed.
+            for (auto& e : variables) if (e.name.isEmpty()) return 1;
+            for (auto& e : arrays) if (e.name.isEmpty()) return 1;
+            for (auto& e : functions) if (e.name.isEmpty()) return 1;
+            for (auto& e : classes) if (e.name.isEmpty()) return 1;
 
-        return 0;
+            return 0;
+        }
+
+        return hasOwnName (n) ? 1 : 0;
     }
 
     StrStack<256> NameSpace::getPrefix() const
@@ -218,10 +351,10 @@ namespace kvn
             throwScriptError ("NameSpace::addConstant(): maximum constants count per namespace is %d", maxEntries);
 
         auto& pool = interpreter->getConstants();
+        const int existing = interpreter->getConstantIndex().find (pool, value);
 
-        for (int i = 0; i < pool.size(); ++i)
-            if (sameConstant (pool[i], value))
-                return i;
+        if (existing >= 0)
+            return existing;
 
         ConstantEntry e;
         e.index = pool.size();
@@ -236,11 +369,11 @@ namespace kvn
         {
             bool sameName = false;
 
-            for (auto& f : functions)
-            {
-                if (! equal (f.name, n))
-                    continue;
+            syncNames();
 
+            for (int i = n != nullptr && *n != 0 ? functionNames.first (n) : -1; i >= 0; i = functionNames.next (i))
+            {
+                auto& f = functions[i];
                 sameName = true;
 
                 if (f.arguments.size() == numArgs)
@@ -292,6 +425,7 @@ namespace kvn
             if (oldName != nullptr && equal (e.name, oldName))
             {
                 e.name = newName != nullptr ? newName : "";
+                variableNames.reset();
                 return 1;
             }
 
@@ -307,6 +441,7 @@ namespace kvn
             if (oldName != nullptr && equal (e.name, oldName))
             {
                 e.name = newName != nullptr ? newName : "";
+                arrayNames.reset();
                 return 1;
             }
 
@@ -348,9 +483,11 @@ namespace kvn
                 if (equal (c->name, component))
                     return c;
 
-            for (auto& c : s->classes)
-                if (c.nameSpace != nullptr && equal (c.name, component))
-                    return c.nameSpace;
+            s->syncNames();
+
+            for (int i = *component != 0 ? s->classNames.first (component) : -1; i >= 0; i = s->classNames.next (i))
+                if (s->classes[i].nameSpace != nullptr)
+                    return s->classes[i].nameSpace;
 
             if (equal (s->name, component))
                 return s;
@@ -361,55 +498,79 @@ namespace kvn
 
     NameSpace::Found NameSpace::findOwn (const Query& q, const char* n)
     {
+        // Empty names are never found (the tables' unnamed entries are internal).
+        if (*n == 0 && q.kind == CONSTANT)
+            return { 0, -1 };
+
+        if (*n == 0)
+            return findOwnEmpty (q);
+
+        syncNames();
+
         switch (q.kind)
         {
             case VARIABLE:
-                for (int i = 0; i < variables.size(); ++i)
-                    if (equal (variables[i].name, n))
-                    {
-                        if (! q.get)
-                            variables[i].used = 1;
+            {
+                const int i = variableNames.first (n);
 
-                        return { 1, id (i) };
-                    }
+                if (i >= 0)
+                {
+                    if (! q.get)
+                        variables[i].used = 1;
+
+                    return { 1, id (i) };
+                }
                 break;
+            }
 
             case ARRAY:
-                for (int i = 0; i < arrays.size(); ++i)
-                    if (equal (arrays[i].name, n))
-                    {
-                        if (! q.get)
-                            arrays[i].used = 1;
+            {
+                const int i = arrayNames.first (n);
 
-                        return { 1, id (i) };
-                    }
+                if (i >= 0)
+                {
+                    if (! q.get)
+                        arrays[i].used = 1;
+
+                    return { 1, id (i) };
+                }
                 break;
+            }
 
             case CONSTANT:
-                for (auto& c : constants)
-                    if (! c.name.isEmpty() && equal (c.name, n))
-                        return { 1, c.index };
+            {
+                const int i = constantNames.first (n);
+
+                if (i >= 0)
+                    return { 1, constants[i].index };
                 break;
+            }
 
             case CLASS:
-                for (int i = 0; i < classes.size(); ++i)
-                    if (equal (classes[i].name, n))
-                        return { 1, id (i) };
+            {
+                const int i = classNames.first (n);
+
+                if (i >= 0)
+                    return { 1, id (i) };
                 break;
+            }
 
             case FUNCTION:
-                for (int i = 0; i < functions.size(); ++i)
-                    if (equal (functions[i].name, n) && (q.numArgs < 0 || functions[i].arguments.size() == q.numArgs))
+            {
+                const int first = functionNames.first (n);
+
+                for (int i = first; i >= 0; i = functionNames.next (i))
+                    if (q.numArgs < 0 || functions[i].arguments.size() == q.numArgs)
                         return { 1, id (i) };
 
                 // get: a function with more arguments whose missing ones all have defaults.
                 if (q.get && q.numArgs >= 0)
                 {
-                    for (int i = 0; i < functions.size(); ++i)
+                    for (int i = first; i >= 0; i = functionNames.next (i))
                     {
                         auto& f = functions[i];
 
-                        if (! equal (f.name, n) || f.arguments.size() <= q.numArgs)
+                        if (f.arguments.size() <= q.numArgs)
                             continue;
 
                         bool defaults = true;
@@ -421,6 +582,52 @@ namespace kvn
                             return { 1, id (i) };
                     }
                 }
+                break;
+            }
+        }
+
+        return { 0, -1 };
+    }
+
+    NameSpace::Found NameSpace::findOwnEmpty (const Query& q)
+    {
+        switch (q.kind)
+        {
+            case VARIABLE:
+                for (int i = 0; i < variables.size(); ++i)
+                    if (variables[i].name.isEmpty())
+                    {
+                        if (! q.get)
+                            variables[i].used = 1;
+
+                        return { 1, id (i) };
+                    }
+                break;
+
+            case ARRAY:
+                for (int i = 0; i < arrays.size(); ++i)
+                    if (arrays[i].name.isEmpty())
+                    {
+                        if (! q.get)
+                            arrays[i].used = 1;
+
+                        return { 1, id (i) };
+                    }
+                break;
+
+            case CLASS:
+                for (int i = 0; i < classes.size(); ++i)
+                    if (classes[i].name.isEmpty())
+                        return { 1, id (i) };
+                break;
+
+            case FUNCTION:
+                for (int i = 0; i < functions.size(); ++i)
+                    if (functions[i].name.isEmpty() && (q.numArgs < 0 || functions[i].arguments.size() == q.numArgs))
+                        return { 1, id (i) };
+                break;
+
+            case CONSTANT:
                 break;
         }
 
@@ -581,9 +788,20 @@ namespace kvn
         if (n == nullptr)
             return 0;
 
-        for (auto& e : variables) if (equal (e.name, n)) return e.access;
-        for (auto& e : arrays) if (equal (e.name, n)) return e.access;
-        for (auto& e : functions) if (equal (e.name, n)) return e.access;
+        if (*n == 0)
+        {
+            for (auto& e : variables) if (e.name.isEmpty()) return e.access;
+            for (auto& e : arrays) if (e.name.isEmpty()) return e.access;
+            for (auto& e : functions) if (e.name.isEmpty()) return e.access;
+
+            return 0;
+        }
+
+        syncNames();
+
+        if (const int i = variableNames.first (n); i >= 0) return variables[i].access;
+        if (const int i = arrayNames.first (n); i >= 0) return arrays[i].access;
+        if (const int i = functionNames.first (n); i >= 0) return functions[i].access;
 
         return 0;
     }
@@ -931,6 +1149,9 @@ namespace kvn
     void NameSpace::restoreState (Stream_t& stream)
     {
         auto& table = interpreter->getNameSpaces();
+
+        for (auto* names : { &constantNames, &variableNames, &arrayNames, &functionNames, &classNames })
+            names->reset();
 
         auto fail = [] (const char* what) -> void
         {

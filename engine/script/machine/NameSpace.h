@@ -8,6 +8,10 @@
 #include "engine/script/machine/Variable.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace kvn
 {
@@ -31,6 +35,75 @@ namespace kvn
     class NameSpace : public PooledObject<NameSpace>
     {
     public:
+        /** A hash index over the names of one ordered table (variables, arrays, ...): the first
+            slot of every name and, per slot, the next slot with the same name, so that a walk
+            gives the slots of a name in table order. It follows the table lazily: entries
+            appended since the last sync are indexed on the next one, a shorter table or
+            reset() rebuilds it. Empty names are not indexed. */
+        class NameIndex
+        {
+        public:
+            template <typename Entries>
+            void sync (const Entries& entries)
+            {
+                if (entries.size() < count)
+                    reset();
+
+                for (; count < entries.size(); ++count)
+                    add (entries[count].name.get(), count);
+            }
+
+            /** First slot of the name, or -1. */
+            int first (const char* name) const
+            {
+                auto it = slots.find (std::string_view (name));
+                return it != slots.end() ? it->second : -1;
+            }
+
+            int next (int slot) const noexcept      { return slot >= 0 && slot < (int) chain.size() ? chain[(size_t) slot] : -1; }
+
+            void reset() noexcept
+            {
+                slots.clear();
+                chain.clear();
+                count = 0;
+            }
+
+        private:
+            struct Hash
+            {
+                using is_transparent = void;
+                size_t operator() (std::string_view s) const noexcept { return std::hash<std::string_view>() (s); }
+            };
+
+            std::unordered_map<std::string, std::int32_t, Hash, std::equal_to<>> slots;
+            std::vector<std::int32_t> chain;
+            int count = 0;
+
+            void add (const char* name, int slot);
+        };
+
+        /** A hash index over the interpreter's constant pool for literal interning: buckets keyed
+            by a hash of type and value; every candidate is confirmed by the interning comparison,
+            so the answer is the first equal constant, as a walk of the pool would give. NaNs are
+            never equal and never indexed. */
+        class ConstantIndex
+        {
+        public:
+            /** The first pool index equal to the value under the interning rules, or -1. */
+            int find (const Vector<Variable>& pool, const Variable& value);
+
+            void reset() noexcept
+            {
+                buckets.clear();
+                count = 0;
+            }
+
+        private:
+            std::unordered_multimap<std::uint64_t, std::int32_t> buckets;
+            int count = 0;
+        };
+
         static constexpr int maxEntries = 32767;
         static constexpr int maxNameSpaces = 65535;
         static constexpr int maxArguments = 127;
@@ -246,9 +319,15 @@ namespace kvn
         VectorShort<std::int32_t> handles;
         VectorShort<std::int32_t> addresses;
         const std::int32_t* addressView = nullptr;
+        mutable NameIndex constantNames, variableNames, arrayNames, functionNames, classNames;
+
+        /** Brings the name indexes up to the tables. */
+        void syncNames() const;
+        bool hasOwnName (const char* name) const;
 
         Found lookup (const Query& q, const char* name, int depth, bool hideAncestors);
         Found findOwn (const Query& q, const char* name);
+        Found findOwnEmpty (const Query& q);
         NameSpace* findFirstComponent (const char* component);
         NameSpace* getBaseClassNameSpace() const;
         int id (int slot) const noexcept                { return slot * 65536 + index; }
