@@ -184,8 +184,8 @@ namespace kvn
     ExpressionCompiler::ExpressionCompiler (Interpreter& i, NameSpace* ns) noexcept
         : interpreter (i), nameSpace (ns)
     {
-        queue.reserve (32);
-        stack.reserve (32);
+        queue.reserve (8);
+        stack.reserve (8);
     }
 
     void ExpressionCompiler::emit (int word)

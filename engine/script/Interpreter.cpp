@@ -67,7 +67,7 @@ namespace kvn
         contexts.reset (new ContextEntry[maxContextDepth] {});
 
         for (const char* word : reservedWordList)
-            reservedWords.insert (Str (word));
+            reservedWords.insert (std::string_view (word));
 
         for (const char* name : { "HAS_BUFFER", "HAS_XML", "HAS_IMAGE", "HAS_REGEXP" })
             parser.setDefine (name);
@@ -325,8 +325,11 @@ namespace kvn
 
     int Interpreter::isBuiltinType (const char* word) const
     {
+        if (word == nullptr)
+            return 0;
+
         for (auto& t : builtinTypes)
-            if (word != nullptr && std::strcmp (t.name, word) == 0)
+            if (t.name[0] == word[0] && std::strcmp (t.name, word) == 0)
                 return 1;
 
         return 0;
@@ -334,7 +337,7 @@ namespace kvn
 
     int Interpreter::isReservedWord (const char* word) const
     {
-        return word != nullptr && reservedWords.contains (Str (word)) ? 1 : 0;
+        return word != nullptr && reservedWords.count (std::string_view (word)) != 0 ? 1 : 0;
     }
 
     int Interpreter::get_swizzle (const char* text) const

@@ -11,6 +11,8 @@
 #include "engine/script/machine/Variable.h"
 
 #include <memory>
+#include <string_view>
+#include <unordered_set>
 
 namespace kvn
 {
@@ -349,7 +351,7 @@ namespace kvn
         Map<int, int> externClassTypes;
 
         // 2. Reserved words; 3. the tokenizer.
-        Set<Str> reservedWords;
+        std::unordered_set<std::string_view> reservedWords;    // views of the static word list
         Parser parser;
 
         // 4. Statement parser state.

@@ -106,24 +106,31 @@ namespace kvn
     }
 
     //==============================================================================
-    void NameSpace::NameIndex::add (const char* n, int slot)
+    void NameSpace::NameIndex::add (int kind, const char* n, int slot)
     {
-        chain.push_back (-1);
+        auto& c = chain[kind];
+        c.push_back (-1);
 
         if (n == nullptr || *n == 0)
             return;
 
-        auto [it, inserted] = slots.try_emplace (std::string (n), slot);
+        auto it = slots.find (std::string_view (n));
 
-        if (inserted)
+        if (it == slots.end())
+            it = slots.emplace (std::string (n), Firsts()).first;
+
+        int last = it->second.slot[kind];
+
+        if (last < 0)
+        {
+            it->second.slot[kind] = slot;
             return;
+        }
 
-        int last = it->second;
+        while (c[(size_t) last] != -1)
+            last = c[(size_t) last];
 
-        while (chain[(size_t) last] != -1)
-            last = chain[(size_t) last];
-
-        chain[(size_t) last] = slot;
+        c[(size_t) last] = slot;
     }
 
     int NameSpace::ConstantIndex::find (const Vector<Variable>& pool, const Variable& value)
@@ -156,18 +163,18 @@ namespace kvn
 
     void NameSpace::syncNames() const
     {
-        constantNames.sync (constants);
-        variableNames.sync (variables);
-        arrayNames.sync (arrays);
-        functionNames.sync (functions);
-        classNames.sync (classes);
+        names.sync (CONSTANT, constants);
+        names.sync (VARIABLE, variables);
+        names.sync (ARRAY, arrays);
+        names.sync (FUNCTION, functions);
+        names.sync (CLASS, classes);
     }
 
     bool NameSpace::hasOwnName (const char* n) const
     {
         syncNames();
-        return variableNames.first (n) >= 0 || arrayNames.first (n) >= 0
-            || functionNames.first (n) >= 0 || classNames.first (n) >= 0;
+        const std::int32_t* f = names.find (n);
+        return f != nullptr && (f[VARIABLE] >= 0 || f[ARRAY] >= 0 || f[FUNCTION] >= 0 || f[CLASS] >= 0);
     }
 
     //==============================================================================
@@ -371,7 +378,7 @@ namespace kvn
 
             syncNames();
 
-            for (int i = n != nullptr && *n != 0 ? functionNames.first (n) : -1; i >= 0; i = functionNames.next (i))
+            for (int i = n != nullptr && *n != 0 ? names.first (FUNCTION, n) : -1; i >= 0; i = names.next (FUNCTION, i))
             {
                 auto& f = functions[i];
                 sameName = true;
@@ -425,7 +432,7 @@ namespace kvn
             if (oldName != nullptr && equal (e.name, oldName))
             {
                 e.name = newName != nullptr ? newName : "";
-                variableNames.reset();
+                names.reset (VARIABLE);
                 return 1;
             }
 
@@ -441,7 +448,7 @@ namespace kvn
             if (oldName != nullptr && equal (e.name, oldName))
             {
                 e.name = newName != nullptr ? newName : "";
-                arrayNames.reset();
+                names.reset (ARRAY);
                 return 1;
             }
 
@@ -485,7 +492,7 @@ namespace kvn
 
             s->syncNames();
 
-            for (int i = *component != 0 ? s->classNames.first (component) : -1; i >= 0; i = s->classNames.next (i))
+            for (int i = *component != 0 ? s->names.first (CLASS, component) : -1; i >= 0; i = s->names.next (CLASS, i))
                 if (s->classes[i].nameSpace != nullptr)
                     return s->classes[i].nameSpace;
 
@@ -506,12 +513,16 @@ namespace kvn
             return findOwnEmpty (q);
 
         syncNames();
+        const std::int32_t* own = names.find (n);
+
+        if (own == nullptr)
+            return { 0, -1 };
 
         switch (q.kind)
         {
             case VARIABLE:
             {
-                const int i = variableNames.first (n);
+                const int i = own[VARIABLE];
 
                 if (i >= 0)
                 {
@@ -525,7 +536,7 @@ namespace kvn
 
             case ARRAY:
             {
-                const int i = arrayNames.first (n);
+                const int i = own[ARRAY];
 
                 if (i >= 0)
                 {
@@ -539,7 +550,7 @@ namespace kvn
 
             case CONSTANT:
             {
-                const int i = constantNames.first (n);
+                const int i = own[CONSTANT];
 
                 if (i >= 0)
                     return { 1, constants[i].index };
@@ -548,7 +559,7 @@ namespace kvn
 
             case CLASS:
             {
-                const int i = classNames.first (n);
+                const int i = own[CLASS];
 
                 if (i >= 0)
                     return { 1, id (i) };
@@ -557,16 +568,16 @@ namespace kvn
 
             case FUNCTION:
             {
-                const int first = functionNames.first (n);
+                const int first = own[FUNCTION];
 
-                for (int i = first; i >= 0; i = functionNames.next (i))
+                for (int i = first; i >= 0; i = names.next (FUNCTION, i))
                     if (q.numArgs < 0 || functions[i].arguments.size() == q.numArgs)
                         return { 1, id (i) };
 
                 // get: a function with more arguments whose missing ones all have defaults.
                 if (q.get && q.numArgs >= 0)
                 {
-                    for (int i = first; i >= 0; i = functionNames.next (i))
+                    for (int i = first; i >= 0; i = names.next (FUNCTION, i))
                     {
                         auto& f = functions[i];
 
@@ -675,7 +686,8 @@ namespace kvn
         if (f.status == 1)
             return f;
 
-        if (! q.get && checkName (n))
+        // Names this scope declares as another kind, and reserved words, stop is-queries.
+        if (! q.get && (q.reserved || (*n == 0 ? checkName (n) != 0 : hasOwnName (n))))
             return { 0, -1 };
 
         NameSpace* base = getBaseClassNameSpace();
@@ -725,13 +737,12 @@ namespace kvn
         if (n == nullptr)
             return get ? -1 : 0;
 
-        const Query q { kind, numArgs, get };
+        const char* last = n;
 
-        // A qualified rest is looked up as an outermost call, so its can't-find message names
-        // the unqualified rest.
-        const char* shown = n;
-        const NameSpace* where = this;
-        (void) where;
+        for (const char* s = std::strstr (n, "::"); s != nullptr; s = std::strstr (s + 2, "::"))
+            last = s + 2;
+
+        const Query q { kind, numArgs, get, ! get && interpreter != nullptr && interpreter->isReservedWord (last) };
 
         const Found f = lookup (q, n, 0, false);
 
@@ -741,14 +752,8 @@ namespace kvn
         if (f.status == 2 || ! get)
             return get ? -1 : 0;
 
-        if (const char* last = std::strstr (n, "::"))
-        {
-            // The message names the part after the last namespace component.
-            for (const char* s = last; s != nullptr; s = std::strstr (s + 2, "::"))
-                shown = s + 2;
-        }
-
-        throwScriptError (message, shown);
+        // The message names the part after the last namespace component.
+        throwScriptError (message, last);
     }
 
     int NameSpace::isVariable (const char* n)               { return runLookup (VARIABLE, n, -1, false, nullptr); }
@@ -799,9 +804,12 @@ namespace kvn
 
         syncNames();
 
-        if (const int i = variableNames.first (n); i >= 0) return variables[i].access;
-        if (const int i = arrayNames.first (n); i >= 0) return arrays[i].access;
-        if (const int i = functionNames.first (n); i >= 0) return functions[i].access;
+        if (const std::int32_t* f = names.find (n))
+        {
+            if (f[VARIABLE] >= 0) return variables[f[VARIABLE]].access;
+            if (f[ARRAY] >= 0) return arrays[f[ARRAY]].access;
+            if (f[FUNCTION] >= 0) return functions[f[FUNCTION]].access;
+        }
 
         return 0;
     }
@@ -1150,8 +1158,7 @@ namespace kvn
     {
         auto& table = interpreter->getNameSpaces();
 
-        for (auto* names : { &constantNames, &variableNames, &arrayNames, &functionNames, &classNames })
-            names->reset();
+        names.reset();
 
         auto fail = [] (const char* what) -> void
         {

@@ -35,38 +35,64 @@ namespace kvn
     class NameSpace : public PooledObject<NameSpace>
     {
     public:
-        /** A hash index over the names of one ordered table (variables, arrays, ...): the first
-            slot of every name and, per slot, the next slot with the same name, so that a walk
-            gives the slots of a name in table order. It follows the table lazily: entries
-            appended since the last sync are indexed on the next one, a shorter table or
-            reset() rebuilds it. Empty names are not indexed. */
+        /** A hash index over the names of a namespace's ordered tables (one per kind: variables,
+            arrays, constants, classes, functions): per name the first slot of every kind and, per
+            slot, the next slot of its kind with the same name, so that a walk gives the slots of
+            a name in table order. It follows each table lazily: entries appended since the last
+            sync are indexed on the next one, a shorter table or reset() rebuilds it. Empty names
+            are not indexed. */
         class NameIndex
         {
         public:
-            template <typename Entries>
-            void sync (const Entries& entries)
-            {
-                if (entries.size() < count)
-                    reset();
+            static constexpr int numKinds = 5;
 
-                for (; count < entries.size(); ++count)
-                    add (entries[count].name.get(), count);
+            template <typename Entries>
+            void sync (int kind, const Entries& entries)
+            {
+                if (entries.size() < count[kind])
+                    reset (kind);
+
+                for (; count[kind] < entries.size(); ++count[kind])
+                    add (kind, entries[count[kind]].name.get(), count[kind]);
             }
 
-            /** First slot of the name, or -1. */
-            int first (const char* name) const
+            /** The first slot of the name per kind (-1 where none), or nullptr for an unknown name. */
+            const std::int32_t* find (const char* name) const
             {
                 auto it = slots.find (std::string_view (name));
-                return it != slots.end() ? it->second : -1;
+                return it != slots.end() ? it->second.slot : nullptr;
             }
 
-            int next (int slot) const noexcept      { return slot >= 0 && slot < (int) chain.size() ? chain[(size_t) slot] : -1; }
+            int first (int kind, const char* name) const
+            {
+                const std::int32_t* f = find (name);
+                return f != nullptr ? f[kind] : -1;
+            }
+
+            int next (int kind, int slot) const noexcept
+            {
+                auto& c = chain[kind];
+                return slot >= 0 && slot < (int) c.size() ? c[(size_t) slot] : -1;
+            }
+
+            void reset (int kind) noexcept
+            {
+                for (auto& e : slots)
+                    e.second.slot[kind] = -1;
+
+                chain[kind].clear();
+                count[kind] = 0;
+            }
 
             void reset() noexcept
             {
                 slots.clear();
-                chain.clear();
-                count = 0;
+
+                for (int k = 0; k < numKinds; ++k)
+                {
+                    chain[k].clear();
+                    count[k] = 0;
+                }
             }
 
         private:
@@ -76,11 +102,16 @@ namespace kvn
                 size_t operator() (std::string_view s) const noexcept { return std::hash<std::string_view>() (s); }
             };
 
-            std::unordered_map<std::string, std::int32_t, Hash, std::equal_to<>> slots;
-            std::vector<std::int32_t> chain;
-            int count = 0;
+            struct Firsts
+            {
+                std::int32_t slot[numKinds] = { -1, -1, -1, -1, -1 };
+            };
 
-            void add (const char* name, int slot);
+            std::unordered_map<std::string, Firsts, Hash, std::equal_to<>> slots;
+            std::vector<std::int32_t> chain[numKinds];
+            int count[numKinds] = {};
+
+            void add (int kind, const char* name, int slot);
         };
 
         /** A hash index over the interpreter's constant pool for literal interning: buckets keyed
@@ -287,6 +318,7 @@ namespace kvn
             Kind kind;
             int numArgs;        // -1: any count
             bool get;           // get operations: defaults pass and the can't-find error
+            bool reserved;      // the unqualified name is a reserved word
         };
 
         struct Found
@@ -319,7 +351,7 @@ namespace kvn
         VectorShort<std::int32_t> handles;
         VectorShort<std::int32_t> addresses;
         const std::int32_t* addressView = nullptr;
-        mutable NameIndex constantNames, variableNames, arrayNames, functionNames, classNames;
+        mutable NameIndex names;
 
         /** Brings the name indexes up to the tables. */
         void syncNames() const;
