@@ -1671,15 +1671,8 @@ namespace kvn
             throwScriptError ("Interpreter::parse_function_prototype(): too many arguments in \"%s\" function\n", name);
 
         // Only this namespace's own functions count as the same function.
-        int id = -1;
-
-        for (int i = 0; i < ns->getFunctions().size(); ++i)
-        {
-            auto& f = ns->getFunctions()[i];
-
-            if (std::strcmp (f.name.get(), name) == 0 && f.arguments.size() == count)
-                id = i * 65536 + ns->getIndex();
-        }
+        const int ownSlot = ns->findOwnFunctionSlot (name, count);
+        int id = ownSlot >= 0 ? ownSlot * 65536 + ns->getIndex() : -1;
 
         const bool isNew = id == -1;
 
@@ -2438,11 +2431,8 @@ namespace kvn
 
     int Interpreter::parse_user_class_prototype (const char* name, const char* base, const char* body, NameSpace* ns)
     {
-        int classId = -1;
-
-        for (int i = 0; i < ns->getClasses().size(); ++i)
-            if (std::strcmp (ns->getClasses()[i].name.get(), name) == 0)
-                classId = i * 65536 + ns->getIndex();
+        const int ownSlot = ns->findOwnClassSlot (name);
+        int classId = ownSlot >= 0 ? ownSlot * 65536 + ns->getIndex() : -1;
 
         if (classId == -1)
         {
@@ -2978,12 +2968,7 @@ namespace kvn
         {
             const Str& name = e->get_function_name (j);
             const int count = e->get_function_num_args (j);
-            bool own = false;
-
-            for (auto& f : cns->getFunctions())
-                own = own || (std::strcmp (f.name.get(), name.get()) == 0 && f.arguments.size() == count);
-
-            if (own)
+            if (cns->findOwnFunctionSlot (name.get(), count) >= 0)
                 continue;
 
             const int jump = begin (name.get(), count, e->get_function_default_args (j));

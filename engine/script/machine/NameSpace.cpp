@@ -814,6 +814,50 @@ namespace kvn
         return 0;
     }
 
+    int NameSpace::findOwnClassSlot (const char* n) const
+    {
+        if (n == nullptr || *n == 0)
+        {
+            int slot = -1;
+
+            for (int i = 0; i < classes.size(); ++i)
+                if (n != nullptr && classes[i].name.isEmpty())
+                    slot = i;
+
+            return slot;
+        }
+
+        syncNames();
+        int slot = -1;
+
+        for (int i = names.first (CLASS, n); i >= 0; i = names.next (CLASS, i))
+            slot = i;
+
+        return slot;
+    }
+
+    int NameSpace::findOwnFunctionSlot (const char* n, int numArgs) const
+    {
+        int slot = -1;
+
+        if (n == nullptr || *n == 0)
+        {
+            for (int i = 0; i < functions.size(); ++i)
+                if (n != nullptr && functions[i].name.isEmpty() && functions[i].arguments.size() == numArgs)
+                    slot = i;
+
+            return slot;
+        }
+
+        syncNames();
+
+        for (int i = names.first (FUNCTION, n); i >= 0; i = names.next (FUNCTION, i))
+            if (functions[i].arguments.size() == numArgs)
+                slot = i;
+
+        return slot;
+    }
+
     NameSpace* NameSpace::findNameSpace (const char* path) const
     {
         if (path == nullptr)

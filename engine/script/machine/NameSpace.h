@@ -59,6 +59,9 @@ namespace kvn
             /** The first slot of the name per kind (-1 where none), or nullptr for an unknown name. */
             const std::int32_t* find (const char* name) const
             {
+                if (slots.empty())
+                    return nullptr;
+
                 auto it = slots.find (std::string_view (name));
                 return it != slots.end() ? it->second.slot : nullptr;
             }
@@ -240,6 +243,12 @@ namespace kvn
         int getConstant (const char* name);
 
         int getAccess (const char* name) const;
+
+        /** This namespace's own last class slot of the name, or -1 (bases and parents aside). */
+        int findOwnClassSlot (const char* name) const;
+
+        /** This namespace's own last function slot of the name and argument count, or -1. */
+        int findOwnFunctionSlot (const char* name, int numArgs) const;
         NameSpace* findNameSpace (const char* path) const;
         int getScopeClassID() const;
         int getScopeFunctionID() const;
