@@ -240,6 +240,7 @@ namespace kvn
             variable, -1 for any other. */
         int getVariableUserClass (int variable) const;
         void parse_variable (int variable, const char* rest, NameSpace* ns);
+        void parse_cast_statement (const char* typeName, const char* valueText, const char* member, NameSpace* ns);
         void parse_variable_constructor (const char* type, const char* list, NameSpace* ns);
         void parse_enum (const char* list, NameSpace* ns);
         void parse_goto (const char* text, NameSpace* ns);

@@ -438,6 +438,18 @@ namespace kvn
 
             const bool typeName = isBuiltinType (n) || ns->isClass (n) || isExternClass (n);
 
+            // The cast form T(expr).member; treats the value as an object of class T.
+            if (typeName && c == '(')
+            {
+                Str inner, member;
+                pos += Parser::readBlock (text + pos, inner, '(', ')');
+                pos += Parser::expectSymbol (text + pos, '.');
+                pos += Parser::skipSpaces (text + pos);
+                readStatement (member);
+                parse_cast_statement (n, inner.get(), member.get(), ns);
+                continue;
+            }
+
             if (typeName && c != '(' && ! Parser::isNameStart (c))
             {
                 Str list;
@@ -782,6 +794,58 @@ namespace kvn
 
     //==============================================================================
     // Declarations and assignments.
+
+    void Interpreter::parse_cast_statement (const char* typeName, const char* valueText, const char* member, NameSpace* ns)
+    {
+        const bool userClass = ! isBuiltinType (typeName) && ns->isClass (typeName);
+
+        if (! userClass && (isBuiltinType (typeName) || ! isExternClass (typeName)))
+            throwScriptError ("Interpreter::parse(): unknown token '%s'\n", typeName);
+
+        const int classId = userClass ? ns->getClassID (typeName) : get_extern_class (typeName);
+
+        // A plain variable name is pushed as it is; any other value is compiled first.
+        Str valueName;
+        const int start = Parser::skipSpaces (valueText);
+        int variable = -1;
+
+        if (Parser::isNameStart (valueText[start]))
+        {
+            const int length = Parser::readName (valueText + start, valueName);
+
+            if (valueText[start + length + Parser::skipSpaces (valueText + start + length)] == 0 && ns->isVariable (valueName.get()))
+                variable = ns->getVariableID (valueName.get());
+        }
+
+        if (userClass)
+        {
+            if (variable != -1)
+            {
+                code.append (op::PUSH_VAR);
+                code.append (variable);
+            }
+            else
+            {
+                parse_expression (valueText, ns);
+            }
+
+            parse_user_class (classId, op::CLASS_LEAVE_DROP, member, ns);
+            return;
+        }
+
+        if (variable == -1)
+        {
+            parse_expression (valueText, ns);
+            variable = ns->addVariable (Variable::INT, -1, nullptr);
+            code.append (op::POP_VAR);
+            code.append (variable);
+        }
+
+        parse_extern_class_begin (classId, member, ns);
+        code.append (op::PUSH_VAR);
+        code.append (variable);
+        parse_extern_class_end (classId, op::EXTERN_CALL_DROP, member, ns);
+    }
 
     void Interpreter::parse_variable (int v, const char* rest, NameSpace* ns)
     {

@@ -115,6 +115,26 @@ namespace kvn::extern_call_test
         }
     }
 
+    TEST_F (ExternCallCompilerTest, CastStatementsOnExternClasses)
+    {
+        // A variable is pushed as it is; any other value goes through a fresh unnamed variable
+        // of the statement's namespace, stored before the arguments are compiled.
+        std::vector<int> got;
+        ASSERT_EQ (scriptError ([&] { got = compile ("Node(x).getSize();"); }), "");
+        EXPECT_EQ (got, words ("8 v:x 59 E m:getSize:0"));
+
+        ASSERT_EQ (scriptError ([&] { got = compile ("Node (mix(1)).scaled(4, 5);"); }), "");
+        const int temp = (root->getVariables().size() - 1) * 65536 + root->getIndex();
+        EXPECT_STREQ (root->getVariables().last().name.get(), "");
+        std::vector<int> expected = words ("9 i:3 9 i:2 9 i:1 47 e:mix:1 31 T 9 i:5 9 i:4 8 T 59 E m:scaled:2");
+
+        for (size_t i = 0; i < expected.size(); ++i)
+            if (expected[i] == 0 && (i == 9 || i == 15))
+                expected[i] = temp;
+
+        EXPECT_EQ (got, expected);
+    }
+
     TEST_F (ExternCallCompilerTest, Errors)
     {
         struct Case { const char* text; const char* message; };
@@ -124,6 +144,8 @@ namespace kvn::extern_call_test
             { "x = new();",             "Interpreter::parse_class_constructor(): too few arguments for constructor\n" },
             { "x.call();",              "Interpreter::parse_class_function_dynamic_begin(): too few arguments for function\n" },
             { "mix();",                 "Interpreter::parse_args(): can't read 0 default argument\n" },
+            { "int(x).getSize();",      "Interpreter::parse(): unknown token 'int'\n" },
+            { "Node(x).nothing();",     "Interpreter::parse_extern_class_begin(): unknown \"Node\" class member \"nothing\"\n" },
         };
 
         for (auto& k : cases)

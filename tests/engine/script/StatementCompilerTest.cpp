@@ -353,6 +353,11 @@ namespace kvn::statement_test
                     "8 v:p 54 C:P mf:P:get:0 0 41 C:P 31 v:x "
                     "52 C:P 0 31 v:p");
 
+        // The cast form on a user class: a variable is pushed, any other value compiled.
+        expectCode ("P(x).v = 3; P(x + 0).get();",
+                    "8 v:x 21 C:P 9 i:3 31 m:P:v 40 C:P "
+                    "8 v:x 83 i:0 54 C:P mf:P:get:0 0 42 C:P");
+
         // A constructor taking one argument.
         expectCode ("class K { int k; K(int a) { k = a; } }; K kk = new K(4);",
                     "118 @14 118 @13 31 t:1:0 8 t:1:0 31 m:K:k 9 i:0 154 154 9 i:4 52 C:K 1 31 v:kk");
