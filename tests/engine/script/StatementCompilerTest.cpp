@@ -2,6 +2,8 @@
 
 #include "engine/script/machine/NameSpace.h"
 #include "engine/script/machine/Opcodes.h"
+#include "engine/script/machine/UserArray.h"
+#include "engine/script/machine/UserClass.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -361,6 +363,41 @@ namespace kvn::statement_test
         // A constructor taking one argument.
         expectCode ("class K { int k; K(int a) { k = a; } }; K kk = new K(4);",
                     "118 @14 118 @13 31 t:1:0 8 t:1:0 31 m:K:k 9 i:0 154 154 9 i:4 52 C:K 1 31 v:kk");
+    }
+
+    TEST_F (StatementCompilerTest, MembersOfElementsNestedMembersAndCasts)
+    {
+        ASSERT_EQ (scriptError ([&] { compile ("class Q { int w; int z[]; }; class P { int v; Q q; int get() { return v; } }; P p; P ps[];"); }), "");
+        const int element = root->getArrayID ("ps");
+        EXPECT_EQ (interpreter.getArray (root->getArrayHandles()[element >> 16])->getElementClass(), root->getClassID ("P"));
+
+        struct Case { const char* text; const char* code; };
+
+        const Case cases[] = {
+            { "x = P(y).v;",            "8 v:y 22 C:P m:P:v 31 v:x" },
+            { "x = P(y + 1).get();",    "8 v:y 83 i:1 54 C:P mf:P:get:0 0 41 C:P 31 v:x" },
+            { "x = p.q.w;",             "8 v:p 22 C:P m:P:q 22 C:Q m:Q:w 31 v:x" },
+            { "x = ps[1].v;",           "9 i:1 16 a:ps 22 C:P m:P:v 31 v:x" },
+            { "x = ps[i].q.w;",         "8 v:i 16 a:ps 22 C:P m:P:q 22 C:Q m:Q:w 31 v:x" },
+            { "x = ps[i].get() + 1;",   "8 v:i 16 a:ps 54 C:P mf:P:get:0 0 41 C:P 83 i:1 31 v:x" },
+        };
+
+        for (auto& k : cases)
+            expectCode (k.text, k.code);
+
+        // A nested position that is neither a member variable nor a member array.
+        EXPECT_EQ (scriptError ([&] { compile ("x = p.get.w;"); }), "Interpreter::parse_expression(): unknown operation 0xffffffff in \"p.get.w\" expression\n");
+
+        // new C(args) { body } declares an unnamed class derived from C and constructs it.
+        const int classesBefore = interpreter.getClasses().size();
+        ASSERT_EQ (scriptError ([&] { compile ("p = new P() { int extra; };"); }), "");
+        ASSERT_EQ (interpreter.getClasses().size(), classesBefore + 1);
+        const int derived = root->getClasses().size() - 1;
+        EXPECT_EQ (interpreter.getClasses()[classesBefore]->getBaseClass(), root->getClassID ("P"));
+        const auto& code = interpreter.getCode();
+        ASSERT_GE (code.size(), 5);
+        EXPECT_EQ (code[code.size() - 4], derived * 65536 + root->getIndex());
+        EXPECT_EQ (code[code.size() - 5], op::CLASS_CONSTRUCT);
     }
 
     TEST_F (StatementCompilerTest, UserClassDeclarationsAndAccess)
