@@ -165,18 +165,6 @@ namespace kvn
             return p;
         }
 
-        /** The array an array reference (slot x 65536 + namespace) names, or nullptr. */
-        const UserArray* declaredArray (Interpreter& interpreter, int arrayId)
-        {
-            auto& table = interpreter.getNameSpaces();
-            const int index = arrayId & 0xffff, slot = (arrayId >> 16) & 0xffff;
-
-            if (arrayId < 0 || index >= table.size() || table[index] == nullptr || slot >= table[index]->getArrayHandles().size())
-                return nullptr;
-
-            return interpreter.getArray (table[index]->getArrayHandles()[slot]);
-        }
-
         /** Position of the ':' that ends the true branch of a ternary, outside brackets, literals
             and "::" of qualified names; -1 when there is none. */
         int findTernaryColon (const char* text)
@@ -722,7 +710,7 @@ namespace kvn
 
             if (after == '.')
             {
-                const UserArray* array = declaredArray (interpreter, token.id);
+                const UserArray* array = interpreter.getDeclaredArray (token.id);
                 const int type = array != nullptr ? array->getElementType() : -1;
 
                 if (type == Variable::USER_CLASS || type == Variable::EXTERN_CLASS)

@@ -239,6 +239,9 @@ namespace kvn
         /** The declared class of a variable reference: the class reference for a user-class
             variable, -1 for any other. */
         int getVariableUserClass (int variable) const;
+
+        /** The array an array reference (slot x 65536 + namespace) names, or nullptr. */
+        const UserArray* getDeclaredArray (int arrayId) const;
         void parse_variable (int variable, const char* rest, NameSpace* ns);
         void parse_cast_statement (const char* typeName, const char* valueText, const char* member, NameSpace* ns);
         void parse_variable_constructor (const char* type, const char* list, NameSpace* ns);

@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace kvn
 {
@@ -149,6 +150,60 @@ namespace kvn
             Variable v;
             v.setInt (value);
             return ns->addConstant (v);
+        }
+
+        Str trimmedText (const char* t)
+        {
+            const int b = Parser::skipSpaces (t);
+            int e = (int) std::strlen (t);
+
+            while (e > b && isStatementBlank (t[e - 1]))
+                --e;
+
+            return textPart (t + b, e - b);
+        }
+
+        /** The conversions of a format argument that is a string literal alone (adjacent quoted
+            pieces joined): each '%' not followed by another '%' and not the last character; a
+            "%%" pair counts nothing. -1 for any other argument. */
+        int countFormatConversions (const char* t)
+        {
+            int p = Parser::skipSpaces (t);
+
+            if (t[p] != '"')
+                return -1;
+
+            std::string joined;
+
+            while (t[p] == '"')
+            {
+                const int n = Parser::skipString (t + p);
+
+                if (n < 2 || t[p + n - 1] != '"')
+                    return -1;
+
+                joined.append (t + p + 1, (size_t) (n - 2));
+                p += n;
+                p += Parser::skipSpaces (t + p);
+            }
+
+            if (t[p] != 0)
+                return -1;
+
+            int count = 0;
+
+            for (size_t i = 0; i < joined.size(); ++i)
+            {
+                if (joined[i] != '%')
+                    continue;
+
+                if (i + 1 < joined.size() && joined[i + 1] == '%')
+                    ++i;
+                else if (i + 1 < joined.size())
+                    ++count;
+            }
+
+            return count;
         }
     }
 
@@ -2091,6 +2146,16 @@ namespace kvn
             code.append (op::POP);
     }
 
+    const UserArray* Interpreter::getDeclaredArray (int arrayId) const
+    {
+        const int index = arrayId & 0xffff, slot = (arrayId >> 16) & 0xffff;
+
+        if (arrayId < 0 || index >= nameSpaces.size() || nameSpaces[index] == nullptr || slot >= nameSpaces[index]->getArrayHandles().size())
+            return nullptr;
+
+        return getArray (nameSpaces[index]->getArrayHandles()[slot]);
+    }
+
     void Interpreter::parse_args (int count, const char* args, const char* argText, NameSpace* ns)
     {
         Vector<Str> pieces;
@@ -2119,15 +2184,36 @@ namespace kvn
             return textPart (t + b, e - b);
         };
 
-        // A "..." entry makes that and every later argument a variable-length tail.
+        // A last "..." entry makes that and every later argument a variable-length tail; the
+        // argument before the tail is the format.
         int tailFrom = -1;
 
         for (int i = 0; i < entries.size(); ++i)
             if (entryText (i) == Str ("..."))
                 tailFrom = i;
 
-        if (tailFrom == 0 && pieces.isEmpty())
-            throwScriptError ("Interpreter::parse_args(): bad variable-length argument\n");
+        int formatAt = -1;
+
+        if (tailFrom >= 0 && pieces.size() >= tailFrom)
+        {
+            if (tailFrom == 0 || pieces.isEmpty())
+                throwScriptError ("Interpreter::parse_args(): bad variable-length argument\n");
+
+            formatAt = tailFrom - 1;
+        }
+
+        if (formatAt >= 0 && formatAt < pieces.size())
+        {
+            const int conversions = countFormatConversions (pieces[formatAt].get());
+            const int given = pieces.size() - formatAt;
+            const Str shown = trimmedText (pieces[formatAt].get());
+
+            if (conversions >= 0 && given > conversions + 1)
+                throwScriptError ("Interpreter::parse_args(): too many arguments for format %s\n", shown.get());
+
+            if (conversions >= 0 && given < conversions + 1)
+                throwScriptError ("Interpreter::parse_args(): too few arguments for format %s\n", shown.get());
+        }
 
         Vector<bool> isArray;
 
@@ -2138,7 +2224,7 @@ namespace kvn
         }
 
         if (pieces.size() > count && tailFrom < 0)
-            throwScriptError ("Interpreter::parse_args(): too many arguments\n");
+            throwScriptError ("Interpreter::parse_args(): too many arguments for function with %d arguments\n", count);
 
         if (pieces.size() < count)
         {
@@ -2157,6 +2243,15 @@ namespace kvn
 
                 pieces.append (d);
                 isArray.append (false);
+            }
+
+            // The rest of the specification past the parameters must be empty or the tail.
+            for (int i = count; i < entries.size(); ++i)
+            {
+                const Str rest = entryText (i);
+
+                if (! rest.isEmpty() && ! (rest == Str ("...") && i == entries.size() - 1))
+                    throwScriptError ("Interpreter::parse_args(): too many default arguments\n");
             }
         }
 
@@ -2180,11 +2275,63 @@ namespace kvn
             Str name;
             const int n = Parser::readName (t, name);
 
+            // An array member of an object: [class object] [21 c] [15 m] [41 c].
+            auto memberArray = [&] (int classId, int at)
+            {
+                at += Parser::expectSymbol (t + at, '.');
+                Str member;
+                at += Parser::readName (t + at, member);
+                Parser::expectSymbol (t + at, 0);
+                NameSpace* cns = getClassEntry (classId).nameSpace;
+
+                if (cns == nullptr || ! cns->isArray (member.get()))
+                    throwScriptError ("Interpreter::parse_expression_array(): \"%s.%s\" is not a user array\n", name.get(), member.get());
+
+                code.append (op::CLASS_ENTER);
+                code.append (classId);
+                code.append (op::PUSH_ARRAY_ID);
+                code.append (cns->getArrayID (member.get()));
+                code.append (op::CLASS_LEAVE_VALUE);
+                code.append (classId);
+            };
+
+            if (ns->isVariable (name.get()))
+            {
+                const int v = ns->getVariableID (name.get());
+                const int classId = getVariableUserClass (v);
+
+                if (classId == -1)
+                    throwScriptError ("Interpreter::parse_expression_array(): \"%s\" is not a user array\n", name.get());
+
+                code.append (op::PUSH_VAR);
+                code.append (v);
+                memberArray (classId, n);
+                return;
+            }
+
             if (ns->isArray (name.get()))
             {
+                const int a = ns->getArrayID (name.get());
+
+                if (Parser::nextSymbol (t + n) == '[')
+                {
+                    const UserArray* array = getDeclaredArray (a);
+
+                    if (array == nullptr || array->getElementType() != Variable::USER_CLASS)
+                        throwScriptError ("Interpreter::parse_expression_array(): \"%s\" is not a user array\n", name.get());
+
+                    Str index;
+                    const int at = n + Parser::readBlock (t + n, index, '[', ']');
+                    parse_expression (index.get(), ns);
+                    code.append (op::PUSH_ARRAY);
+                    code.append (a);
+                    memberArray (array->getElementClass(), at);
+                    return;
+                }
+
                 Parser::expectSymbol (t + n, 0);
                 code.append (op::PUSH_ARRAY_ID);
-                code.append (ns->getArrayID (name.get()));
+                code.append (a);
                 return;
             }
 
@@ -2269,7 +2416,7 @@ namespace kvn
                     break;
 
                 if (isBlankStr (value.get()))
-                    throwScriptError ("Interpreter::parse_expression_array(): empty value in \"%s\" array\n", text);
+                    throwScriptError ("Interpreter::parse_expression_array(): bad value for \"%s\" key\n", trimmedText (key.get()).get());
 
                 parse_expression (value.get(), ns);
                 parse_expression (key.get(), ns);

@@ -400,6 +400,97 @@ namespace kvn::statement_test
         EXPECT_EQ (code[code.size() - 5], op::CLASS_CONSTRUCT);
     }
 
+    TEST_F (StatementCompilerTest, ArgumentListsAgainstSpecifications)
+    {
+        // expected count, written arguments, specification; code (pushed last first) or message.
+        struct Case { int count; const char* args; const char* spec; const char* code; const char* message; };
+
+        const Case cases[] = {
+            { 2, "x",                           ",0",       "9 i:0 8 v:x", "" },
+            { 1, "x,,y",                        nullptr,    "8 v:x", "" },
+            { 1, "\"%d %s %%\", a, b",          ",...",     "8 v:b 8 v:a 9 str:%d%_%s%_%%", "" },
+            { 1, "\"%d \" \"%s\", a, b",        ",...",     "8 v:b 8 v:a 9 str:%d%_%s", "" },
+            { 1, "\"%d %s\", a",                ",...",     "", "Interpreter::parse_args(): too few arguments for format \"%d %s\"\n" },
+            { 1, "\"%d\", a, b",                ",...",     "", "Interpreter::parse_args(): too many arguments for format \"%d\"\n" },
+            { 1, "\"100%\"",                    ",...",     "9 str:100%", "" },
+            { 1, "x, a, b",                     ",...",     "8 v:b 8 v:a 8 v:x", "" },      // a format in a variable is not examined
+            { 1, "x",                           "...",      "", "Interpreter::parse_args(): bad variable-length argument\n" },
+            { 1, "x, y",                        nullptr,    "", "Interpreter::parse_args(): too many arguments for function with 1 arguments\n" },
+            { 2, "x",                           nullptr,    "", "Interpreter::parse_args(): too few arguments\n" },
+            { 2, "x",                           ",",        "", "Interpreter::parse_args(): can't read 1 default argument\n" },
+            { 2, "x",                           ",[]",      "", "Interpreter::parse_args(): too few arguments\n" },
+            { 2, "x",                           ",1,2",     "", "Interpreter::parse_args(): too many default arguments\n" },
+        };
+
+        for (auto& k : cases)
+        {
+            SCOPED_TRACE (k.args);
+            auto& code = interpreter.getCode();
+            start = code.size();
+            EXPECT_EQ (scriptError ([&] { interpreter.parse_args (k.count, k.args, k.spec, root); }), k.message);
+
+            if (*k.message == 0)
+            {
+                // String constants are written with %_ for a blank; intern them before reading.
+                std::vector<int> want;
+                std::istringstream in (k.code);
+                std::string w;
+
+                while (in >> w)
+                {
+                    if (w.rfind ("str:", 0) == 0)
+                    {
+                        std::string text = w.substr (4);
+
+                        for (size_t at = text.find ("%_"); at != std::string::npos; at = text.find ("%_"))
+                            text.replace (at, 2, " ");
+
+                        want.push_back (root->addConstant (makeString (text.c_str())));
+                    }
+                    else
+                    {
+                        const auto part = words (w.c_str());
+                        want.insert (want.end(), part.begin(), part.end());
+                    }
+                }
+
+                EXPECT_EQ (std::vector<int> (code.begin() + start, code.end()), want);
+            }
+        }
+    }
+
+    TEST_F (StatementCompilerTest, ArrayExpressionsOfObjectMembers)
+    {
+        ASSERT_EQ (scriptError ([&] { compile ("class R { int list[]; int n; }; R r; R rs[]; int k;"); }), "");
+        auto* cns = interpreter.getClassEntry (root->getClassID ("R")).nameSpace;
+        const int list = cns->getArrayID ("list");
+        const int rClass = root->getClassID ("R");
+
+        auto& code = interpreter.getCode();
+        start = code.size();
+        ASSERT_EQ (scriptError ([&] { interpreter.parse_expression_array ("r.list", root); }), "");
+        EXPECT_EQ (std::vector<int> (code.begin() + start, code.end()),
+                   (std::vector<int> { op::PUSH_VAR, root->getVariableID ("r"), op::CLASS_ENTER, rClass, op::PUSH_ARRAY_ID, list, op::CLASS_LEAVE_VALUE, rClass }));
+
+        start = code.size();
+        ASSERT_EQ (scriptError ([&] { interpreter.parse_expression_array ("rs[k].list", root); }), "");
+        EXPECT_EQ (std::vector<int> (code.begin() + start, code.end()),
+                   (std::vector<int> { op::PUSH_VAR, root->getVariableID ("k"), op::PUSH_ARRAY, root->getArrayID ("rs"),
+                                       op::CLASS_ENTER, rClass, op::PUSH_ARRAY_ID, list, op::CLASS_LEAVE_VALUE, rClass }));
+
+        struct Case { const char* text; const char* message; };
+
+        const Case cases[] = {
+            { "r.n",        "Interpreter::parse_expression_array(): \"r.n\" is not a user array\n" },
+            { "k",          "Interpreter::parse_expression_array(): \"k\" is not a user array\n" },
+            { "arr[0].x",   "Interpreter::parse_expression_array(): \"arr\" is not a user array\n" },
+            { "(1 : )",     "Interpreter::parse_expression_array(): bad value for \"1\" key\n" },
+        };
+
+        for (auto& k : cases)
+            EXPECT_EQ (scriptError ([&] { interpreter.parse_expression_array (k.text, root); }), k.message) << k.text;
+    }
+
     TEST_F (StatementCompilerTest, UserClassDeclarationsAndAccess)
     {
         // A base declared later in the text, private members seen from a derived class.
