@@ -244,6 +244,18 @@ namespace kvn
         const UserArray* getDeclaredArray (int arrayId) const;
         void parse_variable (int variable, const char* rest, NameSpace* ns);
         void parse_cast_statement (const char* typeName, const char* valueText, const char* member, NameSpace* ns);
+
+        /** What a reference argument's text names: a variable v (else -1), or a member variable
+            of the user-class object in v; valid when nothing else follows. */
+        struct ReferenceTarget
+        {
+            int variable = -1;
+            int classId = -1;
+            int member = -1;
+            bool valid = false;
+        };
+
+        ReferenceTarget getReferenceTarget (const char* piece, NameSpace* ns);
         void parse_variable_constructor (const char* type, const char* list, NameSpace* ns);
         void parse_enum (const char* list, NameSpace* ns);
         void parse_goto (const char* text, NameSpace* ns);

@@ -2043,11 +2043,10 @@ namespace kvn
             if (! f.arguments[i].reference)
                 continue;
 
-            Str name;
             const char* piece = pieces[i].get();
-            const int n = Parser::readName (piece, name);
+            const ReferenceTarget target = getReferenceTarget (piece, ns);
 
-            if (ns->isVariable (name.get()) && ! isBlankStr (piece + n))
+            if (target.variable != -1 && ! target.valid)
                 throwScriptError ("Interpreter::parse_function_begin(): bad reference \"%s\"\n", piece);
         }
 
@@ -2072,18 +2071,73 @@ namespace kvn
             if (! a.reference)
                 continue;
 
-            Str name;
-            const char* piece = pieces[i].get();
-            const int n = Parser::readName (piece, name);
+            const ReferenceTarget target = getReferenceTarget (pieces[i].get(), ns);
 
-            if (ns->isVariable (name.get()) && isBlankStr (piece + n))
+            if (target.variable == -1 || ! target.valid)
+                continue;
+
+            if (target.member == -1)
             {
                 code.append (op::PUSH_VAR);
                 code.append (a.binding);
                 code.append (op::POP_VAR);
-                code.append (ns->getVariableID (name.get()));
+                code.append (target.variable);
+                continue;
             }
+
+            // The member of the object in v receives the argument's final value.
+            code.append (op::PUSH_VAR);
+            code.append (target.variable);
+            code.append (op::CLASS_ENTER);
+            code.append (target.classId);
+            code.append (op::PUSH_VAR);
+            code.append (a.binding);
+            code.append (op::POP_VAR);
+            code.append (target.member);
+            code.append (op::CLASS_LEAVE);
+            code.append (target.classId);
         }
+    }
+
+    Interpreter::ReferenceTarget Interpreter::getReferenceTarget (const char* piece, NameSpace* ns)
+    {
+        ReferenceTarget target;
+        Str name;
+        int n = Parser::readName (piece, name);
+
+        if (! ns->isVariable (name.get()))
+            return target;
+
+        target.variable = ns->getVariableID (name.get());
+        n += Parser::skipSpaces (piece + n);
+
+        if (piece[n] != '.')
+        {
+            target.valid = isBlankStr (piece + n);
+            return target;
+        }
+
+        const int classId = getVariableUserClass (target.variable);
+
+        if (classId == -1)
+            return target;
+
+        Str member;
+        const int start = n + 1 + Parser::skipSpaces (piece + n + 1);
+
+        if (! Parser::isNameStart (piece[start]))
+            return target;
+
+        n = start + Parser::readName (piece + start, member);
+        NameSpace* cns = getClassEntry (classId).nameSpace;
+
+        if (! isBlankStr (piece + n) || cns == nullptr || ! cns->isVariable (member.get()))
+            return target;
+
+        target.classId = classId;
+        target.member = cns->getVariableID (member.get());
+        target.valid = true;
+        return target;
     }
 
     void Interpreter::parse_function_dynamic (int opcode, const char* args, NameSpace* ns)

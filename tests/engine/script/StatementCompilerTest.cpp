@@ -6,6 +6,7 @@
 #include "engine/script/machine/UserClass.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -213,6 +214,18 @@ namespace kvn::statement_test
         // A reference argument is copied back after the call; the statement drops the result.
         expectCode ("void g(int &r) { r = 1; } g(x);",
                     "118 @11 31 t:0:0 9 i:1 31 t:0:0 9 i:0 154 8 v:x 44 f:g:1 8 t:0:0 31 v:x 27");
+
+        // A member of an object variable receives the value through the object's class.
+        ASSERT_EQ (scriptError ([&] { compile ("class W { int m; int other[]; }; W w;"); }), "");
+        std::vector<int> got;
+        ASSERT_EQ (scriptError ([&] { got = compile ("g(w.m);"); }), "");
+        auto want = words ("8 v:w 22 C:W m:W:m 44 f:g:1 8 v:w 21 C:W 8 binding 31 m:W:m 40 C:W 27");
+        want[12] = root->getFunctions()[root->getFunctionID ("g", 1) >> 16].arguments[0].binding;
+        EXPECT_EQ (got, want);
+
+        for (const char* bad : { "g(w.other);", "g(w.m + 1);", "g(w.nothing);", "g(x.y);" })
+            EXPECT_EQ (scriptError ([&] { compile (bad); }),
+                       "Interpreter::parse_function_begin(): bad reference \"" + std::string (bad + 2, std::strlen (bad) - 4) + "\"\n") << bad;
 
         expectCode ("void h(int p, int q) { yield; }",
                     "118 @15 31 t:0:0 31 t:0:1 9 i:0 152 f:h:2 27 27 9 i:0 154");
