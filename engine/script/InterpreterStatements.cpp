@@ -2978,6 +2978,24 @@ namespace kvn
             return;
         }
 
+        if (std::strcmp (name, "call") == 0 && rest[0] == '(')
+        {
+            // obj.call(name, args...): the object waits in a scratch register while the
+            // arguments are pushed, then goes on top for the dynamic method call.
+            Str args;
+            const int p = Parser::readBlock (rest, args, '(', ')');
+            Parser::expectSymbol (rest + p, 0);
+            emit (op::POP_T0);
+            parse_class_function_dynamic_begin (args.get(), ns);
+            emit (op::PUSH_T0);
+            parse_class_function_dynamic_end (args.get(), ns);
+
+            if (opcode == op::CLASS_LEAVE_DROP)
+                emit (op::POP);
+
+            return;
+        }
+
         throwScriptError ("Interpreter::parse_user_class(): unknown \"%s\" class member \"%s\"\n", getClassEntry (d).name.get(), name);
     }
 

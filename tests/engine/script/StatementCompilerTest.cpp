@@ -393,6 +393,9 @@ namespace kvn::statement_test
             { "x = ps[1].v;",           "9 i:1 16 a:ps 22 C:P m:P:v 31 v:x" },
             { "x = ps[i].q.w;",         "8 v:i 16 a:ps 22 C:P m:P:q 22 C:Q m:Q:w 31 v:x" },
             { "x = ps[i].get() + 1;",   "8 v:i 16 a:ps 54 C:P mf:P:get:0 0 41 C:P 83 i:1 31 v:x" },
+            { "x = p.call(\"get\");",   "8 v:p 28 9 str:get 5 61 0 31 v:x" },
+            { "p.call(\"get\", 1);",     "8 v:p 28 9 i:1 9 str:get 5 61 1 27" },
+            { "x = ps[0].call(\"get\");", "9 i:0 16 a:ps 28 9 str:get 5 61 0 31 v:x" },
         };
 
         for (auto& k : cases)
