@@ -1213,6 +1213,31 @@ namespace kvn
         Str second;
         int swizzle = -1;
 
+        // Elements that are class objects: the member statement runs on the element.
+        if (rest[pos] == '.')
+        {
+            const UserArray* array = getDeclaredArray (a);
+            const int type = array != nullptr ? array->getElementType() : -1;
+            const char* member = rest + pos + 1 + Parser::skipSpaces (rest + pos + 1);
+
+            if (type == Variable::USER_CLASS)
+            {
+                parse_expression (index, ns);
+                emit (op::PUSH_ARRAY); emit (a);
+                parse_user_class (array->getElementClass(), op::CLASS_LEAVE_DROP, member, ns);
+                return;
+            }
+
+            if (type == Variable::EXTERN_CLASS)
+            {
+                parse_extern_class_begin (array->getElementClass(), member, ns);
+                parse_expression (index, ns);
+                emit (op::PUSH_ARRAY); emit (a);
+                parse_extern_class_end (array->getElementClass(), op::EXTERN_CALL_DROP, member, ns);
+                return;
+            }
+        }
+
         if (rest[pos] == '[')
         {
             pos += Parser::readBlock (rest + pos, second, '[', ']');
@@ -1226,6 +1251,21 @@ namespace kvn
 
             while (Parser::isNameCharacter (rest[pos]) || rest[pos] == ':' || rest[pos] == '~')
                 selection.append (rest[pos++]);
+
+            if (std::strcmp (selection.get(), "call") == 0)
+            {
+                // a[i].call(name, args...): a dynamic method call on the element.
+                Str args;
+                pos += Parser::expectSymbol (rest + pos, '(') - 1;
+                pos += Parser::readBlock (rest + pos, args, '(', ')');
+                Parser::expectSymbol (rest + pos, 0);
+                parse_class_function_dynamic_begin (args.get(), ns);
+                parse_expression (index, ns);
+                emit (op::PUSH_ARRAY); emit (a);
+                parse_class_function_dynamic_end (args.get(), ns);
+                emit (op::POP);
+                return;
+            }
 
             swizzle = get_swizzle (selection.get());
             pos += Parser::skipSpaces (rest + pos);

@@ -149,6 +149,7 @@ namespace kvn::extern_call_test
             { "x = nodes[1].scaled(2);",        "9 i:7 9 i:2 9 i:1 16 a:nodes 58 E m:scaled:1 31 v:x" },
             { "x = h.n.getSize();",             "8 v:h 22 C:H cm:H:n 58 E m:getSize:0 31 v:x" },
             { "x = h.n.scaled(3, 4) + 1;",      "9 i:4 9 i:3 8 v:h 22 C:H cm:H:n 58 E m:scaled:2 83 i:1 31 v:x" },
+            { "nodes[x].scaled(2);",            "9 i:7 9 i:2 8 v:x 16 a:nodes 59 E m:scaled:1" },
         };
 
         for (auto& k : cases)

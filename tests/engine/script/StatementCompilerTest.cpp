@@ -396,10 +396,18 @@ namespace kvn::statement_test
             { "x = p.call(\"get\");",   "8 v:p 28 9 str:get 5 61 0 31 v:x" },
             { "p.call(\"get\", 1);",     "8 v:p 28 9 i:1 9 str:get 5 61 1 27" },
             { "x = ps[0].call(\"get\");", "9 i:0 16 a:ps 28 9 str:get 5 61 0 31 v:x" },
+            // Statements on elements that are objects.
+            { "ps[i].v = 2;",           "8 v:i 16 a:ps 21 C:P 9 i:2 31 m:P:v 40 C:P" },
+            { "ps[1].get();",           "9 i:1 16 a:ps 54 C:P mf:P:get:0 0 42 C:P" },
+            { "ps[i].q.w += 1;",        "" },      // a nested member statement compiles
+            { "arr[i].call(\"h\", 1);",  "9 i:1 9 str:h 8 v:i 16 a:arr 61 1 27" },
         };
 
         for (auto& k : cases)
-            expectCode (k.text, k.code);
+            if (*k.code != 0)
+                expectCode (k.text, k.code);
+            else
+                EXPECT_EQ (scriptError ([&] { compile (k.text); }), "") << k.text;
 
         // A nested position that is neither a member variable nor a member array.
         EXPECT_EQ (scriptError ([&] { compile ("x = p.get.w;"); }), "Interpreter::parse_expression(): unknown operation 0xffffffff in \"p.get.w\" expression\n");
