@@ -16,6 +16,7 @@
 
 namespace kvn
 {
+    class UserThread;
     class ExternClassBase;
     class ExternFunctionBase;
     class ExternVariableBase;
@@ -327,10 +328,30 @@ namespace kvn
         UserArray* getArray (int id) const noexcept         { return id >= 0 && id < arrays.size() ? arrays[id] : nullptr; }
 
         /** Adds an array to the table, reusing a freed id first; returns its id. */
-        int addArray (UserArray* array);
+        int addArray (UserArray* array)                     { return addUserArray (array); }
 
         /** Frees an array id and deletes its array. */
-        void removeArray (int id);
+        void removeArray (int id)                           { removeUserArray (id); }
+
+        /** Adds an array to the table and returns its id: the first freed id is reused (the last
+            freed id takes its place on the freed list), else the table grows by one. */
+        int addUserArray (UserArray* array);
+
+        /** Frees the id of a live array and deletes it; an empty or outside slot is left alone. */
+        void removeUserArray (int id);
+
+        /** The element vector of an array; raises for a map or an unknown id. */
+        Vector<Variable>& getUserArrayVector (int id);
+
+        //==============================================================================
+        // Script threads: the same id rules as the arrays.
+        UserThread* getThread (int id) const noexcept       { return id >= 0 && id < threads.size() ? threads[id] : nullptr; }
+        int getNumThreadSlots() const noexcept              { return threads.size(); }
+        int addThread (UserThread* thread);
+        void removeThread (int id);
+
+        /** Removes a thread by the id a script gave; raises for an id outside the table. */
+        void killThread (int id);
 
         /** Forgets the loaded script: name spaces, constants, arrays, classes, code; clears every
             stack slot and every extern class. The registry stays. */
@@ -384,6 +405,7 @@ namespace kvn
         Map<int, Str> unresolvedLabels;
         Vector<int> freeArrays;
         Vector<int> freeThreads;
+        Vector<UserThread*> threads;
 
         // 11, 12. Name spaces.
         NameSpace* root = nullptr;
