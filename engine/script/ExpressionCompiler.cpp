@@ -9,6 +9,7 @@
 #include "engine/script/ScriptError.h"
 #include "engine/script/machine/NameSpace.h"
 #include "engine/script/machine/Opcodes.h"
+#include "engine/script/machine/UserArray.h"
 
 #include <cerrno>
 #include <charconv>
@@ -39,10 +40,18 @@ namespace kvn
             OPERAND_CALL_ELEMENT = 14,
             OPERAND_CALL_SWIZZLE = 15,
             OPERAND_ARRAY_METHOD = 16,
+            OPERAND_USER_CAST = 17,
             OPERAND_NEW_USER_CLASS = 18,
             OPERAND_USER_MEMBER = 19,
+            OPERAND_ELEMENT_USER_MEMBER = 20,
+            OPERAND_USER_MEMBER_USER = 21,
+            OPERAND_ELEMENT_USER_MEMBER_USER = 22,
+            OPERAND_EXTERN_CAST = 24,
             OPERAND_NEW_EXTERN_CLASS = 25,
             OPERAND_EXTERN_MEMBER = 26,
+            OPERAND_ELEMENT_EXTERN_MEMBER = 27,
+            OPERAND_USER_MEMBER_EXTERN = 28,
+            OPERAND_ELEMENT_USER_MEMBER_EXTERN = 29,
             OPERAND_CALL_METHOD = 30,
             OPERAND_NEW_BY_NAME = 31,
             OPERAND_THIS = 23
@@ -134,6 +143,28 @@ namespace kvn
             return pos;
         }
 
+        /** Reads a member name after a dot, with the argument lists and indexes that follow it
+            when brackets is set (else one argument list at most); returns the characters used. */
+        int readMemberText (const char* text, Str& out, bool brackets)
+        {
+            int p = Parser::readName (text, out);
+
+            while (Parser::nextSymbol (text + p) == '(' || (brackets && Parser::nextSymbol (text + p) == '['))
+            {
+                const char open = Parser::nextSymbol (text + p);
+                Str inner;
+                p += Parser::readBlock (text + p, inner, open, open == '(' ? ')' : ']');
+                out.append (open);
+                out.append (inner);
+                out.append (open == '(' ? ')' : ']');
+
+                if (! brackets)
+                    break;
+            }
+
+            return p;
+        }
+
         /** Position of the ':' that ends the true branch of a ternary, outside brackets, literals
             and "::" of qualified names; -1 when there is none. */
         int findTernaryColon (const char* text)
@@ -184,8 +215,8 @@ namespace kvn
     ExpressionCompiler::ExpressionCompiler (Interpreter& i, NameSpace* ns) noexcept
         : interpreter (i), nameSpace (ns)
     {
-        queue.reserve (32);
-        stack.reserve (32);
+        queue.reserve (8);
+        stack.reserve (8);
     }
 
     void ExpressionCompiler::emit (int word)
@@ -480,6 +511,84 @@ namespace kvn
         throwScriptError ("Interpreter::parse_expression(): unknown token '%c' in \"%s\" expression\n", c, expression);
     }
 
+    int ExpressionCompiler::readMemberAccess (const char* text, int pos, int userClass, int externClass, bool element, Token& token)
+    {
+        int p = pos + Parser::skipSpaces (text + pos);
+
+        if (userClass == -1)
+        {
+            p += readMemberText (text + p, token.member, false);
+            token.classId = externClass;
+            token.kind = element ? OPERAND_ELEMENT_EXTERN_MEMBER : OPERAND_EXTERN_MEMBER;
+            return p;
+        }
+
+        token.classId = userClass;
+        token.kind = element ? OPERAND_ELEMENT_USER_MEMBER : OPERAND_USER_MEMBER;
+        Str member;
+        const int afterName = p + Parser::readName (text + p, member);
+
+        if (Parser::nextSymbol (text + afterName) != '.')
+        {
+            // The member text runs to the end of the member's own argument lists and indexes.
+            p += readMemberText (text + p, token.member, true);
+            return p;
+        }
+
+        // A second dot: resolved in the class's namespace.
+        p = afterName + Parser::skipSpaces (text + afterName);
+        NameSpace* cns = interpreter.getClassEntry (userClass).nameSpace;
+        token.member = member;
+
+        if (cns != nullptr && cns->isVariable (member.get()))
+        {
+            const int v = cns->getVariableID (member.get());
+            const int innerUser = interpreter.getVariableUserClass (v);
+            const int innerExtern = interpreter.getVariableExternClass (v);
+
+            if (innerUser != -1 || innerExtern != -1)
+            {
+                ++p;
+                p += Parser::skipSpaces (text + p);
+                p += readMemberText (text + p, token.name, innerUser != -1);
+                token.class2 = innerUser != -1 ? innerUser : innerExtern;
+
+                if (innerUser != -1)
+                    token.kind = element ? OPERAND_ELEMENT_USER_MEMBER_USER : OPERAND_USER_MEMBER_USER;
+                else
+                    token.kind = element ? OPERAND_ELEMENT_USER_MEMBER_EXTERN : OPERAND_USER_MEMBER_EXTERN;
+
+                return p;
+            }
+
+            // A component selection of a member of another type.
+            Str selection;
+            p += readSelection (text + p, selection);
+            token.member.append ('.');
+            token.member.append (selection);
+            return p;
+        }
+
+        if (cns != nullptr && cns->isArray (member.get()))
+        {
+            // A method of a member array: m.name(args).
+            Str method;
+            ++p;
+            p += readMemberText (text + p, method, false);
+            token.member.append ('.');
+            token.member.append (method);
+            return p;
+        }
+
+        // Any other member has no operand form; the code phase reports it.
+        token.kind = -1;
+        Str rest;
+        ++p;
+        p += Parser::skipSpaces (text + p);
+        p += readMemberText (text + p, rest, true);
+        return p;
+    }
+
     int ExpressionCompiler::readName (const char* text, int expect, Token& token)
     {
         Str name;
@@ -516,51 +625,10 @@ namespace kvn
             token.id = nameSpace->getVariableID (n);
             const int userClass = interpreter.getVariableUserClass (token.id);
 
-            if (userClass != -1 && next == '.')
-            {
-                // The member text runs to the end of the member's own argument list or index.
-                int p = pos + 1 + Parser::skipSpaces (text + pos + 1);
-                Str member;
-                p += Parser::readName (text + p, member);
-
-                while (Parser::nextSymbol (text + p) == '(' || Parser::nextSymbol (text + p) == '[')
-                {
-                    const char open = Parser::nextSymbol (text + p);
-                    Str inner;
-                    p += Parser::readBlock (text + p, inner, open, open == '(' ? ')' : ']');
-                    member.append (open);
-                    member.append (inner);
-                    member.append (open == '(' ? ')' : ']');
-                }
-
-                token.member = member;
-                token.classId = userClass;
-                token.kind = OPERAND_USER_MEMBER;
-                return p;
-            }
-
             const int externClass = interpreter.getVariableExternClass (token.id);
 
-            if (externClass != -1 && next == '.')
-            {
-                int p = pos + 1 + Parser::skipSpaces (text + pos + 1);
-                Str member;
-                p += Parser::readName (text + p, member);
-
-                if (Parser::nextSymbol (text + p) == '(')
-                {
-                    Str inner;
-                    p += Parser::readBlock (text + p, inner, '(', ')');
-                    member.append ('(');
-                    member.append (inner);
-                    member.append (')');
-                }
-
-                token.member = member;
-                token.classId = externClass;
-                token.kind = OPERAND_EXTERN_MEMBER;
-                return p;
-            }
+            if ((userClass != -1 || externClass != -1) && next == '.')
+                return readMemberAccess (text, pos + 1, userClass, externClass, false, token);
 
             if (next == '[')
             {
@@ -640,6 +708,20 @@ namespace kvn
             pos += Parser::readBlock (text + pos, token.first, '[', ']');
             const char after = Parser::nextSymbol (text + pos);
 
+            if (after == '.')
+            {
+                const UserArray* array = interpreter.getDeclaredArray (token.id);
+                const int type = array != nullptr ? array->getElementType() : -1;
+
+                if (type == Variable::USER_CLASS || type == Variable::EXTERN_CLASS)
+                {
+                    const int dot = pos + Parser::skipSpaces (text + pos) + 1;
+                    const int elementClass = array->getElementClass();
+                    return readMemberAccess (text, dot, type == Variable::USER_CLASS ? elementClass : -1,
+                                             type == Variable::EXTERN_CLASS ? elementClass : -1, true, token);
+                }
+            }
+
             if (after == '[')
             {
                 pos += Parser::readBlock (text + pos, token.second, '[', ']');
@@ -702,6 +784,31 @@ namespace kvn
             return pos;
         }
 
+        const bool userClass = nameSpace->isClass (n) != 0;
+
+        if (userClass || interpreter.isExternClass (n))
+        {
+            // T(expr).member: the value read as an object of class T.
+            pos += Parser::expectSymbol (text + pos, '(') - 1;
+            pos += Parser::readBlock (text + pos, token.first, '(', ')');
+            pos += Parser::expectSymbol (text + pos, '.');
+            pos += readMemberText (text + pos, token.member, userClass);
+
+            if (userClass)
+            {
+                token.classId = nameSpace->getClassID (n);
+                token.kind = OPERAND_USER_CAST;
+            }
+            else
+            {
+                token.classId = interpreter.get_extern_class (n);
+                token.id = nameSpace->addVariable (Variable::INT, -1, nullptr);
+                token.kind = OPERAND_EXTERN_CAST;
+            }
+
+            return pos;
+        }
+
         if (std::strcmp (n, "new") == 0)
         {
             if (text[pos] == '(')
@@ -730,6 +837,17 @@ namespace kvn
             pos += Parser::readBlock (text + pos, token.first, '(', ')');
             token.classId = nameSpace->getClassID (className.get());
             token.kind = OPERAND_NEW_USER_CLASS;
+
+            if (Parser::nextSymbol (text + pos) == '{')
+            {
+                // new C(args) { body }: an unnamed class derived from C, constructed at once.
+                Str body;
+                pos += Parser::readBlock (text + pos, body, '{', '}');
+                const std::string anonymous = "__anonymous" + std::to_string (interpreter.getClasses().size()) + "__";
+                interpreter.parse_user_class_prototype (anonymous.c_str(), className.get(), body.get(), nameSpace);
+                token.classId = nameSpace->getClassID (anonymous.c_str());
+            }
+
             return pos;
         }
 
@@ -769,6 +887,56 @@ namespace kvn
                 interpreter.parse_user_class (t.classId, op::CLASS_LEAVE_VALUE, t.member.get(), nameSpace);
                 break;
             case OPERAND_NEW_EXTERN_CLASS:  interpreter.parse_extern_class_constructor (t.classId, t.first.get(), nameSpace); break;
+
+            case OPERAND_USER_CAST:
+                index (t.first);
+                interpreter.parse_user_class (t.classId, op::CLASS_LEAVE_VALUE, t.member.get(), nameSpace);
+                break;
+
+            case OPERAND_EXTERN_CAST:
+                index (t.first);
+                emit (op::POP_VAR); emit (t.id);
+                interpreter.parse_extern_class_begin (t.classId, t.member.get(), nameSpace);
+                emit (op::PUSH_VAR); emit (t.id);
+                interpreter.parse_extern_class_end (t.classId, op::EXTERN_CALL, t.member.get(), nameSpace);
+                break;
+
+            case OPERAND_ELEMENT_USER_MEMBER:
+                index (t.first); emit (op::PUSH_ARRAY); emit (t.id);
+                interpreter.parse_user_class (t.classId, op::CLASS_LEAVE_VALUE, t.member.get(), nameSpace);
+                break;
+
+            case OPERAND_USER_MEMBER_USER:
+                emit (op::PUSH_VAR); emit (t.id);
+                interpreter.parse_user_class (t.classId, op::CLASS_LEAVE_VALUE, t.member.get(), nameSpace);
+                interpreter.parse_user_class (t.class2, op::CLASS_LEAVE_VALUE, t.name.get(), nameSpace);
+                break;
+
+            case OPERAND_ELEMENT_USER_MEMBER_USER:
+                index (t.first); emit (op::PUSH_ARRAY); emit (t.id);
+                interpreter.parse_user_class (t.classId, op::CLASS_LEAVE_VALUE, t.member.get(), nameSpace);
+                interpreter.parse_user_class (t.class2, op::CLASS_LEAVE_VALUE, t.name.get(), nameSpace);
+                break;
+
+            case OPERAND_ELEMENT_EXTERN_MEMBER:
+                interpreter.parse_extern_class_begin (t.classId, t.member.get(), nameSpace);
+                index (t.first); emit (op::PUSH_ARRAY); emit (t.id);
+                interpreter.parse_extern_class_end (t.classId, op::EXTERN_CALL, t.member.get(), nameSpace);
+                break;
+
+            case OPERAND_USER_MEMBER_EXTERN:
+                interpreter.parse_extern_class_begin (t.class2, t.name.get(), nameSpace);
+                emit (op::PUSH_VAR); emit (t.id);
+                interpreter.parse_user_class (t.classId, op::CLASS_LEAVE_VALUE, t.member.get(), nameSpace);
+                interpreter.parse_extern_class_end (t.class2, op::EXTERN_CALL, t.name.get(), nameSpace);
+                break;
+
+            case OPERAND_ELEMENT_USER_MEMBER_EXTERN:
+                interpreter.parse_extern_class_begin (t.class2, t.name.get(), nameSpace);
+                index (t.first); emit (op::PUSH_ARRAY); emit (t.id);
+                interpreter.parse_user_class (t.classId, op::CLASS_LEAVE_VALUE, t.member.get(), nameSpace);
+                interpreter.parse_extern_class_end (t.class2, op::EXTERN_CALL, t.name.get(), nameSpace);
+                break;
             case OPERAND_NEW_BY_NAME:       interpreter.parse_class_constructor (t.first.get(), nameSpace); break;
 
             case OPERAND_EXTERN_MEMBER:

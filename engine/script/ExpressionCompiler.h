@@ -58,6 +58,7 @@ namespace kvn
         void tokenize (const char* text);
         int readOperand (const char* text, int expect, Token& token);
         int readName (const char* text, int expect, Token& token);
+        int readMemberAccess (const char* text, int pos, int userClass, int externClass, bool element, Token& token);
         void generate();
         void emitOperand (const Token& token);
         void emitIncrement (const Token& operand, bool increment);

@@ -10,6 +10,7 @@
 #include "engine/script/machine/NameSpace.h"
 #include "engine/script/machine/Optimizer.h"
 #include "engine/script/machine/UserArray.h"
+#include "engine/script/machine/UserThread.h"
 #include "engine/script/machine/UserClass.h"
 
 #include <cstring>
@@ -67,7 +68,7 @@ namespace kvn
         contexts.reset (new ContextEntry[maxContextDepth] {});
 
         for (const char* word : reservedWordList)
-            reservedWords.insert (Str (word));
+            reservedWords.insert (std::string_view (word));
 
         for (const char* name : { "HAS_BUFFER", "HAS_XML", "HAS_IMAGE", "HAS_REGEXP" })
             parser.setDefine (name);
@@ -325,8 +326,11 @@ namespace kvn
 
     int Interpreter::isBuiltinType (const char* word) const
     {
+        if (word == nullptr)
+            return 0;
+
         for (auto& t : builtinTypes)
-            if (word != nullptr && std::strcmp (t.name, word) == 0)
+            if (t.name[0] == word[0] && std::strcmp (t.name, word) == 0)
                 return 1;
 
         return 0;
@@ -334,7 +338,7 @@ namespace kvn
 
     int Interpreter::isReservedWord (const char* word) const
     {
-        return word != nullptr && reservedWords.contains (Str (word)) ? 1 : 0;
+        return word != nullptr && reservedWords.count (std::string_view (word)) != 0 ? 1 : 0;
     }
 
     int Interpreter::get_swizzle (const char* text) const
@@ -631,28 +635,63 @@ namespace kvn
         return stack.pop();
     }
 
-    int Interpreter::addArray (UserArray* array)
+    namespace
     {
-        if (! freeArrays.isEmpty())
+        /** The id-table rule of arrays and threads: the first freed id is reused and the last
+            freed id moves into its place on the freed list; else the table grows. */
+        template <typename T>
+        int addToTable (Vector<T*>& table, Vector<int>& freed, T* item)
         {
-            const int id = freeArrays.last();
-            freeArrays.remove (freeArrays.size() - 1);
-            arrays[id] = array;
-            return id;
+            while (! freed.isEmpty())
+            {
+                const int id = freed[0];
+                freed[0] = freed.last();
+                freed.remove (freed.size() - 1);
+
+                if (id >= 0 && id < table.size() && table[id] == nullptr)
+                {
+                    table[id] = item;
+                    return id;
+                }
+            }
+
+            table.append (item);
+            return table.size() - 1;
         }
 
-        arrays.append (array);
-        return arrays.size() - 1;
+        template <typename T>
+        void removeFromTable (Vector<T*>& table, Vector<int>& freed, int id)
+        {
+            if (id < 0 || id >= table.size() || table[id] == nullptr)
+                return;
+
+            freed.append (id);
+            delete table[id];
+            table[id] = nullptr;
+        }
     }
 
-    void Interpreter::removeArray (int id)
-    {
-        if (id < 0 || id >= arrays.size() || arrays[id] == nullptr)
-            return;
+    int Interpreter::addUserArray (UserArray* array)    { return addToTable (arrays, freeArrays, array); }
+    void Interpreter::removeUserArray (int id)          { removeFromTable (arrays, freeArrays, id); }
+    int Interpreter::addThread (UserThread* thread)     { return addToTable (threads, freeThreads, thread); }
+    void Interpreter::removeThread (int id)             { removeFromTable (threads, freeThreads, id); }
 
-        freeArrays.append (id);
-        delete arrays[id];
-        arrays[id] = nullptr;
+    void Interpreter::killThread (int id)
+    {
+        if (id < 0 || id >= threads.size())
+            throwScriptError ("Interpreter::killThread(): bad thread id %d\n", id);
+
+        removeThread (id);
+    }
+
+    Vector<Variable>& Interpreter::getUserArrayVector (int id)
+    {
+        UserArray* array = getArray (id);
+
+        if (array == nullptr)
+            throwScriptError ("UserArray::getVector(): is not a vector array\n");
+
+        return array->getVector();
     }
 
     void Interpreter::clear()
@@ -677,10 +716,16 @@ namespace kvn
         for (auto* c : classes)
             delete c;
 
+        for (auto* t : threads)
+            delete t;
+
+        threads.destroy();
+        freeThreads.destroy();
         arrays.destroy();
         freeArrays.destroy();
         classes.destroy();
         constants.destroy();
+        constantIndex.reset();
         code.destroy();
         labels.clear();
         functionCache.clear();

@@ -11,9 +11,12 @@
 #include "engine/script/machine/Variable.h"
 
 #include <memory>
+#include <string_view>
+#include <unordered_set>
 
 namespace kvn
 {
+    class UserThread;
     class ExternClassBase;
     class ExternFunctionBase;
     class ExternVariableBase;
@@ -237,7 +240,23 @@ namespace kvn
         /** The declared class of a variable reference: the class reference for a user-class
             variable, -1 for any other. */
         int getVariableUserClass (int variable) const;
+
+        /** The array an array reference (slot x 65536 + namespace) names, or nullptr. */
+        const UserArray* getDeclaredArray (int arrayId) const;
         void parse_variable (int variable, const char* rest, NameSpace* ns);
+        void parse_cast_statement (const char* typeName, const char* valueText, const char* member, NameSpace* ns);
+
+        /** What a reference argument's text names: a variable v (else -1), or a member variable
+            of the user-class object in v; valid when nothing else follows. */
+        struct ReferenceTarget
+        {
+            int variable = -1;
+            int classId = -1;
+            int member = -1;
+            bool valid = false;
+        };
+
+        ReferenceTarget getReferenceTarget (const char* piece, NameSpace* ns);
         void parse_variable_constructor (const char* type, const char* list, NameSpace* ns);
         void parse_enum (const char* list, NameSpace* ns);
         void parse_goto (const char* text, NameSpace* ns);
@@ -292,6 +311,7 @@ namespace kvn
         Variable popStack();
 
         Vector<Variable>& getConstants() noexcept           { return constants; }
+        NameSpace::ConstantIndex& getConstantIndex() noexcept   { return constantIndex; }
         Vector<UserArray*>& getArrays() noexcept            { return arrays; }
         Vector<UserClass*>& getClasses() noexcept           { return classes; }
         Vector<NameSpace*>& getNameSpaces() noexcept        { return nameSpaces; }
@@ -308,10 +328,30 @@ namespace kvn
         UserArray* getArray (int id) const noexcept         { return id >= 0 && id < arrays.size() ? arrays[id] : nullptr; }
 
         /** Adds an array to the table, reusing a freed id first; returns its id. */
-        int addArray (UserArray* array);
+        int addArray (UserArray* array)                     { return addUserArray (array); }
 
         /** Frees an array id and deletes its array. */
-        void removeArray (int id);
+        void removeArray (int id)                           { removeUserArray (id); }
+
+        /** Adds an array to the table and returns its id: the first freed id is reused (the last
+            freed id takes its place on the freed list), else the table grows by one. */
+        int addUserArray (UserArray* array);
+
+        /** Frees the id of a live array and deletes it; an empty or outside slot is left alone. */
+        void removeUserArray (int id);
+
+        /** The element vector of an array; raises for a map or an unknown id. */
+        Vector<Variable>& getUserArrayVector (int id);
+
+        //==============================================================================
+        // Script threads: the same id rules as the arrays.
+        UserThread* getThread (int id) const noexcept       { return id >= 0 && id < threads.size() ? threads[id] : nullptr; }
+        int getNumThreadSlots() const noexcept              { return threads.size(); }
+        int addThread (UserThread* thread);
+        void removeThread (int id);
+
+        /** Removes a thread by the id a script gave; raises for an id outside the table. */
+        void killThread (int id);
 
         /** Forgets the loaded script: name spaces, constants, arrays, classes, code; clears every
             stack slot and every extern class. The registry stays. */
@@ -348,7 +388,7 @@ namespace kvn
         Map<int, int> externClassTypes;
 
         // 2. Reserved words; 3. the tokenizer.
-        Set<Str> reservedWords;
+        std::unordered_set<std::string_view> reservedWords;    // views of the static word list
         Parser parser;
 
         // 4. Statement parser state.
@@ -359,11 +399,13 @@ namespace kvn
 
         // 5 to 10. Program tables.
         Vector<Variable> constants;
+        NameSpace::ConstantIndex constantIndex;
         Vector<UserArray*> arrays;
         Vector<UserClass*> classes;
         Map<int, Str> unresolvedLabels;
         Vector<int> freeArrays;
         Vector<int> freeThreads;
+        Vector<UserThread*> threads;
 
         // 11, 12. Name spaces.
         NameSpace* root = nullptr;

@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace kvn
 {
@@ -149,6 +150,60 @@ namespace kvn
             Variable v;
             v.setInt (value);
             return ns->addConstant (v);
+        }
+
+        Str trimmedText (const char* t)
+        {
+            const int b = Parser::skipSpaces (t);
+            int e = (int) std::strlen (t);
+
+            while (e > b && isStatementBlank (t[e - 1]))
+                --e;
+
+            return textPart (t + b, e - b);
+        }
+
+        /** The conversions of a format argument that is a string literal alone (adjacent quoted
+            pieces joined): each '%' not followed by another '%' and not the last character; a
+            "%%" pair counts nothing. -1 for any other argument. */
+        int countFormatConversions (const char* t)
+        {
+            int p = Parser::skipSpaces (t);
+
+            if (t[p] != '"')
+                return -1;
+
+            std::string joined;
+
+            while (t[p] == '"')
+            {
+                const int n = Parser::skipString (t + p);
+
+                if (n < 2 || t[p + n - 1] != '"')
+                    return -1;
+
+                joined.append (t + p + 1, (size_t) (n - 2));
+                p += n;
+                p += Parser::skipSpaces (t + p);
+            }
+
+            if (t[p] != 0)
+                return -1;
+
+            int count = 0;
+
+            for (size_t i = 0; i < joined.size(); ++i)
+            {
+                if (joined[i] != '%')
+                    continue;
+
+                if (i + 1 < joined.size() && joined[i + 1] == '%')
+                    ++i;
+                else if (i + 1 < joined.size())
+                    ++count;
+            }
+
+            return count;
         }
     }
 
@@ -437,6 +492,18 @@ namespace kvn
             }
 
             const bool typeName = isBuiltinType (n) || ns->isClass (n) || isExternClass (n);
+
+            // The cast form T(expr).member; treats the value as an object of class T.
+            if (typeName && c == '(')
+            {
+                Str inner, member;
+                pos += Parser::readBlock (text + pos, inner, '(', ')');
+                pos += Parser::expectSymbol (text + pos, '.');
+                pos += Parser::skipSpaces (text + pos);
+                readStatement (member);
+                parse_cast_statement (n, inner.get(), member.get(), ns);
+                continue;
+            }
 
             if (typeName && c != '(' && ! Parser::isNameStart (c))
             {
@@ -783,6 +850,58 @@ namespace kvn
     //==============================================================================
     // Declarations and assignments.
 
+    void Interpreter::parse_cast_statement (const char* typeName, const char* valueText, const char* member, NameSpace* ns)
+    {
+        const bool userClass = ! isBuiltinType (typeName) && ns->isClass (typeName);
+
+        if (! userClass && (isBuiltinType (typeName) || ! isExternClass (typeName)))
+            throwScriptError ("Interpreter::parse(): unknown token '%s'\n", typeName);
+
+        const int classId = userClass ? ns->getClassID (typeName) : get_extern_class (typeName);
+
+        // A plain variable name is pushed as it is; any other value is compiled first.
+        Str valueName;
+        const int start = Parser::skipSpaces (valueText);
+        int variable = -1;
+
+        if (Parser::isNameStart (valueText[start]))
+        {
+            const int length = Parser::readName (valueText + start, valueName);
+
+            if (valueText[start + length + Parser::skipSpaces (valueText + start + length)] == 0 && ns->isVariable (valueName.get()))
+                variable = ns->getVariableID (valueName.get());
+        }
+
+        if (userClass)
+        {
+            if (variable != -1)
+            {
+                code.append (op::PUSH_VAR);
+                code.append (variable);
+            }
+            else
+            {
+                parse_expression (valueText, ns);
+            }
+
+            parse_user_class (classId, op::CLASS_LEAVE_DROP, member, ns);
+            return;
+        }
+
+        if (variable == -1)
+        {
+            parse_expression (valueText, ns);
+            variable = ns->addVariable (Variable::INT, -1, nullptr);
+            code.append (op::POP_VAR);
+            code.append (variable);
+        }
+
+        parse_extern_class_begin (classId, member, ns);
+        code.append (op::PUSH_VAR);
+        code.append (variable);
+        parse_extern_class_end (classId, op::EXTERN_CALL_DROP, member, ns);
+    }
+
     void Interpreter::parse_variable (int v, const char* rest, NameSpace* ns)
     {
         auto emit = [this] (int w) { code.append (w); };
@@ -1094,6 +1213,31 @@ namespace kvn
         Str second;
         int swizzle = -1;
 
+        // Elements that are class objects: the member statement runs on the element.
+        if (rest[pos] == '.')
+        {
+            const UserArray* array = getDeclaredArray (a);
+            const int type = array != nullptr ? array->getElementType() : -1;
+            const char* member = rest + pos + 1 + Parser::skipSpaces (rest + pos + 1);
+
+            if (type == Variable::USER_CLASS)
+            {
+                parse_expression (index, ns);
+                emit (op::PUSH_ARRAY); emit (a);
+                parse_user_class (array->getElementClass(), op::CLASS_LEAVE_DROP, member, ns);
+                return;
+            }
+
+            if (type == Variable::EXTERN_CLASS)
+            {
+                parse_extern_class_begin (array->getElementClass(), member, ns);
+                parse_expression (index, ns);
+                emit (op::PUSH_ARRAY); emit (a);
+                parse_extern_class_end (array->getElementClass(), op::EXTERN_CALL_DROP, member, ns);
+                return;
+            }
+        }
+
         if (rest[pos] == '[')
         {
             pos += Parser::readBlock (rest + pos, second, '[', ']');
@@ -1107,6 +1251,21 @@ namespace kvn
 
             while (Parser::isNameCharacter (rest[pos]) || rest[pos] == ':' || rest[pos] == '~')
                 selection.append (rest[pos++]);
+
+            if (std::strcmp (selection.get(), "call") == 0)
+            {
+                // a[i].call(name, args...): a dynamic method call on the element.
+                Str args;
+                pos += Parser::expectSymbol (rest + pos, '(') - 1;
+                pos += Parser::readBlock (rest + pos, args, '(', ')');
+                Parser::expectSymbol (rest + pos, 0);
+                parse_class_function_dynamic_begin (args.get(), ns);
+                parse_expression (index, ns);
+                emit (op::PUSH_ARRAY); emit (a);
+                parse_class_function_dynamic_end (args.get(), ns);
+                emit (op::POP);
+                return;
+            }
 
             swizzle = get_swizzle (selection.get());
             pos += Parser::skipSpaces (rest + pos);
@@ -1671,15 +1830,8 @@ namespace kvn
             throwScriptError ("Interpreter::parse_function_prototype(): too many arguments in \"%s\" function\n", name);
 
         // Only this namespace's own functions count as the same function.
-        int id = -1;
-
-        for (int i = 0; i < ns->getFunctions().size(); ++i)
-        {
-            auto& f = ns->getFunctions()[i];
-
-            if (std::strcmp (f.name.get(), name) == 0 && f.arguments.size() == count)
-                id = i * 65536 + ns->getIndex();
-        }
+        const int ownSlot = ns->findOwnFunctionSlot (name, count);
+        int id = ownSlot >= 0 ? ownSlot * 65536 + ns->getIndex() : -1;
 
         const bool isNew = id == -1;
 
@@ -1931,11 +2083,10 @@ namespace kvn
             if (! f.arguments[i].reference)
                 continue;
 
-            Str name;
             const char* piece = pieces[i].get();
-            const int n = Parser::readName (piece, name);
+            const ReferenceTarget target = getReferenceTarget (piece, ns);
 
-            if (ns->isVariable (name.get()) && ! isBlankStr (piece + n))
+            if (target.variable != -1 && ! target.valid)
                 throwScriptError ("Interpreter::parse_function_begin(): bad reference \"%s\"\n", piece);
         }
 
@@ -1960,18 +2111,73 @@ namespace kvn
             if (! a.reference)
                 continue;
 
-            Str name;
-            const char* piece = pieces[i].get();
-            const int n = Parser::readName (piece, name);
+            const ReferenceTarget target = getReferenceTarget (pieces[i].get(), ns);
 
-            if (ns->isVariable (name.get()) && isBlankStr (piece + n))
+            if (target.variable == -1 || ! target.valid)
+                continue;
+
+            if (target.member == -1)
             {
                 code.append (op::PUSH_VAR);
                 code.append (a.binding);
                 code.append (op::POP_VAR);
-                code.append (ns->getVariableID (name.get()));
+                code.append (target.variable);
+                continue;
             }
+
+            // The member of the object in v receives the argument's final value.
+            code.append (op::PUSH_VAR);
+            code.append (target.variable);
+            code.append (op::CLASS_ENTER);
+            code.append (target.classId);
+            code.append (op::PUSH_VAR);
+            code.append (a.binding);
+            code.append (op::POP_VAR);
+            code.append (target.member);
+            code.append (op::CLASS_LEAVE);
+            code.append (target.classId);
         }
+    }
+
+    Interpreter::ReferenceTarget Interpreter::getReferenceTarget (const char* piece, NameSpace* ns)
+    {
+        ReferenceTarget target;
+        Str name;
+        int n = Parser::readName (piece, name);
+
+        if (! ns->isVariable (name.get()))
+            return target;
+
+        target.variable = ns->getVariableID (name.get());
+        n += Parser::skipSpaces (piece + n);
+
+        if (piece[n] != '.')
+        {
+            target.valid = isBlankStr (piece + n);
+            return target;
+        }
+
+        const int classId = getVariableUserClass (target.variable);
+
+        if (classId == -1)
+            return target;
+
+        Str member;
+        const int start = n + 1 + Parser::skipSpaces (piece + n + 1);
+
+        if (! Parser::isNameStart (piece[start]))
+            return target;
+
+        n = start + Parser::readName (piece + start, member);
+        NameSpace* cns = getClassEntry (classId).nameSpace;
+
+        if (! isBlankStr (piece + n) || cns == nullptr || ! cns->isVariable (member.get()))
+            return target;
+
+        target.classId = classId;
+        target.member = cns->getVariableID (member.get());
+        target.valid = true;
+        return target;
     }
 
     void Interpreter::parse_function_dynamic (int opcode, const char* args, NameSpace* ns)
@@ -2034,6 +2240,16 @@ namespace kvn
             code.append (op::POP);
     }
 
+    const UserArray* Interpreter::getDeclaredArray (int arrayId) const
+    {
+        const int index = arrayId & 0xffff, slot = (arrayId >> 16) & 0xffff;
+
+        if (arrayId < 0 || index >= nameSpaces.size() || nameSpaces[index] == nullptr || slot >= nameSpaces[index]->getArrayHandles().size())
+            return nullptr;
+
+        return getArray (nameSpaces[index]->getArrayHandles()[slot]);
+    }
+
     void Interpreter::parse_args (int count, const char* args, const char* argText, NameSpace* ns)
     {
         Vector<Str> pieces;
@@ -2062,15 +2278,36 @@ namespace kvn
             return textPart (t + b, e - b);
         };
 
-        // A "..." entry makes that and every later argument a variable-length tail.
+        // A last "..." entry makes that and every later argument a variable-length tail; the
+        // argument before the tail is the format.
         int tailFrom = -1;
 
         for (int i = 0; i < entries.size(); ++i)
             if (entryText (i) == Str ("..."))
                 tailFrom = i;
 
-        if (tailFrom == 0 && pieces.isEmpty())
-            throwScriptError ("Interpreter::parse_args(): bad variable-length argument\n");
+        int formatAt = -1;
+
+        if (tailFrom >= 0 && pieces.size() >= tailFrom)
+        {
+            if (tailFrom == 0 || pieces.isEmpty())
+                throwScriptError ("Interpreter::parse_args(): bad variable-length argument\n");
+
+            formatAt = tailFrom - 1;
+        }
+
+        if (formatAt >= 0 && formatAt < pieces.size())
+        {
+            const int conversions = countFormatConversions (pieces[formatAt].get());
+            const int given = pieces.size() - formatAt;
+            const Str shown = trimmedText (pieces[formatAt].get());
+
+            if (conversions >= 0 && given > conversions + 1)
+                throwScriptError ("Interpreter::parse_args(): too many arguments for format %s\n", shown.get());
+
+            if (conversions >= 0 && given < conversions + 1)
+                throwScriptError ("Interpreter::parse_args(): too few arguments for format %s\n", shown.get());
+        }
 
         Vector<bool> isArray;
 
@@ -2081,7 +2318,7 @@ namespace kvn
         }
 
         if (pieces.size() > count && tailFrom < 0)
-            throwScriptError ("Interpreter::parse_args(): too many arguments\n");
+            throwScriptError ("Interpreter::parse_args(): too many arguments for function with %d arguments\n", count);
 
         if (pieces.size() < count)
         {
@@ -2100,6 +2337,15 @@ namespace kvn
 
                 pieces.append (d);
                 isArray.append (false);
+            }
+
+            // The rest of the specification past the parameters must be empty or the tail.
+            for (int i = count; i < entries.size(); ++i)
+            {
+                const Str rest = entryText (i);
+
+                if (! rest.isEmpty() && ! (rest == Str ("...") && i == entries.size() - 1))
+                    throwScriptError ("Interpreter::parse_args(): too many default arguments\n");
             }
         }
 
@@ -2123,11 +2369,63 @@ namespace kvn
             Str name;
             const int n = Parser::readName (t, name);
 
+            // An array member of an object: [class object] [21 c] [15 m] [41 c].
+            auto memberArray = [&] (int classId, int at)
+            {
+                at += Parser::expectSymbol (t + at, '.');
+                Str member;
+                at += Parser::readName (t + at, member);
+                Parser::expectSymbol (t + at, 0);
+                NameSpace* cns = getClassEntry (classId).nameSpace;
+
+                if (cns == nullptr || ! cns->isArray (member.get()))
+                    throwScriptError ("Interpreter::parse_expression_array(): \"%s.%s\" is not a user array\n", name.get(), member.get());
+
+                code.append (op::CLASS_ENTER);
+                code.append (classId);
+                code.append (op::PUSH_ARRAY_ID);
+                code.append (cns->getArrayID (member.get()));
+                code.append (op::CLASS_LEAVE_VALUE);
+                code.append (classId);
+            };
+
+            if (ns->isVariable (name.get()))
+            {
+                const int v = ns->getVariableID (name.get());
+                const int classId = getVariableUserClass (v);
+
+                if (classId == -1)
+                    throwScriptError ("Interpreter::parse_expression_array(): \"%s\" is not a user array\n", name.get());
+
+                code.append (op::PUSH_VAR);
+                code.append (v);
+                memberArray (classId, n);
+                return;
+            }
+
             if (ns->isArray (name.get()))
             {
+                const int a = ns->getArrayID (name.get());
+
+                if (Parser::nextSymbol (t + n) == '[')
+                {
+                    const UserArray* array = getDeclaredArray (a);
+
+                    if (array == nullptr || array->getElementType() != Variable::USER_CLASS)
+                        throwScriptError ("Interpreter::parse_expression_array(): \"%s\" is not a user array\n", name.get());
+
+                    Str index;
+                    const int at = n + Parser::readBlock (t + n, index, '[', ']');
+                    parse_expression (index.get(), ns);
+                    code.append (op::PUSH_ARRAY);
+                    code.append (a);
+                    memberArray (array->getElementClass(), at);
+                    return;
+                }
+
                 Parser::expectSymbol (t + n, 0);
                 code.append (op::PUSH_ARRAY_ID);
-                code.append (ns->getArrayID (name.get()));
+                code.append (a);
                 return;
             }
 
@@ -2212,7 +2510,7 @@ namespace kvn
                     break;
 
                 if (isBlankStr (value.get()))
-                    throwScriptError ("Interpreter::parse_expression_array(): empty value in \"%s\" array\n", text);
+                    throwScriptError ("Interpreter::parse_expression_array(): bad value for \"%s\" key\n", trimmedText (key.get()).get());
 
                 parse_expression (value.get(), ns);
                 parse_expression (key.get(), ns);
@@ -2438,11 +2736,8 @@ namespace kvn
 
     int Interpreter::parse_user_class_prototype (const char* name, const char* base, const char* body, NameSpace* ns)
     {
-        int classId = -1;
-
-        for (int i = 0; i < ns->getClasses().size(); ++i)
-            if (std::strcmp (ns->getClasses()[i].name.get(), name) == 0)
-                classId = i * 65536 + ns->getIndex();
+        const int ownSlot = ns->findOwnClassSlot (name);
+        int classId = ownSlot >= 0 ? ownSlot * 65536 + ns->getIndex() : -1;
 
         if (classId == -1)
         {
@@ -2723,6 +3018,24 @@ namespace kvn
             return;
         }
 
+        if (std::strcmp (name, "call") == 0 && rest[0] == '(')
+        {
+            // obj.call(name, args...): the object waits in a scratch register while the
+            // arguments are pushed, then goes on top for the dynamic method call.
+            Str args;
+            const int p = Parser::readBlock (rest, args, '(', ')');
+            Parser::expectSymbol (rest + p, 0);
+            emit (op::POP_T0);
+            parse_class_function_dynamic_begin (args.get(), ns);
+            emit (op::PUSH_T0);
+            parse_class_function_dynamic_end (args.get(), ns);
+
+            if (opcode == op::CLASS_LEAVE_DROP)
+                emit (op::POP);
+
+            return;
+        }
+
         throwScriptError ("Interpreter::parse_user_class(): unknown \"%s\" class member \"%s\"\n", getClassEntry (d).name.get(), name);
     }
 
@@ -2978,12 +3291,7 @@ namespace kvn
         {
             const Str& name = e->get_function_name (j);
             const int count = e->get_function_num_args (j);
-            bool own = false;
-
-            for (auto& f : cns->getFunctions())
-                own = own || (std::strcmp (f.name.get(), name.get()) == 0 && f.arguments.size() == count);
-
-            if (own)
+            if (cns->findOwnFunctionSlot (name.get(), count) >= 0)
                 continue;
 
             const int jump = begin (name.get(), count, e->get_function_default_args (j));

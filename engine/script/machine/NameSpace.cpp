@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace kvn
 {
@@ -41,6 +42,139 @@ namespace kvn
                 default:                return (a == b) != 0;
             }
         }
+
+        std::uint64_t mix (std::uint64_t h, std::uint64_t v) noexcept
+        {
+            return (h ^ v) * 0x100000001b3ull + (v >> 29);
+        }
+
+        /** A hash that equal constants (sameConstant) share; false for a value equal to nothing. */
+        bool constantHash (const Variable& v, std::uint64_t& hash)
+        {
+            std::uint64_t h = 0xcbf29ce484222325ull ^ (std::uint64_t) v.getType();
+
+            switch (v.getType())
+            {
+                case Variable::INT:
+                    h = mix (h, (std::uint32_t) v.getInt());
+                    break;
+
+                case Variable::LONG:
+                    h = mix (h, (std::uint64_t) v.getLong());
+                    break;
+
+                case Variable::FLOAT:
+                {
+                    const float f = v.getFloat();
+
+                    if (f != f)
+                        return false;
+
+                    std::uint32_t bits = 0;
+                    const float g = f == 0.0f ? 0.0f : f;
+                    std::memcpy (&bits, &g, sizeof (bits));
+                    h = mix (h, bits);
+                    break;
+                }
+
+                case Variable::DOUBLE:
+                {
+                    const double d = v.getDouble();
+
+                    if (d != d)
+                        return false;
+
+                    std::uint64_t bits = 0;
+                    const double g = d == 0.0 ? 0.0 : d;
+                    std::memcpy (&bits, &g, sizeof (bits));
+                    h = mix (h, bits);
+                    break;
+                }
+
+                case Variable::STRING:
+                    h = mix (h, std::hash<std::string_view>() (std::string_view (v.getString(), (size_t) v.getStringLength())));
+                    break;
+
+                default:
+                    // Other types share one bucket per type; the comparison decides.
+                    break;
+            }
+
+            hash = h;
+            return true;
+        }
+    }
+
+    //==============================================================================
+    void NameSpace::NameIndex::add (int kind, const char* n, int slot)
+    {
+        auto& c = chain[kind];
+        c.push_back (-1);
+
+        if (n == nullptr || *n == 0)
+            return;
+
+        auto it = slots.find (std::string_view (n));
+
+        if (it == slots.end())
+            it = slots.emplace (std::string (n), Firsts()).first;
+
+        int last = it->second.slot[kind];
+
+        if (last < 0)
+        {
+            it->second.slot[kind] = slot;
+            return;
+        }
+
+        while (c[(size_t) last] != -1)
+            last = c[(size_t) last];
+
+        c[(size_t) last] = slot;
+    }
+
+    int NameSpace::ConstantIndex::find (const Vector<Variable>& pool, const Variable& value)
+    {
+        if (pool.size() < count)
+            reset();
+
+        for (; count < pool.size(); ++count)
+        {
+            std::uint64_t h = 0;
+
+            if (constantHash (pool[count], h))
+                buckets.emplace (h, count);
+        }
+
+        std::uint64_t h = 0;
+
+        if (! constantHash (value, h))
+            return -1;
+
+        int best = -1;
+        auto range = buckets.equal_range (h);
+
+        for (auto it = range.first; it != range.second; ++it)
+            if ((best == -1 || it->second < best) && it->second < pool.size() && sameConstant (pool[it->second], value))
+                best = it->second;
+
+        return best;
+    }
+
+    void NameSpace::syncNames() const
+    {
+        names.sync (CONSTANT, constants);
+        names.sync (VARIABLE, variables);
+        names.sync (ARRAY, arrays);
+        names.sync (FUNCTION, functions);
+        names.sync (CLASS, classes);
+    }
+
+    bool NameSpace::hasOwnName (const char* n) const
+    {
+        syncNames();
+        const std::int32_t* f = names.find (n);
+        return f != nullptr && (f[VARIABLE] >= 0 || f[ARRAY] >= 0 || f[FUNCTION] >= 0 || f[CLASS] >= 0);
     }
 
     //==============================================================================
@@ -114,12 +248,18 @@ namespace kvn
         if (interpreter != nullptr && interpreter->isReservedWord (n))
             return 1;
 
-        for (auto& e : variables) if (equal (e.name, n)) return 1;
-        for (auto& e : arrays) if (equal (e.name, n)) return 1;
-        for (auto& e : functions) if (equal (e.name, n)) return 1;
-        for (auto& e : classes) if (equal (e.name, n)) return 1;
+        if (*n == 0)
+        {
+            // Empty names are not indexed.
+            for (auto& e : variables) if (e.name.isEmpty()) return 1;
+            for (auto& e : arrays) if (e.name.isEmpty()) return 1;
+            for (auto& e : functions) if (e.name.isEmpty()) return 1;
+            for (auto& e : classes) if (e.name.isEmpty()) return 1;
 
-        return 0;
+            return 0;
+        }
+
+        return hasOwnName (n) ? 1 : 0;
     }
 
     StrStack<256> NameSpace::getPrefix() const
@@ -218,10 +358,10 @@ namespace kvn
             throwScriptError ("NameSpace::addConstant(): maximum constants count per namespace is %d", maxEntries);
 
         auto& pool = interpreter->getConstants();
+        const int existing = interpreter->getConstantIndex().find (pool, value);
 
-        for (int i = 0; i < pool.size(); ++i)
-            if (sameConstant (pool[i], value))
-                return i;
+        if (existing >= 0)
+            return existing;
 
         ConstantEntry e;
         e.index = pool.size();
@@ -236,11 +376,11 @@ namespace kvn
         {
             bool sameName = false;
 
-            for (auto& f : functions)
-            {
-                if (! equal (f.name, n))
-                    continue;
+            syncNames();
 
+            for (int i = n != nullptr && *n != 0 ? names.first (FUNCTION, n) : -1; i >= 0; i = names.next (FUNCTION, i))
+            {
+                auto& f = functions[i];
                 sameName = true;
 
                 if (f.arguments.size() == numArgs)
@@ -292,6 +432,7 @@ namespace kvn
             if (oldName != nullptr && equal (e.name, oldName))
             {
                 e.name = newName != nullptr ? newName : "";
+                names.reset (VARIABLE);
                 return 1;
             }
 
@@ -307,6 +448,7 @@ namespace kvn
             if (oldName != nullptr && equal (e.name, oldName))
             {
                 e.name = newName != nullptr ? newName : "";
+                names.reset (ARRAY);
                 return 1;
             }
 
@@ -348,9 +490,11 @@ namespace kvn
                 if (equal (c->name, component))
                     return c;
 
-            for (auto& c : s->classes)
-                if (c.nameSpace != nullptr && equal (c.name, component))
-                    return c.nameSpace;
+            s->syncNames();
+
+            for (int i = *component != 0 ? s->names.first (CLASS, component) : -1; i >= 0; i = s->names.next (CLASS, i))
+                if (s->classes[i].nameSpace != nullptr)
+                    return s->classes[i].nameSpace;
 
             if (equal (s->name, component))
                 return s;
@@ -361,55 +505,83 @@ namespace kvn
 
     NameSpace::Found NameSpace::findOwn (const Query& q, const char* n)
     {
+        // Empty names are never found (the tables' unnamed entries are internal).
+        if (*n == 0 && q.kind == CONSTANT)
+            return { 0, -1 };
+
+        if (*n == 0)
+            return findOwnEmpty (q);
+
+        syncNames();
+        const std::int32_t* own = names.find (n);
+
+        if (own == nullptr)
+            return { 0, -1 };
+
         switch (q.kind)
         {
             case VARIABLE:
-                for (int i = 0; i < variables.size(); ++i)
-                    if (equal (variables[i].name, n))
-                    {
-                        if (! q.get)
-                            variables[i].used = 1;
+            {
+                const int i = own[VARIABLE];
 
-                        return { 1, id (i) };
-                    }
+                if (i >= 0)
+                {
+                    if (! q.get)
+                        variables[i].used = 1;
+
+                    return { 1, id (i) };
+                }
                 break;
+            }
 
             case ARRAY:
-                for (int i = 0; i < arrays.size(); ++i)
-                    if (equal (arrays[i].name, n))
-                    {
-                        if (! q.get)
-                            arrays[i].used = 1;
+            {
+                const int i = own[ARRAY];
 
-                        return { 1, id (i) };
-                    }
+                if (i >= 0)
+                {
+                    if (! q.get)
+                        arrays[i].used = 1;
+
+                    return { 1, id (i) };
+                }
                 break;
+            }
 
             case CONSTANT:
-                for (auto& c : constants)
-                    if (! c.name.isEmpty() && equal (c.name, n))
-                        return { 1, c.index };
+            {
+                const int i = own[CONSTANT];
+
+                if (i >= 0)
+                    return { 1, constants[i].index };
                 break;
+            }
 
             case CLASS:
-                for (int i = 0; i < classes.size(); ++i)
-                    if (equal (classes[i].name, n))
-                        return { 1, id (i) };
+            {
+                const int i = own[CLASS];
+
+                if (i >= 0)
+                    return { 1, id (i) };
                 break;
+            }
 
             case FUNCTION:
-                for (int i = 0; i < functions.size(); ++i)
-                    if (equal (functions[i].name, n) && (q.numArgs < 0 || functions[i].arguments.size() == q.numArgs))
+            {
+                const int first = own[FUNCTION];
+
+                for (int i = first; i >= 0; i = names.next (FUNCTION, i))
+                    if (q.numArgs < 0 || functions[i].arguments.size() == q.numArgs)
                         return { 1, id (i) };
 
                 // get: a function with more arguments whose missing ones all have defaults.
                 if (q.get && q.numArgs >= 0)
                 {
-                    for (int i = 0; i < functions.size(); ++i)
+                    for (int i = first; i >= 0; i = names.next (FUNCTION, i))
                     {
                         auto& f = functions[i];
 
-                        if (! equal (f.name, n) || f.arguments.size() <= q.numArgs)
+                        if (f.arguments.size() <= q.numArgs)
                             continue;
 
                         bool defaults = true;
@@ -421,6 +593,52 @@ namespace kvn
                             return { 1, id (i) };
                     }
                 }
+                break;
+            }
+        }
+
+        return { 0, -1 };
+    }
+
+    NameSpace::Found NameSpace::findOwnEmpty (const Query& q)
+    {
+        switch (q.kind)
+        {
+            case VARIABLE:
+                for (int i = 0; i < variables.size(); ++i)
+                    if (variables[i].name.isEmpty())
+                    {
+                        if (! q.get)
+                            variables[i].used = 1;
+
+                        return { 1, id (i) };
+                    }
+                break;
+
+            case ARRAY:
+                for (int i = 0; i < arrays.size(); ++i)
+                    if (arrays[i].name.isEmpty())
+                    {
+                        if (! q.get)
+                            arrays[i].used = 1;
+
+                        return { 1, id (i) };
+                    }
+                break;
+
+            case CLASS:
+                for (int i = 0; i < classes.size(); ++i)
+                    if (classes[i].name.isEmpty())
+                        return { 1, id (i) };
+                break;
+
+            case FUNCTION:
+                for (int i = 0; i < functions.size(); ++i)
+                    if (functions[i].name.isEmpty() && (q.numArgs < 0 || functions[i].arguments.size() == q.numArgs))
+                        return { 1, id (i) };
+                break;
+
+            case CONSTANT:
                 break;
         }
 
@@ -468,7 +686,8 @@ namespace kvn
         if (f.status == 1)
             return f;
 
-        if (! q.get && checkName (n))
+        // Names this scope declares as another kind, and reserved words, stop is-queries.
+        if (! q.get && (q.reserved || (*n == 0 ? checkName (n) != 0 : hasOwnName (n))))
             return { 0, -1 };
 
         NameSpace* base = getBaseClassNameSpace();
@@ -518,13 +737,12 @@ namespace kvn
         if (n == nullptr)
             return get ? -1 : 0;
 
-        const Query q { kind, numArgs, get };
+        const char* last = n;
 
-        // A qualified rest is looked up as an outermost call, so its can't-find message names
-        // the unqualified rest.
-        const char* shown = n;
-        const NameSpace* where = this;
-        (void) where;
+        for (const char* s = std::strstr (n, "::"); s != nullptr; s = std::strstr (s + 2, "::"))
+            last = s + 2;
+
+        const Query q { kind, numArgs, get, ! get && interpreter != nullptr && interpreter->isReservedWord (last) };
 
         const Found f = lookup (q, n, 0, false);
 
@@ -534,14 +752,8 @@ namespace kvn
         if (f.status == 2 || ! get)
             return get ? -1 : 0;
 
-        if (const char* last = std::strstr (n, "::"))
-        {
-            // The message names the part after the last namespace component.
-            for (const char* s = last; s != nullptr; s = std::strstr (s + 2, "::"))
-                shown = s + 2;
-        }
-
-        throwScriptError (message, shown);
+        // The message names the part after the last namespace component.
+        throwScriptError (message, last);
     }
 
     int NameSpace::isVariable (const char* n)               { return runLookup (VARIABLE, n, -1, false, nullptr); }
@@ -581,11 +793,69 @@ namespace kvn
         if (n == nullptr)
             return 0;
 
-        for (auto& e : variables) if (equal (e.name, n)) return e.access;
-        for (auto& e : arrays) if (equal (e.name, n)) return e.access;
-        for (auto& e : functions) if (equal (e.name, n)) return e.access;
+        if (*n == 0)
+        {
+            for (auto& e : variables) if (e.name.isEmpty()) return e.access;
+            for (auto& e : arrays) if (e.name.isEmpty()) return e.access;
+            for (auto& e : functions) if (e.name.isEmpty()) return e.access;
+
+            return 0;
+        }
+
+        syncNames();
+
+        if (const std::int32_t* f = names.find (n))
+        {
+            if (f[VARIABLE] >= 0) return variables[f[VARIABLE]].access;
+            if (f[ARRAY] >= 0) return arrays[f[ARRAY]].access;
+            if (f[FUNCTION] >= 0) return functions[f[FUNCTION]].access;
+        }
 
         return 0;
+    }
+
+    int NameSpace::findOwnClassSlot (const char* n) const
+    {
+        if (n == nullptr || *n == 0)
+        {
+            int slot = -1;
+
+            for (int i = 0; i < classes.size(); ++i)
+                if (n != nullptr && classes[i].name.isEmpty())
+                    slot = i;
+
+            return slot;
+        }
+
+        syncNames();
+        int slot = -1;
+
+        for (int i = names.first (CLASS, n); i >= 0; i = names.next (CLASS, i))
+            slot = i;
+
+        return slot;
+    }
+
+    int NameSpace::findOwnFunctionSlot (const char* n, int numArgs) const
+    {
+        int slot = -1;
+
+        if (n == nullptr || *n == 0)
+        {
+            for (int i = 0; i < functions.size(); ++i)
+                if (n != nullptr && functions[i].name.isEmpty() && functions[i].arguments.size() == numArgs)
+                    slot = i;
+
+            return slot;
+        }
+
+        syncNames();
+
+        for (int i = names.first (FUNCTION, n); i >= 0; i = names.next (FUNCTION, i))
+            if (functions[i].arguments.size() == numArgs)
+                slot = i;
+
+        return slot;
     }
 
     NameSpace* NameSpace::findNameSpace (const char* path) const
@@ -931,6 +1201,8 @@ namespace kvn
     void NameSpace::restoreState (Stream_t& stream)
     {
         auto& table = interpreter->getNameSpaces();
+
+        names.reset();
 
         auto fail = [] (const char* what) -> void
         {

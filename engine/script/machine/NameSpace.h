@@ -8,6 +8,10 @@
 #include "engine/script/machine/Variable.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace kvn
 {
@@ -31,6 +35,109 @@ namespace kvn
     class NameSpace : public PooledObject<NameSpace>
     {
     public:
+        /** A hash index over the names of a namespace's ordered tables (one per kind: variables,
+            arrays, constants, classes, functions): per name the first slot of every kind and, per
+            slot, the next slot of its kind with the same name, so that a walk gives the slots of
+            a name in table order. It follows each table lazily: entries appended since the last
+            sync are indexed on the next one, a shorter table or reset() rebuilds it. Empty names
+            are not indexed. */
+        class NameIndex
+        {
+        public:
+            static constexpr int numKinds = 5;
+
+            template <typename Entries>
+            void sync (int kind, const Entries& entries)
+            {
+                if (entries.size() < count[kind])
+                    reset (kind);
+
+                for (; count[kind] < entries.size(); ++count[kind])
+                    add (kind, entries[count[kind]].name.get(), count[kind]);
+            }
+
+            /** The first slot of the name per kind (-1 where none), or nullptr for an unknown name. */
+            const std::int32_t* find (const char* name) const
+            {
+                if (slots.empty())
+                    return nullptr;
+
+                auto it = slots.find (std::string_view (name));
+                return it != slots.end() ? it->second.slot : nullptr;
+            }
+
+            int first (int kind, const char* name) const
+            {
+                const std::int32_t* f = find (name);
+                return f != nullptr ? f[kind] : -1;
+            }
+
+            int next (int kind, int slot) const noexcept
+            {
+                auto& c = chain[kind];
+                return slot >= 0 && slot < (int) c.size() ? c[(size_t) slot] : -1;
+            }
+
+            void reset (int kind) noexcept
+            {
+                for (auto& e : slots)
+                    e.second.slot[kind] = -1;
+
+                chain[kind].clear();
+                count[kind] = 0;
+            }
+
+            void reset() noexcept
+            {
+                slots.clear();
+
+                for (int k = 0; k < numKinds; ++k)
+                {
+                    chain[k].clear();
+                    count[k] = 0;
+                }
+            }
+
+        private:
+            struct Hash
+            {
+                using is_transparent = void;
+                size_t operator() (std::string_view s) const noexcept { return std::hash<std::string_view>() (s); }
+            };
+
+            struct Firsts
+            {
+                std::int32_t slot[numKinds] = { -1, -1, -1, -1, -1 };
+            };
+
+            std::unordered_map<std::string, Firsts, Hash, std::equal_to<>> slots;
+            std::vector<std::int32_t> chain[numKinds];
+            int count[numKinds] = {};
+
+            void add (int kind, const char* name, int slot);
+        };
+
+        /** A hash index over the interpreter's constant pool for literal interning: buckets keyed
+            by a hash of type and value; every candidate is confirmed by the interning comparison,
+            so the answer is the first equal constant, as a walk of the pool would give. NaNs are
+            never equal and never indexed. */
+        class ConstantIndex
+        {
+        public:
+            /** The first pool index equal to the value under the interning rules, or -1. */
+            int find (const Vector<Variable>& pool, const Variable& value);
+
+            void reset() noexcept
+            {
+                buckets.clear();
+                count = 0;
+            }
+
+        private:
+            std::unordered_multimap<std::uint64_t, std::int32_t> buckets;
+            int count = 0;
+        };
+
         static constexpr int maxEntries = 32767;
         static constexpr int maxNameSpaces = 65535;
         static constexpr int maxArguments = 127;
@@ -136,6 +243,12 @@ namespace kvn
         int getConstant (const char* name);
 
         int getAccess (const char* name) const;
+
+        /** This namespace's own last class slot of the name, or -1 (bases and parents aside). */
+        int findOwnClassSlot (const char* name) const;
+
+        /** This namespace's own last function slot of the name and argument count, or -1. */
+        int findOwnFunctionSlot (const char* name, int numArgs) const;
         NameSpace* findNameSpace (const char* path) const;
         int getScopeClassID() const;
         int getScopeFunctionID() const;
@@ -214,6 +327,7 @@ namespace kvn
             Kind kind;
             int numArgs;        // -1: any count
             bool get;           // get operations: defaults pass and the can't-find error
+            bool reserved;      // the unqualified name is a reserved word
         };
 
         struct Found
@@ -246,9 +360,15 @@ namespace kvn
         VectorShort<std::int32_t> handles;
         VectorShort<std::int32_t> addresses;
         const std::int32_t* addressView = nullptr;
+        mutable NameIndex names;
+
+        /** Brings the name indexes up to the tables. */
+        void syncNames() const;
+        bool hasOwnName (const char* name) const;
 
         Found lookup (const Query& q, const char* name, int depth, bool hideAncestors);
         Found findOwn (const Query& q, const char* name);
+        Found findOwnEmpty (const Query& q);
         NameSpace* findFirstComponent (const char* component);
         NameSpace* getBaseClassNameSpace() const;
         int id (int slot) const noexcept                { return slot * 65536 + index; }

@@ -59,7 +59,8 @@ namespace kvn::extern_call_test
         }
 
         /** Words: a number; v:name; a:name; i:N; str:text; E (Node's index); m:name:count
-            (Node's method); k:count (Node's constructor); e:mix:count (extern function). */
+            (Node's method); k:count (Node's constructor); e:mix:count (extern function); T (the
+            root's last variable, a temporary); C:name (root class); cm:Class:member (its variable). */
         std::vector<int> words (const char* text)
         {
             std::vector<int> out;
@@ -82,6 +83,13 @@ namespace kvn::extern_call_test
                 else if (kind == "k")       out.push_back (nodes->get_constructor (std::atoi (rest.c_str())));
                 else if (kind == "m")       out.push_back (nodes->get_function (rest.substr (0, c2).c_str(), std::atoi (rest.c_str() + c2 + 1)));
                 else if (kind == "e")       out.push_back (interpreter.get_extern_function (rest.substr (0, c2).c_str(), std::atoi (rest.c_str() + c2 + 1)));
+                else if (kind == "T")       out.push_back ((root->getVariables().size() - 1) * 65536 + root->getIndex());
+                else if (kind == "C")       out.push_back (root->getClassID (rest.c_str()));
+                else if (kind == "cm")
+                {
+                    auto* cns = interpreter.getClassEntry (root->getClassID (rest.substr (0, c2).c_str())).nameSpace;
+                    out.push_back (cns->getVariableID (rest.c_str() + c2 + 1));
+                }
                 else                        out.push_back (std::atoi (w.c_str()));
             }
 
@@ -115,6 +123,50 @@ namespace kvn::extern_call_test
         }
     }
 
+    TEST_F (ExternCallCompilerTest, CastStatementsOnExternClasses)
+    {
+        // A variable is pushed as it is; any other value goes through a fresh unnamed variable
+        // of the statement's namespace, stored before the arguments are compiled.
+        std::vector<int> got;
+        ASSERT_EQ (scriptError ([&] { got = compile ("Node(x).getSize();"); }), "");
+        EXPECT_EQ (got, words ("8 v:x 59 E m:getSize:0"));
+
+        ASSERT_EQ (scriptError ([&] { got = compile ("Node (mix(1)).scaled(4, 5);"); }), "");
+        EXPECT_STREQ (root->getVariables().last().name.get(), "");
+        EXPECT_EQ (got, words ("9 i:3 9 i:2 9 i:1 47 e:mix:1 31 T 9 i:5 9 i:4 8 T 59 E m:scaled:2"));
+    }
+
+    TEST_F (ExternCallCompilerTest, ExternMembersInExpressions)
+    {
+        // Casts, elements of an extern-class array and extern members of user-class objects:
+        // the method's arguments go first, then the object, then the call.
+        ASSERT_EQ (scriptError ([&] { compile ("class H { Node n; }; H h; Node nodes[];"); }), "");
+
+        struct Case { const char* text; const char* code; };
+
+        const Case cases[] = {
+            { "x = Node(x).getSize();",         "8 v:x 31 T 8 T 58 E m:getSize:0 31 v:x" },
+            { "x = nodes[1].scaled(2);",        "9 i:7 9 i:2 9 i:1 16 a:nodes 58 E m:scaled:1 31 v:x" },
+            { "x = h.n.getSize();",             "8 v:h 22 C:H cm:H:n 58 E m:getSize:0 31 v:x" },
+            { "x = h.n.scaled(3, 4) + 1;",      "9 i:4 9 i:3 8 v:h 22 C:H cm:H:n 58 E m:scaled:2 83 i:1 31 v:x" },
+            { "nodes[x].scaled(2);",            "9 i:7 9 i:2 8 v:x 16 a:nodes 59 E m:scaled:1" },
+        };
+
+        for (auto& k : cases)
+        {
+            SCOPED_TRACE (k.text);
+            std::vector<int> got;
+            ASSERT_EQ (scriptError ([&] { got = compile (k.text); }), "");
+            EXPECT_EQ (got, words (k.code));
+        }
+
+        // An array of user-class elements with an extern member.
+        ASSERT_EQ (scriptError ([&] { compile ("H hs[];"); }), "");
+        std::vector<int> got;
+        ASSERT_EQ (scriptError ([&] { got = compile ("x = hs[x].n.getSize();"); }), "");
+        EXPECT_EQ (got, words ("8 v:x 16 a:hs 22 C:H cm:H:n 58 E m:getSize:0 31 v:x"));
+    }
+
     TEST_F (ExternCallCompilerTest, Errors)
     {
         struct Case { const char* text; const char* message; };
@@ -124,6 +176,8 @@ namespace kvn::extern_call_test
             { "x = new();",             "Interpreter::parse_class_constructor(): too few arguments for constructor\n" },
             { "x.call();",              "Interpreter::parse_class_function_dynamic_begin(): too few arguments for function\n" },
             { "mix();",                 "Interpreter::parse_args(): can't read 0 default argument\n" },
+            { "int(x).getSize();",      "Interpreter::parse(): unknown token 'int'\n" },
+            { "Node(x).nothing();",     "Interpreter::parse_extern_class_begin(): unknown \"Node\" class member \"nothing\"\n" },
         };
 
         for (auto& k : cases)

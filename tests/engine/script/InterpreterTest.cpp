@@ -2,6 +2,8 @@
 
 #include "engine/core/LogCapture.h"
 #include "engine/script/ExternFunctionBase.h"
+#include "engine/script/machine/UserArray.h"
+#include "engine/script/machine/UserThread.h"
 #include "engine/script/machine/ValueStack.h"
 
 namespace kvn::interpreter_test
@@ -115,5 +117,53 @@ namespace kvn::interpreter_test
         EXPECT_EQ (interpreter.findExternClass ("Node"), -1);
         EXPECT_EQ (scriptError ([&] { interpreter.get_extern_class ("::Node"); }), "Interpreter::get_extern_class(): can't find \"Node\" class\n");
         EXPECT_EQ (interpreter.getExternInfo(), Str ("this binary is built without extern info\n"));
+    }
+}
+
+namespace kvn::interpreter_test
+{
+    TEST_F (InterpreterTest, ThreadAndArrayIdTablesReuseFreedIds)
+    {
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ (interpreter.addThread (new UserThread (i)), i);
+
+        // The first freed id comes back first, then the one that took its place.
+        interpreter.removeThread (2);
+        interpreter.removeThread (5);
+        interpreter.removeThread (5);       // an empty slot is left alone
+        EXPECT_EQ (interpreter.getThread (5), nullptr);
+        EXPECT_EQ (interpreter.addThread (new UserThread (20)), 2);
+        EXPECT_EQ (interpreter.addThread (new UserThread (50)), 5);
+        EXPECT_EQ (interpreter.addThread (new UserThread (80)), 8);
+        EXPECT_EQ (interpreter.getThread (5)->getFunction(), 50);
+
+        interpreter.removeThread (1);
+        interpreter.removeThread (3);
+        interpreter.removeThread (7);
+        EXPECT_EQ (interpreter.addThread (new UserThread()), 1);
+        EXPECT_EQ (interpreter.addThread (new UserThread()), 7);
+        EXPECT_EQ (interpreter.addThread (new UserThread()), 3);
+
+        EXPECT_EQ (scriptError ([&] { interpreter.killThread (interpreter.getNumThreadSlots()); }), "Interpreter::killThread(): bad thread id 9\n");
+        EXPECT_EQ (scriptError ([&] { interpreter.killThread (-1); }), "Interpreter::killThread(): bad thread id -1\n");
+        EXPECT_EQ (scriptError ([&] { interpreter.killThread (4); }), "");
+        EXPECT_EQ (interpreter.getThread (4), nullptr);
+
+        // Arrays follow the same rules; the vector of a map array is refused.
+        const int first = interpreter.addUserArray (new UserArray());
+        const int second = interpreter.addUserArray (new UserArray());
+        auto* map = new UserArray();
+        interpreter.getStack().push().setInt (-1);
+        map->constructor();
+        const int third = interpreter.addUserArray (map);
+        interpreter.removeUserArray (first);
+        interpreter.removeUserArray (second);
+        EXPECT_EQ (interpreter.addUserArray (new UserArray()), first);
+        EXPECT_EQ (interpreter.addUserArray (new UserArray()), second);
+        interpreter.getStack().push().setInt (2);
+        interpreter.getArray (first)->constructor();
+        EXPECT_EQ (interpreter.getUserArrayVector (first).size(), 2);
+        EXPECT_EQ (scriptError ([&] { interpreter.getUserArrayVector (third); }), "UserArray::getVector(): is not a vector array");
+        EXPECT_EQ (scriptError ([&] { interpreter.getUserArrayVector (third + 1); }), "UserArray::getVector(): is not a vector array\n");
     }
 }

@@ -5,6 +5,8 @@
 #include "engine/script/machine/UserClass.h"
 
 #include <cmath>
+#include <cstring>
+#include <set>
 #include <limits>
 
 namespace kvn::namespace_test
@@ -189,6 +191,82 @@ namespace kvn::namespace_test
         root->addVariable (0, -1, "old");
         EXPECT_EQ (root->renameVariable ("old", "fresh"), 1);
         EXPECT_EQ (root->isVariable ("fresh"), 1);
+    }
+
+    TEST_F (NameSpaceTest, IndexedLookupsAgreeWithTableWalks)
+    {
+        // Lookups interleaved with declarations, overloads, renames and a cut-short table: every
+        // answer must be the one a walk of the ordered tables gives.
+        auto walk = [] (auto& entries, const char* n)
+        {
+            for (int i = 0; i < entries.size(); ++i)
+                if (std::strcmp (entries[i].name.get(), n) == 0)
+                    return i;
+
+            return -1;
+        };
+
+        char name[32];
+
+        for (int i = 0; i < 300; ++i)
+        {
+            std::snprintf (name, sizeof (name), "v%d", i);
+            EXPECT_EQ (root->isVariable (name), 0) << name;
+            root->addVariable (Variable::INT, -1, name);
+            std::snprintf (name, sizeof (name), "a%d", i);
+            root->addArray (Variable::INT, -1, name);
+            std::snprintf (name, sizeof (name), "k%d", i);
+            root->addConstant (name, makeInt (i));
+            std::snprintf (name, sizeof (name), "f%d", i % 100);
+            function (*root, name, std::vector<const char*> ((size_t) (i / 100), ""));
+        }
+
+        // Overloads keep declaration order; the defaults pass takes the first that fits.
+        function (*root, "g", { "", "1", "2" });
+        function (*root, "g", { "", "1" });
+        EXPECT_EQ (root->getFunctionID ("g", 1), 300 * 65536);
+        EXPECT_EQ (root->getFunctionID ("g", 2), 301 * 65536);
+        EXPECT_EQ (root->isFunction ("g", 1), 0);
+
+        for (int i = 0; i < 300; i += 7)
+        {
+            std::snprintf (name, sizeof (name), "v%d", i);
+            EXPECT_EQ (root->getVariableID (name), walk (root->getVariables(), name) * 65536) << name;
+            std::snprintf (name, sizeof (name), "a%d", i);
+            EXPECT_EQ (root->getArrayID (name), walk (root->getArrays(), name) * 65536) << name;
+            std::snprintf (name, sizeof (name), "k%d", i);
+            EXPECT_EQ (root->getConstant (name), root->getConstants()[walk (root->getConstants(), name)].index) << name;
+            std::snprintf (name, sizeof (name), "f%d", i % 100);
+            EXPECT_EQ (root->getFunctionID (name, i / 100), (i % 100 + 100 * (i / 100)) * 65536) << name;
+        }
+
+        root->renameVariable ("v5", "renamed");
+        root->renameArray ("a6", "renamedArray");
+        EXPECT_EQ (root->isVariable ("v5"), 0);
+        EXPECT_EQ (root->getVariableID ("renamed"), 5 * 65536);
+        EXPECT_EQ (root->checkName ("a6"), 0);
+        EXPECT_EQ (root->getArrayID ("renamedArray"), 6 * 65536);
+        EXPECT_EQ (root->getVariableID ("v299"), 299 * 65536);
+
+        // A table cut short and refilled (as a restore does) answers from its new contents.
+        root->getVariables().resize (10);
+        EXPECT_EQ (root->isVariable ("v200"), 0);
+        root->addVariable (Variable::INT, -1, "v200");
+        EXPECT_EQ (root->getVariableID ("v200"), 10 * 65536);
+
+        // Interning over a pool of mixed types returns the first equal constant.
+        const Variable values[] = { makeInt (1), makeFloat (1.0f), makeDouble (1.0), makeDouble (-0.0), makeDouble (0.0),
+                                    makeString ("1"), makeString ("") };
+        std::vector<int> first;
+
+        for (const auto& v : values)
+            first.push_back (root->addConstant (v));
+
+        EXPECT_EQ (first[3], first[4]);
+        EXPECT_EQ (std::set<int> (first.begin(), first.end()).size(), 6u);
+
+        for (size_t i = 0; i < first.size(); ++i)
+            EXPECT_EQ (root->addConstant (values[i]), first[i]) << i;
     }
 
     TEST_F (NameSpaceTest, NamespaceCountLimit)

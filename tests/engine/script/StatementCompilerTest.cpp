@@ -2,8 +2,11 @@
 
 #include "engine/script/machine/NameSpace.h"
 #include "engine/script/machine/Opcodes.h"
+#include "engine/script/machine/UserArray.h"
+#include "engine/script/machine/UserClass.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -212,6 +215,18 @@ namespace kvn::statement_test
         expectCode ("void g(int &r) { r = 1; } g(x);",
                     "118 @11 31 t:0:0 9 i:1 31 t:0:0 9 i:0 154 8 v:x 44 f:g:1 8 t:0:0 31 v:x 27");
 
+        // A member of an object variable receives the value through the object's class.
+        ASSERT_EQ (scriptError ([&] { compile ("class W { int m; int other[]; }; W w;"); }), "");
+        std::vector<int> got;
+        ASSERT_EQ (scriptError ([&] { got = compile ("g(w.m);"); }), "");
+        auto want = words ("8 v:w 22 C:W m:W:m 44 f:g:1 8 v:w 21 C:W 8 binding 31 m:W:m 40 C:W 27");
+        want[12] = root->getFunctions()[root->getFunctionID ("g", 1) >> 16].arguments[0].binding;
+        EXPECT_EQ (got, want);
+
+        for (const char* bad : { "g(w.other);", "g(w.m + 1);", "g(w.nothing);", "g(x.y);" })
+            EXPECT_EQ (scriptError ([&] { compile (bad); }),
+                       "Interpreter::parse_function_begin(): bad reference \"" + std::string (bad + 2, std::strlen (bad) - 4) + "\"\n") << bad;
+
         expectCode ("void h(int p, int q) { yield; }",
                     "118 @15 31 t:0:0 31 t:0:1 9 i:0 152 f:h:2 27 27 9 i:0 154");
 
@@ -353,9 +368,151 @@ namespace kvn::statement_test
                     "8 v:p 54 C:P mf:P:get:0 0 41 C:P 31 v:x "
                     "52 C:P 0 31 v:p");
 
+        // The cast form on a user class: a variable is pushed, any other value compiled.
+        expectCode ("P(x).v = 3; P(x + 0).get();",
+                    "8 v:x 21 C:P 9 i:3 31 m:P:v 40 C:P "
+                    "8 v:x 83 i:0 54 C:P mf:P:get:0 0 42 C:P");
+
         // A constructor taking one argument.
         expectCode ("class K { int k; K(int a) { k = a; } }; K kk = new K(4);",
                     "118 @14 118 @13 31 t:1:0 8 t:1:0 31 m:K:k 9 i:0 154 154 9 i:4 52 C:K 1 31 v:kk");
+    }
+
+    TEST_F (StatementCompilerTest, MembersOfElementsNestedMembersAndCasts)
+    {
+        ASSERT_EQ (scriptError ([&] { compile ("class Q { int w; int z[]; }; class P { int v; Q q; int get() { return v; } }; P p; P ps[];"); }), "");
+        const int element = root->getArrayID ("ps");
+        EXPECT_EQ (interpreter.getArray (root->getArrayHandles()[element >> 16])->getElementClass(), root->getClassID ("P"));
+
+        struct Case { const char* text; const char* code; };
+
+        const Case cases[] = {
+            { "x = P(y).v;",            "8 v:y 22 C:P m:P:v 31 v:x" },
+            { "x = P(y + 1).get();",    "8 v:y 83 i:1 54 C:P mf:P:get:0 0 41 C:P 31 v:x" },
+            { "x = p.q.w;",             "8 v:p 22 C:P m:P:q 22 C:Q m:Q:w 31 v:x" },
+            { "x = ps[1].v;",           "9 i:1 16 a:ps 22 C:P m:P:v 31 v:x" },
+            { "x = ps[i].q.w;",         "8 v:i 16 a:ps 22 C:P m:P:q 22 C:Q m:Q:w 31 v:x" },
+            { "x = ps[i].get() + 1;",   "8 v:i 16 a:ps 54 C:P mf:P:get:0 0 41 C:P 83 i:1 31 v:x" },
+            { "x = p.call(\"get\");",   "8 v:p 28 9 str:get 5 61 0 31 v:x" },
+            { "p.call(\"get\", 1);",     "8 v:p 28 9 i:1 9 str:get 5 61 1 27" },
+            { "x = ps[0].call(\"get\");", "9 i:0 16 a:ps 28 9 str:get 5 61 0 31 v:x" },
+            // Statements on elements that are objects.
+            { "ps[i].v = 2;",           "8 v:i 16 a:ps 21 C:P 9 i:2 31 m:P:v 40 C:P" },
+            { "ps[1].get();",           "9 i:1 16 a:ps 54 C:P mf:P:get:0 0 42 C:P" },
+            { "ps[i].q.w += 1;",        "" },      // a nested member statement compiles
+            { "arr[i].call(\"h\", 1);",  "9 i:1 9 str:h 8 v:i 16 a:arr 61 1 27" },
+        };
+
+        for (auto& k : cases)
+            if (*k.code != 0)
+                expectCode (k.text, k.code);
+            else
+                EXPECT_EQ (scriptError ([&] { compile (k.text); }), "") << k.text;
+
+        // A nested position that is neither a member variable nor a member array.
+        EXPECT_EQ (scriptError ([&] { compile ("x = p.get.w;"); }), "Interpreter::parse_expression(): unknown operation 0xffffffff in \"p.get.w\" expression\n");
+
+        // new C(args) { body } declares an unnamed class derived from C and constructs it.
+        const int classesBefore = interpreter.getClasses().size();
+        ASSERT_EQ (scriptError ([&] { compile ("p = new P() { int extra; };"); }), "");
+        ASSERT_EQ (interpreter.getClasses().size(), classesBefore + 1);
+        const int derived = root->getClasses().size() - 1;
+        EXPECT_EQ (interpreter.getClasses()[classesBefore]->getBaseClass(), root->getClassID ("P"));
+        const auto& code = interpreter.getCode();
+        ASSERT_GE (code.size(), 5);
+        EXPECT_EQ (code[code.size() - 4], derived * 65536 + root->getIndex());
+        EXPECT_EQ (code[code.size() - 5], op::CLASS_CONSTRUCT);
+    }
+
+    TEST_F (StatementCompilerTest, ArgumentListsAgainstSpecifications)
+    {
+        // expected count, written arguments, specification; code (pushed last first) or message.
+        struct Case { int count; const char* args; const char* spec; const char* code; const char* message; };
+
+        const Case cases[] = {
+            { 2, "x",                           ",0",       "9 i:0 8 v:x", "" },
+            { 1, "x,,y",                        nullptr,    "8 v:x", "" },
+            { 1, "\"%d %s %%\", a, b",          ",...",     "8 v:b 8 v:a 9 str:%d%_%s%_%%", "" },
+            { 1, "\"%d \" \"%s\", a, b",        ",...",     "8 v:b 8 v:a 9 str:%d%_%s", "" },
+            { 1, "\"%d %s\", a",                ",...",     "", "Interpreter::parse_args(): too few arguments for format \"%d %s\"\n" },
+            { 1, "\"%d\", a, b",                ",...",     "", "Interpreter::parse_args(): too many arguments for format \"%d\"\n" },
+            { 1, "\"100%\"",                    ",...",     "9 str:100%", "" },
+            { 1, "x, a, b",                     ",...",     "8 v:b 8 v:a 8 v:x", "" },      // a format in a variable is not examined
+            { 1, "x",                           "...",      "", "Interpreter::parse_args(): bad variable-length argument\n" },
+            { 1, "x, y",                        nullptr,    "", "Interpreter::parse_args(): too many arguments for function with 1 arguments\n" },
+            { 2, "x",                           nullptr,    "", "Interpreter::parse_args(): too few arguments\n" },
+            { 2, "x",                           ",",        "", "Interpreter::parse_args(): can't read 1 default argument\n" },
+            { 2, "x",                           ",[]",      "", "Interpreter::parse_args(): too few arguments\n" },
+            { 2, "x",                           ",1,2",     "", "Interpreter::parse_args(): too many default arguments\n" },
+        };
+
+        for (auto& k : cases)
+        {
+            SCOPED_TRACE (k.args);
+            auto& code = interpreter.getCode();
+            start = code.size();
+            EXPECT_EQ (scriptError ([&] { interpreter.parse_args (k.count, k.args, k.spec, root); }), k.message);
+
+            if (*k.message == 0)
+            {
+                // String constants are written with %_ for a blank; intern them before reading.
+                std::vector<int> want;
+                std::istringstream in (k.code);
+                std::string w;
+
+                while (in >> w)
+                {
+                    if (w.rfind ("str:", 0) == 0)
+                    {
+                        std::string text = w.substr (4);
+
+                        for (size_t at = text.find ("%_"); at != std::string::npos; at = text.find ("%_"))
+                            text.replace (at, 2, " ");
+
+                        want.push_back (root->addConstant (makeString (text.c_str())));
+                    }
+                    else
+                    {
+                        const auto part = words (w.c_str());
+                        want.insert (want.end(), part.begin(), part.end());
+                    }
+                }
+
+                EXPECT_EQ (std::vector<int> (code.begin() + start, code.end()), want);
+            }
+        }
+    }
+
+    TEST_F (StatementCompilerTest, ArrayExpressionsOfObjectMembers)
+    {
+        ASSERT_EQ (scriptError ([&] { compile ("class R { int list[]; int n; }; R r; R rs[]; int k;"); }), "");
+        auto* cns = interpreter.getClassEntry (root->getClassID ("R")).nameSpace;
+        const int list = cns->getArrayID ("list");
+        const int rClass = root->getClassID ("R");
+
+        auto& code = interpreter.getCode();
+        start = code.size();
+        ASSERT_EQ (scriptError ([&] { interpreter.parse_expression_array ("r.list", root); }), "");
+        EXPECT_EQ (std::vector<int> (code.begin() + start, code.end()),
+                   (std::vector<int> { op::PUSH_VAR, root->getVariableID ("r"), op::CLASS_ENTER, rClass, op::PUSH_ARRAY_ID, list, op::CLASS_LEAVE_VALUE, rClass }));
+
+        start = code.size();
+        ASSERT_EQ (scriptError ([&] { interpreter.parse_expression_array ("rs[k].list", root); }), "");
+        EXPECT_EQ (std::vector<int> (code.begin() + start, code.end()),
+                   (std::vector<int> { op::PUSH_VAR, root->getVariableID ("k"), op::PUSH_ARRAY, root->getArrayID ("rs"),
+                                       op::CLASS_ENTER, rClass, op::PUSH_ARRAY_ID, list, op::CLASS_LEAVE_VALUE, rClass }));
+
+        struct Case { const char* text; const char* message; };
+
+        const Case cases[] = {
+            { "r.n",        "Interpreter::parse_expression_array(): \"r.n\" is not a user array\n" },
+            { "k",          "Interpreter::parse_expression_array(): \"k\" is not a user array\n" },
+            { "arr[0].x",   "Interpreter::parse_expression_array(): \"arr\" is not a user array\n" },
+            { "(1 : )",     "Interpreter::parse_expression_array(): bad value for \"1\" key\n" },
+        };
+
+        for (auto& k : cases)
+            EXPECT_EQ (scriptError ([&] { interpreter.parse_expression_array (k.text, root); }), k.message) << k.text;
     }
 
     TEST_F (StatementCompilerTest, UserClassDeclarationsAndAccess)
