@@ -43,7 +43,10 @@ namespace pvl
         constexpr int lastScoreChannelId = 127;
     }
 
-    MidiPlayer::MidiPlayer (SongDoc& doc) : juce::Thread ("midi player"), document (doc)
+    MidiPlayer::MidiPlayer (SongDoc& doc)
+        : juce::Thread ("midi player"), document (doc),
+          // Made at once, so that reading its state never waits for the lock a count-in holds.
+          countDown (std::make_unique<MidiPlayerCountDown> (static_cast<MidiPlayerCountDown::Player&> (*this)))
     {
     }
 
@@ -367,11 +370,6 @@ namespace pvl
 
     MidiPlayerCountDown& MidiPlayer::getCountDown()
     {
-        const juce::ScopedLock sl (playerLock);
-
-        if (countDown == nullptr)
-            countDown = std::make_unique<MidiPlayerCountDown> (static_cast<MidiPlayerCountDown::Player&> (*this));
-
         return *countDown;
     }
 
