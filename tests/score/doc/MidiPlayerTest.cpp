@@ -351,3 +351,32 @@ namespace pvl::test
         EXPECT_EQ (doc.events.count (4), 1);
     }
 }
+
+namespace pvl::test
+{
+    TEST (MidiPlayer, SpeedChangeWhilePlayingRestartsAtTheNewRateWithoutAStopOrStart)
+    {
+        MidiTestSong s (4);
+        midi_player_test::ClockedDocument doc (midi_player_test::makeSong (s, 4));
+        auto& player = doc.player();
+        player.play();
+        ASSERT_TRUE (doc.runUntil ([&] { return player.getSequencer()->getTickPosition() > 960 + 3840; }));
+        runMessageLoopFor (20);
+        ASSERT_EQ (doc.events.kinds, (std::vector<int> { 1 }));
+
+        auto mode = player.getMode();
+        mode.tempoPercent = 50;
+        player.changeSpeed (mode, {});
+        EXPECT_TRUE (player.isPlaying());
+        EXPECT_EQ (player.getSequencer()->tempoPercent, 50);
+        EXPECT_GE (player.getPosition(), 960 + 3840) << "the restart keeps the position";
+        EXPECT_FALSE (player.areEventsSuppressed());
+
+        runMessageLoopFor (20);
+        EXPECT_EQ (doc.events.kinds, (std::vector<int> { 1 })) << "neither a stop nor a start is announced";
+        player.stop (false);
+        ASSERT_TRUE (doc.runUntil ([&] { return ! player.isThreadRunning(); }));
+        runMessageLoopFor (20);
+        EXPECT_EQ (doc.events.kinds, (std::vector<int> { 1, 2 }));
+    }
+}
