@@ -451,7 +451,13 @@ namespace pvl
                 while (sequencer->isRunning());
             }
 
-            if (finishPass() || threadShouldExit())
+            if (finishPass())
+                break;
+
+            // Posted outside the player's lock: a listener may be asking the player something.
+            postPlayerEvent (5);
+
+            if (threadShouldExit())
                 break;
         }
 
@@ -570,7 +576,6 @@ namespace pvl
             mode.currentPercent = juce::jmin (mode.tempoPercentTo, mode.currentPercent + mode.tempoPercentInc);
 
         mode.currentPercent = juce::jmax (MidiPlayerMode::minPercent, mode.currentPercent);
-        postPlayerEvent (5);
 
         if (sequencer != nullptr && sequencer->tempoPercent != juce::jlimit (1, maxSequencerPercent, mode.currentPercent))
         {

@@ -206,7 +206,8 @@ namespace pvl
         void beginPass();
         void loadSequence();
 
-        /** The end-of-pass decision: true when playback ends, false when a loop pass starts. */
+        /** The end-of-pass decision: true when playback ends, false when a loop pass starts
+            (which the caller announces, outside the lock). */
         bool finishPass();
         void restartLoop();
         void attachSequencerClock();
