@@ -144,6 +144,7 @@ namespace pvl
             return;
 
         mixer = &m;
+        onApplicationDevice = manager == cmn::AppBase::getAudioDeviceManagerWithoutCreating();
         m.addCallback (callback.get());
 
         if (withMidiInput)
@@ -162,7 +163,13 @@ namespace pvl
 
         keyboardState.removeListener (&collector);
 
-        if (mixer != nullptr)
+        // The application's mixer and device manager go together at shut-down: a player that
+        // outlives them has nothing left to leave.
+        const bool managerGone = onApplicationDevice && cmn::AppBase::getAudioDeviceManagerWithoutCreating() != deviceManager;
+
+        if (managerGone)
+            midiInputAttached = false;
+        else if (mixer != nullptr)
             mixer->removeCallback (callback.get());
         else
             deviceManager->removeAudioCallback (callback.get());
@@ -175,6 +182,7 @@ namespace pvl
 
         mixer = nullptr;
         deviceManager = nullptr;
+        onApplicationDevice = false;
     }
 
     void PluginGraphPlayer::reattachToAudioDevice()

@@ -81,6 +81,7 @@ namespace pvl
 
         juce::AudioDeviceManager* deviceManager = nullptr;
         cmn::MasterMixer* mixer = nullptr;
+        bool onApplicationDevice = false;      // attached through the application's own mixer
         cmn::BaseRecorder* const recorder;
         const int sourceBits;
         juce::MidiMessageCollector collector;

@@ -126,6 +126,35 @@ namespace pvl
         update();
     }
 
+    void MidiSequencerImpl::startAt (double clockMilliseconds)
+    {
+        {
+            const juce::ScopedLock sl (lock);
+            startTime = clockMilliseconds;
+            startTimePending = true;
+        }
+
+        start();
+    }
+
+    double MidiSequencerImpl::getClockTime()
+    {
+        const juce::ScopedLock sl (lock);
+        return clock();
+    }
+
+    double MidiSequencerImpl::getTimeOfTick (juce::int64 t)
+    {
+        const juce::ScopedLock sl (lock);
+        return tempo > 0.0 ? segmentStart + ((double) t - segmentStartTick) * millisecondsPerTick() : segmentStart;
+    }
+
+    juce::int64 MidiSequencerImpl::getStampOfTime (double clockMilliseconds)
+    {
+        const juce::ScopedLock sl (lock);
+        return sampleRate > 0.0 ? (juce::int64) std::llround (clockMilliseconds * sampleRate / 1000.0) + lookahead : -1;
+    }
+
     void MidiSequencerImpl::stop()
     {
         const juce::ScopedLock sl (lock);
@@ -243,6 +272,15 @@ namespace pvl
 
             last = now;
             now = clock();
+
+            // A placed start: the first step runs from the given time, not from its reading.
+            if (firstUpdate && startTimePending)
+            {
+                last = startTime;
+                firstUpdate = false;
+            }
+
+            startTimePending = false;
 
             segmentStart = firstUpdate ? now : last;
             segmentStartTick = fractionalTick;

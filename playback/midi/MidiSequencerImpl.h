@@ -58,6 +58,23 @@ namespace pvl
         /** The samples added to every stamp (0 without a sample clock). */
         juce::int64 getLookaheadSamples() const;
 
+        /** Starts with the pass placed at the given time of the clock in use (milliseconds; on
+            the sample clock, samples * 1000 / rate): the start tick falls there rather than at
+            the first step's reading, so a pass can begin exactly where a count-in or the pass
+            before it ended, in the past or a little ahead. */
+        void startAt (double clockMilliseconds);
+
+        /** The reading of the clock in use, in milliseconds. */
+        double getClockTime();
+
+        /** The time on the clock in use at which the tick falls at the tempo of the last step
+            (after a stop, where the pass reached the tick). */
+        double getTimeOfTick (juce::int64 tick);
+
+        /** The sample stamp (lookahead included) for a time of the clock in use; -1 without a
+            sample clock. */
+        juce::int64 getStampOfTime (double clockMilliseconds);
+
         /** One clock step; answers the running flag as it was at the step's start. */
         bool update();
 
@@ -87,6 +104,8 @@ namespace pvl
         double sampleRate = 0.0;
         juce::int64 lookahead = 0;
         bool seekPending = false, running = false, silenced = true;
+        bool startTimePending = false;
+        double startTime = 0.0;
         std::shared_ptr<MidiTransmitter> receivers;
 
         // Tick clock

@@ -68,6 +68,7 @@ namespace pvl
         getActionManager();
         transport = std::make_shared<Transport> (*this);
         recorder = std::make_shared<AudioRecorder> (*this);
+        getMidiPlayer().createEngine (nullptr, nullptr);
         getMidiPlayer().resetPosition (MidiPlayer::songStartTick);
         createEditors();
         notifyCaretChanged (true, false);
@@ -150,7 +151,7 @@ namespace pvl
 
             auto& player = getMidiPlayer();
             player.resetPosition (MidiPlayer::songStartTick);
-            player.setMode (MidiPlayerMode());
+            player.setPlayerMode (MidiPlayerMode());
             player.resetChannels();
 
             clearSelection (false);
@@ -414,8 +415,8 @@ namespace pvl
     {
         const auto& mode = getMidiPlayer().getMode();
         const int count = song != nullptr ? song->countMeasureHeaders() : 0;
-        const int first = mode.loopStart > 0 ? mode.loopStart : 1;
-        const int last = (mode.loopEnd > 0 && mode.loopEnd <= count) ? mode.loopEnd : count;
+        const int first = mode.loopFrom > 0 ? mode.loopFrom : 1;
+        const int last = (mode.loopTo > 0 && mode.loopTo <= count) ? mode.loopTo : count;
         return { first, juce::jmax (first, last) };
     }
 
@@ -499,11 +500,10 @@ namespace pvl
         if (! isPlaying())
             return;
 
-        for (auto* list : { &song->getAudioTracks(), &song->getScoreTracks() })
-            for (auto& track : *list)
-                track->applyAnySolo (anySolo);
+        for (auto& track : song->getAudioTracks())
+            track->applyAnySolo (anySolo);
 
-        getMidiPlayer().syncTrackChannels (true);
+        getMidiPlayer().setAnySolo (anySolo);
     }
 
     void SongDoc::replaceSong (std::shared_ptr<Song> newSong)
@@ -524,12 +524,12 @@ namespace pvl
 
     bool SongDoc::isCountingDown()
     {
-        return getMidiPlayer().getCountIn() > 0;
+        return getMidiPlayer().isCountingDown();
     }
 
     std::shared_ptr<MeasureHeader> SongDoc::getHeaderAtPlayTick()
     {
-        return song != nullptr ? songManager->findMeasureHeaderAtTick (song.get(), getMidiPlayer().getCurrentTick())
+        return song != nullptr ? songManager->findMeasureHeaderAtTick (song.get(), getMidiPlayer().getPosition())
                                : nullptr;
     }
 
@@ -573,7 +573,7 @@ namespace pvl
     void SongDoc::applyDefaultPlayerMode()
     {
         MidiPlayerMode mode;
-        mode.loop = true;
+        mode.loopOn = true;
         getTransport().setPlayerMode (mode, true);
     }
 

@@ -20,14 +20,17 @@ namespace pvl
 
         auto mode = document.getMidiPlayer().getMode();
         countDown = settings->getBoolValue ("transport.countdown", countDown);
-        mode.loop = settings->getBoolValue ("transport.loop", mode.loop);
-        mode.tempoMode = settings->getIntValue ("transport.loop.type", mode.tempoMode);
-        mode.loopStart = settings->getIntValue ("transport.loop.from", mode.loopStart);
-        mode.loopEnd = settings->getIntValue ("transport.loop.to", mode.loopEnd);
-        mode.rate = settings->getIntValue ("transport.tempo.percent", mode.rate);
-        mode.trainerStart = settings->getIntValue ("transport.tempo.percent.from", mode.trainerStart);
-        mode.trainerEnd = settings->getIntValue ("transport.tempo.percent.to", mode.trainerEnd);
-        mode.trainerStep = settings->getIntValue ("transport.tempo.percent.inc", mode.trainerStep);
+        mode.loopOn = settings->getBoolValue ("transport.loop", mode.loopOn);
+        mode.loopType = settings->getIntValue ("transport.loop.type", mode.loopType);
+        mode.loopFrom = settings->getIntValue ("transport.loop.from", mode.loopFrom);
+        mode.loopTo = settings->getIntValue ("transport.loop.to", mode.loopTo);
+        mode.tempoPercent = settings->getIntValue ("transport.tempo.percent", mode.tempoPercent);
+        mode.tempoPercentFrom = settings->getIntValue ("transport.tempo.percent.from", mode.tempoPercentFrom);
+        mode.tempoPercentTo = settings->getIntValue ("transport.tempo.percent.to", mode.tempoPercentTo);
+        mode.tempoPercentInc = settings->getIntValue ("transport.tempo.percent.inc", mode.tempoPercentInc);
+        mode.loopCountDown = settings->getBoolValue ("transport.loop.cd", mode.loopCountDown);
+        mode.sanitisePercents();
+        document.getMidiPlayer().getCountDown().setEnabled (countDown);
         setPlayerMode (mode, false);
     }
 
@@ -40,15 +43,15 @@ namespace pvl
 
         auto applied = mode;
 
-        if (applied.loop && applied.tempoMode == 2)
-            applied.trainerRate = applied.trainerStart;
+        if (applied.loopOn && applied.loopType == 2)
+            applied.currentPercent = applied.tempoPercentFrom;
 
-        player.setMode (applied);
+        player.setPlayerMode (applied);
     }
 
     void Transport::stop()
     {
         auto& player = document.getMidiPlayer();
-        player.resetPosition (player.getCurrentTick());
+        player.resetPosition (player.getPosition());
     }
 }

@@ -388,9 +388,9 @@ namespace pvl::test
         for (const auto& c : cases)
         {
             MidiPlayerMode mode;
-            mode.loopStart = c.loopStart;
-            mode.loopEnd = c.loopEnd;
-            document->getMidiPlayer().setMode (mode);
+            mode.loopFrom = c.loopStart;
+            mode.loopTo = c.loopEnd;
+            document->getMidiPlayer().setPlayerMode (mode);
             EXPECT_EQ (document->getLoopRange(), std::make_pair (c.first, c.last)) << c.loopStart << " to " << c.loopEnd;
         }
     }

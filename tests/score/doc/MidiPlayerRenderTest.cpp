@@ -1,0 +1,232 @@
+#include "playback/graph/GraphTestProcessors.h"
+#include "playback/midi/MidiTestSong.h"
+
+#include "playback/midi/ChannelGraph.h"
+#include "playback/midi/MidiSequenceParser.h"
+#include "playback/midi/MidiSequencerImpl.h"
+#include "playback/midi/MidiSynthesizerImpl.h"
+#include "platform/FakeAudioDeviceType.h"
+#include "score/doc/MidiPlayer.h"
+#include "score/doc/SongDoc.h"
+#include "support/TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace pvl::test
+{
+    namespace midi_player_render_test
+    {
+        struct Heard { juce::int64 sample; int note; };
+
+        /** A synthesizer that notes the device sample of every note-on it is given. */
+        class NoteOnRecorder : public TestProcessor
+        {
+        public:
+            explicit NoteOnRecorder (std::vector<Heard>& out) : TestProcessor (makeSetup()), heard (out) {}
+
+            void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
+            {
+                for (const auto m : midi)
+                    if (const auto message = m.getMessage(); message.isNoteOn())
+                        heard.push_back ({ clock + m.samplePosition, message.getNoteNumber() });
+
+                buffer.clear();
+                clock += buffer.getNumSamples();
+            }
+            using TestProcessor::processBlock;
+
+        private:
+            static Setup makeSetup()
+            {
+                Setup s;
+                s.takesMidi = true;
+                return s;
+            }
+
+            std::vector<Heard>& heard;
+            juce::int64 clock = 0;
+        };
+
+        /** A song document whose player runs on a stepped fake device: the test runs the
+            blocks, in step with the sequencer while a pass plays, at the pace of real time
+            while a count-in runs, and not at all between two passes. */
+        struct DeviceRig
+        {
+            DeviceRig (std::shared_ptr<Song> song, double sampleRate, int blockSize)
+                : rate (sampleRate), block (blockSize), document (nullptr, nullptr, std::move (song))
+            {
+                ChannelGraph::setInstrumentApplier ([this] (const std::shared_ptr<ChannelGraph>& graph, int)
+                {
+                    graph->setInstrumentNode (graph->addNode (new NoteOnRecorder (heard)));
+                });
+
+                plat::FakeAudioDevice::Options options;
+                options.mode = plat::FakeAudioDevice::Mode::stepped;
+                options.realTimePacing = false;
+                options.defaultBufferSize = blockSize;
+                manager.addAudioDeviceType (std::make_unique<plat::FakeAudioDeviceType> (options));
+                manager.initialise (0, 2, nullptr, true);
+                auto setup = manager.getAudioDeviceSetup();
+                setup.sampleRate = rate;
+                setup.bufferSize = blockSize;
+                manager.setAudioDeviceSetup (setup, true);
+                device = dynamic_cast<plat::FakeAudioDevice*> (manager.getCurrentAudioDevice());
+
+                auto& p = player();
+                p.setSynthesizer (std::make_shared<MidiSynthesizerImpl> (nullptr, nullptr, &manager));
+                p.setDeviceClockSource ([this] { return MidiPlayer::DeviceClock { [this] { return played.load(); }, rate, block }; });
+                p.syncTrackChannels (false);     // every channel counts samples from here
+            }
+
+            ~DeviceRig()
+            {
+                player().stop (false);
+                player().stopThread (2000);
+                player().releaseSynthesizer();
+                ChannelGraph::setInstrumentApplier ({});
+                manager.closeAudioDevice();
+            }
+
+            MidiPlayer& player()        { return document.getMidiPlayer(); }
+
+            void runBlock()
+            {
+                device->startCapture (block);
+                device->processBlock();
+                played += block;
+            }
+
+            /** Runs the device until the predicate holds, the player stops or the limit passes. */
+            void runUntil (const std::function<bool()>& done, double seconds)
+            {
+                auto& p = player();
+
+                while (! done() && p.isPlaying() && played.load() < (juce::int64) (seconds * rate))
+                {
+                    auto* sequencer = dynamic_cast<MidiSequencerImpl*> (p.getSequencer().get());
+
+                    if (sequencer != nullptr && sequencer->isRunning())
+                    {
+                        runBlock();
+                        sequencer->update();
+                    }
+                    else if (p.isCountingDown())
+                    {
+                        runBlock();
+                        juce::Thread::sleep (juce::jmax (1, juce::roundToInt (block * 1000.0 / rate)));
+                    }
+                    else
+                    {
+                        // Between passes: the clock waits for the next pass to start.
+                        const auto until = juce::Time::getMillisecondCounter() + 2000;
+
+                        while (juce::Time::getMillisecondCounter() < until && p.isPlaying() && ! p.isCountingDown()
+                               && ! (sequencer != nullptr && sequencer->isRunning()))
+                            juce::Thread::sleep (1);
+
+                        if (juce::Time::getMillisecondCounter() >= until)
+                            runBlock();
+                    }
+                }
+            }
+
+            std::vector<Heard> notes (bool clicks) const
+            {
+                std::vector<Heard> r;
+
+                for (auto& h : heard)
+                    if ((h.note == MidiPlayerCountDown::clickNote) == clicks)
+                        r.push_back (h);
+
+                return r;
+            }
+
+            const double rate;
+            const int block;
+            juce::AudioDeviceManager manager;
+            plat::FakeAudioDevice* device = nullptr;
+            std::atomic<juce::int64> played { 0 };
+            std::vector<Heard> heard;     // written by the device's blocks, which run on this thread
+            SongDoc document;
+        };
+
+        std::shared_ptr<Song> addQuarters (MidiTestSong& s, int bars, int beats)
+        {
+            auto& track = s.addTrack ("Guitar");
+
+            for (int bar = 0; bar < bars; ++bar)
+                for (int beat = 0; beat < beats; ++beat)
+                    s.addNote (s.addBeat (track, bar, beat * 960, Duration (4)), 1, 1 + beat);
+
+            s.song->getMetronomeTrack()->setMuted (true);
+            return s.song;
+        }
+    }
+
+    using namespace midi_player_render_test;
+
+    TEST (MidiPlayerOnTheDevice, CountInClicksHalfASecondApartAndThePassStartsAMeasureAfterTheFirst)
+    {
+        MidiTestSong s (0);
+        s.addHeader (3, 4, 120);
+        DeviceRig rig (addQuarters (s, 1, 3), 44100.0, 64);
+        rig.player().getCountDown().setEnabled (true);
+        rig.player().play();
+        rig.runUntil ([] { return false; }, 10.0);
+
+        const auto clicks = rig.notes (true);
+        const auto notes = rig.notes (false);
+        ASSERT_EQ (clicks.size(), 3u);
+        ASSERT_EQ (notes.size(), 3u);
+
+        for (size_t k = 0; k < clicks.size(); ++k)
+            EXPECT_NEAR ((double) (clicks[k].sample - clicks[0].sample), (double) k * 22050.0, 1.0) << "click " << k;
+
+        EXPECT_NEAR ((double) (notes[0].sample - clicks[0].sample), 66150.0, 1.0) << "the pass starts 1500 ms after the first click";
+        EXPECT_NEAR ((double) (notes[1].sample - notes[0].sample), 22050.0, 1.0);
+    }
+
+    TEST (MidiPlayerOnTheDevice, SpeedTrainerPassesRunFasterEachTimeAndStartWhereTheLastEnded)
+    {
+        MidiTestSong s (4, 240);
+        DeviceRig rig (addQuarters (s, 4, 4), 48000.0, 512);
+        auto& player = rig.player();
+
+        MidiPlayerMode mode;
+        mode.loopOn = true;
+        mode.loopType = 2;
+        mode.loopFrom = 2;
+        mode.loopTo = 3;
+        mode.tempoPercentFrom = mode.currentPercent = 50;
+        mode.tempoPercentInc = 10;
+        mode.tempoPercentTo = 100;
+        player.setPlayerMode (mode);
+        player.play();
+
+        const std::vector<int> percents { 50, 60, 70, 80, 90, 100, 100 };
+        const size_t perPass = 8;
+        rig.runUntil ([&] { return rig.heard.size() >= percents.size() * perPass; }, 60.0);
+        player.stop (false);
+
+        const auto notes = rig.notes (false);
+        ASSERT_GE (notes.size(), percents.size() * perPass);
+
+        const auto loopStart = (juce::int64) 960 + 3840;
+        const auto passTicks = player.getTickLength() - loopStart;
+        EXPECT_GE (passTicks, 2 * 3840);
+        double passStart = (double) notes[0].sample;
+
+        for (size_t k = 0; k < percents.size(); ++k)
+        {
+            const auto samplesPerTick = MidiSequenceParser::tempoToMicroseconds (240, percents[k]) / 1.0e6 / 960.0 * rig.rate;
+
+            for (size_t j = 0; j < perPass; ++j)
+                EXPECT_NEAR ((double) notes[k * perPass + j].sample, passStart + (double) j * 960.0 * samplesPerTick, 1.0)
+                    << "pass " << k << " at " << percents[k] << "%, note " << j;
+
+            passStart += (double) passTicks * samplesPerTick;
+        }
+    }
+}
