@@ -9,8 +9,19 @@ namespace pvl
         // always been computed.
         juce::int64 getBaseTicks (int value) noexcept
         {
-            if (value == 0)
-                return 0;
+            // The note values give the same ticks as the division below, without it.
+            switch (value)
+            {
+                case 0:  return 0;
+                case 1:  return 4 * Duration::ticksPerQuarter;
+                case 2:  return 2 * Duration::ticksPerQuarter;
+                case 4:  return Duration::ticksPerQuarter;
+                case 8:  return Duration::ticksPerQuarter / 2;
+                case 16: return Duration::ticksPerQuarter / 4;
+                case 32: return Duration::ticksPerQuarter / 8;
+                case 64: return Duration::ticksPerQuarter / 16;
+                default: break;
+            }
 
             return (juce::int64) (4.0f / (float) value * (float) Duration::ticksPerQuarter);
         }
@@ -18,7 +29,7 @@ namespace pvl
         juce::int64 applyDivision (juce::int64 ticks, const DivisionType& division) noexcept
         {
             // A broken ratio never divides by zero or turns a length negative: it counts as 1:1.
-            if (division.getEnters() <= 0 || division.getTimes() <= 0)
+            if (division.getEnters() <= 0 || division.getTimes() <= 0 || division.getEnters() == division.getTimes())
                 return ticks;
 
             return (ticks * division.getTimes()) / division.getEnters();
