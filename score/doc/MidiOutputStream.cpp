@@ -280,7 +280,18 @@ namespace pvl
         void add (int trackIndex, juce::int64 tick, juce::uint8 a, juce::uint8 b, juce::uint8 c)
         {
             Event e { std::max<juce::int64> (0, tick), 0, 3, { a, b, c } };
-            tracks[(size_t) trackIndex].events.push_back (e);
+            push (tracks[(size_t) trackIndex].events, e);
+        }
+
+        /** Tracks of a song tend to be alike: a track's list grows at once to the longest one so
+            far instead of doubling its way there. */
+        void push (std::vector<Event>& events, const Event& e)
+        {
+            if (events.size() == events.capacity())
+                events.reserve (std::max ({ (size_t) 64, events.capacity() * 2, longest + longest / 8 }));
+
+            events.push_back (e);
+            longest = std::max (longest, events.size());
         }
 
         void add (int trackIndex, juce::int64 tick, std::initializer_list<juce::uint8> bytes)
@@ -305,7 +316,7 @@ namespace pvl
                 track.pool.insert (track.pool.end(), bytes.first, bytes.first + bytes.second);
             }
 
-            track.events.push_back (e);
+            push (track.events, e);
         }
 
         void addToAll (juce::int64 tick, std::initializer_list<juce::uint8> bytes)
@@ -317,6 +328,7 @@ namespace pvl
         juce::OutputStream& output;
         std::vector<Route> routes;
         std::vector<TrackEvents> tracks;
+        size_t longest = 0;
         bool error = false;
     };
 

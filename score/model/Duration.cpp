@@ -81,6 +81,17 @@ namespace pvl
         Duration result (start);
         auto bestDistance = std::abs (result.getTicks() - ticks);
 
+        // Nothing beats an exact fit, and the first exact fit in the order below wins. A plain
+        // note value is the only candidate of its length (no dotted or triplet value shares
+        // it), so the common case of an exact plain value needs no search.
+        if (bestDistance == 0)
+            return result;
+
+        if (tolerance >= 0)
+            for (auto candidateValue : noteValues)
+                if (getBaseTicks (candidateValue) == ticks)
+                    return Duration (candidateValue, false, false, DivisionType::getNormal());
+
         auto consider = [&] (int candidateValue, bool candidateDotted, const DivisionType& division)
         {
             auto length = getBaseTicks (candidateValue);
