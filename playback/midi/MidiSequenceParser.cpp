@@ -84,7 +84,6 @@ namespace pvl
         juce::int64 ticks = 0;
         juce::uint64 strings = 0;       // stringBit of every note in its first voice
         juce::uint64 untied = 0;        // strings whose first note here is not tied
-        juce::uint64 hammers = 0;       // strings whose first note here is hammered on
         bool playable = false;          // a first voice that is not empty
         bool noNotes = true;            // a first voice without notes (or none)
         bool exact = true;              // every note's string has its own bit
@@ -110,14 +109,8 @@ namespace pvl
 
                     if (bit == ~(juce::uint64) 0)
                         e.exact = false;
-                    else if ((e.strings & bit) == 0)
-                    {
-                        if (! n->isTied())
-                            e.untied |= bit;
-
-                        if (n->getEffect().isHammer())
-                            e.hammers |= bit;
-                    }
+                    else if ((e.strings & bit) == 0 && ! n->isTied())
+                        e.untied |= bit;
 
                     e.strings |= bit;
                 }
@@ -139,6 +132,8 @@ namespace pvl
         std::vector<int> firstBeat;             // per indexed position: index into beats
         std::vector<int> reachBack;             // per played position: the earliest one a look-back reaches
         std::vector<PlayedBeat> beats;          // the beats of the positions indexed so far
+        std::vector<juce::uint64> stops;        // per beat: the strings whose look-ahead stops or changes there
+        std::vector<juce::uint64> strings;      // per beat: its PlayedBeat::strings, for the look-backs
         std::vector<int> offsets;
         std::array<int, 64> openPitches {};
 
@@ -174,6 +169,8 @@ namespace pvl
             }
 
             beats.reserve (total);
+            stops.reserve (total);
+            strings.reserve (total);
 
             for (int s = 0; s < (int) openPitches.size(); ++s)
                 openPitches[(size_t) s] = openPitch (track, s);
@@ -195,7 +192,12 @@ namespace pvl
 
                 if (auto* m = measures[p])
                     for (auto& b : m->getBeats())
-                        beats.push_back (PlayedBeat::of (*b, played[p]->tickShift));
+                    {
+                        const auto e = PlayedBeat::of (*b, played[p]->tickShift);
+                        beats.push_back (e);
+                        strings.push_back (e.strings);
+                        stops.push_back (! e.playable ? 0 : (e.noNotes || ! e.exact ? ~(juce::uint64) 0 : e.strings));
+                    }
             }
 
             return true;
@@ -576,6 +578,12 @@ namespace pvl
 
         for (auto i = (size_t) next; ! stopped; ++i)
         {
+            // Without let ring, only the beats that stop the scan or extend the note matter:
+            // skip the others on their masks alone.
+            if (! letRing)
+                while (i < pass.stops.size() && (pass.stops[i] & bit) == 0)
+                    ++i;
+
             while (i >= pass.beats.size())
                 if (! pass.extend())
                     break;
@@ -611,13 +619,10 @@ namespace pvl
 
         for (int i = from; i >= lowest; --i)
         {
-            const auto& e = pass.beats[(size_t) i];
-
-            if ((e.strings & bit) == 0)
+            if ((pass.strings[(size_t) i] & bit) == 0)
                 continue;
 
-            if (e.exact && bit != ~(juce::uint64) 0)
-                return (e.hammers & bit) != 0;
+            const auto& e = pass.beats[(size_t) i];
 
             if (auto* voice = e.beat->getVoice())
                 for (auto& n : voice->getNotes())
