@@ -7,6 +7,7 @@
 #include "score/model/TimeSignature.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace pvl
@@ -71,13 +72,13 @@ namespace pvl
 
         /** An event's bytes are held in place up to inlineSize; longer ones (track names) live
             in the track's pool, from 'offset' on. */
-        static constexpr size_t inlineSize = 8;
+        static constexpr size_t inlineSize = 7;
 
+        /** size 0: the bytes are in the pool, where 'bytes' says (a length, then the data). */
         struct Event
         {
             juce::int64 tick;
-            juce::uint32 offset;
-            juce::uint32 size;
+            juce::uint8 size;
             juce::uint8 bytes[inlineSize];
         };
 
@@ -231,20 +232,34 @@ namespace pvl
 
                 for (auto& e : events)
                 {
+                    const juce::uint8* bytes = e.bytes;
+                    size_t size = e.size;
+
+                    if (size == 0)
+                    {
+                        juce::uint32 offset, length;
+                        std::memcpy (&offset, e.bytes, sizeof (offset));
+                        std::memcpy (&length, track.pool.data() + offset, sizeof (length));
+                        bytes = track.pool.data() + offset + sizeof (length);
+                        size = length;
+
+                        if (size == 0)
+                            continue;
+                    }
+
                     const auto tick = std::max<juce::int64> (e.tick, previous);
                     appendVarLength (data, (juce::uint32) std::min<juce::int64> (tick - previous, 0x0fffffff));
                     previous = tick;
 
-                    const auto* bytes = e.size <= inlineSize ? e.bytes : track.pool.data() + e.offset;
                     const int s = bytes[0];
 
                     if (s < 0xf0 && s == runningStatus)
                     {
-                        data.insert (data.end(), bytes + 1, bytes + e.size);
+                        data.insert (data.end(), bytes + 1, bytes + size);
                     }
                     else
                     {
-                        data.insert (data.end(), bytes, bytes + e.size);
+                        data.insert (data.end(), bytes, bytes + size);
                         runningStatus = s < 0xf0 ? s : -1;
                     }
                 }
@@ -279,7 +294,7 @@ namespace pvl
 
         void add (int trackIndex, juce::int64 tick, juce::uint8 a, juce::uint8 b, juce::uint8 c)
         {
-            Event e { std::max<juce::int64> (0, tick), 0, 3, { a, b, c } };
+            Event e { std::max<juce::int64> (0, tick), 3, { a, b, c } };
             push (tracks[(size_t) trackIndex].events, e);
         }
 
@@ -302,17 +317,20 @@ namespace pvl
         void add (int trackIndex, juce::int64 tick, std::pair<const juce::uint8*, size_t> bytes)
         {
             auto& track = tracks[(size_t) trackIndex];
-            Event e { std::max<juce::int64> (0, tick), 0, 0, {} };
+            Event e { std::max<juce::int64> (0, tick), 0, {} };
 
-            if (bytes.second <= inlineSize)
+            if (bytes.second > 0 && bytes.second <= inlineSize)
             {
                 std::copy (bytes.first, bytes.first + bytes.second, e.bytes);
                 e.size = (juce::uint8) bytes.second;
             }
             else
             {
-                e.offset = (juce::uint32) track.pool.size();
-                e.size = (juce::uint32) bytes.second;
+                const auto offset = (juce::uint32) track.pool.size();
+                const auto length = (juce::uint32) bytes.second;
+                std::memcpy (e.bytes, &offset, sizeof (offset));
+                track.pool.resize (track.pool.size() + sizeof (length));
+                std::memcpy (track.pool.data() + offset, &length, sizeof (length));
                 track.pool.insert (track.pool.end(), bytes.first, bytes.first + bytes.second);
             }
 
