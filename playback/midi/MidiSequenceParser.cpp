@@ -22,6 +22,7 @@
 #include "score/model/Voice.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace pvl
@@ -56,6 +57,13 @@ namespace pvl
             return d.getValue() == value && ! d.isDotted() && ! d.isDoubleDotted() && d.getDivisionType().isNormal();
         }
 
+        /** The bit a string number takes in a beat's string set; numbers beyond the set take
+            every bit, so they always fall through to a look at the notes themselves. */
+        juce::uint64 stringBit (int stringNumber) noexcept
+        {
+            return juce::isPositiveAndBelow (stringNumber, 64) ? (juce::uint64) 1 << stringNumber : ~(juce::uint64) 0;
+        }
+
         Note* noteOnString (const Beat& beat, int stringNumber)
         {
             if (auto* voice = beat.getVoice())
@@ -67,6 +75,51 @@ namespace pvl
         }
     }
 
+    /** One beat of a track in played order, with what the look-aheads and look-backs ask of it,
+        so that they run over a flat array instead of the model's objects. */
+    struct MidiSequenceParser::PlayedBeat
+    {
+        const Beat* beat = nullptr;
+        juce::int64 shift = 0;
+        juce::int64 ticks = 0;
+        juce::uint64 strings = 0;       // stringBit of every note in its first voice
+        juce::uint64 untied = 0;        // strings whose first note here is not tied
+        bool playable = false;          // a first voice that is not empty
+        bool noNotes = true;            // a first voice without notes (or none)
+        bool exact = true;              // every note's string has its own bit
+
+        static PlayedBeat of (const Beat& b, juce::int64 shift)
+        {
+            PlayedBeat e;
+            e.beat = &b;
+            e.shift = shift;
+            e.ticks = b.getDuration().getTicks();
+
+            if (auto* voice = b.getVoice())
+            {
+                e.playable = ! voice->isEmpty();
+                e.noNotes = voice->getNumNotes() == 0;
+
+                for (auto& n : voice->getNotes())
+                {
+                    if (n == nullptr)
+                        continue;
+
+                    const auto bit = stringBit (n->getString());
+
+                    if (bit == ~(juce::uint64) 0)
+                        e.exact = false;
+                    else if ((e.strings & bit) == 0 && ! n->isTied())
+                        e.untied |= bit;
+
+                    e.strings |= bit;
+                }
+            }
+
+            return e;
+        }
+    };
+
     struct MidiSequenceParser::TrackPass
     {
         MidiSequenceHandler& handler;
@@ -75,12 +128,97 @@ namespace pvl
         int id = 0;
         bool percussion = false;
 
+        std::vector<Measure*> measures;         // per played position; null where the track has none
+        std::vector<int> firstBeat;             // per indexed position: index into beats
+        std::vector<int> reachBack;             // per played position: the earliest one a look-back reaches
+        std::vector<PlayedBeat> beats;          // the beats of the positions indexed so far
+        std::vector<juce::uint64> stops;        // per beat: the strings whose look-ahead stops or changes there
+        std::vector<juce::uint64> strings;      // per beat: its PlayedBeat::strings, for the look-backs
+        std::vector<int> offsets;
+        std::array<int, 64> openPitches {};
+
+        void index (int loopFirstMeasure)
+        {
+            const auto& all = track.getMeasures();
+            const auto count = played.size();
+            measures.resize (count);
+            reachBack.resize (count);
+            firstBeat.reserve (count + 1);
+            size_t total = 0;
+
+            for (size_t p = 0; p < count; ++p)
+            {
+                const auto headerIndex = played[p]->headerIndex;
+                auto* m = juce::isPositiveAndBelow (headerIndex, (int) all.size()) ? all[(size_t) headerIndex].get() : nullptr;
+                measures[p] = m;
+
+                if (m != nullptr)
+                    total += m->getBeats().size();
+
+                // A look-back stops at a position without a measure, and at one before the loop.
+                if (p == 0)
+                    reachBack[p] = 0;
+                else
+                {
+                    auto* before = measures[p - 1];
+                    const bool barrier = before == nullptr
+                                         || (loopFirstMeasure > 0 && before->getHeader() != nullptr
+                                             && before->getHeader()->getNumber() < loopFirstMeasure);
+                    reachBack[p] = barrier ? (int) p : reachBack[p - 1];
+                }
+            }
+
+            beats.reserve (total);
+            stops.reserve (total);
+            strings.reserve (total);
+
+            for (int s = 0; s < (int) openPitches.size(); ++s)
+                openPitches[(size_t) s] = openPitch (track, s);
+        }
+
+        /** Indexes the beats of the next played positions; false once all are. The beats are
+            taken a few measures at a time as the walk reaches them: a short tight loop over
+            the model, whose objects are then still in cache when the notes are played out. */
+        bool extend()
+        {
+            if (firstBeat.size() >= measures.size())
+                return false;
+
+            const auto target = beats.size() + 32;
+
+            for (auto p = firstBeat.size(); p < measures.size() && beats.size() < target; ++p)
+            {
+                firstBeat.push_back ((int) beats.size());
+
+                if (auto* m = measures[p])
+                    for (auto& b : m->getBeats())
+                    {
+                        const auto e = PlayedBeat::of (*b, played[p]->tickShift);
+                        beats.push_back (e);
+                        strings.push_back (e.strings);
+                        stops.push_back (! e.playable ? 0 : (e.noNotes || ! e.exact ? ~(juce::uint64) 0 : e.strings));
+                    }
+            }
+
+            return true;
+        }
+
+        /** The index of a position's first beat, indexing up to it. */
+        int beatsOf (int position)
+        {
+            while ((int) firstBeat.size() <= position && extend()) {}
+            return juce::isPositiveAndBelow (position, (int) firstBeat.size()) ? firstBeat[(size_t) position] : (int) beats.size();
+        }
+
         Measure* measureAt (int position) const
         {
-            if (! juce::isPositiveAndBelow (position, (int) played.size()))
-                return nullptr;
+            return juce::isPositiveAndBelow (position, (int) measures.size()) ? measures[(size_t) position] : nullptr;
+        }
 
-            return track.getMeasure (played[(size_t) position]->headerIndex).get();
+        int pitchOfString (int stringNumber) const
+        {
+            return juce::isPositiveAndBelow (stringNumber, (int) openPitches.size()) ? openPitches[(size_t) stringNumber]
+                                                                                     : openPitch (track, stringNumber);
         }
     };
 
@@ -175,6 +313,7 @@ namespace pvl
             return;
 
         TrackPass pass { handler, played, *track, getTrackId (*track), track->getBank() == 128 };
+        pass.index (loopFirstMeasure);
 
         handler.pitchBend ((juce::int64) tickOffset + quarterTicks, pass.id, 64, -1, false);
 
@@ -213,8 +352,8 @@ namespace pvl
             measureStarted (*track, entry.headerIndex, previousIndex, entry.tickShift);
 
             // A track without a measure here plays it as an empty one.
-            if (auto measure = track->getMeasure (entry.headerIndex))
-                emitMeasure (pass, measure.get(), position, entry.tickShift);
+            if (auto* measure = pass.measures[(size_t) position])
+                emitMeasure (pass, measure, position, entry.tickShift);
 
             previousHeader = header.get();
             previousIndex = entry.headerIndex;
@@ -260,15 +399,19 @@ namespace pvl
 
     void MidiSequenceParser::emitMeasure (TrackPass& pass, Measure* measure, int position, juce::int64 shift)
     {
-        std::vector<int> offsets ((size_t) std::max (0, pass.track.getNumStrings()), 0);
+        auto& offsets = pass.offsets;
+        offsets.assign ((size_t) std::max (0, pass.track.getNumStrings()), 0);
         const auto tempo = measure->getHeader() != nullptr ? measure->getHeader()->getTempoValue() : 120;
         const auto& beats = measure->getBeats();
+
+        const auto first = (size_t) pass.beatsOf (position);
 
         for (int i = 0; i < (int) beats.size(); ++i)
         {
             auto& beat = *beats[(size_t) i];
+            const auto ticks = pass.beats[first + (size_t) i].ticks;
             strumOffsets (pass, beat, i > 0 ? beats[(size_t) i - 1].get() : nullptr, offsets);
-            emitBeatNotes (pass, beat, tempo, position, i, shift, offsets);
+            emitBeatNotes (pass, beat, ticks, tempo, position, i, shift, offsets);
         }
     }
 
@@ -321,9 +464,9 @@ namespace pvl
         }
     }
 
-    std::pair<juce::int64, juce::int64> MidiSequenceParser::swingBeat (const Beat& beat) const
+    std::pair<juce::int64, juce::int64> MidiSequenceParser::swingBeat (const Beat& beat, juce::int64 ticks) const
     {
-        juce::int64 start = beat.getStart(), length = beat.getDuration().getTicks();
+        juce::int64 start = beat.getStart(), length = ticks;
         auto* measure = beat.getMeasure();
         auto* header = measure != nullptr ? measure->getHeader().get() : nullptr;
 
@@ -371,23 +514,29 @@ namespace pvl
         return { start, length };
     }
 
-    juce::int64 MidiSequenceParser::soundingLength (TrackPass& pass, const Note& note, const Beat& beat, int tempo,
-                                                    int position, int beatIndex, juce::int64 shift, juce::int64 length) const
+    juce::int64 MidiSequenceParser::soundingLength (TrackPass& pass, const Note& note, const Beat& beat, juce::int64 ticks,
+                                                    int tempo, int position, int beatIndex, juce::int64 shift,
+                                                    juce::int64 length) const
     {
         bool letRing = note.getEffect().isLetRing();
-        auto end = beat.getStart() + shift + beat.getDuration().getTicks();
+        auto end = beat.getStart() + shift + ticks;
         const auto stringNumber = note.getString();
+        const auto bit = stringBit (stringNumber);
+        const bool fast = bit != ~(juce::uint64) 0;
 
         // Returns false when the scan stops.
-        auto visit = [&] (const Beat& b, juce::int64 bShift)
+        auto visit = [&] (const PlayedBeat& e)
         {
-            if (! isPlayableVoice (b))
+            if (! e.playable)
                 return true;
 
-            if (b.getVoice()->getNumNotes() == 0)
+            if (e.noNotes)
                 return false;
 
-            if (auto* other = noteOnString (b, stringNumber))
+            if ((e.strings & bit) != 0 && fast && e.exact && e.beat != &beat && (e.untied & bit) != 0)
+                return false;
+
+            if (auto* other = (e.strings & bit) != 0 ? noteOnString (*e.beat, stringNumber) : nullptr)
             {
                 if (other == &note)
                     return true;
@@ -395,7 +544,7 @@ namespace pvl
                 if (! other->isTied())
                     return false;
 
-                const auto newEnd = bShift + b.getStart() + b.getDuration().getTicks();
+                const auto newEnd = e.shift + e.beat->getStart() + e.ticks;
                 length += newEnd - end;
                 end = newEnd;
                 letRing = other->getEffect().isLetRing();
@@ -403,26 +552,47 @@ namespace pvl
             }
 
             if (letRing)
-                length += b.getDuration().getTicks();
+                length += e.ticks;
 
             return true;
         };
 
         bool stopped = false;
+        auto* measure = beat.getMeasure();
+        auto* here = pass.measureAt (position);
+        const auto first = pass.beatsOf (position);
+        const auto hereCount = here != nullptr ? (int) here->getBeats().size() : 0;
+        auto next = first + hereCount;
 
-        if (auto* measure = beat.getMeasure())
+        if (measure != nullptr && measure == here)
+        {
+            next = std::min (next, first + beatIndex + 1);
+        }
+        else if (measure != nullptr)
         {
             const auto& beats = measure->getBeats();
 
             for (int i = beatIndex + 1; i < (int) beats.size() && ! stopped; ++i)
-                stopped = ! visit (*beats[(size_t) i], shift);
+                stopped = ! visit (PlayedBeat::of (*beats[(size_t) i], shift));
         }
 
-        for (int p = position + 1; p < (int) pass.played.size() && ! stopped; ++p)
-            if (auto* m = pass.measureAt (p))
-                for (auto& b : m->getBeats())
-                    if (stopped = ! visit (*b, pass.played[(size_t) p]->tickShift); stopped)
-                        break;
+        for (auto i = (size_t) next; ! stopped; ++i)
+        {
+            // Without let ring, only the beats that stop the scan or extend the note matter:
+            // skip the others on their masks alone.
+            if (! letRing)
+                while (i < pass.stops.size() && (pass.stops[i] & bit) == 0)
+                    ++i;
+
+            while (i >= pass.beats.size())
+                if (! pass.extend())
+                    break;
+
+            if (i >= pass.beats.size())
+                break;
+
+            stopped = ! visit (pass.beats[i]);
+        }
 
         const auto& effect = note.getEffect();
 
@@ -438,44 +608,32 @@ namespace pvl
         return length;
     }
 
-    std::shared_ptr<MidiSequenceParser::MidiNoteHelper>
-    MidiSequenceParser::findEarlierNoteOnString (TrackPass& pass, const Note& note, int position, int beatIndex) const
+    bool MidiSequenceParser::followsHammerOnString (TrackPass& pass, const Note& note, int position, int beatIndex) const
     {
         const auto stringNumber = note.getString();
-        int startBeat = beatIndex - 1;
+        const auto bit = stringBit (stringNumber);
+        const auto here = pass.beatsOf (position);
+        const auto lowest = pass.firstBeat[(size_t) pass.reachBack[(size_t) position]];
+        auto* measure = pass.measureAt (position);
+        const auto from = here + std::min (beatIndex, measure != nullptr ? (int) measure->getBeats().size() : 0) - 1;
 
-        for (int p = position; p >= 0; --p)
+        for (int i = from; i >= lowest; --i)
         {
-            auto* m = pass.measureAt (p);
+            if ((pass.strings[(size_t) i] & bit) == 0)
+                continue;
 
-            if (m == nullptr)
-                break;
+            const auto& e = pass.beats[(size_t) i];
 
-            if (p != position && loopFirstMeasure > 0 && m->getHeader() != nullptr
-                 && m->getHeader()->getNumber() < loopFirstMeasure)
-                break;
-
-            const auto& beats = m->getBeats();
-
-            if (p != position)
-                startBeat = (int) beats.size() - 1;
-
-            for (int i = startBeat; i >= 0; --i)
-            {
-                if (! juce::isPositiveAndBelow (i, (int) beats.size()))
-                    continue;
-
-                if (auto* voice = beats[(size_t) i]->getVoice())
-                    for (auto& n : voice->getNotes())
-                        if (n != nullptr && n->getString() == stringNumber)
-                            return std::make_shared<MidiNoteHelper> (MidiNoteHelper { pass.played[(size_t) p], n });
-            }
+            if (auto* voice = e.beat->getVoice())
+                for (auto& n : voice->getNotes())
+                    if (n != nullptr && n->getString() == stringNumber)
+                        return n->getEffect().isHammer();
         }
 
-        return {};
+        return false;
     }
 
-    std::shared_ptr<MidiSequenceParser::MidiNoteHelper>
+    MidiSequenceParser::FoundNote
     MidiSequenceParser::findLaterNoteOnString (TrackPass& pass, const Note& note, int position, int beatIndex) const
     {
         int firstBeat = beatIndex + 1;
@@ -496,7 +654,7 @@ namespace pvl
 
                 for (auto& n : beats[(size_t) i]->getVoice()->getNotes())
                     if (n != nullptr && n->getString() == note.getString())
-                        return std::make_shared<MidiNoteHelper> (MidiNoteHelper { pass.played[(size_t) p], n });
+                        return { pass.played[(size_t) p].get(), n.get() };
 
                 return {};
             }
@@ -506,7 +664,7 @@ namespace pvl
     }
 
     //==============================================================================
-    void MidiSequenceParser::emitBeatNotes (TrackPass& pass, Beat& beat, int tempo, int position, int beatIndex,
+    void MidiSequenceParser::emitBeatNotes (TrackPass& pass, Beat& beat, juce::int64 ticks, int tempo, int position, int beatIndex,
                                             juce::int64 shift, const std::vector<int>& offsets)
     {
         auto* voice = beat.getVoice();
@@ -514,7 +672,7 @@ namespace pvl
         if (voice == nullptr || voice->isEmpty())
             return;
 
-        const auto [start, length] = swingBeat (beat);
+        const auto [start, length] = swingBeat (beat, ticks);
         auto& track = pass.track;
         auto& handler = pass.handler;
         const auto offset = (juce::int64) tickOffset;
@@ -527,12 +685,12 @@ namespace pvl
             auto& note = *notePtr;
             const auto& effect = note.getEffect();
             const auto stringNumber = note.getString();
-            const auto open = openPitch (track, stringNumber);
+            const auto open = pass.pitchOfString (stringNumber);
             const int strum = juce::isPositiveAndBelow (stringNumber - 1, (int) offsets.size()) ? offsets[(size_t) stringNumber - 1] : 0;
 
             int key = open + track.getOffset() + note.getFret() + transpose;
             auto t = start + strum + shift;
-            auto d = soundingLength (pass, note, beat, tempo, position, beatIndex, shift, length);
+            auto d = soundingLength (pass, note, beat, ticks, tempo, position, beatIndex, shift, length);
 
             if (d > strum)
                 d -= strum;
@@ -540,9 +698,8 @@ namespace pvl
             int velocity = voice->getVelocity();
 
             if (! pass.percussion)
-                if (auto earlier = findEarlierNoteOnString (pass, note, position, beatIndex))
-                    if (earlier->note->getEffect().isHammer())
-                        velocity -= 24;
+                if (followsHammerOnString (pass, note, position, beatIndex))
+                    velocity -= 24;
 
             if (effect.isGhostNote())
                 velocity -= 24;
@@ -671,11 +828,11 @@ namespace pvl
                     second = true;
                     const auto from = beat.getStart() + shift;
 
-                    if (auto next = findLaterNoteOnString (pass, note, position, beatIndex))
+                    if (auto next = findLaterNoteOnString (pass, note, position, beatIndex); next.note != nullptr)
                     {
-                        const auto* nextBeat = next->note->getVoice() != nullptr ? next->note->getVoice()->getBeat() : nullptr;
-                        const auto to = (nextBeat != nullptr ? nextBeat->getStart() : from) + next->measure->tickShift;
-                        emitSlideGlide (pass, from, note.getFret(), to, next->note->getFret(), stringNumber);
+                        const auto* nextBeat = next.note->getVoice() != nullptr ? next.note->getVoice()->getBeat() : nullptr;
+                        const auto to = (nextBeat != nullptr ? nextBeat->getStart() : from) + next.measure->tickShift;
+                        emitSlideGlide (pass, from, note.getFret(), to, next.note->getFret(), stringNumber);
                         handler.pitchBend (to + offset, id, 64, stringNumber, true);
                     }
                     else

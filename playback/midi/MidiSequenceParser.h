@@ -87,18 +87,26 @@ namespace pvl
 
     private:
         struct TrackPass;
+        struct PlayedBeat;
+
+        /** A note found on a string in played order, with the playing of its measure. */
+        struct FoundNote
+        {
+            const MidiMeasureHelper* measure = nullptr;
+            Note* note = nullptr;
+        };
 
         void emitTrackSetup (TrackPass&);
         void emitMetronomeClicks (TrackPass&, const MeasureHeader&, juce::int64 shift);
         void emitMeasure (TrackPass&, Measure*, int position, juce::int64 shift);
         void strumOffsets (TrackPass&, const Beat&, const Beat* previous, std::vector<int>& offsets) const;
-        void emitBeatNotes (TrackPass&, Beat&, int tempo, int position, int beatIndex, juce::int64 shift,
+        void emitBeatNotes (TrackPass&, Beat&, juce::int64 ticks, int tempo, int position, int beatIndex, juce::int64 shift,
                             const std::vector<int>& offsets);
-        std::pair<juce::int64, juce::int64> swingBeat (const Beat&) const;
-        juce::int64 soundingLength (TrackPass&, const Note&, const Beat&, int tempo, int position, int beatIndex,
+        std::pair<juce::int64, juce::int64> swingBeat (const Beat&, juce::int64 ticks) const;
+        juce::int64 soundingLength (TrackPass&, const Note&, const Beat&, juce::int64 ticks, int tempo, int position, int beatIndex,
                                     juce::int64 shift, juce::int64 length) const;
-        std::shared_ptr<MidiNoteHelper> findEarlierNoteOnString (TrackPass&, const Note&, int position, int beatIndex) const;
-        std::shared_ptr<MidiNoteHelper> findLaterNoteOnString (TrackPass&, const Note&, int position, int beatIndex) const;
+        bool followsHammerOnString (TrackPass&, const Note&, int position, int beatIndex) const;
+        FoundNote findLaterNoteOnString (TrackPass&, const Note&, int position, int beatIndex) const;
         void emitNote (TrackPass&, int key, juce::int64 tick, juce::int64 length, int velocity, int string, bool second);
         void emitBendCurve (TrackPass&, juce::int64 a, juce::int64 b, const EffectPointsBase&, int string);
         void emitSlideGlide (TrackPass&, juce::int64 from, int f1, juce::int64 to, int f2, int string);

@@ -96,22 +96,25 @@ namespace pvl
 
         buildTracks (*song);
 
-        auto& measures = songManager->getMeasureManager();
+        // Measures that got notes were finished as they were filled; the rest are done here.
+        std::sort (finishedMeasures.begin(), finishedMeasures.end());
 
         for (auto& t : song->getScoreTracks())
-        {
             if (auto* track = dynamic_cast<ScoreTrack*> (t.get()))
-            {
                 for (auto& measure : track->getMeasures())
-                {
-                    measures.sortBeats (*measure);
-                    measures.resolveOverlaps (measure.get());
-                    measures.assignStrings (measure.get(), 0);
-                }
-            }
-        }
+                    if (! std::binary_search (finishedMeasures.begin(), finishedMeasures.end(), measure.get()))
+                        finishMeasure (measure.get());
 
+        finishedMeasures.clear();
         return song;
+    }
+
+    void MidiFileParser::finishMeasure (Measure* measure)
+    {
+        auto& measures = songManager->getMeasureManager();
+        measures.sortBeats (*measure);
+        measures.resolveOverlaps (measure);
+        measures.assignStrings (measure, 0);
     }
 
     bool MidiFileParser::readTracks (Song& song, const juce::MidiFile& file)
@@ -122,6 +125,17 @@ namespace pvl
             return false;
 
         resolution = format;
+
+        // The temporary notes live in one block for the whole import, not one allocation each.
+        size_t noteOns = 0;
+
+        for (int i = 0; i < file.getNumTracks(); ++i)
+            for (auto* event : *file.getTrack (i))
+                if (event->message.isNoteOn (false))
+                    ++noteOns;
+
+        notePool = std::make_shared<std::vector<SongManager::TempNote>>();
+        notePool->reserve (noteOns);
 
         for (int i = 0; i < file.getNumTracks(); ++i)
         {
@@ -198,7 +212,13 @@ namespace pvl
         tuning.lowest = tuning.lowest < 0 ? key : std::min (tuning.lowest, key);
         tuning.highest = std::max (tuning.highest, key);
 
-        auto note = std::make_shared<SongManager::TempNote>();
+        std::shared_ptr<SongManager::TempNote> note;
+
+        if (notePool != nullptr && notePool->size() < notePool->capacity())
+            note = std::shared_ptr<SongManager::TempNote> (notePool, &notePool->emplace_back());
+        else
+            note = std::make_shared<SongManager::TempNote>();
+
         note->trackId = id;
         note->channel = message.getChannel();
         note->pitch = key;
@@ -437,9 +457,13 @@ namespace pvl
 
                 auto* measure = (next++)->get();
 
+                // Each measure is finished as soon as it is filled, while its beats are in cache;
+                // filling the next one reads only the notes, never this measure.
                 if (anyShorterThanTheGrid)
                 {
                     songManager->notesToBeats (measure, notes, 0, false, nullptr, 0, 0);
+                    finishMeasure (measure);
+                    finishedMeasures.push_back (measure);
                     continue;
                 }
 
@@ -449,6 +473,8 @@ namespace pvl
                     begun.push_back (notes[waiting]);
 
                 songManager->notesToBeats (measure, begun, 0, false, nullptr, 0, 0);
+                finishMeasure (measure);
+                finishedMeasures.push_back (measure);
 
                 if (waiting == notes.size())
                     notes.clear();

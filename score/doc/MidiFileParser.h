@@ -11,6 +11,7 @@
 namespace pvl
 {
     class InstrString;
+    class Measure;
     class Song;
 
     /** Turns a Standard MIDI file (as read by juce::MidiFile) into a song: one score track per
@@ -64,6 +65,7 @@ namespace pvl
         void tempo (Song& song, juce::int64 tick, const juce::MidiMessage& message);
         void trackName (int id, const juce::MidiMessage& message);
         void buildTracks (Song& song);
+        void finishMeasure (Measure* measure);
         TempTrack& getTempTrack (int id);
         TrackTuningHelper& getTuningHelper (int id);
 
@@ -73,6 +75,8 @@ namespace pvl
         std::vector<std::shared_ptr<TrackTuningHelper>> tunings;
         std::vector<std::shared_ptr<TempTrack>> tempTracks;
         bool overflowLogged = false;
+        std::shared_ptr<std::vector<SongManager::TempNote>> notePool;
+        std::vector<const Measure*> finishedMeasures;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiFileParser)
     };

@@ -7,6 +7,7 @@
 #include "score/model/TimeSignature.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace pvl
@@ -48,18 +49,43 @@ namespace pvl
             while (n > 0)
                 out.writeByte ((char) bytes[--n]);
         }
+
+        void appendVarLength (std::vector<juce::uint8>& out, juce::uint32 value)
+        {
+            juce::uint8 bytes[5];
+            int n = 0;
+            bytes[n++] = (juce::uint8) (value & 0x7f);
+
+            while ((value >>= 7) != 0)
+                bytes[n++] = (juce::uint8) ((value & 0x7f) | 0x80);
+
+            while (n > 0)
+                out.push_back (bytes[--n]);
+        }
     }
 
     //==============================================================================
     class MidiOutputStream::MidiSequenceHandlerImpl : public MidiSequenceHandler
     {
     public:
-        struct Route { int trackIndex, firstChannel, secondChannel; };
+        struct Route { int trackIndex = -1, firstChannel = 0, secondChannel = 0; };
 
+        /** An event's bytes are held in place up to inlineSize; longer ones (track names) live
+            in the track's pool, from 'offset' on. */
+        static constexpr size_t inlineSize = 7;
+
+        /** size 0: the bytes are in the pool, where 'bytes' says (a length, then the data). */
         struct Event
         {
             juce::int64 tick;
-            std::vector<juce::uint8> bytes;
+            juce::uint8 size;
+            juce::uint8 bytes[inlineSize];
+        };
+
+        struct TrackEvents
+        {
+            std::vector<Event> events;
+            std::vector<juce::uint8> pool;
         };
 
         MidiSequenceHandlerImpl (const Song& song, const std::map<const ScoreTrack*, int>& ids, juce::OutputStream& out)
@@ -100,7 +126,13 @@ namespace pvl
                     ++melodic;
                 }
 
-                routes[ids.at (track)] = route;
+                const auto id = ids.at (track);
+                jassert (id >= 0);
+
+                if ((size_t) id >= routes.size())
+                    routes.resize ((size_t) id + 1);
+
+                routes[(size_t) id] = route;
                 tracks.emplace_back();
                 ++index;
             }
@@ -109,33 +141,33 @@ namespace pvl
         void noteOn (juce::int64 tick, int id, int key, int velocity, int, bool second) override
         {
             if (auto* r = find (id))
-                add (r->trackIndex, tick, { status (0x90, second ? r->secondChannel : r->firstChannel), (juce::uint8) (key & 0x7f), clamp (velocity) });
+                add (r->trackIndex, tick, status (0x90, second ? r->secondChannel : r->firstChannel), (juce::uint8) (key & 0x7f), clamp (velocity));
         }
 
         void noteOff (juce::int64 tick, int id, int key, int velocity, int, bool second) override
         {
             if (auto* r = find (id))
-                add (r->trackIndex, tick, { status (0x80, second ? r->secondChannel : r->firstChannel), (juce::uint8) (key & 0x7f), clamp (velocity) });
+                add (r->trackIndex, tick, status (0x80, second ? r->secondChannel : r->firstChannel), (juce::uint8) (key & 0x7f), clamp (velocity));
         }
 
         void pitchBend (juce::int64 tick, int id, int value, int, bool second) override
         {
             // The parser's bends are 7-bit around 64: they become the most significant byte.
             if (auto* r = find (id))
-                add (r->trackIndex, tick, { status (0xe0, second ? r->secondChannel : r->firstChannel), 0, clamp (value) });
+                add (r->trackIndex, tick, status (0xe0, second ? r->secondChannel : r->firstChannel), 0, clamp (value));
         }
 
         void controller (juce::int64 tick, int id, int number, int value) override
         {
             if (auto* r = find (id))
-                for (auto c : channelsOf (*r))
-                    add (r->trackIndex, tick, { status (0xb0, c), (juce::uint8) (number & 0x7f), (juce::uint8) (value & 0x7f) });
+                for (auto c : { r->firstChannel, r->secondChannel })
+                    add (r->trackIndex, tick, status (0xb0, c), (juce::uint8) (number & 0x7f), (juce::uint8) (value & 0x7f));
         }
 
         void programChange (juce::int64 tick, int id, int program) override
         {
             if (auto* r = find (id))
-                for (auto c : channelsOf (*r))
+                for (auto c : { r->firstChannel, r->secondChannel })
                     add (r->trackIndex, tick, { status (0xc0, c), (juce::uint8) (program & 0x7f) });
         }
 
@@ -170,8 +202,7 @@ namespace pvl
             data.writeByte (0x03);
             writeVarLength (data, length);
             data.write (utf8, length);
-            auto* bytes = static_cast<const juce::uint8*> (data.getData());
-            add (r->trackIndex, 0, std::vector<juce::uint8> (bytes, bytes + data.getDataSize()));
+            add (r->trackIndex, 0, { static_cast<const juce::uint8*> (data.getData()), data.getDataSize() });
         }
 
         void finish() override
@@ -183,40 +214,62 @@ namespace pvl
             file.writeShortBigEndian ((short) tracks.size());
             file.writeShortBigEndian ((short) division);
 
-            for (auto& events : tracks)
+            std::vector<juce::uint8> data;
+
+            for (auto& track : tracks)
             {
-                std::stable_sort (events.begin(), events.end(), [] (const Event& a, const Event& b) { return a.tick < b.tick; });
-                juce::MemoryOutputStream data;
+                auto& events = track.events;
+                const auto byTick = [] (const Event& a, const Event& b) { return a.tick < b.tick; };
+
+                // The parser gives most tracks in order already; the sort is for the rest.
+                if (! std::is_sorted (events.begin(), events.end(), byTick))
+                    std::stable_sort (events.begin(), events.end(), byTick);
+
+                data.clear();
+                data.reserve (events.size() * 4 + track.pool.size() + 4);
                 juce::int64 previous = 0;
                 int runningStatus = -1;
 
                 for (auto& e : events)
                 {
+                    const juce::uint8* bytes = e.bytes;
+                    size_t size = e.size;
+
+                    if (size == 0)
+                    {
+                        juce::uint32 offset, length;
+                        std::memcpy (&offset, e.bytes, sizeof (offset));
+                        std::memcpy (&length, track.pool.data() + offset, sizeof (length));
+                        bytes = track.pool.data() + offset + sizeof (length);
+                        size = length;
+
+                        if (size == 0)
+                            continue;
+                    }
+
                     const auto tick = std::max<juce::int64> (e.tick, previous);
-                    writeVarLength (data, (juce::uint32) std::min<juce::int64> (tick - previous, 0x0fffffff));
+                    appendVarLength (data, (juce::uint32) std::min<juce::int64> (tick - previous, 0x0fffffff));
                     previous = tick;
 
-                    const int s = e.bytes[0];
+                    const int s = bytes[0];
 
                     if (s < 0xf0 && s == runningStatus)
                     {
-                        data.write (e.bytes.data() + 1, e.bytes.size() - 1);
+                        data.insert (data.end(), bytes + 1, bytes + size);
                     }
                     else
                     {
-                        data.write (e.bytes.data(), e.bytes.size());
+                        data.insert (data.end(), bytes, bytes + size);
                         runningStatus = s < 0xf0 ? s : -1;
                     }
                 }
 
-                data.writeByte (0);
-                data.writeByte ((char) 0xff);
-                data.writeByte (0x2f);
-                data.writeByte (0);
+                for (auto b : { 0x00, 0xff, 0x2f, 0x00 })
+                    data.push_back ((juce::uint8) b);
 
                 file.write ("MTrk", 4);
-                file.writeIntBigEndian ((int) data.getDataSize());
-                file << data.getMemoryBlock();
+                file.writeIntBigEndian ((int) data.size());
+                file.write (data.data(), data.size());
             }
 
             if (! output.write (file.getData(), file.getDataSize()))
@@ -230,32 +283,70 @@ namespace pvl
     private:
         const Route* find (int id) const
         {
-            auto found = routes.find (id);
-            return found != routes.end() ? &found->second : nullptr;
-        }
+            if (! juce::isPositiveAndBelow (id, (int) routes.size()) || routes[(size_t) id].trackIndex < 0)
+                return nullptr;
 
-        static std::vector<int> channelsOf (const Route& r)
-        {
-            return { r.firstChannel, r.secondChannel };
+            return &routes[(size_t) id];
         }
 
         static juce::uint8 status (int base, int channel)  { return (juce::uint8) (base + juce::jlimit (0, 15, channel - 1)); }
         static juce::uint8 clamp (int v)                    { return (juce::uint8) juce::jlimit (0, 127, v); }
 
-        void add (int trackIndex, juce::int64 tick, std::vector<juce::uint8> bytes)
+        void add (int trackIndex, juce::int64 tick, juce::uint8 a, juce::uint8 b, juce::uint8 c)
         {
-            tracks[(size_t) trackIndex].push_back ({ std::max<juce::int64> (0, tick), std::move (bytes) });
+            Event e { std::max<juce::int64> (0, tick), 3, { a, b, c } };
+            push (tracks[(size_t) trackIndex].events, e);
         }
 
-        void addToAll (juce::int64 tick, const std::vector<juce::uint8>& bytes)
+        /** Tracks of a song tend to be alike: a track's list grows at once to the longest one so
+            far instead of doubling its way there. */
+        void push (std::vector<Event>& events, const Event& e)
+        {
+            if (events.size() == events.capacity())
+                events.reserve (std::max ({ (size_t) 64, events.capacity() * 2, longest + longest / 8 }));
+
+            events.push_back (e);
+            longest = std::max (longest, events.size());
+        }
+
+        void add (int trackIndex, juce::int64 tick, std::initializer_list<juce::uint8> bytes)
+        {
+            add (trackIndex, tick, { bytes.begin(), bytes.size() });
+        }
+
+        void add (int trackIndex, juce::int64 tick, std::pair<const juce::uint8*, size_t> bytes)
+        {
+            auto& track = tracks[(size_t) trackIndex];
+            Event e { std::max<juce::int64> (0, tick), 0, {} };
+
+            if (bytes.second > 0 && bytes.second <= inlineSize)
+            {
+                std::copy (bytes.first, bytes.first + bytes.second, e.bytes);
+                e.size = (juce::uint8) bytes.second;
+            }
+            else
+            {
+                const auto offset = (juce::uint32) track.pool.size();
+                const auto length = (juce::uint32) bytes.second;
+                std::memcpy (e.bytes, &offset, sizeof (offset));
+                track.pool.resize (track.pool.size() + sizeof (length));
+                std::memcpy (track.pool.data() + offset, &length, sizeof (length));
+                track.pool.insert (track.pool.end(), bytes.first, bytes.first + bytes.second);
+            }
+
+            push (track.events, e);
+        }
+
+        void addToAll (juce::int64 tick, std::initializer_list<juce::uint8> bytes)
         {
             for (size_t i = 0; i < tracks.size(); ++i)
                 add ((int) i, tick, bytes);
         }
 
         juce::OutputStream& output;
-        std::map<int, Route> routes;
-        std::vector<std::vector<Event>> tracks;
+        std::vector<Route> routes;
+        std::vector<TrackEvents> tracks;
+        size_t longest = 0;
         bool error = false;
     };
 

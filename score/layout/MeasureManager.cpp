@@ -1535,43 +1535,58 @@ namespace pvl
         if (measure == nullptr)
             return;
 
+        // Plain values throughout: this runs for every measure of an imported song, where
+        // allocating per beat cost more than the placing itself.
+        struct OpenString { int number, tuning; };
+        using PitchStrings = std::vector<std::pair<int, int>>;     // pitch -> string number
+
         auto* track = getTrackOf (measure);
-        StringList trackStrings;
+        std::vector<OpenString> trackStrings, available;
 
         // Strings are numbered by their place in the track's list, as every note lookup reads them.
         if (track != nullptr)
-        {
             for (int i = 0; i < track->getNumStrings(); ++i)
-            {
-                auto s = getFactory().createInstrString();
-                s->setNumber (i + 1);
-                s->setTuning (track->getStrings()[(size_t) i]->getTuning());
-                trackStrings.push_back (s);
-            }
-        }
+                trackStrings.push_back ({ i + 1, track->getStrings()[(size_t) i]->getTuning() });
 
-        std::map<int, int> carried;
+        PitchStrings carried, fresh;
+        NoteList unplaced;
+
+        auto find = [] (const PitchStrings& list, int pitch)
+        {
+            return std::find_if (list.begin(), list.end(), [pitch] (auto& p) { return p.first == pitch; });
+        };
+
+        auto remember = [&fresh, &find] (int pitch, int number)
+        {
+            auto found = find (fresh, pitch);
+
+            if (found != fresh.end())
+                fresh[(size_t) (found - fresh.begin())].second = number;
+            else
+                fresh.push_back ({ pitch, number });
+        };
+
+        auto take = [&available] (int number)
+        {
+            available.erase (std::remove_if (available.begin(), available.end(),
+                                             [number] (auto& s) { return s.number == number; }),
+                             available.end());
+        };
 
         for (auto& beat : measure->getBeats())
         {
             auto* voice = beat->getVoice (index);
-            std::map<int, int> fresh;
+            fresh.clear();
 
             if (voice == nullptr)
             {
-                carried = fresh;
+                carried.clear();
                 continue;
             }
 
-            StringList available = trackStrings;
-            const auto notes = voice->getNotes();
-
-            auto take = [&available] (int number)
-            {
-                available.erase (std::remove_if (available.begin(), available.end(),
-                                                 [number] (auto& s) { return s->getNumber() == number; }),
-                                 available.end());
-            };
+            available = trackStrings;
+            unplaced.clear();
+            const auto& notes = voice->getNotes();
 
             // Notes that already have a string keep it, and nothing else may take it.
             for (auto& note : notes)
@@ -1584,19 +1599,18 @@ namespace pvl
                     continue;
 
                 const auto notePitch = note->getFret();
-                auto held = carried.find (notePitch);
+                auto held = find (carried, notePitch);
 
-                if (held != carried.end() && isStringAvailable (available, held->second))
+                if (held != carried.end()
+                     && std::any_of (available.begin(), available.end(), [n = held->second] (auto& s) { return s.number == n; }))
                 {
                     const auto number = held->second;
                     note->setString (number);
-                    note->setFret (notePitch - trackStrings[(size_t) (number - 1)]->getTuning());
-                    fresh[notePitch] = number;
+                    note->setFret (notePitch - trackStrings[(size_t) (number - 1)].tuning);
+                    remember (notePitch, number);
                     take (number);
                 }
             }
-
-            NoteList unplaced;
 
             for (auto& note : notes)
             {
@@ -1614,29 +1628,30 @@ namespace pvl
 
                 // A pitch below every free open string would get a negative fret: it is played an
                 // octave (or several) higher instead.
-                int lowestOpen = available.front()->getTuning();
+                int lowestOpen = available.front().tuning;
 
                 for (auto& s : available)
-                    lowestOpen = std::min (lowestOpen, s->getTuning());
+                    lowestOpen = std::min (lowestOpen, s.tuning);
 
                 if (placedPitch < lowestOpen)
                     placedPitch += ((lowestOpen - placedPitch + octave - 1) / octave) * octave;
 
-                std::shared_ptr<InstrString> best;
+                const OpenString* best = nullptr;
 
                 for (auto& s : available)
                 {
-                    const auto fret = placedPitch - s->getTuning();
+                    const auto fret = placedPitch - s.tuning;
 
-                    if (fret >= 0 && (best == nullptr || fret < placedPitch - best->getTuning()))
-                        best = s;
+                    if (fret >= 0 && (best == nullptr || fret < placedPitch - best->tuning))
+                        best = &s;
                 }
 
                 jassert (best != nullptr);
-                note->setString (best->getNumber());
-                note->setFret (placedPitch - best->getTuning());
-                fresh[notePitch] = best->getNumber();
-                take (best->getNumber());
+                const auto chosen = *best;
+                note->setString (chosen.number);
+                note->setFret (placedPitch - chosen.tuning);
+                remember (notePitch, chosen.number);
+                take (chosen.number);
             }
 
             for (auto& note : unplaced)
@@ -1646,7 +1661,7 @@ namespace pvl
             }
 
             voice->sortNotes();
-            carried = fresh;
+            std::swap (carried, fresh);
         }
     }
 

@@ -922,60 +922,50 @@ namespace pvl
                              notes.end());
         };
 
-        auto anyStartedAt = [&active] (juce::int64 tick)
+        // Grid steps from 'from' until the first grid tick at or past 'limit'.
+        auto stepsBefore = [] (juce::int64 from, juce::int64 limit) -> juce::int64
         {
-            return std::any_of (active.begin(), active.end(), [tick] (auto* n) { return n->start <= tick; });
+            return limit > from ? (limit - from + noteGridTicks - 1) / noteGridTicks : 0;
         };
 
         while (position < end && ! active.empty())
         {
-            while (position < end && ! anyStartedAt (position))
-                position += noteGridTicks;
+            // On along the grid to the first tick where a note has begun (or the measure's end).
+            auto firstStart = active.front()->start;
+
+            for (auto* n : active)
+                firstStart = std::min (firstStart, n->start);
+
+            position += noteGridTicks * std::min (stepsBefore (position, firstStart), stepsBefore (position, end));
 
             if (position >= end)
                 break;
 
-            // The stretch lasts while the same notes sound, and ends when one of them does.
-            int steps = 0;
-            int previousCount = -1;
+            // The stretch lasts while the same notes sound, and ends when one of them does: it
+            // runs to the first grid tick where a note has ended or another has begun.
+            auto firstEnd = end, nextStart = end;
+            int count = 0;
+            int sum = 0;
 
-            for (auto tick = position; tick < end; tick += noteGridTicks)
+            for (auto* n : active)
             {
-                int count = 0;
-                int sum = 0;
-                bool oneEnded = false;
+                firstEnd = std::min (firstEnd, n->end);
 
-                for (auto* n : active)
+                if (n->start <= position)
                 {
-                    if (n->end <= tick)
-                    {
-                        oneEnded = true;
-                        break;
-                    }
-
-                    if (n->start <= tick)
-                    {
-                        ++count;
-                        sum += n->velocity;
-                    }
+                    ++count;
+                    sum += n->velocity;
                 }
-
-                if (oneEnded)
-                    break;
-
-                if (steps == 0)
+                else
                 {
-                    if (count > 0 && sum > 0)
-                        velocity = sum / count;
+                    nextStart = std::min (nextStart, n->start);
                 }
-                else if (count != previousCount)
-                {
-                    break;
-                }
-
-                previousCount = count;
-                ++steps;
             }
+
+            const auto steps = (int) stepsBefore (position, std::min ({ end, firstEnd, nextStart }));
+
+            if (steps > 0 && count > 0 && sum > 0)
+                velocity = sum / count;
 
             const auto duration = Duration::fromTicks (steps * noteGridTicks, sixtyFourth, noteFitTolerance,
                                                        allowTriplets, true);

@@ -9,8 +9,19 @@ namespace pvl
         // always been computed.
         juce::int64 getBaseTicks (int value) noexcept
         {
-            if (value == 0)
-                return 0;
+            // The note values give the same ticks as the division below, without it.
+            switch (value)
+            {
+                case 0:  return 0;
+                case 1:  return 4 * Duration::ticksPerQuarter;
+                case 2:  return 2 * Duration::ticksPerQuarter;
+                case 4:  return Duration::ticksPerQuarter;
+                case 8:  return Duration::ticksPerQuarter / 2;
+                case 16: return Duration::ticksPerQuarter / 4;
+                case 32: return Duration::ticksPerQuarter / 8;
+                case 64: return Duration::ticksPerQuarter / 16;
+                default: break;
+            }
 
             return (juce::int64) (4.0f / (float) value * (float) Duration::ticksPerQuarter);
         }
@@ -18,7 +29,7 @@ namespace pvl
         juce::int64 applyDivision (juce::int64 ticks, const DivisionType& division) noexcept
         {
             // A broken ratio never divides by zero or turns a length negative: it counts as 1:1.
-            if (division.getEnters() <= 0 || division.getTimes() <= 0)
+            if (division.getEnters() <= 0 || division.getTimes() <= 0 || division.getEnters() == division.getTimes())
                 return ticks;
 
             return (ticks * division.getTimes()) / division.getEnters();
@@ -69,6 +80,17 @@ namespace pvl
     {
         Duration result (start);
         auto bestDistance = std::abs (result.getTicks() - ticks);
+
+        // Nothing beats an exact fit, and the first exact fit in the order below wins. A plain
+        // note value is the only candidate of its length (no dotted or triplet value shares
+        // it), so the common case of an exact plain value needs no search.
+        if (bestDistance == 0)
+            return result;
+
+        if (tolerance >= 0)
+            for (auto candidateValue : noteValues)
+                if (getBaseTicks (candidateValue) == ticks)
+                    return Duration (candidateValue, false, false, DivisionType::getNormal());
 
         auto consider = [&] (int candidateValue, bool candidateDotted, const DivisionType& division)
         {

@@ -55,9 +55,10 @@ namespace pvl
 
     void Measure::sortBeats()
     {
-        if (! beatsSorted)
-            std::stable_sort (beats.begin(), beats.end(),
-                              [] (const auto& a, const auto& b) { return a->getStart() < b->getStart(); });
+        const auto byStart = [] (const auto& a, const auto& b) { return a->getStart() < b->getStart(); };
+
+        if (! beatsSorted && ! std::is_sorted (beats.begin(), beats.end(), byStart))
+            std::stable_sort (beats.begin(), beats.end(), byStart);
 
         beatsSorted = true;
     }

@@ -39,8 +39,11 @@ namespace pvl
 
     void Voice::sortNotes()
     {
-        std::stable_sort (notes.begin(), notes.end(),
-                          [] (const auto& a, const auto& b) { return a->getString() < b->getString(); });
+        const auto byString = [] (const auto& a, const auto& b) { return a->getString() < b->getString(); };
+
+        // Notes mostly arrive in order: a sorted list is left as it is, as a stable sort would.
+        if (! std::is_sorted (notes.begin(), notes.end(), byString))
+            std::stable_sort (notes.begin(), notes.end(), byString);
     }
 
     const Duration& Voice::getDuration() const noexcept

@@ -388,3 +388,81 @@ TEST (MidiSequenceParser, TempoEventsStayInRange)
     parser.parse (h);
     EXPECT_EQ (h.of (MidiEvent::tempo)[0].a, 0xffffff);
 }
+
+TEST (MidiSequenceParser, LookAheadsAndLookBacksFollowThePlayedOrder)
+{
+    const NoteCase cases[] =
+    {
+        { "a hammer-on in the bar before softens the next note on its string", [] (MidiTestSong& s, ScoreTrack& t)
+          {
+              s.addNote (s.addBeat (t, 0, 2880, Duration (4)), 1, 5).getEffect().setHammer (true);
+              s.addNote (s.addBeat (t, 1, 0, Duration (4)), 1, 7);
+          },
+          { { bar1 + 2880, 69, 79, 960, false }, { bar2, 71, 55, 960, false } } },
+
+        { "let ring runs through the repeat of its own beat to the next note on its string", [] (MidiTestSong& s, ScoreTrack& t)
+          {
+              s.song->getMeasureHeader (0)->setOpenRepeat (true);
+              s.song->getMeasureHeader (0)->setCloseRepeat (1);
+              s.addNote (s.addBeat (t, 0, 0, Duration (4)), 1, 0).getEffect().setLetRing (true);
+
+              for (int b = 1; b < 4; ++b)
+                  s.addNote (s.addBeat (t, 0, b * 960, Duration (4)), 2, 0);
+
+              s.addNote (s.addBeat (t, 1, 0, Duration (1)), 1, 0);
+          },
+          { { bar1, 64, 79, 6720, false }, { bar1 + 960, 59, 79, 960, false }, { bar1 + 1920, 59, 79, 960, false },
+            { bar1 + 2880, 59, 79, 960, false }, { bar2, 64, 79, 3840, false }, { bar2 + 960, 59, 79, 960, false },
+            { bar2 + 1920, 59, 79, 960, false }, { bar2 + 2880, 59, 79, 960, false }, { bar2 + 3840, 64, 79, 3840, false } } },
+
+        { "a look-back reaches through the repeat to the hammer-on", [] (MidiTestSong& s, ScoreTrack& t)
+          {
+              s.song->getMeasureHeader (0)->setOpenRepeat (true);
+              s.song->getMeasureHeader (2)->setCloseRepeat (1);
+              s.addNote (s.addBeat (t, 0, 0, Duration (4)), 1, 7);
+              s.addNote (s.addBeat (t, 1, 2880, Duration (4)), 1, 5).getEffect().setHammer (true);
+          },
+          { { bar1, 71, 79, 960, false }, { bar2 + 2880, 69, 79, 960, false },
+            { bar1 + 3 * 3840, 71, 55, 960, false }, { bar2 + 2880 + 3 * 3840, 69, 79, 960, false } } },
+
+        { "a look-back stops where the track has no measure", [] (MidiTestSong& s, ScoreTrack& t)
+          {
+              s.song->getMeasureHeader (0)->setOpenRepeat (true);
+              s.song->getMeasureHeader (2)->setCloseRepeat (1);
+              s.addNote (s.addBeat (t, 0, 0, Duration (4)), 1, 7);
+              s.addNote (s.addBeat (t, 1, 2880, Duration (4)), 1, 5).getEffect().setHammer (true);
+              t.removeMeasure (2);
+          },
+          { { bar1, 71, 79, 960, false }, { bar2 + 2880, 69, 79, 960, false },
+            { bar1 + 3 * 3840, 71, 79, 960, false }, { bar2 + 2880 + 3 * 3840, 69, 79, 960, false } } },
+
+        { "a string beyond the tuning keeps its ties and hammer-ons", [] (MidiTestSong& s, ScoreTrack& t)
+          {
+              s.addNote (s.addBeat (t, 0, 0, Duration (4)), 70, 40);
+              s.addNote (s.addBeat (t, 0, 960, Duration (4)), 1, 0);
+              s.addNote (s.addBeat (t, 0, 1920, Duration (4)), 70, 40).setTied (true);
+              s.addNote (s.addBeat (t, 0, 2880, Duration (4)), 70, 42).getEffect().setHammer (true);
+              s.addNote (s.addBeat (t, 1, 0, Duration (4)), 70, 44);
+          },
+          { { bar1, 40, 79, 2880, false }, { bar1 + 960, 64, 79, 960, false }, { bar1 + 2880, 42, 79, 960, false },
+            { bar2, 44, 55, 960, false } } },
+    };
+
+    for (auto& c : cases)
+    {
+        MidiTestSong s (3);
+        auto& track = s.addTrack ("Guitar");
+        c.build (s, track);
+        auto got = run (s).notes (track.getChannelId());
+
+        ASSERT_EQ (got.size(), c.expected.size()) << c.name << ": " << describe (got);
+
+        for (size_t i = 0; i < got.size(); ++i)
+        {
+            EXPECT_EQ (got[i].tick, c.expected[i].tick) << c.name << " #" << i << ": " << describe (got);
+            EXPECT_EQ (got[i].key, c.expected[i].key) << c.name << " #" << i << ": " << describe (got);
+            EXPECT_EQ (got[i].velocity, c.expected[i].velocity) << c.name << " #" << i << ": " << describe (got);
+            EXPECT_EQ (got[i].length, c.expected[i].length) << c.name << " #" << i << ": " << describe (got);
+        }
+    }
+}

@@ -276,6 +276,12 @@ TEST_F (SongEdits, TimedNotesBecomeBeats)
         { "a longer note goes on tied when the other ends",
           { { 60, 960, 1920 }, { 64, 960, 2400 } }, "0:960[60/0,64/0] 960:480[~64/0]" },
         { "a dotted length stays one note", { { 55, 1920, 3360 } }, "960:1440[55/0]" },
+        { "a note that begins later splits the one already sounding",
+          { { 60, 960, 2880 }, { 64, 1440, 2880 } }, "0:480[60/0] 480:1440[~60/0,64/0]" },
+        { "a note off the grid starts at the next grid tick",
+          { { 64, 1510, 1990 } }, "600:480[~64/0]" },
+        { "a gap between notes is walked over",
+          { { 60, 960, 1440 }, { 62, 2880, 3840 } }, "0:480[60/0] 1920:960[62/0]" },
     };
 
     for (auto& c : cases)

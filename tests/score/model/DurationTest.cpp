@@ -227,3 +227,25 @@ TEST (DivisionGroup, TakesTheFirstBeatsRatio)
         EXPECT_EQ (&group.getBeat(), beat.get());
     }
 }
+
+TEST (Duration, FromTicksGivesThePlainValueOfAnExactLength)
+{
+    const Duration sixtyFourthTriplet (Duration::sixtyFourth, false, false, DivisionType (3, 2));
+
+    for (int value : { 1, 2, 4, 8, 16, 32, 64 })
+    {
+        const Duration plain (value);
+
+        for (int flags = 0; flags < 4; ++flags)
+            for (int tolerance : { 0, 10 })
+            {
+                const auto result = Duration::fromTicks (plain.getTicks(), sixtyFourthTriplet, tolerance,
+                                                         (flags & 1) != 0, (flags & 2) != 0);
+                EXPECT_TRUE (result.equals (plain)) << value << " flags " << flags << " gave " << result.getFullName();
+            }
+
+        // A start of the same length is kept as it is, in whatever form it has.
+        const Duration dottedHalf (2, true);
+        EXPECT_TRUE (Duration::fromTicks (dottedHalf.getTicks(), dottedHalf, 10, true, true).equals (dottedHalf));
+    }
+}
