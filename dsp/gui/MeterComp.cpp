@@ -6,7 +6,7 @@ namespace cmn
 {
     namespace
     {
-        constexpr int popupHoverTimeoutMs = 2000;
+        constexpr int meterPopupHoverTimeoutMs = 2000;
 
         BaseLookAndFeel* baseLookAndFeel (juce::Component& c)
         {
@@ -35,7 +35,7 @@ namespace cmn
             addChildComponent (*slider);
             slider->setWantsKeyboardFocus (false);
             slider->addListener (this);
-            slider->setPopupDisplayEnabled (true, true, this, popupHoverTimeoutMs);
+            slider->setPopupDisplayEnabled (true, true, this, meterPopupHoverTimeoutMs);
         }
 
         horizontalSlider->setScrollWheelEnabled (false);

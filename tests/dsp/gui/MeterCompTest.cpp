@@ -7,6 +7,7 @@
 
 using cmn::LevelWatcher;
 using pvl::test::meters::FakeWatcher;
+using pvl::test::meters::runMessageLoop;
 namespace ui = pvl::test::ui;
 
 namespace
@@ -31,10 +32,6 @@ namespace
         int clicks = 0;
     };
 
-    void runMessageLoop (int ms = 30)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-    }
 }
 
 struct MeterCompFixture : public ::testing::Test
@@ -208,7 +205,8 @@ TEST_F (MeterCompFixture, DraggingTheSliderAndClickingReachTheListeners)
     const auto start = slider.getLocalBounds().getCentre();
     ui::mouse::moveTo (slider, start);
     ui::mouse::press (slider, start);
-    ui::mouse::moveTo (slider, start.translated (-40, 0));
+    ui::mouse::press (slider, start.translated (-20, 0));   // a press elsewhere with the button held drags
+    ui::mouse::press (slider, start.translated (-40, 0));
     ui::mouse::release (slider, start.translated (-40, 0));
     runMessageLoop();
 

@@ -3,6 +3,8 @@
 #include "dsp/LevelWatcher.h"
 #include "support/GoldenPicture.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <vector>
 
 namespace pvl::test::meters
@@ -37,6 +39,12 @@ namespace pvl::test::meters
     private:
         std::vector<std::pair<double, bool>> levels;
     };
+
+    /** Lets queued asynchronous calls run. */
+    inline void runMessageLoop (int ms = 30)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+    }
 
     /** Where the meter pictures live. */
     inline ::testing::AssertionResult matchesGolden (const juce::Image& image, const juce::String& name)
