@@ -1,7 +1,9 @@
 #include "dsp/MultiBandEQ.h"
 
+#include <charconv>
 #include <cmath>
 #include <complex>
+#include <string>
 
 namespace cmn
 {
@@ -16,14 +18,24 @@ namespace cmn
 
         double dbToLinear (double db)   { return db <= -100.0 ? 0.0 : std::pow (10.0, db / 20.0); }
 
-        /** A number attribute; a missing, malformed or non-finite value gives the default. */
+        /** A number attribute; a missing, malformed or non-finite value gives the default. The
+            text is read in the "C" form, without JUCE's reader, which overflows on long exponents. */
         double readNumber (const juce::XmlElement& e, const char* name, double fallback)
         {
             if (! e.hasAttribute (name))
                 return fallback;
 
-            const auto v = e.getDoubleAttribute (name, fallback);
-            return std::isfinite (v) ? v : fallback;
+            const auto text = e.getStringAttribute (name).trim().toStdString();
+            const auto* first = text.data();
+            const auto* last = first + text.size();
+
+            if (first != last && *first == '+')
+                ++first;
+
+            double v = 0.0;
+            const auto [end, error] = std::from_chars (first, last, v);
+            juce::ignoreUnused (end);
+            return error == std::errc() && std::isfinite (v) ? v : fallback;
         }
     }
 
@@ -324,7 +336,8 @@ namespace cmn
             return;
         }
 
-        const auto version = (int) readNumber (*e, "ver", 1.0);
+        const auto storedVersion = readNumber (*e, "ver", 1.0);
+        const auto version = std::abs (storedVersion) < 1000.0 ? (int) storedVersion : 0;
         const auto count = readNumber (*e, "bands", (double) bands.size());
         setActive (e->getBoolAttribute ("active", true));
         setBandLayout (version, count >= 1.0 && count <= 1000.0 ? (int) count : 0, false);

@@ -349,6 +349,8 @@ TEST (MultiBandEQ, HostileSavedFormsPlayFiniteAudio)
     const juce::String cases[] = {
         "<s><eq_fx gain=\"nan\" active=\"1\"><band type=\"8\" freq=\"100\" q=\"nan\" gain=\"nan\"/></eq_fx></s>",
         "<s><eq_fx gain=\"inf\"><band type=\"6\" freq=\"inf\" q=\"0\" gain=\"0\"/><band type=\"7\" freq=\"50\" q=\"1e300\" gain=\"-5\"/></eq_fx></s>",
+        "<s><eq_fx gain=\"1.8e8888888888888888888888\"><band freq=\"100\" q=\"1e-99999999999999\"/></eq_fx></s>",
+        "<s><eq_fx ver=\"8e154\" bands=\"1e300\"><band type=\"1e200\" freq=\"100\"/></eq_fx></s>",
         "<s><eq_fx ver=\"-7\" bands=\"-3\"><band type=\"99\" freq=\"19999.9\" q=\"0\" gain=\"1e-30\"/></eq_fx></s>",
         many,
     };
