@@ -1,31 +1,47 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 namespace pvl
 {
-    /** The peak level of one audio channel, fed by the audio thread block by block and read by
-        a display. It measures only while switched on; switched off, feeding it costs one load. */
+    /** The peak level of a signal inside an internal effect: the owner hands it every block of
+        one channel's samples on the audio thread; the level jumps up at once and falls back by
+        0.99996 per sample (about 15 dB per second at 44.1 kHz), dropping to 0 below 0.001.
+
+        While inactive it ignores samples and reads 0. A display (LevelMeterComponent) activates
+        it while it exists.
+    */
     class LevelMeter
     {
     public:
-        LevelMeter() = default;
+        /** The level stops falling and becomes 0 at or below this. */
+        static constexpr float floorLevel = 0.001f;
 
-        /** Switches measuring on or off; switching clears the held peak. */
-        void setEnabled (bool shouldMeasure) noexcept;
-        bool isEnabled() const noexcept                 { return enabled.load (std::memory_order_relaxed); }
+        /** The fall per silent sample. */
+        static constexpr double fallFactor = 0.99996;
 
-        /** Takes one block of samples (audio thread; lock-free, no allocation). */
-        void measure (const float* samples, int numSamples) noexcept;
+        LevelMeter();
+        virtual ~LevelMeter();
 
-        /** The largest magnitude since the last call, which clears it. */
-        float getAndResetPeak() noexcept                { return peak.exchange (0.0f); }
+        /** Switches measuring on or off (message thread); either way every level restarts at 0. */
+        virtual void setActive (bool shouldMeasure);
 
-        /** The largest magnitude held now. */
-        float getPeak() const noexcept                  { return peak.load(); }
+        /** The channel's level 0..1; 0 while inactive or for a channel the meter does not have. */
+        virtual double getLevel (int channel) const;
+
+        bool isActive() const noexcept                  { return active.load() != 0; }
+        int getNumChannels() const noexcept             { return numChannels; }
+
+        /** Takes one block of the first channel's samples (audio thread; no allocation, no lock). */
+        void process (const float* samples, int numSamples) noexcept;
+
+        /** The name the effects feed their meters by. */
+        void measure (const float* samples, int numSamples) noexcept    { process (samples, numSamples); }
 
     private:
-        std::atomic<bool> enabled { false };
-        std::atomic<float> peak { 0.0f };
+        int numChannels = 1;
+        std::unique_ptr<std::atomic<double>[]> levels;
+        std::atomic<int> active { 1 };
     };
 }

@@ -71,6 +71,10 @@ case "$target" in
     mkdir -p "$seeds"
     cp fuzz/seeds/engine_script_compile/* "$seeds"/
     ;;
+  eq_fx_read)
+    mkdir -p "$seeds"
+    cp fuzz/seeds/eq_fx_read/* "$seeds"/
+    ;;
 esac
 mkdir -p "$seeds"
 

@@ -88,49 +88,25 @@ namespace pvl
         the program's mixing callback, which also holds the master gain. It is also the master
         output stage that the song's master track drives. */
     class SarnGlobal::OutputLevelWatcher final : public cmn::MasterLevelWatcher,
-                                                 public TrackServices::MasterOutput
+                                                 public TrackServices::MasterOutput,
+                                                 public std::enable_shared_from_this<OutputLevelWatcher>
     {
     public:
         OutputLevelWatcher (juce::AudioDeviceManager& manager, cmn::MasterOutputMeter::Ptr outputMeter)
-            : cmn::MasterLevelWatcher (masterLevelWatcherName, masterLevelChannels, manager),
-              meter (std::move (outputMeter))
+            : cmn::MasterLevelWatcher (masterLevelWatcherName, masterLevelChannels, manager, std::move (outputMeter))
         {
         }
-
-        float getLevel (int channel, bool& flag) const override
-        {
-            if (meter == nullptr)
-            {
-                flag = false;
-                return 0.0f;
-            }
-
-            if (juce::isPositiveAndBelow (channel, cmn::MasterOutputMeter::numMeteredChannels))
-            {
-                flag = meter->getOverloadCounter (channel) > 0;
-                return meter->getLevel (channel);
-            }
-
-            flag = meter->getOverloadCounter (0) > 0 || meter->getOverloadCounter (1) > 0;
-            return juce::jmax (meter->getLevel (0), meter->getLevel (1));
-        }
-
-        cmn::MasterOutputMeter* getMeter() const noexcept   { return meter.get(); }
 
         void setMasterGainTarget (float linearGain) override
         {
-            if (meter != nullptr)
+            if (auto* meter = getMeter())
                 meter->setGainTarget (linearGain);
         }
 
         std::shared_ptr<cmn::LevelWatcher> getMasterLevelWatcher() const override
         {
-            // The level meters of the tracks' rows are not built yet; the row shows none.
-            return {};
+            return std::const_pointer_cast<OutputLevelWatcher> (shared_from_this());
         }
-
-    private:
-        cmn::MasterOutputMeter::Ptr meter;
     };
 
     //==============================================================================

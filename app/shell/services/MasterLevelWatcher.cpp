@@ -2,20 +2,28 @@
 
 namespace cmn
 {
-    MasterLevelWatcher::MasterLevelWatcher (const juce::String& watcherName, int channels, juce::AudioDeviceManager& manager)
-        : name (watcherName), numChannels (channels), deviceManager (manager)
+    MasterLevelWatcher::MasterLevelWatcher (const juce::String& watcherName, int channels,
+                                            juce::AudioDeviceManager& manager, MasterOutputMeter::Ptr outputMeter)
+        : LevelWatcher (watcherName, channels), deviceManager (manager), meter (std::move (outputMeter))
     {
+        setAudioFormat (defaultSampleRate, defaultBlockSize);
     }
 
-    float MasterLevelWatcher::getLevel (int, bool& flag) const
+    double MasterLevelWatcher::getLevel (int channel, bool& clipped) const
     {
-        flag = false;
-        return 0.0f;
-    }
+        if (meter == nullptr)
+        {
+            clipped = false;
+            return 0.0;
+        }
 
-    void MasterLevelWatcher::prepare (double newSampleRate, int newBlockSize) noexcept
-    {
-        sampleRate = newSampleRate;
-        blockSize = newBlockSize;
+        if (juce::isPositiveAndBelow (channel, MasterOutputMeter::numMeteredChannels))
+        {
+            clipped = meter->getOverloadCounter (channel) > 0;
+            return meter->getLevel (channel);
+        }
+
+        clipped = meter->getOverloadCounter (0) > 0 || meter->getOverloadCounter (1) > 0;
+        return juce::jmax (meter->getLevel (0), meter->getLevel (1));
     }
 }

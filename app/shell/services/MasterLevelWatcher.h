@@ -1,43 +1,43 @@
 #pragma once
 
+#include "app/MasterOutputMeter.h"
+#include "dsp/LevelWatcher.h"
+
 #include <juce_audio_devices/juce_audio_devices.h>
 
 namespace cmn
 {
-    /** The level watcher of the master output, in the least form the application shell needs: it
-        is made with a name, a channel count and the audio device manager, keeps the rate and
-        block size it was prepared with (44100 and 512 until then) and answers a level query that
-        a subclass may replace.
+    /** The level watcher of the master output. Its levels are measured elsewhere, by the output
+        meter of the program's mixing callback, so it never queues samples nor uses the
+        calculation thread: starting and stopping do nothing, and nobody pushes into it.
 
-        The common DSP's own implementation (dsp/) replaces this one with the metering thread.
+        Channel 0 is the left side and channel 1 the right; any other channel gives the larger
+        level, clipped when either side is.
     */
-    class MasterLevelWatcher
+    class MasterLevelWatcher : public LevelWatcher
     {
     public:
         static constexpr double defaultSampleRate = 44100.0;
         static constexpr int defaultBlockSize = 512;
 
-        MasterLevelWatcher (const juce::String& name, int numChannels, juce::AudioDeviceManager& deviceManager);
-        virtual ~MasterLevelWatcher() = default;
+        MasterLevelWatcher (const juce::String& name, int numChannels, juce::AudioDeviceManager& deviceManager,
+                            MasterOutputMeter::Ptr outputMeter = {});
 
-        /** The level of a channel and its flag; without a source of levels, 0 and false. */
-        virtual float getLevel (int channel, bool& flag) const;
+        double getLevel (int channel, bool& clipped) const override;
 
         /** Sets the rate and block size the device runs at. */
-        void prepare (double newSampleRate, int newBlockSize) noexcept;
+        void prepare (double newSampleRate, int newBlockSize) noexcept    { setAudioFormat (newSampleRate, newBlockSize); }
 
-        const juce::String& getName() const noexcept                    { return name; }
-        int getNumChannels() const noexcept                             { return numChannels; }
-        double getSampleRate() const noexcept                           { return sampleRate; }
-        int getBlockSize() const noexcept                               { return blockSize; }
         juce::AudioDeviceManager& getAudioDeviceManager() const noexcept { return deviceManager; }
+        MasterOutputMeter* getMeter() const noexcept                    { return meter.get(); }
+
+    protected:
+        void startWatching() override {}
+        void stopWatching() override {}
 
     private:
-        const juce::String name;
-        const int numChannels;
         juce::AudioDeviceManager& deviceManager;
-        double sampleRate = defaultSampleRate;
-        int blockSize = defaultBlockSize;
+        MasterOutputMeter::Ptr meter;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MasterLevelWatcher)
     };

@@ -350,6 +350,12 @@ namespace
             pvl::TrackServices::getMasterOutput()->setMasterGainTarget (0.25f);
             EXPECT_EQ (app.getMasterMixer().getOutputMeter().getGainTarget(), 0.25f);
 
+            // The master track's level watcher is the application's master output watcher.
+            const auto masterWatcher = pvl::TrackServices::getMasterOutput()->getMasterLevelWatcher();
+            ASSERT_NE (masterWatcher, nullptr);
+            EXPECT_EQ (masterWatcher.get(), app.getMasterLevelWatcher().get());
+            EXPECT_EQ (masterWatcher->getName(), "Master output level");
+
             stop();
         }
 
