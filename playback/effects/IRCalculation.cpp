@@ -1,4 +1,6 @@
 #include "playback/effects/IRCalculation.h"
+
+#include "app/AiffLoopTags.h"
 #include "playback/effects/FilterConvolver.h"
 #include "playback/effects/FloatBufferSource.h"
 #include "playback/effects/IRAgent.h"
@@ -18,7 +20,10 @@ namespace pvl
 
         std::unique_ptr<juce::AudioFormatReader> openReader (const void* bytes, size_t size)
         {
-            auto stream = std::make_unique<juce::MemoryInputStream> (bytes, size, false);
+            juce::MemoryBlock withoutTags;
+            auto stream = cmn::AiffLoopTags::strip (bytes, size, withoutTags)
+                            ? std::make_unique<juce::MemoryInputStream> (std::move (withoutTags))
+                            : std::make_unique<juce::MemoryInputStream> (bytes, size, false);
             return std::unique_ptr<juce::AudioFormatReader> (IRCalculation::getFormats().createReaderFor (std::move (stream)));
         }
 

@@ -1,6 +1,7 @@
 #include "playback/effects/FilterConvolver.h"
 #include "playback/effects/IRCalculation.h"
 
+#include "app/AiffLoopTags.h"
 #include "app/BinaryResources.h"
 #include "EffectTestSignals.h"
 #include "ImpulseFiles.h"
@@ -451,6 +452,43 @@ namespace pvl
         EXPECT_TRUE (f.findAgent (0, 0)->getFilePath().isEmpty());
 
         dir.deleteRecursively();
+    }
+
+    TEST (FilterConvolver, AnAiffImpulseWithCutLoopTagsDecodesWithoutThem)
+    {
+        // JUCE's AIFF reader walks an Apple Loops tag chunk ("CATE") past its end when the texts
+        // are cut short; the loader decodes a copy without the chunk.
+        const std::vector<float> samples { 1.0f, 0.5f, -0.25f, 0.125f };
+        juce::MemoryBlock aiff;
+        {
+            juce::AiffAudioFormat format;
+            std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::MemoryOutputStream (aiff, false),
+                                                                                    44100.0, 1, 24, {}, 0));
+            ASSERT_NE (writer, nullptr);
+            const float* channel = samples.data();
+            ASSERT_TRUE (writer->writeFromFloatArrays (&channel, 1, (int) samples.size()));
+        }
+
+        const auto plain = IRCalculation::loadImpulseData (aiff.getData(), aiff.getSize(), 0);
+        ASSERT_TRUE (plain.has_value());
+
+        // A tag chunk of 4 skipped bytes and a text "Ab" that ends with the chunk.
+        juce::MemoryBlock tagged (aiff);
+        const juce::uint8 cate[] = { 'C', 'A', 'T', 'E', 0, 0, 0, 6, 0, 0, 0, 0, 'A', 'b' };
+        tagged.append (cate, sizeof (cate));
+        const auto formSize = (juce::uint32) tagged.getSize() - 8;
+        auto* form = static_cast<juce::uint8*> (tagged.getData()) + 4;
+        form[0] = (juce::uint8) (formSize >> 24); form[1] = (juce::uint8) (formSize >> 16);
+        form[2] = (juce::uint8) (formSize >> 8);  form[3] = (juce::uint8) formSize;
+
+        juce::MemoryBlock stripped;
+        ASSERT_TRUE (cmn::AiffLoopTags::strip (tagged.getData(), tagged.getSize(), stripped));
+        EXPECT_EQ (stripped, aiff);
+        EXPECT_FALSE (cmn::AiffLoopTags::strip (aiff.getData(), aiff.getSize(), stripped)) << "nothing to strip";
+
+        const auto fromTagged = IRCalculation::loadImpulseData (tagged.getData(), tagged.getSize(), 0);
+        ASSERT_TRUE (fromTagged.has_value());
+        EXPECT_EQ (fromTagged->buffer->samples, plain->buffer->samples);
     }
 
     TEST (FilterConvolver, BuiltInImpulsesAndPresetSelection)

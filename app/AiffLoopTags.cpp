@@ -1,0 +1,66 @@
+#include "app/AiffLoopTags.h"
+
+namespace cmn
+{
+    namespace
+    {
+        constexpr size_t headerSize = 12;
+        constexpr size_t chunkHeaderSize = 8;
+
+        juce::uint32 bigEndian32 (const juce::uint8* p) noexcept
+        {
+            return (juce::uint32) p[0] << 24 | (juce::uint32) p[1] << 16 | (juce::uint32) p[2] << 8 | (juce::uint32) p[3];
+        }
+    }
+
+    bool AiffLoopTags::strip (const void* data, size_t size, juce::MemoryBlock& stripped)
+    {
+        const auto* bytes = static_cast<const juce::uint8*> (data);
+
+        if (bytes == nullptr || size < headerSize || std::memcmp (bytes, "FORM", 4) != 0
+             || (std::memcmp (bytes + 8, "AIFF", 4) != 0 && std::memcmp (bytes + 8, "AIFC", 4) != 0))
+            return false;
+
+        // Chunks are copied as they stand, the tag chunks left out; a chunk whose length runs past
+        // the bytes ends the walk (what follows is copied unchanged, as the reader would see it).
+        juce::MemoryOutputStream out (stripped, false);
+        out.write (bytes, headerSize);
+        bool found = false;
+        size_t offset = headerSize;
+
+        while (offset + chunkHeaderSize <= size)
+        {
+            const auto length = (size_t) bigEndian32 (bytes + offset + 4);
+            const auto padded = length + (length & 1);
+
+            if (padded > size - offset - chunkHeaderSize)
+                break;
+
+            const auto total = chunkHeaderSize + padded;
+
+            if (std::memcmp (bytes + offset, "CATE", 4) == 0)
+                found = true;
+            else
+                out.write (bytes + offset, total);
+
+            offset += total;
+        }
+
+        if (! found)
+        {
+            stripped.reset();
+            return false;
+        }
+
+        out.write (bytes + offset, size - offset);
+        out.flush();
+
+        const auto formSize = (juce::uint32) (stripped.getSize() - 8);
+        auto* form = static_cast<juce::uint8*> (stripped.getData()) + 4;
+        form[0] = (juce::uint8) (formSize >> 24);
+        form[1] = (juce::uint8) (formSize >> 16);
+        form[2] = (juce::uint8) (formSize >> 8);
+        form[3] = (juce::uint8) formSize;
+        return true;
+    }
+}
