@@ -1,7 +1,5 @@
 #include "commands/framework/ActionManager.h"
 
-#include "commands/app/ViewSetColorThemeAction.h"
-#include "commands/app/ViewSetDarkThemeAction.h"
 #include "commands/framework/ActionBase.h"
 #include "commands/framework/ActionCategoty.h"
 #include "commands/framework/ActionContextBase.h"
@@ -9,6 +7,7 @@
 #include "commands/framework/EventManager.h"
 #include "commands/framework/TimelineUpdatePause.h"
 #include "commands/framework/UpdateEvent.h"
+#include "commands/tables/ActionRegistry.h"
 #include "app/AppLog.h"
 #include "app/ExceptionBase.h"
 #include "score/doc/Caret.h"
@@ -80,9 +79,7 @@ namespace pvl
 
     void ActionManager::registerActions()
     {
-        auto themes = addCategory (std::make_shared<ActionCategoty> (themeCategoryId, "Choose a UI theme"));
-        addAction (themes, std::make_shared<ViewSetColorThemeAction> (document));
-        addAction (themes, std::make_shared<ViewSetDarkThemeAction> (document));
+        ActionRegistry::registerActions (*this);
     }
 
     //==============================================================================

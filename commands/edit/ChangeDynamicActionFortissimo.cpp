@@ -1,0 +1,9 @@
+#include "commands/edit/ChangeDynamicActionFortissimo.h"
+
+namespace pvl
+{
+    ChangeDynamicActionFortissimo::ChangeDynamicActionFortissimo (SongDoc* doc)
+        : ChangeDynamicAction (doc, "Fortissimo", "action.beat.set-dynamic.Fortissimo", actionId, actionFlags, juce::KeyPress())
+    {
+    }
+}

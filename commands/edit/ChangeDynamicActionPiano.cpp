@@ -1,0 +1,9 @@
+#include "commands/edit/ChangeDynamicActionPiano.h"
+
+namespace pvl
+{
+    ChangeDynamicActionPiano::ChangeDynamicActionPiano (SongDoc* doc)
+        : ChangeDynamicAction (doc, "Piano", "action.beat.set-dynamic.Piano", actionId, actionFlags, juce::KeyPress())
+    {
+    }
+}
