@@ -1,5 +1,7 @@
 #include "commands/edit/ChangeDurationAction.h"
 
+#include "score/doc/Caret.h"
+
 namespace pvl
 {
     ChangeDurationAction::ChangeDurationAction (SongDoc* doc)
@@ -13,6 +15,12 @@ namespace pvl
         : ActionBase (doc, name, description, id, flags, defaultKey)
     {
         setCategory ("Beat");
+    }
+
+    bool ChangeDurationAction::isEnabled() const
+    {
+        auto caret = getCaret();
+        return caret != nullptr && caret->getBeat() != nullptr;
     }
 
     bool ChangeDurationAction::execute (const std::shared_ptr<ActionContextBase>&)

@@ -14,6 +14,9 @@ namespace pvl
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeDurationAction (SongDoc* document);
 
+        /** Only while the caret stands on a beat. */
+        bool isEnabled() const override;
+
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     protected:

@@ -14,6 +14,9 @@ namespace pvl
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeDurationActionSixtyFourth (SongDoc* document);
 
+        /** Ticked while the caret's duration value is 64. */
+        bool isChecked() const override;
+
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChangeDurationActionSixtyFourth)
     };

@@ -1,5 +1,7 @@
 #include "commands/edit/ChangeDynamicAction.h"
 
+#include "score/doc/Caret.h"
+
 namespace pvl
 {
     ChangeDynamicAction::ChangeDynamicAction (SongDoc* doc)
@@ -13,6 +15,12 @@ namespace pvl
         : ActionBase (doc, name, description, id, flags, defaultKey)
     {
         setCategory ("Beat");
+    }
+
+    bool ChangeDynamicAction::isEnabled() const
+    {
+        auto caret = getCaret();
+        return caret != nullptr && caret->getBeat() != nullptr;
     }
 
     bool ChangeDynamicAction::execute (const std::shared_ptr<ActionContextBase>&)

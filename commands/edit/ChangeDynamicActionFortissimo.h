@@ -14,6 +14,9 @@ namespace pvl
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeDynamicActionFortissimo (SongDoc* document);
 
+        /** Ticked while the caret's velocity is 111. */
+        bool isChecked() const override;
+
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChangeDynamicActionFortissimo)
     };

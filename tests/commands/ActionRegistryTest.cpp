@@ -327,6 +327,52 @@ namespace pvl::test
         EXPECT_EQ (manager.getActionName (0x32015), "Fretboard");
     }
 
+    TEST (ActionRegistryTest, DurationAndDynamicValuesTickAtTheirValueAndNeedABeat)
+    {
+        auto doc = std::make_shared<TestDoc>();
+        auto& manager = doc->getActionManager();
+        manager.setMask (0x2000);
+
+        const std::pair<int, int> durations[] { { 0x38006, 1 }, { 0x38007, 2 }, { 0x38008, 4 }, { 0x38009, 8 },
+                                                 { 0x3800a, 16 }, { 0x3800b, 32 }, { 0x3800c, 64 } };
+        const std::pair<int, int> dynamics[] { { 0x38012, 15 }, { 0x38013, 31 }, { 0x38014, 47 }, { 0x38015, 63 },
+                                                { 0x38016, 79 }, { 0x38017, 95 }, { 0x38018, 111 }, { 0x38019, 127 } };
+
+        // No song: no current beat, every value row is disabled.
+        for (int id = 0x38005; id <= 0x38019; ++id)
+        {
+            if (id <= 0x3800c || id >= 0x38011)
+                EXPECT_FALSE (manager.isActionEnabled (id)) << std::hex << id;
+        }
+
+        doc->setSong (makeSong (*doc->getSongManager(), 2, 1));
+        auto caret = doc->getCaret();
+
+        for (auto [id, value] : durations)
+        {
+            caret->getCurrentDuration().setValue (value);
+
+            for (auto [other, otherValue] : durations)
+                EXPECT_EQ (manager.isActionChecked (other), other == id) << value << " " << otherValue;
+
+            EXPECT_TRUE (manager.isActionEnabled (id));
+        }
+
+        for (auto [id, velocity] : dynamics)
+        {
+            caret->setPosition (1, 960, 1, velocity);
+
+            for (auto [other, otherVelocity] : dynamics)
+                EXPECT_EQ (manager.isActionChecked (other), other == id) << velocity << " " << otherVelocity;
+
+            EXPECT_TRUE (manager.isActionEnabled (id));
+        }
+
+        caret->setPosition (1, 960, 1, 100);
+        for (auto [id, velocity] : dynamics)
+            EXPECT_FALSE (manager.isActionChecked (id)) << velocity;
+    }
+
     TEST (ActionRegistryTest, EveryDefaultKeyTypedOnX11ReachesItsCommand)
     {
         ActionManager actions (nullptr);
