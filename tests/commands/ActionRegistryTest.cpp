@@ -341,8 +341,8 @@ namespace pvl::test
         // No song: no current beat, every value row is disabled.
         for (int id = 0x38005; id <= 0x38019; ++id)
         {
-            if (id <= 0x3800c || id >= 0x38011)
-                EXPECT_FALSE (manager.isActionEnabled (id)) << std::hex << id;
+            const bool isValueRow = id <= 0x3800c || id >= 0x38011;
+            EXPECT_TRUE (! isValueRow || ! manager.isActionEnabled (id)) << std::hex << id;
         }
 
         doc->setSong (makeSong (*doc->getSongManager(), 2, 1));
