@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "commands/framework/ActionBase.h"
 #include "commands/framework/ActionCategoty.h"
 #include "commands/framework/ActionManager.h"
 #include "score/doc/SongDoc.h"
