@@ -15,6 +15,7 @@ namespace pvl
     class ActionContextBase;
     class EventManager;
     class Caret;
+    class ActionDialog;
 
     /** The command manager of one song document (or of the application while no document is
         shown): it registers the commands, decides whether a command may run, runs it, keeps the
@@ -126,6 +127,18 @@ namespace pvl
 
         /** The document's caret; empty without a document. */
         std::shared_ptr<Caret> getCaret() const;
+
+        //==============================================================================
+        /** Shows the command dialog in a call-out pointing at the anchor's screen bounds, or
+            without an anchor over the application's main window; the call-out owns the dialog.
+            A null dialog is ignored. */
+        static void showActionDialog (ActionDialog* dialog, juce::Component* anchor);
+
+        /** Shows the content modally in a dialog window titled with the content's name, centred
+            at the content's size and not resizable; Escape or the close button end it, and the
+            window and the content are then deleted. Content that is null or has no area is
+            ignored (and not deleted). */
+        static void showActionModalDialog (juce::Component* content);
 
         //==============================================================================
         /** Posts an execution event for the context: the command runs on the message thread. */
