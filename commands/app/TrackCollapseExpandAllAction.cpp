@@ -3,7 +3,7 @@
 namespace pvl
 {
     TrackCollapseExpandAllAction::TrackCollapseExpandAllAction (SongDoc* doc, const juce::String& name, const juce::String& description,
-                    int id, juce::uint32 flags, bool collapseAll)
+                                                                int id, juce::uint32 flags, bool collapseAll)
         : ActionBase (doc, name, description, id, flags), collapse (collapseAll)
     {
     }

@@ -15,7 +15,7 @@ namespace pvl
 
     protected:
         TrackCollapseExpandAllAction (SongDoc* document, const juce::String& name, const juce::String& description,
-                    int id, juce::uint32 flags, bool collapse);
+                                      int id, juce::uint32 flags, bool collapse);
 
     private:
         const bool collapse;

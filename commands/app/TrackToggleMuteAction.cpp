@@ -8,7 +8,7 @@ namespace pvl
     }
 
     TrackToggleMuteAction::TrackToggleMuteAction (SongDoc* doc, const juce::String& name, const juce::String& description,
-                    int id, juce::uint32 flags, const juce::KeyPress& defaultKey)
+                                                  int id, juce::uint32 flags, const juce::KeyPress& defaultKey)
         : TrackBaseAction (doc, name, description, id, flags, defaultKey)
     {
     }

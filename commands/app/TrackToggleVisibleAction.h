@@ -16,7 +16,7 @@ namespace pvl
 
     protected:
         TrackToggleVisibleAction (SongDoc* document, const juce::String& name, const juce::String& description,
-                    int id, juce::uint32 flags, const juce::KeyPress& defaultKey);
+                                  int id, juce::uint32 flags, const juce::KeyPress& defaultKey);
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TrackToggleVisibleAction)

@@ -3,7 +3,7 @@
 namespace pvl
 {
     AddNoteByFretBase::AddNoteByFretBase (SongDoc* doc, const juce::String& name, const juce::String& description,
-                    int id, juce::uint32 flags, const juce::KeyPress& defaultKey, int fretDigit)
+                                          int id, juce::uint32 flags, const juce::KeyPress& defaultKey, int fretDigit)
         : ActionBase (doc, name, description, id, flags, defaultKey), fret (fretDigit)
     {
     }

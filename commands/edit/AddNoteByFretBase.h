@@ -15,7 +15,7 @@ namespace pvl
 
     protected:
         AddNoteByFretBase (SongDoc* document, const juce::String& name, const juce::String& description,
-                    int id, juce::uint32 flags, const juce::KeyPress& defaultKey, int fret);
+                           int id, juce::uint32 flags, const juce::KeyPress& defaultKey, int fret);
 
     private:
         const int fret;

@@ -11,7 +11,7 @@ namespace pvl
     }
 
     ChangeDurationAction::ChangeDurationAction (SongDoc* doc, const juce::String& name, const juce::String& description,
-                    int id, juce::uint32 flags, const juce::KeyPress& defaultKey)
+                                                int id, juce::uint32 flags, const juce::KeyPress& defaultKey)
         : ActionBase (doc, name, description, id, flags, defaultKey)
     {
         setCategory ("Beat");
