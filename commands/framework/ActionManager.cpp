@@ -1,5 +1,6 @@
 #include "commands/framework/ActionManager.h"
 
+#include "commands/app/TransportLoopAction.h"
 #include "commands/framework/ActionBase.h"
 #include "commands/framework/ActionCategoty.h"
 #include "commands/framework/ActionContextBase.h"
@@ -13,6 +14,7 @@
 #include "app/AppLog.h"
 #include "app/ExceptionBase.h"
 #include "score/doc/Caret.h"
+#include "score/doc/MidiPlayer.h"
 #include "score/doc/SongDoc.h"
 #include "score/model/Measure.h"
 #include "score/model/MeasureHeader.h"
@@ -676,6 +678,32 @@ namespace pvl
 
         // No target area: the call-out is centred, inside the main window when there is one.
         cmn::CallOutDialog::launchAsync (dialog->getName(), dialog, {}, mainWindow);
+    }
+
+    void ActionManager::runTransportLoop (const MidiPlayerMode& mode, bool ask, juce::Component* anchor)
+    {
+        if (! ask)
+        {
+            postAction (std::make_shared<TransportLoopAction::ActionContext> (mode));
+            return;
+        }
+
+        if (document == nullptr)
+            return;
+
+        auto current = document->getMidiPlayer().getMode();
+
+        if (! current.loop || ! document->getSelection().empty())
+        {
+            if (isActionEnabled (TransportLoopAction::actionId))
+                showActionDialog (new TransportLoopAction::Dialog (document, mode), anchor);
+
+            return;
+        }
+
+        current.loop = false;
+        current.tempoMode = 1;
+        postAction (std::make_shared<TransportLoopAction::ActionContext> (current));
     }
 
     void ActionManager::showActionModalDialog (juce::Component* content)

@@ -16,6 +16,7 @@ namespace pvl
     class EventManager;
     class Caret;
     class ActionDialog;
+    struct MidiPlayerMode;
 
     /** The command manager of one song document (or of the application while no document is
         shown): it registers the commands, decides whether a command may run, runs it, keeps the
@@ -139,6 +140,13 @@ namespace pvl
             window and the content are then deleted. Content that is null or has no area is
             ignored (and not deleted). */
         static void showActionModalDialog (juce::Component* content);
+
+        /** The loop command (0x33008). Without ask, posts the mode. With ask, looks at the
+            player's mode: while it does not loop, or while measures are selected, opens the
+            loop dialog for the given mode at the anchor (when the command is enabled) and posts
+            nothing; while it loops over no selection, posts the player's settings with the loop
+            off and the fixed playback rate. */
+        void runTransportLoop (const MidiPlayerMode& mode, bool ask, juce::Component* anchor);
 
         //==============================================================================
         /** Posts an execution event for the context: the command runs on the message thread. */

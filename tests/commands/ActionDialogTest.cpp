@@ -1,7 +1,11 @@
 #include "CommandTestSupport.h"
 
+#include "commands/app/TransportLoopAction.h"
 #include "commands/framework/ActionDialog.h"
+#include "commands/framework/ActionEvent.h"
 #include "score/doc/Caret.h"
+#include "score/doc/MidiPlayer.h"
+#include "score/layout/SongManager.h"
 #include "ui/CallOutDialog.h"
 
 #include <gtest/gtest.h>
@@ -98,5 +102,118 @@ namespace pvl::test
         drainMessages();
         EXPECT_EQ (window.getComponent(), nullptr);
         EXPECT_EQ (deleted, 1);
+    }
+}
+
+namespace pvl::test
+{
+    /** Collects the loop contexts posted to the manager. */
+    struct TransportLoopPosts : public EventListener
+    {
+        void onEvent (EventBase& event) override
+        {
+            if (auto* e = dynamic_cast<ActionEvent*> (&event))
+                if (auto loop = std::dynamic_pointer_cast<TransportLoopAction::ActionContext> (e->getContext()))
+                    modes.push_back (loop->mode);
+        }
+
+        std::vector<MidiPlayerMode> modes;
+    };
+
+    struct TransportLoopTest : public ::testing::Test, public ManagerFixture
+    {
+        TransportLoopTest()
+        {
+            doc->setSong (makeSong (*doc->getSongManager(), 4, 1));
+            manager->getEventManager().addListener (EventBase::executionType, &posts);
+            anchor.setBounds (100, 100, 30, 20);
+            anchor.addToDesktop (0);
+            anchor.setVisible (true);
+        }
+
+        ~TransportLoopTest() override
+        {
+            if (auto* callOut = findOnDesktop<cmn::CallOutDialog>())
+                cmn::CallOutDialog::dismiss (callOut);
+
+            drainMessages();
+            manager->getEventManager().removeListener (EventBase::executionType, &posts);
+        }
+
+        TransportLoopPosts posts;
+        juce::Component anchor;
+    };
+
+    TEST_F (TransportLoopTest, PostsTheGivenModeOnlyOnceTheLoopTurns)
+    {
+        MidiPlayerMode mode;
+        mode.loop = true;
+        mode.loopStart = 2;
+        mode.loopEnd = 3;
+
+        manager->runTransportLoop (mode, false, nullptr);
+        EXPECT_TRUE (posts.modes.empty());
+        drainMessages();
+        ASSERT_EQ (posts.modes.size(), 1u);
+        EXPECT_EQ (posts.modes[0], mode);
+    }
+
+    TEST_F (TransportLoopTest, AskingOpensTheDialogOrSwitchesTheLoopOff)
+    {
+        MidiPlayerMode given;
+        given.rate = 80;
+
+        struct Case { bool playerLoops, selected, enabled, opens; };
+        const Case cases[] {
+            { false, false, true,  true },          // not looping: the dialog
+            { true,  true,  true,  true },          // looping over a selection: the dialog
+            { false, false, false, false },         // the command refused: nothing at all
+            { true,  false, true,  false } };       // looping over no selection: loop off, posted
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.playerLoops ? "loops " : "") + (c.selected ? "selected " : "") + (c.enabled ? "" : "refused"));
+            MidiPlayerMode player;
+            player.tempoMode = 2;
+            player.loop = c.playerLoops;
+            player.loopStart = 3;
+            doc->getMidiPlayer().setMode (player);
+            doc->clearSelection (false);
+
+            if (c.selected)
+                doc->selectMeasures ({ doc->getCaret()->getMeasure() });
+
+            doc->playing = ! c.enabled;            // the loop command is refused while playing
+            posts.modes.clear();
+
+            manager->runTransportLoop (given, true, &anchor);
+            drainMessages();
+
+            auto* callOut = findOnDesktop<cmn::CallOutDialog>();
+            EXPECT_EQ (callOut != nullptr, c.opens);
+
+            if (callOut != nullptr)
+            {
+                auto* dialog = dynamic_cast<TransportLoopAction::Dialog*> (&callOut->getContent());
+                ASSERT_NE (dialog, nullptr);
+                EXPECT_EQ (dialog->getMode(), given);
+                EXPECT_EQ (dialog->getButtonRow().size(), 2);
+                EXPECT_TRUE (posts.modes.empty());
+                cmn::CallOutDialog::dismiss (callOut);
+                drainMessages();
+            }
+            else if (c.enabled)
+            {
+                ASSERT_EQ (posts.modes.size(), 1u);
+                auto expected = player;
+                expected.loop = false;
+                expected.tempoMode = 1;
+                EXPECT_EQ (posts.modes[0], expected);
+            }
+            else
+            {
+                EXPECT_TRUE (posts.modes.empty());
+            }
+        }
     }
 }
