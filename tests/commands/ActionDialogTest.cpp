@@ -98,10 +98,26 @@ namespace pvl::test
         EXPECT_EQ (window->getContentComponent()->getWidth(), 240);
         EXPECT_EQ (window->getContentComponent()->getHeight(), 120);
 
+        EXPECT_FALSE (window->isAlwaysOnTop());
+
         EXPECT_TRUE (static_cast<juce::Component*> (window.getComponent())->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
         drainMessages();
         EXPECT_EQ (window.getComponent(), nullptr);
         EXPECT_EQ (deleted, 1);
+
+        // Another window of the process stays on top: so does the dialog.
+        juce::Component floating;
+        floating.setBounds (0, 0, 50, 50);
+        floating.setAlwaysOnTop (true);
+        floating.addToDesktop (0);
+        ActionManager::showActionModalDialog (new Content (deleted));
+        juce::Component::SafePointer<juce::DialogWindow> onTop (findOnDesktop<juce::DialogWindow>());
+        ASSERT_NE (onTop.getComponent(), nullptr);
+        EXPECT_TRUE (onTop->isAlwaysOnTop());
+        onTop->setVisible (false);
+        drainMessages();
+        EXPECT_EQ (onTop.getComponent(), nullptr);
+        EXPECT_EQ (deleted, 2);
     }
 }
 
