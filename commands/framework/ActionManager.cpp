@@ -1,21 +1,26 @@
 #include "commands/framework/ActionManager.h"
 
-#include "commands/app/ViewSetColorThemeAction.h"
-#include "commands/app/ViewSetDarkThemeAction.h"
+#include "commands/app/TransportLoopAction.h"
 #include "commands/framework/ActionBase.h"
 #include "commands/framework/ActionCategoty.h"
 #include "commands/framework/ActionContextBase.h"
+#include "commands/framework/ActionDialog.h"
 #include "commands/framework/ActionEvent.h"
 #include "commands/framework/EventManager.h"
 #include "commands/framework/TimelineUpdatePause.h"
 #include "commands/framework/UpdateEvent.h"
+#include "commands/tables/ActionRegistry.h"
+#include "app/AppBase.h"
 #include "app/AppLog.h"
 #include "app/ExceptionBase.h"
 #include "score/doc/Caret.h"
+#include "score/doc/MidiPlayer.h"
 #include "score/doc/SongDoc.h"
 #include "score/model/Measure.h"
 #include "score/model/MeasureHeader.h"
 #include "score/model/Song.h"
+#include "ui/CallOutDialog.h"
+#include "ui/IDraggableComponent.h"
 
 #include <algorithm>
 
@@ -80,9 +85,7 @@ namespace pvl
 
     void ActionManager::registerActions()
     {
-        auto themes = addCategory (std::make_shared<ActionCategoty> (themeCategoryId, "Choose a UI theme"));
-        addAction (themes, std::make_shared<ViewSetColorThemeAction> (document));
-        addAction (themes, std::make_shared<ViewSetDarkThemeAction> (document));
+        ActionRegistry::registerActions (*this);
     }
 
     //==============================================================================
@@ -601,5 +604,114 @@ namespace pvl
 
         if (couldUndoOrRedo)
             notifyPostExecution (clearedHistoryId, {}, false, false);
+    }
+
+    //==============================================================================
+    namespace
+    {
+        /** The window of a modal command dialog. While it is modal, alert windows, call-outs and
+            dragged components still get the mouse. */
+        class ActionModalDialog : public juce::DialogWindow
+        {
+        public:
+            explicit ActionModalDialog (juce::Component& content)
+                : DialogWindow (content.getName(),
+                                juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+                                true, true, 1.0f)
+            {
+                setTitleBarButtonsRequired (juce::DocumentWindow::closeButton, false);
+                setUsingNativeTitleBar (true);
+                setAlwaysOnTop (isAnotherWindowOnTop());
+                setContentOwned (&content, true);
+                centreWithSize (content.getWidth(), content.getHeight());
+                setResizable (false, false);
+            }
+
+            void closeButtonPressed() override
+            {
+                setVisible (false);         // hiding ends the modal state, which deletes the window
+            }
+
+            bool canModalEventBeSentToComponent (const juce::Component* target) override
+            {
+                for (auto* c = target; c != nullptr; c = c->getParentComponent())
+                    if (dynamic_cast<const juce::AlertWindow*> (c) != nullptr
+                         || dynamic_cast<const cmn::CallOutDialog*> (c) != nullptr
+                         || dynamic_cast<const cmn::IDraggableComponent*> (c) != nullptr)
+                        return true;
+
+                return false;
+            }
+
+        private:
+            /** Whether another top-level window of this process stays on top. */
+            bool isAnotherWindowOnTop() const
+            {
+                auto& desktop = juce::Desktop::getInstance();
+
+                for (int i = 0; i < desktop.getNumComponents(); ++i)
+                    if (auto* c = desktop.getComponent (i); c != nullptr && c != this && c->isAlwaysOnTop())
+                        return true;
+
+                return false;
+            }
+        };
+    }
+
+    void ActionManager::showActionDialog (ActionDialog* dialog, juce::Component* anchor)
+    {
+        if (dialog == nullptr)
+            return;
+
+        dialog->updateSize();
+
+        if (anchor != nullptr)
+        {
+            cmn::CallOutDialog::launchAsync (dialog->getName(), dialog, anchor->getScreenBounds(), nullptr);
+            return;
+        }
+
+        juce::Component* mainWindow = nullptr;
+
+        if (auto* app = dynamic_cast<cmn::AppBase*> (cmn::AppGlobalHook::getInstanceWithoutCreating()))
+            mainWindow = app->getMainWindow();
+
+        // No target area: the call-out is centred, inside the main window when there is one.
+        cmn::CallOutDialog::launchAsync (dialog->getName(), dialog, {}, mainWindow);
+    }
+
+    void ActionManager::runTransportLoop (const MidiPlayerMode& mode, bool ask, juce::Component* anchor)
+    {
+        if (! ask)
+        {
+            postAction (std::make_shared<TransportLoopAction::ActionContext> (mode));
+            return;
+        }
+
+        if (document == nullptr)
+            return;
+
+        auto current = document->getMidiPlayer().getMode();
+
+        if (! current.loop || ! document->getSelection().empty())
+        {
+            if (isActionEnabled (TransportLoopAction::actionId))
+                showActionDialog (new TransportLoopAction::Dialog (document, mode), anchor);
+
+            return;
+        }
+
+        current.loop = false;
+        current.tempoMode = 1;
+        postAction (std::make_shared<TransportLoopAction::ActionContext> (current));
+    }
+
+    void ActionManager::showActionModalDialog (juce::Component* content)
+    {
+        if (content == nullptr || content->getWidth() <= 0 || content->getHeight() <= 0)
+            return;
+
+        auto* window = new ActionModalDialog (*content);
+        window->enterModalState (true, nullptr, true);
     }
 }

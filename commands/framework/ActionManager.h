@@ -15,6 +15,8 @@ namespace pvl
     class ActionContextBase;
     class EventManager;
     class Caret;
+    class ActionDialog;
+    struct MidiPlayerMode;
 
     /** The command manager of one song document (or of the application while no document is
         shown): it registers the commands, decides whether a command may run, runs it, keeps the
@@ -126,6 +128,25 @@ namespace pvl
 
         /** The document's caret; empty without a document. */
         std::shared_ptr<Caret> getCaret() const;
+
+        //==============================================================================
+        /** Shows the command dialog in a call-out pointing at the anchor's screen bounds, or
+            without an anchor over the application's main window; the call-out owns the dialog.
+            A null dialog is ignored. */
+        static void showActionDialog (ActionDialog* dialog, juce::Component* anchor);
+
+        /** Shows the content modally in a dialog window titled with the content's name, centred
+            at the content's size and not resizable; Escape or the close button end it, and the
+            window and the content are then deleted. Content that is null or has no area is
+            ignored (and not deleted). */
+        static void showActionModalDialog (juce::Component* content);
+
+        /** The loop command (0x33008). Without ask, posts the mode. With ask, looks at the
+            player's mode: while it does not loop, or while measures are selected, opens the
+            loop dialog for the given mode at the anchor (when the command is enabled) and posts
+            nothing; while it loops over no selection, posts the player's settings with the loop
+            off and the fixed playback rate. */
+        void runTransportLoop (const MidiPlayerMode& mode, bool ask, juce::Component* anchor);
 
         //==============================================================================
         /** Posts an execution event for the context: the command runs on the message thread. */

@@ -20,6 +20,12 @@ namespace pvl
     Caret::~Caret() = default;
 
     //==============================================================================
+    void Caret::setVelocity (int newVelocity)
+    {
+        const juce::ScopedLock sl (lock);
+        velocity = newVelocity;
+    }
+
     void Caret::setPosition (int trackNumber, juce::int64 newTick, int newString, int newVelocity)
     {
         const juce::ScopedLock sl (lock);

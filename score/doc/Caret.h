@@ -50,6 +50,9 @@ namespace pvl
         int getStringNumber() const noexcept                            { return string; }
         int getVelocity() const noexcept                                { return velocity; }
 
+        /** Sets the velocity new notes get, under the caret lock. */
+        void setVelocity (int newVelocity);
+
         /** The duration new notes get; the undo records write its fields directly. */
         Duration& getCurrentDuration() noexcept                         { return duration; }
         const Duration& getCurrentDuration() const noexcept             { return duration; }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "commands/framework/ActionBase.h"
+
+namespace pvl
+{
+    /** "Contact us...": "Contact us". */
+    class HelpFeedbackAction : public ActionBase
+    {
+    public:
+        static constexpr int actionId = 0x3d002;
+        static constexpr juce::uint32 actionFlags = 0x1f007;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit HelpFeedbackAction (SongDoc* document);
+
+        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HelpFeedbackAction)
+    };
+}

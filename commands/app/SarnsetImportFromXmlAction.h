@@ -1,0 +1,22 @@
+#pragma once
+
+#include "commands/framework/ActionBase.h"
+
+namespace pvl
+{
+    /** "action.sarnset.import-xml": "action.sarnset.import-xml". */
+    class SarnsetImportFromXmlAction : public ActionBase
+    {
+    public:
+        static constexpr int actionId = 0x3b100;
+        static constexpr juce::uint32 actionFlags = 0x1f047;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit SarnsetImportFromXmlAction (SongDoc* document);
+
+        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SarnsetImportFromXmlAction)
+    };
+}

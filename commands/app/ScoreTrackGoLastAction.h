@@ -1,0 +1,22 @@
+#pragma once
+
+#include "commands/framework/ActionBase.h"
+
+namespace pvl
+{
+    /** "Go to last score track": "Go to last track". */
+    class ScoreTrackGoLastAction : public ActionBase
+    {
+    public:
+        static constexpr int actionId = 0x36004;
+        static constexpr juce::uint32 actionFlags = 0x1f0cf;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit ScoreTrackGoLastAction (SongDoc* document);
+
+        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScoreTrackGoLastAction)
+    };
+}

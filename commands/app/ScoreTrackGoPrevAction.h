@@ -1,0 +1,22 @@
+#pragma once
+
+#include "commands/framework/ActionBase.h"
+
+namespace pvl
+{
+    /** "Go to prev score track": "Go to prev track". */
+    class ScoreTrackGoPrevAction : public ActionBase
+    {
+    public:
+        static constexpr int actionId = 0x36006;
+        static constexpr juce::uint32 actionFlags = 0x1f0cf;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit ScoreTrackGoPrevAction (SongDoc* document);
+
+        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScoreTrackGoPrevAction)
+    };
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "commands/framework/ActionBase.h"
+
+namespace pvl
+{
+    /** "Move score track up": "Move the current score track up". */
+    class ScoreTrackMoveUpAction : public ActionBase
+    {
+    public:
+        static constexpr int actionId = 0x36008;
+        static constexpr juce::uint32 actionFlags = 0x1f0df;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit ScoreTrackMoveUpAction (SongDoc* document);
+
+        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScoreTrackMoveUpAction)
+    };
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "commands/framework/ActionBase.h"
+
+namespace pvl
+{
+    /** "action.track.set-volume": "action.track.set-volume". */
+    class ScoreTrackVolumeAction : public ActionBase
+    {
+    public:
+        static constexpr int actionId = 0x3600b;
+        static constexpr juce::uint32 actionFlags = 0x1f043;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit ScoreTrackVolumeAction (SongDoc* document);
+
+        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScoreTrackVolumeAction)
+    };
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "commands/framework/ActionBase.h"
+
+namespace pvl
+{
+    /** "Chord diagrams": "Displays chord diagrams". */
+    class ShowChordDiagramAction : public ActionBase
+    {
+    public:
+        static constexpr int actionId = 0x3200d;
+        static constexpr juce::uint32 actionFlags = 0x1f047;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit ShowChordDiagramAction (SongDoc* document);
+
+        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ShowChordDiagramAction)
+    };
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "commands/app/TrackInputModeAction.h"
+
+namespace pvl
+{
+    /** "Play mono left channel": "Play mono left channel". */
+    class TrackChannelRouteLeftAction : public TrackInputModeAction
+    {
+    public:
+        static constexpr int actionId = 0x3d015;
+        static constexpr juce::uint32 actionFlags = 0x1f043;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit TrackChannelRouteLeftAction (SongDoc* document);
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TrackChannelRouteLeftAction)
+    };
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "commands/app/TrackBaseAction.h"
+
+namespace pvl
+{
+    /** "hdr.track.toggle.lock": "hdr.track.toggle.lock". */
+    class TrackToggleLockAction : public TrackBaseAction
+    {
+    public:
+        static constexpr int actionId = 0x3d009;
+        static constexpr juce::uint32 actionFlags = 0x1f043;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit TrackToggleLockAction (SongDoc* document);
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TrackToggleLockAction)
+    };
+}

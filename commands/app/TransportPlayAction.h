@@ -1,0 +1,25 @@
+#pragma once
+
+#include "commands/framework/ActionBase.h"
+
+namespace pvl
+{
+    /** "Play": "Play/Pause". */
+    class TransportPlayAction : public ActionBase
+    {
+    public:
+        static constexpr int actionId = 0x33000;
+        static constexpr juce::uint32 actionFlags = 0x1f00f;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit TransportPlayAction (SongDoc* document);
+
+        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
+
+        /** "Pause" while the document plays, else "Play". */
+        juce::String getName() const override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TransportPlayAction)
+    };
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "commands/app/ViewSetViewType.h"
+
+namespace pvl
+{
+    /** "3D mode": "Switch to 3D Score Viewer mode". */
+    class ViewSetPlayer3DView : public ViewSetViewType
+    {
+    public:
+        static constexpr int actionId = 0x32021;
+        static constexpr juce::uint32 actionFlags = 0x1f00f;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit ViewSetPlayer3DView (SongDoc* document);
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ViewSetPlayer3DView)
+    };
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "commands/app/ViewSetViewType.h"
+
+namespace pvl
+{
+    /** "Viewer mode": "Switch to Viewer mode". */
+    class ViewSetPlayerScoreView : public ViewSetViewType
+    {
+    public:
+        static constexpr int actionId = 0x32022;
+        static constexpr juce::uint32 actionFlags = 0x1f00f;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit ViewSetPlayerScoreView (SongDoc* document);
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ViewSetPlayerScoreView)
+    };
+}

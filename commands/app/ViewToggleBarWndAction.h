@@ -1,0 +1,20 @@
+#pragma once
+
+#include "commands/app/ViewTogglePanelTabAction.h"
+
+namespace pvl
+{
+    /** "Measure": "action.view.toggle-bar-wnd". */
+    class ViewToggleBarWndAction : public ViewTogglePanelTabAction
+    {
+    public:
+        static constexpr int actionId = 0x32011;
+        static constexpr juce::uint32 actionFlags = 0x2007;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit ViewToggleBarWndAction (SongDoc* document);
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ViewToggleBarWndAction)
+    };
+}

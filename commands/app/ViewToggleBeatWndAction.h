@@ -1,0 +1,20 @@
+#pragma once
+
+#include "commands/app/ViewTogglePanelTabAction.h"
+
+namespace pvl
+{
+    /** "Beat": "action.view.toggle-beat-wnd". */
+    class ViewToggleBeatWndAction : public ViewTogglePanelTabAction
+    {
+    public:
+        static constexpr int actionId = 0x32012;
+        static constexpr juce::uint32 actionFlags = 0x2007;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit ViewToggleBeatWndAction (SongDoc* document);
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ViewToggleBeatWndAction)
+    };
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "commands/app/ViewTogglePanelTabAction.h"
+
+namespace pvl
+{
+    /** "Measure matrix": "action.view.toggle-matrix-wnd". */
+    class ViewToggleMatrixWndAction : public ViewTogglePanelTabAction
+    {
+    public:
+        static constexpr int actionId = 0x32016;
+        static constexpr juce::uint32 actionFlags = 0x2007;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit ViewToggleMatrixWndAction (SongDoc* document);
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ViewToggleMatrixWndAction)
+    };
+}

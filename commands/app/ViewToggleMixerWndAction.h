@@ -1,0 +1,20 @@
+#pragma once
+
+#include "commands/app/ViewTogglePanelTabAction.h"
+
+namespace pvl
+{
+    /** "Mixer": "action.view.toggle-mixer-wnd". */
+    class ViewToggleMixerWndAction : public ViewTogglePanelTabAction
+    {
+    public:
+        static constexpr int actionId = 0x3201b;
+        static constexpr juce::uint32 actionFlags = 0x1f007;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit ViewToggleMixerWndAction (SongDoc* document);
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ViewToggleMixerWndAction)
+    };
+}

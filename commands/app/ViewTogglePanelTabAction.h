@@ -1,0 +1,20 @@
+#pragma once
+
+#include "commands/framework/ActionBase.h"
+
+namespace pvl
+{
+    /** The shared base of a family of commands that differ only in the values of their rows. */
+    class ViewTogglePanelTabAction : public ActionBase
+    {
+    public:
+        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
+
+    protected:
+        ViewTogglePanelTabAction (SongDoc* document, const juce::String& name, const juce::String& description,
+                                  int id, juce::uint32 flags, const juce::KeyPress& defaultKey);
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ViewTogglePanelTabAction)
+    };
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "commands/app/ViewTogglePanelTabAction.h"
+
+namespace pvl
+{
+    /** "Timeline": "action.view.toggle-timeline-wnd". */
+    class ViewToggleTimelineWndAction : public ViewTogglePanelTabAction
+    {
+    public:
+        static constexpr int actionId = 0x32018;
+        static constexpr juce::uint32 actionFlags = 0x1f007;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit ViewToggleTimelineWndAction (SongDoc* document);
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ViewToggleTimelineWndAction)
+    };
+}

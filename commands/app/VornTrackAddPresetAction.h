@@ -1,0 +1,20 @@
+#pragma once
+
+#include "commands/app/VornTrackSetPresetAction.h"
+
+namespace pvl
+{
+    /** "Add FX set": "Add FX set". */
+    class VornTrackAddPresetAction : public VornTrackSetPresetAction
+    {
+    public:
+        static constexpr int actionId = 0x3d019;
+        static constexpr juce::uint32 actionFlags = 0x1f043;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit VornTrackAddPresetAction (SongDoc* document);
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornTrackAddPresetAction)
+    };
+}

@@ -1,0 +1,9 @@
+#include "commands/app/VornTrackRemovePresetAction.h"
+
+namespace pvl
+{
+    VornTrackRemovePresetAction::VornTrackRemovePresetAction (SongDoc* doc)
+        : VornTrackSetPresetAction (doc, actionId, "Remove FX set", "Remove FX set")
+    {
+    }
+}

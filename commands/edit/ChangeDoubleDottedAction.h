@@ -1,0 +1,22 @@
+#pragma once
+
+#include "commands/framework/ActionBase.h"
+
+namespace pvl
+{
+    /** "Double Dotting": "action.beat.change-double-dotted". */
+    class ChangeDoubleDottedAction : public ActionBase
+    {
+    public:
+        static constexpr int actionId = 0x3800e;
+        static constexpr juce::uint32 actionFlags = 0x1f1df;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit ChangeDoubleDottedAction (SongDoc* document);
+
+        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChangeDoubleDottedAction)
+    };
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "commands/edit/ChangeDurationAction.h"
+
+namespace pvl
+{
+    /** "Sixty Fourth": "Sixty Fourth". */
+    class ChangeDurationActionSixtyFourth : public ChangeDurationAction
+    {
+    public:
+        static constexpr int actionId = 0x3800c;
+        static constexpr juce::uint32 actionFlags = 0x1f1df;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit ChangeDurationActionSixtyFourth (SongDoc* document);
+
+        /** Ticked while the caret's duration value is 64. */
+        bool isChecked() const override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChangeDurationActionSixtyFourth)
+    };
+}

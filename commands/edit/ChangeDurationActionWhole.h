@@ -1,0 +1,23 @@
+#pragma once
+
+#include "commands/edit/ChangeDurationAction.h"
+
+namespace pvl
+{
+    /** "Whole": "Whole". */
+    class ChangeDurationActionWhole : public ChangeDurationAction
+    {
+    public:
+        static constexpr int actionId = 0x38006;
+        static constexpr juce::uint32 actionFlags = 0x1f1df;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit ChangeDurationActionWhole (SongDoc* document);
+
+        /** Ticked while the caret's duration value is 1. */
+        bool isChecked() const override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChangeDurationActionWhole)
+    };
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "commands/framework/ActionBase.h"
+
+namespace pvl
+{
+    /** "Dynamic...": "Dynamic". */
+    class ChangeDynamicAction : public ActionBase
+    {
+    public:
+        static constexpr int actionId = 0x38011;
+        static constexpr juce::uint32 actionFlags = 0x1f1df;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit ChangeDynamicAction (SongDoc* document);
+
+        /** Only while the caret stands on a beat. */
+        bool isEnabled() const override;
+
+        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
+
+    protected:
+        ChangeDynamicAction (SongDoc* document, const juce::String& name, const juce::String& description,
+                             int id, juce::uint32 flags, const juce::KeyPress& defaultKey);
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChangeDynamicAction)
+    };
+}

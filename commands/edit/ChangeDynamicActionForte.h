@@ -1,0 +1,23 @@
+#pragma once
+
+#include "commands/edit/ChangeDynamicAction.h"
+
+namespace pvl
+{
+    /** "Forte": "action.beat.set-dynamic.Forte". */
+    class ChangeDynamicActionForte : public ChangeDynamicAction
+    {
+    public:
+        static constexpr int actionId = 0x38017;
+        static constexpr juce::uint32 actionFlags = 0x1f1d7;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit ChangeDynamicActionForte (SongDoc* document);
+
+        /** Ticked while the caret's velocity is 95. */
+        bool isChecked() const override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChangeDynamicActionForte)
+    };
+}

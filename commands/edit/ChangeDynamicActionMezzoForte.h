@@ -1,0 +1,23 @@
+#pragma once
+
+#include "commands/edit/ChangeDynamicAction.h"
+
+namespace pvl
+{
+    /** "Mezzo Forte": "action.beat.set-dynamic.MezzoForte". */
+    class ChangeDynamicActionMezzoForte : public ChangeDynamicAction
+    {
+    public:
+        static constexpr int actionId = 0x38016;
+        static constexpr juce::uint32 actionFlags = 0x1f1d7;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit ChangeDynamicActionMezzoForte (SongDoc* document);
+
+        /** Ticked while the caret's velocity is 79. */
+        bool isChecked() const override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChangeDynamicActionMezzoForte)
+    };
+}

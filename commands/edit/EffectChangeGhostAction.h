@@ -1,0 +1,22 @@
+#pragma once
+
+#include "commands/framework/ActionBase.h"
+
+namespace pvl
+{
+    /** "Ghost Note": "action.effects.change-ghost". */
+    class EffectChangeGhostAction : public ActionBase
+    {
+    public:
+        static constexpr int actionId = 0x3a000;
+        static constexpr juce::uint32 actionFlags = 0x1f0df;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit EffectChangeGhostAction (SongDoc* document);
+
+        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectChangeGhostAction)
+    };
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "commands/framework/ActionBase.h"
+
+namespace pvl
+{
+    /** "Staccato": "action.effects.change-staccato". */
+    class EffectChangeStaccatoAction : public ActionBase
+    {
+    public:
+        static constexpr int actionId = 0x3a003;
+        static constexpr juce::uint32 actionFlags = 0x1f0df;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit EffectChangeStaccatoAction (SongDoc* document);
+
+        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectChangeStaccatoAction)
+    };
+}

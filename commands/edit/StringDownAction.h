@@ -1,0 +1,22 @@
+#pragma once
+
+#include "commands/framework/ActionBase.h"
+
+namespace pvl
+{
+    /** "String Down": "action.note.string-down". */
+    class StringDownAction : public ActionBase
+    {
+    public:
+        static constexpr int actionId = 0x39018;
+        static constexpr juce::uint32 actionFlags = 0x1f1ff;
+
+        /** The command of the document's manager (null in the application's own). */
+        explicit StringDownAction (SongDoc* document);
+
+        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StringDownAction)
+    };
+}
