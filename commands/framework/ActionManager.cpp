@@ -693,7 +693,7 @@ namespace pvl
 
         auto current = document->getMidiPlayer().getMode();
 
-        if (! current.loop || ! document->getSelection().empty())
+        if (! current.loopOn || ! document->getSelection().empty())
         {
             if (isActionEnabled (TransportLoopAction::actionId))
                 showActionDialog (new TransportLoopAction::Dialog (document, mode), anchor);
@@ -701,8 +701,8 @@ namespace pvl
             return;
         }
 
-        current.loop = false;
-        current.tempoMode = 1;
+        current.loopOn = false;
+        current.loopType = 1;
         postAction (std::make_shared<TransportLoopAction::ActionContext> (current));
     }
 

@@ -163,9 +163,9 @@ namespace pvl::test
     TEST_F (TransportLoopTest, PostsTheGivenModeOnlyOnceTheLoopTurns)
     {
         MidiPlayerMode mode;
-        mode.loop = true;
-        mode.loopStart = 2;
-        mode.loopEnd = 3;
+        mode.loopOn = true;
+        mode.loopFrom = 2;
+        mode.loopTo = 3;
 
         manager->runTransportLoop (mode, false, nullptr);
         EXPECT_TRUE (posts.modes.empty());
@@ -177,7 +177,7 @@ namespace pvl::test
     TEST_F (TransportLoopTest, AskingOpensTheDialogOrSwitchesTheLoopOff)
     {
         MidiPlayerMode given;
-        given.rate = 80;
+        given.tempoPercent = 80;
 
         struct Case { bool playerLoops, selected, enabled, opens; };
         const Case cases[] {
@@ -190,10 +190,10 @@ namespace pvl::test
         {
             SCOPED_TRACE (juce::String (c.playerLoops ? "loops " : "") + (c.selected ? "selected " : "") + (c.enabled ? "" : "refused"));
             MidiPlayerMode player;
-            player.tempoMode = 2;
-            player.loop = c.playerLoops;
-            player.loopStart = 3;
-            doc->getMidiPlayer().setMode (player);
+            player.loopType = 2;
+            player.loopOn = c.playerLoops;
+            player.loopFrom = 3;
+            doc->getMidiPlayer().setPlayerMode (player);
             doc->clearSelection (false);
 
             if (c.selected)
@@ -222,8 +222,8 @@ namespace pvl::test
             {
                 ASSERT_EQ (posts.modes.size(), 1u);
                 auto expected = player;
-                expected.loop = false;
-                expected.tempoMode = 1;
+                expected.loopOn = false;
+                expected.loopType = 1;
                 EXPECT_EQ (posts.modes[0], expected);
             }
             else
