@@ -37,19 +37,6 @@ namespace pvl
             std::map<const ScoreTrack*, int> ids;
         };
 
-        void writeVarLength (juce::MemoryOutputStream& out, juce::uint32 value)
-        {
-            juce::uint8 bytes[5];
-            int n = 0;
-            bytes[n++] = (juce::uint8) (value & 0x7f);
-
-            while ((value >>= 7) != 0)
-                bytes[n++] = (juce::uint8) ((value & 0x7f) | 0x80);
-
-            while (n > 0)
-                out.writeByte ((char) bytes[--n]);
-        }
-
         void appendVarLength (std::vector<juce::uint8>& out, juce::uint32 value)
         {
             juce::uint8 bytes[5];
@@ -197,12 +184,10 @@ namespace pvl
 
             const auto utf8 = name.toRawUTF8();
             const auto length = (juce::uint32) std::strlen (utf8);
-            juce::MemoryOutputStream data;
-            data.writeByte ((char) 0xff);
-            data.writeByte (0x03);
-            writeVarLength (data, length);
-            data.write (utf8, length);
-            add (r->trackIndex, 0, { static_cast<const juce::uint8*> (data.getData()), data.getDataSize() });
+            std::vector<juce::uint8> data { 0xff, 0x03 };
+            appendVarLength (data, length);
+            data.insert (data.end(), utf8, utf8 + length);
+            add (r->trackIndex, 0, { data.data(), data.size() });
         }
 
         void finish() override

@@ -92,7 +92,7 @@ namespace pvl
         return true;
     }
 
-    void MidiPlayer::releaseSequencer()
+    void MidiPlayer::endPlaybackThread()
     {
         if (isPlaying())
         {
@@ -101,9 +101,14 @@ namespace pvl
             passActive = false;
         }
 
-        // The thread works on the sequencer without the lock: it must be gone first.
+        // The thread works on the sequencer and the synthesizer without the lock: it must be gone
+        // before either is released.
         stopThread (1000);
+    }
 
+    void MidiPlayer::releaseSequencer()
+    {
+        endPlaybackThread();
         const juce::ScopedLock sl (playerLock);
 
         if (sequencer != nullptr)
@@ -115,15 +120,7 @@ namespace pvl
 
     void MidiPlayer::releaseSynthesizer()
     {
-        if (isPlaying())
-        {
-            paused = false;
-            stopPlayback();
-            passActive = false;
-        }
-
-        stopThread (1000);
-
+        endPlaybackThread();
         const juce::ScopedLock sl (playerLock);
 
         if (synthesizer != nullptr)

@@ -202,6 +202,9 @@ namespace pvl
         void postPlayerEvent (int kind);
 
     private:
+        /** Stops a running pass and ends the player's thread. */
+        void endPlaybackThread();
+
         void run() override;
         void beginPass();
         void loadSequence();

@@ -25,17 +25,6 @@ namespace pvl::test
             juce::StringArray messages;
         };
 
-        std::shared_ptr<InstrumentSynth> makeCustom (InstrumentManager& m, const juce::String& name,
-                                                     const juce::PluginDescription& plugin, float gain = 1.0f, int transpose = 0)
-        {
-            auto s = std::make_shared<InstrumentSynth> (&m);
-            s->setName (name);
-            s->addPlugin (plugin);
-            s->getState()->setGain (gain);
-            s->getState()->setTranspose (transpose);
-            return s;
-        }
-
         /** The steady output of the graph for a held note, after the gain ramps settled. */
         float steadyOutput (ChannelGraph& graph, int note)
         {
@@ -91,7 +80,7 @@ namespace pvl::test
         m.installAsInstrumentApplier();
 
         // Even a map that sends every instrument elsewhere leaves the rhythm numbers alone.
-        auto custom = m.addCustomSynth (makeCustom (m, "Loud", InstrumentRig::soundFontLoader(), 3.0f, 5));
+        auto custom = m.addCustomSynth (makeSynth (m, "Loud", InstrumentRig::soundFontLoader(), 3.0f, 5));
         m.getActiveMap()->setSynth (0, custom);
 
         const std::vector<std::pair<int, const char*>> rhythm {
@@ -143,7 +132,7 @@ namespace pvl::test
         InstrumentRig rig;
         {
             auto& m = *rig.manager;
-            auto custom = makeCustom (m, "Bright SF", InstrumentRig::soundFontLoader(), 0.5f, 12);
+            auto custom = makeSynth (m, "Bright SF", InstrumentRig::soundFontLoader(), 0.5f, 12);
             custom->getState()->getData().append ("font=TimGM6mb.sf2", 17);
             ASSERT_NE (m.addCustomSynth (custom), nullptr);
             m.setInstrumentSynth (26, custom);
@@ -202,8 +191,8 @@ namespace pvl::test
         LoaderFailures failures;
         InstrumentRig rig;
         auto& m = *rig.manager;
-        auto missing = m.addCustomSynth (makeCustom (m, "Ghost", InstrumentRig::hosted ("Ghost", "Nobody", 5)));
-        auto good = m.addCustomSynth (makeCustom (m, "Good", InstrumentRig::soundFontLoader()));
+        auto missing = m.addCustomSynth (makeSynth (m, "Ghost", InstrumentRig::hosted ("Ghost", "Nobody", 5)));
+        auto good = m.addCustomSynth (makeSynth (m, "Good", InstrumentRig::soundFontLoader()));
         m.setInstrumentSynth (0, missing);
         m.setInstrumentSynth (3, good);
         PluginGraph::setWarningHandler ([] (const juce::String&, const juce::String&) {});
@@ -232,9 +221,9 @@ namespace pvl::test
         InstrumentRig rig;
         {
             auto& m = *rig.manager;
-            auto a = m.addCustomSynth (makeCustom (m, "Soft", InstrumentRig::soundFontLoader(), 0.3f, -7));
+            auto a = m.addCustomSynth (makeSynth (m, "Soft", InstrumentRig::soundFontLoader(), 0.3f, -7));
             a->getState()->getData().append ("\0\1\2\3", 4);
-            auto b = m.addCustomSynth (makeCustom (m, "Hard", InstrumentRig::soundFontLoader(), 2.0f));
+            auto b = m.addCustomSynth (makeSynth (m, "Hard", InstrumentRig::soundFontLoader(), 2.0f));
             m.getActiveMap()->setSynth (5, a);
             m.duplicateActiveMap ("Second");
             m.setInstrumentSynth (128, b);
@@ -285,12 +274,12 @@ namespace pvl::test
         EXPECT_EQ (m.getNumMaps(), 2);
 
         // The same refusal when the user saves one.
-        EXPECT_EQ (m.addCustomSynth (makeCustom (m, "Aa", InstrumentRig::soundFontLoader())), nullptr);
-        EXPECT_EQ (m.addCustomSynth (makeCustom (m, "Strings", InstrumentRig::soundFontLoader())), nullptr);
-        auto unnamed = makeCustom (m, "", InstrumentRig::soundFontLoader());
+        EXPECT_EQ (m.addCustomSynth (makeSynth (m, "Aa", InstrumentRig::soundFontLoader())), nullptr);
+        EXPECT_EQ (m.addCustomSynth (makeSynth (m, "Strings", InstrumentRig::soundFontLoader())), nullptr);
+        auto unnamed = makeSynth (m, "", InstrumentRig::soundFontLoader());
         unnamed->setName ({});
         EXPECT_EQ (m.addCustomSynth (unnamed), nullptr);
-        EXPECT_NE (m.addCustomSynth (makeCustom (m, "Aa", InstrumentRig::hosted ("Other", "Nobody", 3))), nullptr)
+        EXPECT_NE (m.addCustomSynth (makeSynth (m, "Aa", InstrumentRig::hosted ("Other", "Nobody", 3))), nullptr)
             << "another plug-in gives another identity";
         EXPECT_TRUE (m.isSynthNameUsed ("Fine"));
         EXPECT_TRUE (m.isSynthNameUsed ("Internal Midi Synth"));
@@ -331,7 +320,7 @@ namespace pvl::test
         EXPECT_FALSE (m.removeActiveMap()) << "the last map stays";
         EXPECT_EQ (m.getNumMaps(), 1);
 
-        auto custom = m.addCustomSynth (makeCustom (m, "Mine", InstrumentRig::soundFontLoader()));
+        auto custom = m.addCustomSynth (makeSynth (m, "Mine", InstrumentRig::soundFontLoader()));
         m.setInstrumentSynth (9, custom);
         m.duplicateActiveMap ("Y");
         m.setInstrumentSynth (10, custom);
@@ -374,7 +363,7 @@ namespace pvl::test
         ASSERT_EQ (m.getPluginSynths().size(), 3u);
         EXPECT_TRUE (m.getPluginSynths()[0]->isPluginSynth());
 
-        auto custom = m.addCustomSynth (makeCustom (m, "Mine", InstrumentRig::soundFontLoader()));
+        auto custom = m.addCustomSynth (makeSynth (m, "Mine", InstrumentRig::soundFontLoader()));
         std::vector<juce::String> order;
 
         for (int i = 0; m.getSynth (i) != nullptr; ++i)

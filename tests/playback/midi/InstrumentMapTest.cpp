@@ -18,11 +18,7 @@ namespace pvl::test
         std::shared_ptr<InstrumentSynth> customSynth (InstrumentManager& m, const juce::String& name,
                                                       const juce::PluginDescription& plugin, float gain = 1.0f, int transpose = 0)
         {
-            auto s = std::make_shared<InstrumentSynth> (&m);
-            s->setName (name);
-            s->addPlugin (plugin);
-            s->getState()->setGain (gain);
-            s->getState()->setTranspose (transpose);
+            auto s = makeSynth (m, name, plugin, gain, transpose);
             s->makeCustom();
             return s;
         }

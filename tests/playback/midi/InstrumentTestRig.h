@@ -7,6 +7,7 @@
 #include "playback/graph/PluginGraph.h"
 #include "playback/midi/ChannelGraph.h"
 #include "playback/midi/InstrumentManager.h"
+#include "playback/midi/InstrumentSynth.h"
 #include "support/TestHelpers.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -172,4 +173,16 @@ namespace pvl::test
         std::unique_ptr<TestConfig> instruments, mainFile;
         std::unique_ptr<InstrumentManager> manager;
     };
+
+    /** A synth configuration of one plug-in with a gain and a transpose (not yet made custom). */
+    inline std::shared_ptr<InstrumentSynth> makeSynth (InstrumentManager& m, const juce::String& name,
+                                                       const juce::PluginDescription& plugin, float gain = 1.0f, int transpose = 0)
+    {
+        auto s = std::make_shared<InstrumentSynth> (&m);
+        s->setName (name);
+        s->addPlugin (plugin);
+        s->getState()->setGain (gain);
+        s->getState()->setTranspose (transpose);
+        return s;
+    }
 }

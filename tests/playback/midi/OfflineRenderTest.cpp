@@ -1,4 +1,5 @@
 #include "MidiTestSong.h"
+#include "NoteOnRecorder.h"
 #include "../graph/GraphTestProcessors.h"
 
 #include "playback/graph/PluginGraphPlayer.h"
@@ -20,35 +21,6 @@ namespace pvl::test
 {
     namespace
     {
-        /** A synthesizer that notes the device sample of every note-on it is given. */
-        class NoteOnRecorder : public TestProcessor
-        {
-        public:
-            explicit NoteOnRecorder (std::vector<std::pair<juce::int64, int>>& out) : TestProcessor (makeSetup()), onsets (out) {}
-
-            void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
-            {
-                for (const auto m : midi)
-                    if (const auto message = m.getMessage(); message.isNoteOn())
-                        onsets.emplace_back (clock + m.samplePosition, message.getNoteNumber());
-
-                buffer.clear();
-                clock += buffer.getNumSamples();
-            }
-            using TestProcessor::processBlock;
-
-        private:
-            static Setup makeSetup()
-            {
-                Setup s;
-                s.takesMidi = true;
-                return s;
-            }
-
-            std::vector<std::pair<juce::int64, int>>& onsets;
-            juce::int64 clock = 0;
-        };
-
         /** Four bars of quarter notes, 120 then 90 beats per minute from bar 3. */
         struct RenderSong
         {
@@ -116,7 +88,7 @@ namespace pvl::test
             SCOPED_TRACE (juce::String (c.rate) + " Hz, blocks of " + juce::String (c.blockSize)
                           + ", seek " + juce::String (c.seekTick));
             RenderSong song;
-            std::vector<std::pair<juce::int64, int>> heard;
+            std::vector<HeardNote> heard;
 
             ChannelGraph::setInstrumentApplier ([&heard] (const std::shared_ptr<ChannelGraph>& graph, int)
             {
@@ -195,8 +167,8 @@ namespace pvl::test
 
                 for (size_t i = 0; i < heard.size(); ++i)
                 {
-                    EXPECT_EQ (heard[i].second, expected[i].second) << "note " << i;
-                    EXPECT_NEAR ((double) heard[i].first, (double) expected[i].first, 1.0) << "note " << i;
+                    EXPECT_EQ (heard[i].note, expected[i].second) << "note " << i;
+                    EXPECT_NEAR ((double) heard[i].sample, (double) expected[i].first, 1.0) << "note " << i;
                 }
 
                 EXPECT_EQ (std::dynamic_pointer_cast<MidiChannelImpl> (router->getChannel (1))->getPlayer()->getStampedMidi().getNumLate(), 0);
@@ -214,7 +186,7 @@ namespace pvl::test
     TEST (PlaybackThreads, VolumesPansAndTheRouterChangeWhileTheSongPlays)
     {
         RenderSong song;
-        std::vector<std::pair<juce::int64, int>> heard;   // written by the audio thread only, read after it stopped
+        std::vector<HeardNote> heard;   // written by the audio thread only, read after it stopped
 
         ChannelGraph::setInstrumentApplier ([&heard] (const std::shared_ptr<ChannelGraph>& graph, int)
         {

@@ -1,5 +1,6 @@
 #include "playback/graph/GraphTestProcessors.h"
 #include "playback/midi/MidiTestSong.h"
+#include "playback/midi/NoteOnRecorder.h"
 
 #include "playback/midi/ChannelGraph.h"
 #include "playback/midi/MidiSequenceParser.h"
@@ -18,36 +19,7 @@ namespace pvl::test
 {
     namespace midi_player_render_test
     {
-        struct Heard { juce::int64 sample; int note; };
-
-        /** A synthesizer that notes the device sample of every note-on it is given. */
-        class NoteOnRecorder : public TestProcessor
-        {
-        public:
-            explicit NoteOnRecorder (std::vector<Heard>& out) : TestProcessor (makeSetup()), heard (out) {}
-
-            void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
-            {
-                for (const auto m : midi)
-                    if (const auto message = m.getMessage(); message.isNoteOn())
-                        heard.push_back ({ clock + m.samplePosition, message.getNoteNumber() });
-
-                buffer.clear();
-                clock += buffer.getNumSamples();
-            }
-            using TestProcessor::processBlock;
-
-        private:
-            static Setup makeSetup()
-            {
-                Setup s;
-                s.takesMidi = true;
-                return s;
-            }
-
-            std::vector<Heard>& heard;
-            juce::int64 clock = 0;
-        };
+        using Heard = HeardNote;
 
         /** A song document whose player runs on a stepped fake device: the test runs the
             blocks, in step with the sequencer while a pass plays, at the pace of real time
