@@ -21,8 +21,9 @@ namespace cmn
              || (std::memcmp (bytes + 8, "AIFF", 4) != 0 && std::memcmp (bytes + 8, "AIFC", 4) != 0))
             return false;
 
-        // Chunks are copied as they stand, the tag chunks left out; a chunk whose length runs past
-        // the bytes ends the walk (what follows is copied unchanged, as the reader would see it).
+        // Chunks are copied as they stand, the tag chunks left out. A chunk whose length runs past
+        // the bytes ends the walk: a tag chunk there is dropped with the rest, anything else is
+        // copied with what follows, as the reader would see it.
         juce::MemoryOutputStream out (stripped, false);
         out.write (bytes, headerSize);
         bool found = false;
@@ -30,15 +31,24 @@ namespace cmn
 
         while (offset + chunkHeaderSize <= size)
         {
+            const bool isTagChunk = std::memcmp (bytes + offset, "cate", 4) == 0;
             const auto length = (size_t) bigEndian32 (bytes + offset + 4);
             const auto padded = length + (length & 1);
 
             if (padded > size - offset - chunkHeaderSize)
+            {
+                if (isTagChunk)
+                {
+                    found = true;
+                    offset = size;
+                }
+
                 break;
+            }
 
             const auto total = chunkHeaderSize + padded;
 
-            if (std::memcmp (bytes + offset, "CATE", 4) == 0)
+            if (isTagChunk)
                 found = true;
             else
                 out.write (bytes + offset, total);

@@ -4,13 +4,13 @@
 
 namespace cmn
 {
-    /** The Apple Loops tag chunk ("CATE") of an AIFF file, which JUCE's AIFF reader walks past its
+    /** The Apple Loops tag chunk ("cate") of an AIFF file, which JUCE's AIFF reader walks past its
         end when its texts are cut short. Audio is decoded from a copy without it: the tags are
         never used here.
     */
     struct AiffLoopTags
     {
-        /** When the bytes are an AIFF or AIFF-C file holding "CATE" chunks, fills `stripped` with
+        /** When the bytes are an AIFF or AIFF-C file holding "cate" chunks, fills `stripped` with
             the file without them (the FORM size set to match) and answers true; otherwise false and
             the bytes are fine as they are. */
         static bool strip (const void* data, size_t size, juce::MemoryBlock& stripped);

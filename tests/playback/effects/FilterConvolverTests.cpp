@@ -456,7 +456,7 @@ namespace pvl
 
     TEST (FilterConvolver, AnAiffImpulseWithCutLoopTagsDecodesWithoutThem)
     {
-        // JUCE's AIFF reader walks an Apple Loops tag chunk ("CATE") past its end when the texts
+        // JUCE's AIFF reader walks an Apple Loops tag chunk ("cate") past its end when the texts
         // are cut short; the loader decodes a copy without the chunk.
         const std::vector<float> samples { 1.0f, 0.5f, -0.25f, 0.125f };
         juce::MemoryBlock aiff;
@@ -474,7 +474,7 @@ namespace pvl
 
         // A tag chunk of 4 skipped bytes and a text "Ab" that ends with the chunk.
         juce::MemoryBlock tagged (aiff);
-        const juce::uint8 cate[] = { 'C', 'A', 'T', 'E', 0, 0, 0, 6, 0, 0, 0, 0, 'A', 'b' };
+        const juce::uint8 cate[] = { 'c', 'a', 't', 'e', 0, 0, 0, 6, 0, 0, 0, 0, 'A', 'b' };
         tagged.append (cate, sizeof (cate));
         const auto formSize = (juce::uint32) tagged.getSize() - 8;
         auto* form = static_cast<juce::uint8*> (tagged.getData()) + 4;
@@ -489,6 +489,14 @@ namespace pvl
         const auto fromTagged = IRCalculation::loadImpulseData (tagged.getData(), tagged.getSize(), 0);
         ASSERT_TRUE (fromTagged.has_value());
         EXPECT_EQ (fromTagged->buffer->samples, plain->buffer->samples);
+
+        // A tag chunk that claims more bytes than the file holds goes with the rest.
+        juce::MemoryBlock overlong (aiff);
+        const juce::uint8 longCate[] = { 'c', 'a', 't', 'e', 0, 0, 1, 0, 0, 0, 0, 0, 'A', 'b' };
+        overlong.append (longCate, sizeof (longCate));
+        ASSERT_TRUE (cmn::AiffLoopTags::strip (overlong.getData(), overlong.getSize(), stripped));
+        EXPECT_EQ (stripped, aiff);
+        EXPECT_TRUE (IRCalculation::loadImpulseData (overlong.getData(), overlong.getSize(), 0).has_value());
     }
 
     TEST (FilterConvolver, BuiltInImpulsesAndPresetSelection)
