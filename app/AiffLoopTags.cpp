@@ -73,4 +73,13 @@ namespace cmn
         form[3] = (juce::uint8) formSize;
         return true;
     }
+
+    std::unique_ptr<juce::AudioFormatReader> AiffLoopTags::createReader (juce::AudioFormatManager& formats,
+                                                                         const void* data, size_t size)
+    {
+        juce::MemoryBlock withoutTags;
+        auto stream = strip (data, size, withoutTags) ? std::make_unique<juce::MemoryInputStream> (std::move (withoutTags))
+                                                      : std::make_unique<juce::MemoryInputStream> (data, size, false);
+        return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (std::move (stream)));
+    }
 }

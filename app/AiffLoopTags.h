@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 namespace cmn
 {
@@ -14,5 +14,10 @@ namespace cmn
             the file without them (the FORM size set to match) and answers true; otherwise false and
             the bytes are fine as they are. */
         static bool strip (const void* data, size_t size, juce::MemoryBlock& stripped);
+
+        /** A reader of outside audio bytes (which must outlive it unless the tags were stripped,
+            when the reader owns its copy), or null when no format reads them. */
+        static std::unique_ptr<juce::AudioFormatReader> createReader (juce::AudioFormatManager& formats,
+                                                                      const void* data, size_t size);
     };
 }

@@ -1,4 +1,6 @@
 #include "dsp/FftConvolver.h"
+
+#include "app/AiffLoopTags.h"
 #include "dsp/ConvolverOps.h"
 
 #include <cmath>
@@ -201,8 +203,7 @@ namespace cmn
         if (data == nullptr || size <= 0)
             return false;
 
-        std::unique_ptr<juce::AudioFormatReader> reader (
-            formats.createReaderFor (std::make_unique<juce::MemoryInputStream> (data, (size_t) size, false)));
+        auto reader = cmn::AiffLoopTags::createReader (formats, data, (size_t) size);
 
         if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples < 0
              || reader->lengthInSamples > maxImpulseLength || ! (reader->sampleRate > 0.0))

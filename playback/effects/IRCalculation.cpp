@@ -20,11 +20,7 @@ namespace pvl
 
         std::unique_ptr<juce::AudioFormatReader> openReader (const void* bytes, size_t size)
         {
-            juce::MemoryBlock withoutTags;
-            auto stream = cmn::AiffLoopTags::strip (bytes, size, withoutTags)
-                            ? std::make_unique<juce::MemoryInputStream> (std::move (withoutTags))
-                            : std::make_unique<juce::MemoryInputStream> (bytes, size, false);
-            return std::unique_ptr<juce::AudioFormatReader> (IRCalculation::getFormats().createReaderFor (std::move (stream)));
+            return cmn::AiffLoopTags::createReader (IRCalculation::getFormats(), bytes, size);
         }
 
         bool isReadableRegularFile (const juce::File& file)

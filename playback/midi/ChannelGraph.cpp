@@ -2,7 +2,6 @@
 
 #include "dsp/LevelWatcher.h"
 #include "playback/effects/FilterReverb.h"
-#include "playback/graph/GraphBuildCounter.h"
 #include "score/model/ScoreTrack.h"
 
 namespace pvl
@@ -229,10 +228,8 @@ namespace pvl
         if (const auto semitones = synthTranspose.load(); semitones != 0)
             transpose (midi, semitones);
 
-        if (graphBuildCounter.load() == 0)
-            PluginGraph::processBlock (buffer, midi);
-        else
-            buffer.clear();
+        // While a synthesizer node is being made the graph renders silence (its render suspension).
+        PluginGraph::processBlock (buffer, midi);
 
         const auto numSamples = buffer.getNumSamples();
         const auto numChannels = buffer.getNumChannels();

@@ -1,5 +1,6 @@
 #include "playback/synth/soundfont/SoundFontSample.h"
 
+#include "app/AiffLoopTags.h"
 #include "playback/synth/soundfont/SoundFont.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -92,8 +93,8 @@ namespace pvl
         if (byteCount > 0 && source.readIntoMemoryBlock (bytes, byteCount) != (size_t) byteCount)
             return false;
 
-        auto memory = std::make_unique<juce::MemoryInputStream> (bytes, false);
-        if (std::unique_ptr<juce::AudioFormatReader> reader { SampleFormats().createReaderFor (std::move (memory)) })
+        SampleFormats formats;
+        if (auto reader = cmn::AiffLoopTags::createReader (formats, bytes.getData(), bytes.getSize()))
         {
             if (reader->lengthInSamples < end || reader->numChannels < 1)
                 return false;
