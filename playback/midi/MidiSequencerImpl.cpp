@@ -340,15 +340,9 @@ namespace pvl
 
             if ((event.tick > previousTick || (chase && state)) && ! seekPending)
             {
-                if (sampleRate > 0.0)
-                {
-                    const MidiEventStamp::Scope stamp (stampOf (event.tick));
-                    dispatch (event);
-                }
-                else
-                {
-                    dispatch (event);
-                }
+                // Without a sample clock the event carries no stamp (-1).
+                const MidiEventStamp::Scope stamp (sampleRate > 0.0 ? stampOf (event.tick) : -1);
+                dispatch (event);
             }
         }
 
@@ -408,12 +402,9 @@ namespace pvl
         segmentStartTick = from;
         tempo = newTempo;
 
-        if (! firstUpdate)
-        {
-            fractionalTick = segmentStartTick + (now - segmentStart) * tempo / 60000.0 * 960.0;
-            tick = (juce::int64) std::nearbyint (fractionalTick);
-            lastTick = tick;
-        }
+        fractionalTick = segmentStartTick + (now - segmentStart) * tempo / 60000.0 * 960.0;
+        tick = (juce::int64) std::nearbyint (fractionalTick);
+        lastTick = tick;
     }
 
     juce::int64 MidiSequencerImpl::stampOf (juce::int64 eventTick) const
