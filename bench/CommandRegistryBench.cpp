@@ -7,6 +7,7 @@
 #include "commands/framework/ActionBase.h"
 #include "commands/framework/ActionCategoty.h"
 #include "commands/framework/ActionManager.h"
+#include "commands/framework/ActionManagerHost.h"
 #include "score/doc/SongDoc.h"
 
 #include <vector>
@@ -15,6 +16,8 @@ namespace
 {
     struct Environment
     {
+        Environment()       { pvl::ActionManagerHost::install(); }
+
         juce::ScopedJuceInitialiser_GUI gui;
     };
 

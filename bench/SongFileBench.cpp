@@ -2,6 +2,7 @@
 // through the native song file, against the peers that bound it: the zip and unzip tools on
 // the same XML document, and a plain JUCE XML parse of it as the floor of any reader.
 
+#include "commands/framework/ActionManagerHost.h"
 #include "platform/Launcher.h"
 #include "platform/PrivateFolder.h"
 #include "score/doc/DocumentHost.h"
@@ -196,5 +197,6 @@ BENCHMARK (FloorXmlParse)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
+    pvl::ActionManagerHost::install();
     return pvl::bench::runSelectedBenchmarks (argc, argv);
 }

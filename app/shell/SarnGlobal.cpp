@@ -15,6 +15,7 @@
 #include "app/shell/services/SarnFrameWindow.h"
 #include "commands/framework/ActionContextBase.h"
 #include "commands/framework/ActionManager.h"
+#include "commands/framework/ActionManagerHost.h"
 #include "commands/app/ViewSetColorThemeAction.h"
 #include "commands/app/ViewSetDarkThemeAction.h"
 #include "platform/Clock.h"
@@ -207,6 +208,9 @@ namespace pvl
         applyColourSchemes();
 
         languageManager = std::make_shared<LanguageManager>();
+
+        // Every song document gets its command manager through this factory.
+        ActionManagerHost::install();
         documentFactory = std::make_shared<SongDocFactory>();
         registerSongFormats (*documentFactory->getFormatRegistry());
         modellingAdapter = std::make_unique<SarnVornAppAdapter> (*this);

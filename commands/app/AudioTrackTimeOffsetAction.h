@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/app/AudioTrackBaseAction.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
@@ -10,6 +11,18 @@ namespace pvl
     public:
         static constexpr int actionId = 0x3d017;
         static constexpr juce::uint32 actionFlags = 0x1f057;
+
+        /** The arguments of one run. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (AudioTrackTimeOffsetAction::actionId) {}
+
+            int backingTrackIndex = 0;
+            double newOffset = 0.0;
+            double oldOffset = 0.0;
+            bool applied = false;
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit AudioTrackTimeOffsetAction (SongDoc* document);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionDialog.h"
 
 namespace pvl
 {
@@ -10,6 +11,13 @@ namespace pvl
     public:
         static constexpr int actionId = 0x3c002;
         static constexpr juce::uint32 actionFlags = 0x1f087;
+
+        /** The command's input dialog. */
+        class Dialog : public ActionDialog
+        {
+        public:
+            explicit Dialog (SongDoc* document) : ActionDialog (document, "BPM counter", cmn::AppDialogPanel::applyButton | cmn::AppDialogPanel::cancelButton) {}
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit BpmCaunterAction (SongDoc* document);

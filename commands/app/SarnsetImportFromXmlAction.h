@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
@@ -10,6 +11,16 @@ namespace pvl
     public:
         static constexpr int actionId = 0x3b100;
         static constexpr juce::uint32 actionFlags = 0x1f047;
+
+        /** The arguments of one run. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (SarnsetImportFromXmlAction::actionId) {}
+
+            juce::String file;
+            juce::String secondText;
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit SarnsetImportFromXmlAction (SongDoc* document);

@@ -1,15 +1,28 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
+    class UndoableEdit;
+
     /** "Clone score track": "action.track.clone". */
     class ScoreTrackCloneAction : public ActionBase
     {
     public:
         static constexpr int actionId = 0x36002;
         static constexpr juce::uint32 actionFlags = 0x1f0df;
+
+        /** The arguments of one run, with the command's undo data. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (ScoreTrackCloneAction::actionId) {}
+
+            int trackNumber = -1;
+            std::shared_ptr<UndoableEdit> undoRecord;
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit ScoreTrackCloneAction (SongDoc* document);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
@@ -10,6 +11,15 @@ namespace pvl
     public:
         static constexpr int actionId = 0x32023;
         static constexpr juce::uint32 actionFlags = 0x1f007;
+
+        /** The arguments of one run. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (SetLeftHandFretboardAction::actionId) {}
+
+            bool newState = false;
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit SetLeftHandFretboardAction (SongDoc* document);

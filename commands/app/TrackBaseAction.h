@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
@@ -8,6 +9,15 @@ namespace pvl
     class TrackBaseAction : public ActionBase
     {
     public:
+        /** The arguments of one run; the commands of the family share it, each with its own id. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            explicit ActionContext (int id) : ActionContextBase (id) {}
+
+            int trackNumber = -1;
+        };
+
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     protected:

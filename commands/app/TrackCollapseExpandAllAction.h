@@ -1,6 +1,9 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
+
+#include <map>
 
 namespace pvl
 {
@@ -8,6 +11,17 @@ namespace pvl
     class TrackCollapseExpandAllAction : public ActionBase
     {
     public:
+        /** The arguments of one run; the commands of the family share it, each with its own id. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            explicit ActionContext (int id) : ActionContextBase (id) {}
+
+            bool collapse = false;
+            std::map<int, bool> statesBefore;
+            std::map<int, bool> statesToApply;
+        };
+
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
         /** True for "collapse all", false for "expand all". */

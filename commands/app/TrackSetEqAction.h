@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/app/TrackBaseAction.h"
+#include "commands/framework/ActionDialog.h"
 
 namespace pvl
 {
@@ -10,6 +11,16 @@ namespace pvl
     public:
         static constexpr int actionId = 0x3d00d;
         static constexpr juce::uint32 actionFlags = 0x1f043;
+
+        /** The command's dialog for a track. */
+        class Dialog : public ActionDialog
+        {
+        public:
+            Dialog (SongDoc* document, int track)
+                : ActionDialog (document, "Track Equalizer", cmn::AppDialogPanel::applyButton | cmn::AppDialogPanel::cancelButton), trackNumber (track) {}
+
+            const int trackNumber;
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit TrackSetEqAction (SongDoc* document);

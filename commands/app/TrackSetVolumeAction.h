@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/app/TrackBaseAction.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
@@ -10,6 +11,17 @@ namespace pvl
     public:
         static constexpr int actionId = 0x3d00c;
         static constexpr juce::uint32 actionFlags = 0x1f043;
+
+        /** The arguments of one run. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (TrackSetVolumeAction::actionId) {}
+
+            int trackNumber = -1;
+            float newValue = 0.0f;
+            float oldValue = 0.0f;
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit TrackSetVolumeAction (SongDoc* document);

@@ -1,15 +1,28 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
+    class UndoableEdit;
+
     /** "First measure": "First measure". */
     class TransportSeekFirstAction : public ActionBase
     {
     public:
         static constexpr int actionId = 0x33004;
         static constexpr juce::uint32 actionFlags = 0x1f00f;
+
+        /** The arguments of one run, with the command's undo data. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (TransportSeekFirstAction::actionId) {}
+
+            std::shared_ptr<UndoableEdit> undoRecord;
+            std::shared_ptr<UndoableEdit> secondUndoRecord;
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit TransportSeekFirstAction (SongDoc* document);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
@@ -12,6 +13,13 @@ namespace pvl
     public:
         static constexpr int actionId = 0x32008;
         static constexpr juce::uint32 actionFlags = 0x1f007;
+
+        /** The arguments of one run. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (ViewSetDarkThemeAction::actionId) {}
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit ViewSetDarkThemeAction (SongDoc* document);

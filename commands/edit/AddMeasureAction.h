@@ -1,15 +1,37 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
+#include "commands/framework/ActionDialog.h"
 
 namespace pvl
 {
+    class UndoableEdit;
+
     /** "Add measure...": "Add a measure(s)". */
     class AddMeasureAction : public ActionBase
     {
     public:
         static constexpr int actionId = 0x37000;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
+
+        /** The arguments of one run, with the command's undo data. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (AddMeasureAction::actionId) {}
+
+            int position = 0;
+            int count = 0;
+            std::shared_ptr<UndoableEdit> undoRecord;
+        };
+
+        /** The command's input dialog. */
+        class Dialog : public ActionDialog
+        {
+        public:
+            explicit Dialog (SongDoc* document) : ActionDialog (document, "Add a measure(s)", cmn::AppDialogPanel::applyButton | cmn::AppDialogPanel::cancelButton) {}
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit AddMeasureAction (SongDoc* document);

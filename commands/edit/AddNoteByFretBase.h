@@ -1,13 +1,27 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
+    class UndoableEdit;
+
     /** The shared base of a family of commands that differ only in the values of their rows. */
     class AddNoteByFretBase : public ActionBase
     {
     public:
+        /** The arguments of one run; the commands of the family share it, each with its own id. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            explicit ActionContext (int id) : ActionContextBase (id) {}
+
+            int fret = 0;
+            bool flag = true;
+            std::shared_ptr<UndoableEdit> undoRecord;
+        };
+
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
         /** The fret digit the command enters (0 to 9). */

@@ -1,15 +1,27 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
+    class UndoableEdit;
+
     /** "action.note.add.by.score": "action.note.add.by.score". */
     class AddNoteByScoreAction : public ActionBase
     {
     public:
         static constexpr int actionId = 0x39017;
         static constexpr juce::uint32 actionFlags = 0x1f177;
+
+        /** The arguments of one run, with the command's undo data. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (AddNoteByScoreAction::actionId) {}
+
+            std::shared_ptr<UndoableEdit> undoRecord;
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit AddNoteByScoreAction (SongDoc* document);

@@ -1,15 +1,27 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
+    class UndoableEdit;
+
     /** "Accented": "Accented beat". */
     class BeatToggleAccentedAction : public ActionBase
     {
     public:
         static constexpr int actionId = 0x3801a;
         static constexpr juce::uint32 actionFlags = 0x1f0df;
+
+        /** The arguments of one run, with the command's undo data. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (BeatToggleAccentedAction::actionId) {}
+
+            std::shared_ptr<UndoableEdit> undoRecord;
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit BeatToggleAccentedAction (SongDoc* document);

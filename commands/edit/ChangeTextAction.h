@@ -1,15 +1,37 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
+#include "commands/framework/ActionDialog.h"
 
 namespace pvl
 {
+    class UndoableEdit;
+
     /** "Text...": "Beat info text". */
     class ChangeTextAction : public ActionBase
     {
     public:
         static constexpr int actionId = 0x38003;
         static constexpr juce::uint32 actionFlags = 0x1f0df;
+
+        /** The arguments of one run, with the command's undo data. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (ChangeTextAction::actionId) {}
+
+            juce::String text;
+            bool clear = false;
+            std::shared_ptr<UndoableEdit> undoRecord;
+        };
+
+        /** The command's input dialog. */
+        class Dialog : public ActionDialog
+        {
+        public:
+            explicit Dialog (SongDoc* document) : ActionDialog (document, "Beat info text", cmn::AppDialogPanel::applyButton | cmn::AppDialogPanel::cancelButton) {}
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeTextAction (SongDoc* document);

@@ -1,15 +1,27 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
+    class UndoableEdit;
+
     /** "Tied Note": "action.note.change-tied". */
     class ChangeTiedAction : public ActionBase
     {
     public:
         static constexpr int actionId = 0x3800f;
         static constexpr juce::uint32 actionFlags = 0x1f1ff;
+
+        /** The arguments of one run, with the command's undo data. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (ChangeTiedAction::actionId) {}
+
+            std::shared_ptr<UndoableEdit> undoRecord;
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeTiedAction (SongDoc* document);

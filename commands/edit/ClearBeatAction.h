@@ -1,15 +1,27 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
+    class UndoableEdit;
+
     /** "Clear Beat": "Clear the current beat". */
     class ClearBeatAction : public ActionBase
     {
     public:
         static constexpr int actionId = 0x38000;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
+
+        /** The arguments of one run, with the command's undo data. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (ClearBeatAction::actionId) {}
+
+            std::shared_ptr<UndoableEdit> undoRecord;
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit ClearBeatAction (SongDoc* document);

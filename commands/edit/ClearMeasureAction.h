@@ -1,15 +1,28 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
+    class UndoableEdit;
+
     /** "Clear measure": "Clear all notes from the selected measure(s)". */
     class ClearMeasureAction : public ActionBase
     {
     public:
         static constexpr int actionId = 0x37001;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
+
+        /** The arguments of one run, with the command's undo data. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (ClearMeasureAction::actionId) {}
+
+            bool flag = false;
+            std::shared_ptr<UndoableEdit> undoRecord;
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit ClearMeasureAction (SongDoc* document);

@@ -1,15 +1,28 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
+    class UndoableEdit;
+
     /** "Cut": "action.edit.cut". */
     class CutAction : public ActionBase
     {
     public:
         static constexpr int actionId = 0x31001;
         static constexpr juce::uint32 actionFlags = 0x215f;
+
+        /** The arguments of one run, with the command's undo data. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (CutAction::actionId) {}
+
+            bool allTracks = false;
+            std::shared_ptr<UndoableEdit> undoRecord;
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit CutAction (SongDoc* document);

@@ -1,15 +1,32 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
+    class UndoableEdit;
+
     /** "Edit...": "Edit label". */
     class EditMarkerAction : public ActionBase
     {
     public:
         static constexpr int actionId = 0x35001;
         static constexpr juce::uint32 actionFlags = 0x1f0df;
+
+        /** The arguments of one run, with the command's undo data. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (EditMarkerAction::actionId) {}
+
+            std::shared_ptr<UndoableEdit> undoRecord;
+            int measureNumber = -1;
+            int targetMeasureNumber = -1;
+            juce::String name;
+            juce::String title;
+            juce::uint32 colour = 0;
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit EditMarkerAction (SongDoc* document);

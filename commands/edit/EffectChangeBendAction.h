@@ -1,15 +1,37 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
+#include "commands/framework/ActionDialog.h"
 
 namespace pvl
 {
+    class EffectBend;
+    class UndoableEdit;
+
     /** "Bend...": "Bend". */
     class EffectChangeBendAction : public ActionBase
     {
     public:
         static constexpr int actionId = 0x3a00d;
         static constexpr juce::uint32 actionFlags = 0x1f0df;
+
+        /** The arguments of one run, with the command's undo data. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (EffectChangeBendAction::actionId) {}
+
+            std::shared_ptr<EffectBend> effect;
+            std::shared_ptr<UndoableEdit> undoRecord;
+        };
+
+        /** The command's input dialog. */
+        class Dialog : public ActionDialog
+        {
+        public:
+            explicit Dialog (SongDoc* document) : ActionDialog (document, "Bend", cmn::AppDialogPanel::applyButton | cmn::AppDialogPanel::cancelButton) {}
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit EffectChangeBendAction (SongDoc* document);

@@ -1,15 +1,27 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
+    class UndoableEdit;
+
     /** "Slapping": "action.effects.change-slapping". */
     class EffectChangeSlappingAction : public ActionBase
     {
     public:
         static constexpr int actionId = 0x3a00b;
         static constexpr juce::uint32 actionFlags = 0x1f0df;
+
+        /** The arguments of one run, with the command's undo data. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (EffectChangeSlappingAction::actionId) {}
+
+            std::shared_ptr<UndoableEdit> undoRecord;
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit EffectChangeSlappingAction (SongDoc* document);

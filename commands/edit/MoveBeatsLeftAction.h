@@ -1,15 +1,27 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
+    class UndoableEdit;
+
     /** "Move Beats Left": "action.beat.move-left". */
     class MoveBeatsLeftAction : public ActionBase
     {
     public:
         static constexpr int actionId = 0x38001;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
+
+        /** The arguments of one run, with the command's undo data. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (MoveBeatsLeftAction::actionId) {}
+
+            std::shared_ptr<UndoableEdit> undoRecord;
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit MoveBeatsLeftAction (SongDoc* document);

@@ -1,15 +1,27 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
+    class UndoableEdit;
+
     /** "Next beat": "Go to the next beat". */
     class MoveCaretRightAction : public ActionBase
     {
     public:
         static constexpr int actionId = 0x34003;
         static constexpr juce::uint32 actionFlags = 0x1f0cf;
+
+        /** The arguments of one run, with the command's undo data. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (MoveCaretRightAction::actionId) {}
+
+            std::shared_ptr<UndoableEdit> undoRecord;
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit MoveCaretRightAction (SongDoc* document);

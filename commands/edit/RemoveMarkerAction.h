@@ -1,15 +1,28 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
+    class UndoableEdit;
+
     /** "Delete...": "Delete label". */
     class RemoveMarkerAction : public ActionBase
     {
     public:
         static constexpr int actionId = 0x35002;
         static constexpr juce::uint32 actionFlags = 0x1f0df;
+
+        /** The arguments of one run, with the command's undo data. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (RemoveMarkerAction::actionId) {}
+
+            std::shared_ptr<UndoableEdit> undoRecord;
+            int measureNumber = -1;
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit RemoveMarkerAction (SongDoc* document);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
@@ -10,6 +11,13 @@ namespace pvl
     public:
         static constexpr int actionId = 0x31009;
         static constexpr juce::uint32 actionFlags = 0x1f01f;
+
+        /** The arguments of one run. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (SelectAllAction::actionId) {}
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit SelectAllAction (SongDoc* document);

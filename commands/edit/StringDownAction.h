@@ -1,15 +1,27 @@
 #pragma once
 
 #include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
+    class UndoableEdit;
+
     /** "String Down": "action.note.string-down". */
     class StringDownAction : public ActionBase
     {
     public:
         static constexpr int actionId = 0x39018;
         static constexpr juce::uint32 actionFlags = 0x1f1ff;
+
+        /** The arguments of one run, with the command's undo data. */
+        class ActionContext : public ActionContextBase
+        {
+        public:
+            ActionContext() : ActionContextBase (StringDownAction::actionId) {}
+
+            std::shared_ptr<UndoableEdit> undoRecord;
+        };
 
         /** The command of the document's manager (null in the application's own). */
         explicit StringDownAction (SongDoc* document);

@@ -32,4 +32,33 @@ namespace pvl
     {
         return document != nullptr ? &document->getActionManager() : nullptr;
     }
+
+    void ActionDialog::setContent (std::unique_ptr<juce::Component> newContent)
+    {
+        if (content != nullptr)
+            removeChildComponent (content.get());
+
+        content = std::move (newContent);
+
+        if (content != nullptr)
+            addAndMakeVisible (*content);
+
+        if (isLaidOut())
+            updateSize();
+    }
+
+    int ActionDialog::getPreferredWidth()
+    {
+        const auto width = AppDialogPanel::getPreferredWidth();
+        return content != nullptr ? juce::jmax (width, content->getWidth()) : width;
+    }
+
+    std::pair<int, int> ActionDialog::layoutContent (int width)
+    {
+        if (content == nullptr)
+            return AppDialogPanel::layoutContent (width);
+
+        content->setBounds (0, 0, width, content->getHeight());
+        return { width, content->getHeight() };
+    }
 }

@@ -33,8 +33,22 @@ namespace pvl
         std::shared_ptr<SongManager> getSongManager() const;
         ActionManager* getActionManager() const;
 
+        /** Installs the component the dialog shows above its buttons, deleting an earlier one,
+            and sizes the panel for it when the panel has been laid out. */
+        void setContent (std::unique_ptr<juce::Component> newContent);
+
+        /** The installed content, or null. */
+        juce::Component* getContent() const noexcept                        { return content.get(); }
+
+        /** With a content: wide enough for it. */
+        int getPreferredWidth() override;
+
+        /** With a content: the content at the top, at its own height. */
+        std::pair<int, int> layoutContent (int width) override;
+
     private:
         SongDoc* const document;
+        std::unique_ptr<juce::Component> content;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActionDialog)
     };

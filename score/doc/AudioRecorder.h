@@ -7,7 +7,7 @@ namespace pvl
     class SongDoc;
 
     /** The document's audio recorder, in the least form the document needs until recording
-        exists: whether it records and how many takes it holds. */
+        exists: whether it records, how many takes it holds and the names of its recording presets. */
     class AudioRecorder
     {
     public:
@@ -21,10 +21,15 @@ namespace pvl
 
         int getNumTakes() const noexcept                        { return takes; }
 
+        /** The names of the recording presets of the recorder's settings. */
+        const juce::StringArray& getRecordingPresets() const noexcept          { return recordingPresets; }
+        void setRecordingPresets (const juce::StringArray& presets)             { recordingPresets = presets; }
+
     private:
         SongDoc& document;
         bool recording = false;
         int takes = 0;
+        juce::StringArray recordingPresets;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioRecorder)
     };

@@ -2,14 +2,13 @@
 
 #include "app/AppBase.h"
 #include "app/MasterMixer.h"
-#include "commands/framework/EventManager.h"
-#include "commands/framework/MidiPlayerEvent.h"
 #include "playback/midi/MidiChannel.h"
 #include "playback/midi/MidiChannelRouter.h"
 #include "playback/midi/MidiSequenceParser.h"
 #include "playback/midi/MidiSequencerImpl.h"
 #include "playback/midi/MidiSynthesizerImpl.h"
 #include "playback/midi/MidiTransmitter.h"
+#include "score/doc/DocCommandsHost.h"
 #include "score/doc/SongDoc.h"
 #include "score/model/MeasureHeader.h"
 #include "score/model/Song.h"
@@ -838,18 +837,21 @@ namespace pvl
     //==============================================================================
     void MidiPlayer::addPlayerListener (EventListener* listener)
     {
-        document.getEventManager().addListener (EventBase::midiPlayerType, listener);
+        if (auto* commands = document.findCommands())
+            commands->addPlayerListener (listener);
     }
 
     void MidiPlayer::removePlayerListener (EventListener* listener)
     {
-        document.getEventManager().removeListener (EventBase::midiPlayerType, listener);
+        if (auto* commands = document.findCommands())
+            commands->removePlayerListener (listener);
     }
 
     void MidiPlayer::postPlayerEvent (int kind)
     {
         if (! suppressEvents.load())
-            document.getEventManager().postEvent (std::make_shared<MidiPlayerEvent> (kind));
+            if (auto* commands = document.findCommands())
+                commands->postPlayerEvent (kind);
     }
 
     //==============================================================================

@@ -1,14 +1,10 @@
 #include "score/doc/SongDoc.h"
 
-#include "commands/framework/EventManager.h"
-#include "commands/framework/RedrawEvent.h"
-#include "commands/framework/UpdateEvent.h"
 #include "app/AppLog.h"
-#include "commands/framework/ActionManager.h"
-#include "commands/framework/ActionCategoty.h"
 #include "platform/AtomicFile.h"
 #include "score/doc/AudioRecorder.h"
 #include "score/doc/Caret.h"
+#include "score/doc/DocCommandsHost.h"
 #include "score/doc/DocumentHost.h"
 #include "score/doc/FileFormatException.h"
 #include "score/doc/FileFormatManager.h"
@@ -24,6 +20,8 @@
 #include "score/model/ScoreTrack.h"
 #include "score/model/Song.h"
 #include "score/model/SongFactory.h"
+
+#include <stdexcept>
 
 namespace pvl
 {
@@ -65,7 +63,7 @@ namespace pvl
 
     void SongDoc::initialise()
     {
-        getActionManager();
+        commands = DocCommandsHost::create (*this);
         transport = std::make_shared<Transport> (*this);
         recorder = std::make_shared<AudioRecorder> (*this);
         getMidiPlayer().createEngine (nullptr, nullptr);
@@ -99,8 +97,8 @@ namespace pvl
 
         removeAllChangeListeners();
 
-        if (actionManager != nullptr)
-            actionManager->getEventManager().removeAllListeners();
+        if (commands != nullptr)
+            commands->removeAllListeners();
 
         if (transport != nullptr)
             transport->setActive (false);
@@ -113,7 +111,7 @@ namespace pvl
         recorder.reset();
         songManager.reset();
         formatRegistry.reset();
-        actionManager.reset();
+        commands.reset();
     }
 
     //==============================================================================
@@ -155,7 +153,8 @@ namespace pvl
             player.resetChannels();
 
             clearSelection (false);
-            getActionManager().clearUndoHistory();
+            if (commands != nullptr)
+                commands->clearUndoHistory();
 
             // The caret may still hold parts of the old song: place it again in the new one.
             if (caret != nullptr)
@@ -165,7 +164,7 @@ namespace pvl
             }
 
             rebuildPlaybackMap();
-            postUpdateEvent (UpdateEvent::songInstalled, true);
+            postUpdateEvent (DocCommandsHost::songInstalled, true);
         }
 
         notifyCaretChanged (true, true);
@@ -174,18 +173,20 @@ namespace pvl
     //==============================================================================
     ActionManager& SongDoc::getActionManager()
     {
-        if (actionManager == nullptr)
-        {
-            actionManager = std::make_shared<ActionManager> (this);
-            actionManager->initialise();
-        }
+        return getCommands().getActionManager();
+    }
 
-        return *actionManager;
+    DocCommandsHost& SongDoc::getCommands()
+    {
+        if (commands == nullptr)
+            throw std::logic_error ("No command manager factory is installed for song documents");
+
+        return *commands;
     }
 
     EventManager& SongDoc::getEventManager()
     {
-        return getActionManager().getEventManager();
+        return getCommands().getEventManager();
     }
 
     const std::shared_ptr<Caret>& SongDoc::getCaret()
@@ -220,7 +221,12 @@ namespace pvl
             return;
 
         if (compare)
-            getEventManager().sendEvent (std::make_shared<UpdateEvent> (UpdateEvent::caretChanged, -1, takeCaretChanges()));
+        {
+            const auto changes = takeCaretChanges();
+
+            if (commands != nullptr)
+                commands->sendUpdate (DocCommandsHost::caretChanged, -1, changes);
+        }
 
         if (redraw)
             postRedrawEvent (redrawCaret);
@@ -267,13 +273,13 @@ namespace pvl
 
     void SongDoc::sendUpdate20()
     {
-        postUpdateEvent (UpdateEvent::vornTrackRepaint, true);
+        postUpdateEvent (DocCommandsHost::vornTrackRepaint, true);
     }
 
     void SongDoc::updateViews (int flags)
     {
         const juce::ScopedLock sl (documentLock);
-        postUpdateEvent (UpdateEvent::viewsReset, true, flags);
+        postUpdateEvent (DocCommandsHost::viewsReset, true, flags);
     }
 
     void SongDoc::postMeasureUpdate (int measureNumber)
@@ -302,7 +308,7 @@ namespace pvl
         if (song != nullptr)
             song->rebuildPlaybackMap();
 
-        postUpdateEvent (UpdateEvent::playbackMapRebuilt, true);
+        postUpdateEvent (DocCommandsHost::playbackMapRebuilt, true);
     }
 
     void SongDoc::syncTrackChannels()
@@ -333,22 +339,25 @@ namespace pvl
     //==============================================================================
     void SongDoc::postUpdateEvent (int kind, bool atOnce, int flags)
     {
-        auto event = std::make_shared<UpdateEvent> (kind, -1, flags);
+        if (commands == nullptr)
+            return;
 
         if (atOnce)
-            getEventManager().sendEvent (event);
+            commands->sendUpdate (kind, -1, flags);
         else
-            getEventManager().postEvent (event);
+            commands->postUpdate (kind, -1, flags);
     }
 
     void SongDoc::postTrackUpdate (int value)
     {
-        getEventManager().sendEvent (std::make_shared<UpdateEvent> (UpdateEvent::measureChanged, value));
+        if (commands != nullptr)
+            commands->sendUpdate (DocCommandsHost::measureChanged, value, 0);
     }
 
     void SongDoc::postRedrawEvent (int kind)
     {
-        getEventManager().postEvent (std::make_shared<RedrawEvent> (kind));
+        if (commands != nullptr)
+            commands->postRedraw (kind);
     }
 
     //==============================================================================
@@ -589,18 +598,17 @@ namespace pvl
 
     juce::String SongDoc::getActionName (int actionId)
     {
-        return getActionManager().getActionName (actionId);
+        return commands != nullptr ? commands->getActionName (actionId) : juce::String();
     }
 
     juce::String SongDoc::getActionDescription (int actionId)
     {
-        return getActionManager().getActionDescription (actionId);
+        return commands != nullptr ? commands->getActionDescription (actionId) : juce::String();
     }
 
     juce::String SongDoc::getActionCategoryName (int categoryId)
     {
-        const auto category = getActionManager().findCategory (categoryId);
-        return category != nullptr ? category->getName() : juce::String();
+        return commands != nullptr ? commands->getCategoryName (categoryId) : juce::String();
     }
 
     void SongDoc::showRemarksIfFlagged()
@@ -693,8 +701,10 @@ namespace pvl
     {
         {
             const juce::ScopedLock sl (documentLock);
-            getActionManager().clearUndoHistory();
-            postUpdateEvent (UpdateEvent::historyClearedBySave, true);
+            if (commands != nullptr)
+                commands->clearUndoHistory();
+
+            postUpdateEvent (DocCommandsHost::historyClearedBySave, true);
         }
 
         notifyCaretChanged (true, true);

@@ -15,6 +15,7 @@ namespace pvl
     class SongManager;
     class ActionManager;
     class EventManager;
+    class DocCommandsHost;
     class Caret;
     class Measure;
     class MeasureHeader;
@@ -183,11 +184,19 @@ namespace pvl
         const std::shared_ptr<SongManager>& getSongManager() const noexcept { return songManager; }
 
         //==============================================================================
-        /** The document's command manager, created and initialised on first use. */
+        /** The document's command manager, made with the document through the installed
+            factory of DocCommandsHost. */
         ActionManager& getActionManager();
 
         /** The document's event bus: its command manager's bus. */
         EventManager& getEventManager();
+
+        /** What the document knows of its commands; throws std::logic_error when the document
+            was made while no factory was installed. */
+        DocCommandsHost& getCommands();
+
+        /** The same, or null for a document made while no factory was installed. */
+        DocCommandsHost* findCommands() const noexcept                  { return commands.get(); }
 
         /** The document's caret, created on first use. */
         const std::shared_ptr<Caret>& getCaret();
@@ -354,7 +363,7 @@ namespace pvl
         std::shared_ptr<SongFactory> songFactory;
         std::shared_ptr<SongManager> songManager;
         std::shared_ptr<Song> song;
-        std::shared_ptr<ActionManager> actionManager;
+        std::unique_ptr<DocCommandsHost> commands;
         std::shared_ptr<Caret> caret;
         std::shared_ptr<MidiPlayer> midiPlayer;
         std::shared_ptr<Transport> transport;

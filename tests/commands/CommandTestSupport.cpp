@@ -2,6 +2,7 @@
 
 #include "commands/framework/ActionCategoty.h"
 #include "commands/framework/ActionEvent.h"
+#include "commands/framework/ActionManagerHost.h"
 #include "app/AppLog.h"
 #include "score/model/Beat.h"
 #include "score/layout/SongManager.h"
@@ -20,6 +21,9 @@
 
 namespace pvl::test
 {
+    // The documents of these tests get their command managers as the application's do.
+    const bool commandTestsDocumentFactoryInstalled = [] { ActionManagerHost::install(); return true; }();
+
     namespace
     {
         class RecordingDestination : public juce::AnalyticsDestination

@@ -1,0 +1,97 @@
+#include "commands/framework/ActionManagerHost.h"
+
+#include "commands/framework/ActionCategoty.h"
+#include "commands/framework/ActionManager.h"
+#include "commands/framework/EventManager.h"
+#include "commands/framework/MidiPlayerEvent.h"
+#include "commands/framework/RedrawEvent.h"
+#include "commands/framework/UpdateEvent.h"
+
+namespace pvl
+{
+    namespace
+    {
+        constexpr bool sameKind (DocCommandsHost::UpdateKind a, UpdateEvent::Kind b)  { return (int) a == (int) b; }
+    }
+
+    static_assert (sameKind (DocCommandsHost::caretChanged, UpdateEvent::caretChanged)
+                   && sameKind (DocCommandsHost::measureChanged, UpdateEvent::measureChanged)
+                   && sameKind (DocCommandsHost::playbackMapRebuilt, UpdateEvent::playbackMapRebuilt)
+                   && sameKind (DocCommandsHost::viewsReset, UpdateEvent::viewsReset)
+                   && sameKind (DocCommandsHost::songInstalled, UpdateEvent::songInstalled)
+                   && sameKind (DocCommandsHost::historyClearedBySave, UpdateEvent::historyClearedBySave)
+                   && sameKind (DocCommandsHost::vornTrackRepaint, UpdateEvent::vornTrackRepaint),
+                   "the document's update kinds are the bus's");
+
+    ActionManagerHost::ActionManagerHost (SongDoc& document)
+        : manager (std::make_shared<ActionManager> (&document))
+    {
+        manager->initialise();
+    }
+
+    ActionManagerHost::~ActionManagerHost() = default;
+
+    void ActionManagerHost::install()
+    {
+        setFactory ([] (SongDoc& document) -> std::unique_ptr<DocCommandsHost> { return std::make_unique<ActionManagerHost> (document); });
+    }
+
+    ActionManager& ActionManagerHost::getActionManager()        { return *manager; }
+    EventManager& ActionManagerHost::getEventManager()          { return manager->getEventManager(); }
+
+    void ActionManagerHost::sendUpdate (int kind, int value, int flags)
+    {
+        manager->getEventManager().sendEvent (std::make_shared<UpdateEvent> (kind, value, flags));
+    }
+
+    void ActionManagerHost::postUpdate (int kind, int value, int flags)
+    {
+        manager->getEventManager().postEvent (std::make_shared<UpdateEvent> (kind, value, flags));
+    }
+
+    void ActionManagerHost::postRedraw (int kind)
+    {
+        manager->getEventManager().postEvent (std::make_shared<RedrawEvent> (kind));
+    }
+
+    void ActionManagerHost::postPlayerEvent (int kind)
+    {
+        manager->getEventManager().postEvent (std::make_shared<MidiPlayerEvent> (kind));
+    }
+
+    void ActionManagerHost::addPlayerListener (EventListener* listener)
+    {
+        manager->getEventManager().addListener (EventBase::midiPlayerType, listener);
+    }
+
+    void ActionManagerHost::removePlayerListener (EventListener* listener)
+    {
+        manager->getEventManager().removeListener (EventBase::midiPlayerType, listener);
+    }
+
+    void ActionManagerHost::removeAllListeners()
+    {
+        manager->getEventManager().removeAllListeners();
+    }
+
+    void ActionManagerHost::clearUndoHistory()
+    {
+        manager->clearUndoHistory();
+    }
+
+    juce::String ActionManagerHost::getActionName (int actionId)
+    {
+        return manager->getActionName (actionId);
+    }
+
+    juce::String ActionManagerHost::getActionDescription (int actionId)
+    {
+        return manager->getActionDescription (actionId);
+    }
+
+    juce::String ActionManagerHost::getCategoryName (int categoryId)
+    {
+        const auto category = manager->findCategory (categoryId);
+        return category != nullptr ? category->getName() : juce::String();
+    }
+}
