@@ -1,26 +1,44 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "commands/dialogs/HarmonicButtonGroup.h"
+#include "ui/AppComboBox.h"
+#include "ui/AppGroupComp.h"
+
 #include <memory>
 
 namespace pvl
 {
-    class SongDoc;
     class Note;
+    class SongDoc;
 
-    /** The editor of a note's effect shown in the effect command's dialog. In its least form
-        until the property panels are built: it keeps the document and the note it edits. */
+    /** The controls of a harmonic: its kind, and for every kind but the natural one the node
+        (the fret distances 12, 9, 5, 7, 4 and 3, item ids 1 to 6). */
     class HarmonicEditor : public juce::Component
     {
     public:
         HarmonicEditor (SongDoc* document, const std::shared_ptr<Note>& note);
         ~HarmonicEditor() override;
 
-        const std::shared_ptr<Note>& getNote() const noexcept       { return note; }
+        static constexpr int editorWidth = 220;
+        static constexpr int editorHeight = 120;
+        static constexpr int numNodes = 6;
+
+        /** The fret distance of the node index (0 to 5); 0 outside. */
+        static int getNodeFretDistance (int index) noexcept;
+
+        HarmonicButtonGroup& getKindButtons() noexcept              { return kinds; }
+        juce::ComboBox& getNodeList() noexcept                      { return nodes; }
+
+        /** Shows the kind's nodes: none (list disabled) for a natural harmonic. */
+        void showKind (int kind);
+
+        void resized() override;
 
     private:
-        SongDoc* const document;
-        const std::shared_ptr<Note> note;
+        std::shared_ptr<Note> note;
+        cmn::AppGroupComp group;
+        HarmonicButtonGroup kinds;
+        cmn::AppComboBox nodes;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarmonicEditor)
     };

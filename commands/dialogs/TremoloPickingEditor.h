@@ -1,26 +1,33 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "commands/dialogs/DurationButtonGroup.h"
+#include "ui/AppGroupComp.h"
+
 #include <memory>
 
 namespace pvl
 {
-    class SongDoc;
     class Note;
+    class SongDoc;
 
-    /** The editor of a note's effect shown in the effect command's dialog. In its least form
-        until the property panels are built: it keeps the document and the note it edits. */
+    /** The control of tremolo picking: its speed, an eighth, sixteenth or thirty-second
+        (starting at the note's tremolo picking, or the thirty-second). */
     class TremoloPickingEditor : public juce::Component
     {
     public:
         TremoloPickingEditor (SongDoc* document, const std::shared_ptr<Note>& note);
         ~TremoloPickingEditor() override;
 
-        const std::shared_ptr<Note>& getNote() const noexcept       { return note; }
+        static constexpr int editorWidth = 220;
+        static constexpr int editorHeight = 90;
+
+        DurationButtonGroup& getDurationButtons() noexcept          { return durations; }
+
+        void resized() override;
 
     private:
-        SongDoc* const document;
-        const std::shared_ptr<Note> note;
+        cmn::AppGroupComp group;
+        DurationButtonGroup durations;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TremoloPickingEditor)
     };

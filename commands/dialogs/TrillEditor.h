@@ -1,26 +1,39 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "commands/dialogs/DurationButtonGroup.h"
+#include "commands/dialogs/FretComboBox.h"
+#include "ui/AppGroupComp.h"
+#include "ui/AppLabel.h"
+
 #include <memory>
 
 namespace pvl
 {
-    class SongDoc;
     class Note;
+    class SongDoc;
 
-    /** The editor of a note's effect shown in the effect command's dialog. In its least form
-        until the property panels are built: it keeps the document and the note it edits. */
+    /** The controls of a trill: the auxiliary fret (starting at the note's own fret) and the
+        speed, a sixteenth, thirty-second or sixty-fourth (starting at the note's trill, or the
+        sixty-fourth). */
     class TrillEditor : public juce::Component
     {
     public:
         TrillEditor (SongDoc* document, const std::shared_ptr<Note>& note);
         ~TrillEditor() override;
 
-        const std::shared_ptr<Note>& getNote() const noexcept       { return note; }
+        static constexpr int editorWidth = 220;
+        static constexpr int editorHeight = 120;
+
+        FretComboBox& getFretList() noexcept                        { return fretList; }
+        DurationButtonGroup& getSpeedButtons() noexcept             { return speeds; }
+
+        void resized() override;
 
     private:
-        SongDoc* const document;
-        const std::shared_ptr<Note> note;
+        cmn::AppLabel fretLabel;
+        FretComboBox fretList;
+        cmn::AppGroupComp speedGroup;
+        DurationButtonGroup speeds;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TrillEditor)
     };

@@ -31,6 +31,7 @@
 #include "commands/dialogs/ClefPanel.h"
 #include "commands/dialogs/DurationComboSelector.h"
 #include "commands/dialogs/GraceEditor.h"
+#include "score/model/Note.h"
 #include "commands/dialogs/ScaleSelector.h"
 #include "commands/edit/AddMarkerAction.h"
 #include "commands/edit/AddMeasureAction.h"
@@ -551,7 +552,9 @@ namespace pvl::test
             { "runEffectChangeGraceDialog", [] (AM& m, C* a) { m.runEffectChangeGraceDialog (a); }, atAnchor, false,
               [this] (C& c) { auto* d = dynamic_cast<EffectChangeGraceAction::Dialog*> (&c);
                               auto* editor = d != nullptr ? dynamic_cast<GraceEditor*> (d->getContent()) : nullptr;
-                              return editor != nullptr && editor->getNote() == doc->getCaret()->getNote() && d->getButtonRow().size() == 3; } },
+                              const auto& note = doc->getCaret()->getNote();
+                              return editor != nullptr && editor->getFretList().getFret() == (note != nullptr ? note->getFret() : 0)
+                                     && d->getButtonRow().size() == 3; } },
             { "runEffectChangeHarmonicDialog", [] (AM& m, C* a) { m.runEffectChangeHarmonicDialog (a); }, atAnchor, false, [] (C& c) { return dynamic_cast<ActionDialog*> (&c) != nullptr; } },
             { "runEffectChangeTrillDialog", [] (AM& m, C* a) { m.runEffectChangeTrillDialog (a); }, atAnchor, false, [] (C& c) { return dynamic_cast<ActionDialog*> (&c) != nullptr; } },
             { "runEffectChangeTremoloPickingDialog", [] (AM& m, C* a) { m.runEffectChangeTremoloPickingDialog (a); }, atAnchor, false, [] (C& c) { return dynamic_cast<ActionDialog*> (&c) != nullptr; } },

@@ -1,4 +1,4 @@
-#include "commands/edit/editors/FretComboBox.h"
+#include "commands/dialogs/FretComboBox.h"
 
 namespace pvl
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/edit/editors/TextButtonGroup.h"
+#include "commands/dialogs/TextButtonGroup.h"
 
 namespace pvl
 {

@@ -1,4 +1,4 @@
-#include "commands/edit/editors/GlyphButton.h"
+#include "commands/dialogs/GlyphButton.h"
 
 #include "score/views/painter/GraphicsPainter.h"
 #include "ui/BaseLookAndFeel.h"

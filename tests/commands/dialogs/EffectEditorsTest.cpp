@@ -1,8 +1,8 @@
-#include "commands/edit/editors/EffectPointsEditor.h"
-#include "commands/edit/editors/GraceEditor.h"
-#include "commands/edit/editors/HarmonicEditor.h"
-#include "commands/edit/editors/TremoloPickingEditor.h"
-#include "commands/edit/editors/TrillEditor.h"
+#include "commands/dialogs/EffectPointsEditor.h"
+#include "commands/dialogs/GraceEditor.h"
+#include "commands/dialogs/HarmonicEditor.h"
+#include "commands/dialogs/TremoloPickingEditor.h"
+#include "commands/dialogs/TrillEditor.h"
 #include "score/model/EffectBend.h"
 #include "score/model/EffectGrace.h"
 #include "score/model/EffectHarmonic.h"
@@ -224,7 +224,7 @@ namespace effect_editors_test
         {
             const auto image = pvl::test::ui::renderComponent (c, pvl::test::ui::theme (GetParam()).windowBackgroundColour);
             return pvl::test::picture::matchesGolden (image, juce::String (name) + "_" + pvl::test::ui::themeName (GetParam()),
-                                                      { "tests/commands/editors/golden", "commands_editors_failed_pictures" });
+                                                      { "tests/commands/dialogs/golden", "commands_dialogs_failed_pictures" });
         }
     };
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/edit/editors/ExclusiveButtonGroup.h"
+#include "commands/dialogs/ExclusiveButtonGroup.h"
 #include "score/model/Duration.h"
 
 namespace pvl

@@ -1,4 +1,4 @@
-#include "commands/edit/editors/TextButtonGroup.h"
+#include "commands/dialogs/TextButtonGroup.h"
 
 #include "ui/AppTextButton.h"
 

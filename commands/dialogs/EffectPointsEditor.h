@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/edit/editors/EffectPointsPanelListener.h"
+#include "commands/dialogs/EffectPointsPanelListener.h"
 #include "score/model/EffectPointsBase.h"
 #include "ui/AppComboBox.h"
 #include "ui/AppLabel.h"

@@ -1,6 +1,6 @@
-#include "commands/edit/editors/DurationButtonGroup.h"
+#include "commands/dialogs/DurationButtonGroup.h"
 
-#include "commands/edit/editors/GlyphButton.h"
+#include "commands/dialogs/GlyphButton.h"
 #include "score/views/painter/GraphicsPainter.h"
 
 namespace pvl

@@ -1,4 +1,4 @@
-#include "commands/edit/editors/HarmonicButtonGroup.h"
+#include "commands/dialogs/HarmonicButtonGroup.h"
 
 #include "score/model/EffectHarmonic.h"
 

@@ -1,4 +1,4 @@
-#include "commands/edit/editors/EffectPointsEditor.h"
+#include "commands/dialogs/EffectPointsEditor.h"
 
 #include "score/doc/SongDoc.h"
 #include "score/model/EffectBend.h"

@@ -1,4 +1,4 @@
-#include "commands/edit/editors/ExclusiveButtonGroup.h"
+#include "commands/dialogs/ExclusiveButtonGroup.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
-#include "commands/edit/editors/DynamicButtonGroup.h"
+#include "commands/dialogs/DynamicButtonGroup.h"
 
-#include "commands/edit/editors/GlyphButton.h"
+#include "commands/dialogs/GlyphButton.h"
 #include "score/views/painter/GraphicsPainter.h"
 
 namespace pvl
