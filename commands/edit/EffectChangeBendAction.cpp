@@ -1,5 +1,11 @@
 #include "commands/edit/EffectChangeBendAction.h"
 
+#include "commands/framework/ActionManager.h"
+#include "score/model/EffectBend.h"
+#include "score/model/Note.h"
+#include "score/model/NoteEffect.h"
+#include "score/model/SongFactory.h"
+
 namespace pvl
 {
     EffectChangeBendAction::EffectChangeBendAction (SongDoc* doc)
@@ -11,5 +17,66 @@ namespace pvl
     {
         // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
         return false;
+    }
+    //==============================================================================
+    namespace
+    {
+        std::shared_ptr<EffectPointsEditor::Preset> preset (std::shared_ptr<EffectBend> curve, const char* name,
+                                                           std::initializer_list<std::pair<int, int>> points)
+        {
+            for (auto [position, value] : points)
+                curve->setPoint (position, value);
+
+            auto p = std::make_shared<EffectPointsEditor::Preset>();
+            p->name = name;
+            p->points = std::move (curve);
+            return p;
+        }
+
+        std::shared_ptr<EffectPointsBase> currentCurve (SongDoc* document)
+        {
+            const auto note = EffectDialogBase::getCaretNote (document);
+
+            if (note == nullptr)
+                return nullptr;
+
+            // The note's bend counts only when it has points.
+            const auto& bend = note->getEffect().getBend();
+            return bend != nullptr && bend->hasPoints() ? bend : nullptr;
+        }
+    }
+
+    std::vector<std::shared_ptr<EffectPointsEditor::Preset>> EffectChangeBendAction::Dialog::makePresets (SongFactory& factory)
+    {
+        return { preset (factory.createEffectBend(), "Bend", { { 0, 0 }, { 6, 4 }, { 12, 4 } }),
+                 preset (factory.createEffectBend(), "Bend-Release", { { 0, 0 }, { 3, 4 }, { 6, 4 }, { 9, 0 }, { 12, 0 } }),
+                 preset (factory.createEffectBend(), "Bend-Release-Bend", { { 0, 0 }, { 2, 4 }, { 4, 4 }, { 6, 0 }, { 8, 0 }, { 10, 4 }, { 12, 4 } }),
+                 preset (factory.createEffectBend(), "PreBend", { { 0, 4 }, { 12, 4 } }),
+                 preset (factory.createEffectBend(), "PreBend-Bend", { { 0, 4 }, { 2, 6 }, { 12, 6 } }),
+                 preset (factory.createEffectBend(), "PreBend-Release", { { 0, 4 }, { 4, 4 }, { 8, 0 }, { 12, 0 } }) };
+    }
+
+    EffectChangeBendAction::Dialog::Dialog (SongDoc* document)
+        : EffectDialogBase (document, actionId,
+                            std::make_unique<EffectPointsEditor> (document, makePresets (*getFactory (document)), false,
+                                                                  currentCurve (document)))
+    {
+    }
+
+    EffectPointsEditor& EffectChangeBendAction::Dialog::getPointsEditor() const
+    {
+        return static_cast<EffectPointsEditor&> (getEditor());
+    }
+
+    void EffectChangeBendAction::Dialog::onApply()
+    {
+        if (auto* manager = getActionManager())
+            manager->runEffectChangeBend (std::dynamic_pointer_cast<EffectBend> (getPointsEditor().getEditorPanel().getEffect()));
+    }
+
+    void EffectChangeBendAction::Dialog::onClear()
+    {
+        if (auto* manager = getActionManager())
+            manager->runEffectChangeBend (nullptr);
     }
 }

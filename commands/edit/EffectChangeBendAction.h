@@ -2,10 +2,12 @@
 
 #include "commands/framework/ActionBase.h"
 #include "commands/framework/ActionContextBase.h"
-#include "commands/framework/ActionDialog.h"
+#include "commands/dialogs/EffectPointsEditor.h"
+#include "commands/edit/EffectDialogBase.h"
 
 namespace pvl
 {
+    class SongFactory;
     class EffectBend;
     class UndoableEdit;
 
@@ -26,11 +28,21 @@ namespace pvl
             std::shared_ptr<UndoableEdit> undoRecord;
         };
 
-        /** The command's input dialog. */
-        class Dialog : public ActionDialog
+        /** The curve of the caret's note drawn on a point grid, starting from the note's
+            bend or the first preset: Apply posts the drawn curve (none when the grid is empty
+            or flat), Clear posts none, Cancel posts nothing. */
+        class Dialog : public EffectDialogBase
         {
         public:
-            explicit Dialog (SongDoc* document) : ActionDialog (document, "Bend", cmn::AppDialogPanel::applyButton | cmn::AppDialogPanel::cancelButton) {}
+            explicit Dialog (SongDoc* document);
+
+            /** The six presets of the bend, made through the factory. */
+            static std::vector<std::shared_ptr<EffectPointsEditor::Preset>> makePresets (SongFactory& factory);
+
+            EffectPointsEditor& getPointsEditor() const;
+
+            void onApply() override;
+            void onClear() override;
         };
 
         /** The command of the document's manager (null in the application's own). */

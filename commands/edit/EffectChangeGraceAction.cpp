@@ -1,5 +1,9 @@
 #include "commands/edit/EffectChangeGraceAction.h"
 
+#include "commands/framework/ActionManager.h"
+#include "score/model/EffectGrace.h"
+#include "score/model/SongFactory.h"
+
 namespace pvl
 {
     EffectChangeGraceAction::EffectChangeGraceAction (SongDoc* doc)
@@ -11,5 +15,43 @@ namespace pvl
     {
         // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
         return false;
+    }
+    //==============================================================================
+    EffectChangeGraceAction::Dialog::Dialog (SongDoc* document)
+        : EffectDialogBase (document, actionId, std::make_unique<GraceEditor> (document, getCaretNote (document)))
+    {
+    }
+
+    GraceEditor& EffectChangeGraceAction::Dialog::getEffectEditor() const
+    {
+        return static_cast<GraceEditor&> (getEditor());
+    }
+
+    std::shared_ptr<EffectGrace> EffectChangeGraceAction::Dialog::makeEffect() const
+    {
+        auto& editor = getEffectEditor();
+        auto grace = getFactory (getDocument())->createEffectGrace();
+        const int noteValue = editor.getDurationButtons().getSelectedDuration().getValue();
+        const int dynamic = editor.getDynamicButtons().getSelectedId();
+
+        grace->setFret (juce::jmax (0, editor.getFretList().getFret()));
+        grace->setDead (editor.getDeadNoteButton().getToggleState());
+        grace->setDuration (noteValue == Duration::thirtySecond ? 2 : noteValue == Duration::sixtyFourth ? 1 : 3);
+        grace->setDynamic (dynamic != 0 ? dynamic : 79);
+        grace->setOnBeat (editor.getPositionButtons().getSelectedId() == 1);
+        grace->setTransition (editor.getTransitionButtons().getSelectedId());
+        return grace;
+    }
+
+    void EffectChangeGraceAction::Dialog::onApply()
+    {
+        if (auto* manager = getActionManager())
+            manager->runEffectChangeGrace (makeEffect());
+    }
+
+    void EffectChangeGraceAction::Dialog::onClear()
+    {
+        if (auto* manager = getActionManager())
+            manager->runEffectChangeGrace (nullptr);
     }
 }

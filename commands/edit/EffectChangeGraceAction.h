@@ -2,10 +2,12 @@
 
 #include "commands/framework/ActionBase.h"
 #include "commands/framework/ActionContextBase.h"
-#include "commands/framework/ActionDialog.h"
+#include "commands/dialogs/GraceEditor.h"
+#include "commands/edit/EffectDialogBase.h"
 
 namespace pvl
 {
+    class SongFactory;
     class EffectGrace;
     class UndoableEdit;
 
@@ -26,11 +28,20 @@ namespace pvl
             std::shared_ptr<UndoableEdit> undoRecord;
         };
 
-        /** The dialog the run operation builds around an editor as its content. */
-        class Dialog : public ActionDialog
+        /** The grace note of the caret's note in its editor: Apply posts a new one made from the
+            controls, Clear posts none, Cancel posts nothing. */
+        class Dialog : public EffectDialogBase
         {
         public:
-            Dialog (SongDoc* document, const juce::String& title, unsigned buttons) : ActionDialog (document, title, buttons) {}
+            explicit Dialog (SongDoc* document);
+
+            GraceEditor& getEffectEditor() const;
+
+            /** A new grace note from the song factory, as the controls describe it. */
+            std::shared_ptr<EffectGrace> makeEffect() const;
+
+            void onApply() override;
+            void onClear() override;
         };
 
         /** The command of the document's manager (null in the application's own). */

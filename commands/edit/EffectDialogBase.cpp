@@ -1,7 +1,9 @@
 #include "commands/edit/EffectDialogBase.h"
 
 #include "commands/framework/ActionManager.h"
+#include "score/doc/Caret.h"
 #include "score/doc/SongDoc.h"
+#include "score/model/SongFactory.h"
 #include "ui/BaseLookAndFeel.h"
 
 namespace pvl
@@ -27,6 +29,16 @@ namespace pvl
     juce::String EffectDialogBase::titleFor (SongDoc* document, int actionId)
     {
         return document != nullptr ? document->getActionManager().getActionDescription (actionId) : juce::String();
+    }
+
+    std::shared_ptr<Note> EffectDialogBase::getCaretNote (SongDoc* document)
+    {
+        return document != nullptr ? document->getCaret()->getNote() : nullptr;
+    }
+
+    std::shared_ptr<SongFactory> EffectDialogBase::getFactory (SongDoc* document)
+    {
+        return document != nullptr ? document->getSongFactoryPtr() : std::make_shared<SongFactory>();
     }
 
     int EffectDialogBase::getPreferredWidth()

@@ -6,6 +6,8 @@
 
 namespace pvl
 {
+    class Note;
+    class SongFactory;
     /** The shape shared by the dialogs of the note-effect commands: "Apply", "Clear" and
         "Cancel" under one editor component, titled with the command's description.
 
@@ -22,6 +24,12 @@ namespace pvl
         ~EffectDialogBase() override;
 
         juce::Component& getEditor() const noexcept             { return *editor; }
+
+        /** The note under the document's caret; null without a document or a note. */
+        static std::shared_ptr<Note> getCaretNote (SongDoc* document);
+
+        /** The document's song factory, or a factory of its own without a document. */
+        static std::shared_ptr<SongFactory> getFactory (SongDoc* document);
 
         /** The tallest the dialog's content may grow. */
         static constexpr int maxContentHeight = 30000;

@@ -111,11 +111,7 @@
 #include "commands/app/VornTrackVisiblyAction.h"
 #include "commands/dialogs/ClefPanel.h"
 #include "commands/dialogs/DurationComboSelector.h"
-#include "commands/dialogs/GraceEditor.h"
-#include "commands/dialogs/HarmonicEditor.h"
 #include "commands/dialogs/ScaleSelector.h"
-#include "commands/dialogs/TremoloPickingEditor.h"
-#include "commands/dialogs/TrillEditor.h"
 #include "commands/edit/AddMarkerAction.h"
 #include "commands/edit/AddMeasureAction.h"
 #include "commands/edit/AddNoteAction.h"
@@ -1447,44 +1443,24 @@ namespace pvl
         postAction (makeEffectContext<EffectChangeTremoloPickingAction> (effect));
     }
 
-    namespace
-    {
-        /** The dialog of a note-effect command with the effect's editor for the caret's note:
-            Apply, Clear and Cancel. */
-        template <typename Action, typename Editor>
-        ActionDialog* makeEffectEditorDialog (ActionManager& manager, SongDoc* document)
-        {
-            std::shared_ptr<Note> note;
-
-            if (document != nullptr)
-                note = document->getCaret()->getNote();
-
-            auto* dialog = new typename Action::Dialog (document, manager.getActionDescription (Action::actionId),
-                                                        cmn::AppDialogPanel::applyButton | cmn::AppDialogPanel::clearButton
-                                                            | cmn::AppDialogPanel::cancelButton);
-            dialog->setContent (std::make_unique<Editor> (document, note));
-            return dialog;
-        }
-    }
-
     void ActionManager::runEffectChangeGraceDialog (juce::Component* anchor)
     {
-        showActionDialog (makeEffectEditorDialog<EffectChangeGraceAction, GraceEditor> (*this, document), anchor);
+        showActionDialog (new EffectChangeGraceAction::Dialog (document), anchor);
     }
 
     void ActionManager::runEffectChangeHarmonicDialog (juce::Component* anchor)
     {
-        showActionDialog (makeEffectEditorDialog<EffectChangeHarmonicAction, HarmonicEditor> (*this, document), anchor);
+        showActionDialog (new EffectChangeHarmonicAction::Dialog (document), anchor);
     }
 
     void ActionManager::runEffectChangeTrillDialog (juce::Component* anchor)
     {
-        showActionDialog (makeEffectEditorDialog<EffectChangeTrillAction, TrillEditor> (*this, document), anchor);
+        showActionDialog (new EffectChangeTrillAction::Dialog (document), anchor);
     }
 
     void ActionManager::runEffectChangeTremoloPickingDialog (juce::Component* anchor)
     {
-        showActionDialog (makeEffectEditorDialog<EffectChangeTremoloPickingAction, TremoloPickingEditor> (*this, document), anchor);
+        showActionDialog (new EffectChangeTremoloPickingAction::Dialog (document), anchor);
     }
 
     //==============================================================================

@@ -2,6 +2,7 @@
 
 #include "commands/framework/ActionBase.h"
 #include "commands/framework/ActionContextBase.h"
+#include "commands/framework/ActionEvent.h"
 #include "commands/framework/ActionManager.h"
 #include "commands/framework/EventBase.h"
 #include "commands/framework/EventListener.h"
@@ -102,6 +103,18 @@ namespace pvl::test
         std::vector<int> types;
         std::vector<int> actionIds;
         std::function<void (EventBase&)> onReceive;
+    };
+
+    /** Every context posted for execution, in order. */
+    struct PostedRunContexts : public EventListener
+    {
+        void onEvent (EventBase& event) override
+        {
+            if (auto* e = dynamic_cast<ActionExecutionEvent*> (&event))
+                contexts.push_back (e->getContext());
+        }
+
+        std::vector<std::shared_ptr<ActionContextBase>> contexts;
     };
 
     /** A song of the given size made through the song manager: 4/4 measures from tick 960 and

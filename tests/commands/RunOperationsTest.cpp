@@ -88,18 +88,6 @@
 
 namespace pvl::test
 {
-    /** Every context posted for execution, in order. */
-    struct PostedRunContexts : public EventListener
-    {
-        void onEvent (EventBase& event) override
-        {
-            if (auto* e = dynamic_cast<ActionExecutionEvent*> (&event))
-                contexts.push_back (e->getContext());
-        }
-
-        std::vector<std::shared_ptr<ActionContextBase>> contexts;
-    };
-
     namespace
     {
         // One text per field, so that a row states a context's fields in their order.
@@ -551,9 +539,8 @@ namespace pvl::test
             { "runEffectChangeTremoloBarDialog", [] (AM& m, C* a) { m.runEffectChangeTremoloBarDialog (a); }, atAnchor, false, [] (C& c) { return dynamic_cast<EffectChangeTremoloBarAction::Dialog*> (&c) != nullptr; } },
             { "runEffectChangeGraceDialog", [] (AM& m, C* a) { m.runEffectChangeGraceDialog (a); }, atAnchor, false,
               [this] (C& c) { auto* d = dynamic_cast<EffectChangeGraceAction::Dialog*> (&c);
-                              auto* editor = d != nullptr ? dynamic_cast<GraceEditor*> (d->getContent()) : nullptr;
                               const auto& note = doc->getCaret()->getNote();
-                              return editor != nullptr && editor->getFretList().getFret() == (note != nullptr ? note->getFret() : 0)
+                              return d != nullptr && d->getEffectEditor().getFretList().getFret() == (note != nullptr ? note->getFret() : 0)
                                      && d->getButtonRow().size() == 3; } },
             { "runEffectChangeHarmonicDialog", [] (AM& m, C* a) { m.runEffectChangeHarmonicDialog (a); }, atAnchor, false, [] (C& c) { return dynamic_cast<ActionDialog*> (&c) != nullptr; } },
             { "runEffectChangeTrillDialog", [] (AM& m, C* a) { m.runEffectChangeTrillDialog (a); }, atAnchor, false, [] (C& c) { return dynamic_cast<ActionDialog*> (&c) != nullptr; } },
