@@ -6,17 +6,20 @@
 namespace cmn
 {
     class MultiBandEQ;
+    class LevelWatcher;
 }
 
 namespace pvl
 {
     /** What the song model needs of the audio processing objects it holds but does not know:
-        making a track equaliser and reading and writing its saved form ("eq_fx").
+        making a track equaliser and reading and writing its saved form ("eq_fx"), and making the
+        level watchers of score tracks and of the plug-in host node.
 
         The model does not include the DSP code; the application shell installs an
         implementation at start-up and removes it before it goes away. Until then the song
-        factory makes no equalisers, and the audio data keeps a stored "eq_fx" element as it was
-        read and writes it back unchanged, so no stored setting is lost.
+        factory makes no equalisers, the audio data keeps a stored "eq_fx" element as it was
+        read and writes it back unchanged, so no stored setting is lost, and tracks made
+        meanwhile have no level watcher.
 
         Installation and use happen on the message thread; the pointer is an atomic so that a
         stray read from another thread never sees a torn value.
@@ -37,6 +40,9 @@ namespace pvl
 
         /** True when the equaliser processes audio (it is switched on). */
         virtual bool isEqualizerActive (const cmn::MultiBandEQ& equaliser) = 0;
+
+        /** A new level watcher of the given name and channel count. */
+        virtual std::shared_ptr<cmn::LevelWatcher> createLevelWatcher (const juce::String& name, int numChannels) = 0;
 
         //==============================================================================
         /** Installs the hook (null removes it). */

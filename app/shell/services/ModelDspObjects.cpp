@@ -1,5 +1,6 @@
 #include "app/shell/services/ModelDspObjects.h"
 
+#include "dsp/LevelWatcher.h"
 #include "dsp/MultiBandEQ.h"
 
 namespace pvl
@@ -34,5 +35,10 @@ namespace pvl
     bool ModelDspObjects::isEqualizerActive (const cmn::MultiBandEQ& equaliser)
     {
         return equaliser.isActive();
+    }
+
+    std::shared_ptr<cmn::LevelWatcher> ModelDspObjects::createLevelWatcher (const juce::String& name, int numChannels)
+    {
+        return std::make_shared<cmn::LevelWatcher> (name, numChannels);
     }
 }

@@ -7,6 +7,9 @@
 #include "score/doc/TabsStream.h"
 #include "score/model/AudioTrack.h"
 #include "score/model/AudioTrackData.h"
+#include "score/model/PlgHostInstance.h"
+#include "score/model/ScoreTrack.h"
+#include "dsp/LevelWatcher.h"
 
 #include <cmath>
 
@@ -120,6 +123,27 @@ namespace pvl::test
 
         ModelDspHook::install (nullptr);
         EXPECT_EQ (factory->createEqualizer(), nullptr);
+    }
+
+    TEST_F (ModelDspObjectsTest, ScoreTracksAndThePluginHostNodeGetTheirLevelWatchers)
+    {
+        auto track = factory->createScoreTrack();
+        auto watcher = track->getLevelWatcher();
+        ASSERT_NE (watcher, nullptr);
+        EXPECT_EQ (watcher->getName(), "Level");
+        EXPECT_EQ (watcher->getNumChannels(), 2);
+        EXPECT_NE (factory->createScoreTrack()->getLevelWatcher(), watcher);
+
+        PlgHostInstance host;
+        ASSERT_NE (host.getOutputLevelWatcher(), nullptr);
+        ASSERT_NE (host.getInputLevelWatcher(), nullptr);
+        EXPECT_EQ (host.getOutputLevelWatcher()->getName(), "Output level");
+        EXPECT_EQ (host.getInputLevelWatcher()->getName(), "Input level");
+
+        // Without the hook the model makes none.
+        ModelDspHook::install (nullptr);
+        EXPECT_EQ (factory->createScoreTrack()->getLevelWatcher(), nullptr);
+        EXPECT_EQ (PlgHostInstance().getOutputLevelWatcher(), nullptr);
     }
 
     TEST_F (ModelDspObjectsTest, BackingEqualiserSurvivesANativeSaveAndReopen)

@@ -361,6 +361,8 @@ namespace
             // The song factory makes the application's equalisers.
             EXPECT_NE (pvl::ModelDspHook::get(), nullptr);
             EXPECT_NE (pvl::SongFactory().createEqualizer(), nullptr);
+            EXPECT_NE (app.getPlgHost()->getOutputLevelWatcher(), nullptr);
+            EXPECT_NE (app.getPlgHost()->getInputLevelWatcher(), nullptr);
 
             stop();
         }
