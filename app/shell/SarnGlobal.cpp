@@ -11,6 +11,7 @@
 #include "app/shell/SarnDocumentHost.h"
 #include "app/shell/services/ImportEncodingQuality.h"
 #include "app/shell/services/LanguageManager.h"
+#include "app/shell/services/ModelDspObjects.h"
 #include "app/shell/services/SarnClientWnd.h"
 #include "app/shell/services/SarnFrameWindow.h"
 #include "commands/framework/ActionContextBase.h"
@@ -233,6 +234,7 @@ namespace pvl
 
         // From here on the song model and the documents find the settings.
         TrackServices::setSettings (getSettings());
+        ModelDspHook::install (&ModelDspObjects::getInstance());
         documentHost = std::make_unique<SarnDocumentHost> (*this);
         DocumentHost::setInstance (documentHost.get());
 
@@ -480,6 +482,9 @@ namespace pvl
     {
         if (TrackServices::getSettings() == getSettings())
             TrackServices::setSettings (nullptr);
+
+        if (ModelDspHook::get() == &ModelDspObjects::getInstance())
+            ModelDspHook::install (nullptr);
 
         if (auto* output = dynamic_cast<TrackServices::MasterOutput*> (masterLevelWatcher.get());
              output != nullptr && TrackServices::getMasterOutput() == output)

@@ -1,5 +1,7 @@
 #include "score/model/AudioTrackData.h"
+#include "score/model/ModelDspHook.h"
 #include "score/model/ModelXml.h"
+#include "score/model/SongFactory.h"
 
 #include <cmath>
 
@@ -31,7 +33,13 @@ namespace pvl
 
     bool AudioTrackData::isEqActive() const
     {
-        return getEq() != nullptr;
+        const auto current = getEq();
+
+        if (current == nullptr)
+            return false;
+
+        auto* hook = ModelDspHook::get();
+        return hook == nullptr || hook->isEqualizerActive (*current);
     }
 
     namespace
@@ -88,10 +96,24 @@ namespace pvl
         balance = other.getBalance();
         channelMode = other.getChannelMode();
         updateChannelGains();
-        setEq (other.getEq());
+
+        // The copy gets an equaliser of its own with the same settings: one equaliser run by two
+        // tracks would mix their filter states.
+        auto* hook = ModelDspHook::get();
+        const auto otherEq = other.getEq();
+        std::shared_ptr<cmn::MultiBandEQ> copy;
+
+        if (otherEq != nullptr && hook != nullptr && (copy = hook->createEqualizer()) != nullptr)
+        {
+            juce::XmlElement state ("audio");
+            hook->writeEqualizer (*otherEq, state);
+            hook->readEqualizer (*copy, state);
+        }
+
+        setEq (copy != nullptr ? copy : otherEq);
     }
 
-    bool AudioTrackData::readXml (SongFactory&, juce::ZipFile* archive, const juce::XmlElement& element)
+    bool AudioTrackData::readXml (SongFactory& factory, juce::ZipFile* archive, const juce::XmlElement& element)
     {
         const auto file = element.getStringAttribute ("data_file");
 
@@ -122,8 +144,23 @@ namespace pvl
         setChannelMode (ModelXml::getIntInRange (element, "channel_mode", bothChannels, bothChannels, rightChannel));
         updateChannelGains();
 
-        if (auto* eq = element.getChildByName (eqTag))
-            eqState = std::make_unique<juce::XmlElement> (*eq);
+        if (auto* state = element.getChildByName (eqTag))
+        {
+            // A real equaliser reads its state; without one the element is kept as it was.
+            auto* hook = ModelDspHook::get();
+            auto equaliser = hook != nullptr ? factory.createEqualizer() : nullptr;
+
+            if (equaliser != nullptr)
+            {
+                hook->readEqualizer (*equaliser, element);
+                setEq (std::move (equaliser));
+                eqState.reset();
+            }
+            else
+            {
+                eqState = std::make_unique<juce::XmlElement> (*state);
+            }
+        }
 
         return true;
     }
@@ -140,7 +177,11 @@ namespace pvl
         if (barPositions.isNotEmpty())
             element.setAttribute ("bars", barPositions);
 
-        if (eqState != nullptr)
+        auto* hook = ModelDspHook::get();
+
+        if (const auto current = getEq(); current != nullptr && hook != nullptr)
+            hook->writeEqualizer (*current, element);
+        else if (eqState != nullptr)
             element.addChildElement (new juce::XmlElement (*eqState));
 
         // Audio files are compressed already: stored as they are.

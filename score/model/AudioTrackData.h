@@ -24,8 +24,9 @@ namespace pvl
 
         The audio device thread reads the channel gains while the message thread changes them,
         so they are atomics. Decoding, analysis and playing belong to the backing-audio engine,
-        which derives from this class; until then the audio and the saved state of its
-        equaliser ("eq_fx") are kept as they were read and written back unchanged.
+        which derives from this class. The equaliser is made, read and written through the
+        installed ModelDspHook; while none is installed its saved state ("eq_fx") is kept as it
+        was read and written back unchanged.
     */
     class AudioTrackData
     {
@@ -101,8 +102,7 @@ namespace pvl
         /** Swaps in a new equaliser. */
         virtual void setEq (std::shared_ptr<cmn::MultiBandEQ> newEq);
 
-        /** True when an equaliser is attached and switched on. An equaliser is switched on
-            when it is made, so here any attached one counts. */
+        /** True when an equaliser is attached and switched on. */
         virtual bool isEqActive() const;
 
         /** The level meter of the audio (may be empty). */

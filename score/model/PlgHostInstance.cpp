@@ -1,4 +1,5 @@
 #include "score/model/PlgHostInstance.h"
+#include "score/model/ModelDspHook.h"
 
 namespace pvl
 {
@@ -12,7 +13,12 @@ namespace pvl
         return { level * left, level * right };
     }
 
-    PlgHostInstance::PlgHostInstance() = default;
+    PlgHostInstance::PlgHostInstance()
+    {
+        if (auto* hook = ModelDspHook::get())
+            setLevelWatchers (hook->createLevelWatcher (outputWatcherName, 2), hook->createLevelWatcher (inputWatcherName, 2));
+    }
+
     PlgHostInstance::~PlgHostInstance() = default;
 
     void PlgHostInstance::updateOutputGains() noexcept

@@ -21,6 +21,12 @@ namespace pvl
     class PlgHostInstance
     {
     public:
+        /** The names of the node's two level watchers. */
+        static constexpr const char* outputWatcherName = "Output level";
+        static constexpr const char* inputWatcherName = "Input level";
+
+        /** With the application's audio objects installed (ModelDspHook) the node gets its two
+            level watchers at once. */
         PlgHostInstance();
         virtual ~PlgHostInstance();
 
@@ -41,7 +47,7 @@ namespace pvl
         float getLeftGain() const noexcept                  { return leftGain.load(); }
         float getRightGain() const noexcept                 { return rightGain.load(); }
 
-        /** The "Output level" and "Input level" meters (empty until the audio side adds them). */
+        /** The "Output level" and "Input level" meters (empty while no ModelDspHook made them). */
         std::shared_ptr<cmn::LevelWatcher> getOutputLevelWatcher() const    { return outputWatcher; }
         std::shared_ptr<cmn::LevelWatcher> getInputLevelWatcher() const     { return inputWatcher; }
         void setLevelWatchers (std::shared_ptr<cmn::LevelWatcher> output, std::shared_ptr<cmn::LevelWatcher> input);

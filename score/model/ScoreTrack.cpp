@@ -8,6 +8,7 @@
 #include "score/model/Lyric.h"
 #include "score/model/Measure.h"
 #include "score/model/MeasureHeader.h"
+#include "score/model/ModelDspHook.h"
 #include "score/model/ModelXml.h"
 #include "score/model/NoteNames.h"
 #include "score/model/Song.h"
@@ -48,6 +49,10 @@ namespace pvl
         jassert (lyric != nullptr);
         setCapabilities (trackCaps, mixerCaps, kindData3);
         ScoreTrack::resetToDefaults();
+
+        // The track's own output meter, fed by the channel graph that sounds it.
+        if (auto* hook = ModelDspHook::get())
+            levelWatcher = hook->createLevelWatcher (levelWatcherName, 2);
     }
 
     ScoreTrack::~ScoreTrack()

@@ -26,6 +26,9 @@ namespace pvl
         /** The element name of a score track in the song file. */
         static constexpr const char* xmlTag = "Track";
 
+        /** The name of the track's level watcher. */
+        static constexpr const char* levelWatcherName = "Level";
+
         /** The "offset" attribute stores the transposition plus this bias. */
         static constexpr int offsetBias = 24;
 

@@ -7,6 +7,7 @@
 #include "score/model/GSarnset.h"
 #include "score/model/MasterTrack.h"
 #include "score/model/MetronomeTrack.h"
+#include "score/model/ModelDspHook.h"
 #include "score/model/MovieTrack.h"
 #include "score/model/PHostTrack.h"
 #include "score/model/VornTrack.h"
@@ -45,6 +46,12 @@ namespace pvl
     std::shared_ptr<AudioTrackData> SongFactory::createAudioTrackData()
     {
         return std::make_shared<AudioTrackData>();
+    }
+
+    std::shared_ptr<cmn::MultiBandEQ> SongFactory::createEqualizer()
+    {
+        auto* hook = ModelDspHook::get();
+        return hook != nullptr ? hook->createEqualizer() : nullptr;
     }
 
     std::shared_ptr<ScoreTrack> SongFactory::createScoreTrack()

@@ -3,6 +3,11 @@
 #include <juce_core/juce_core.h>
 #include <memory>
 
+namespace cmn
+{
+    class MultiBandEQ;
+}
+
 namespace pvl
 {
     class Song;
@@ -61,6 +66,10 @@ namespace pvl
 
         /** New, empty backing-audio data. */
         virtual std::shared_ptr<AudioTrackData> createAudioTrackData();
+
+        /** A new ten-band equaliser for backing audio, made through the installed
+            ModelDspHook; empty while no hook is installed. */
+        virtual std::shared_ptr<cmn::MultiBandEQ> createEqualizer();
 
         /** A new score track with its defaults and row heights; it belongs to no song yet. */
         virtual std::shared_ptr<ScoreTrack> createScoreTrack();

@@ -13,7 +13,9 @@
 #include "score/doc/SongDoc.h"
 #include "score/doc/SongDocFactory.h"
 #include "score/model/NoteNames.h"
+#include "score/model/ModelDspHook.h"
 #include "score/model/Song.h"
+#include "score/model/SongFactory.h"
 #include "score/model/TrackServices.h"
 #include "score/model/PlgHostInstance.h"
 #include "score/model/VornDeviceManager.h"
@@ -356,6 +358,12 @@ namespace
             EXPECT_EQ (masterWatcher.get(), app.getMasterLevelWatcher().get());
             EXPECT_EQ (masterWatcher->getName(), "Master output level");
 
+            // The song factory makes the application's equalisers.
+            EXPECT_NE (pvl::ModelDspHook::get(), nullptr);
+            EXPECT_NE (pvl::SongFactory().createEqualizer(), nullptr);
+            EXPECT_NE (app.getPlgHost()->getOutputLevelWatcher(), nullptr);
+            EXPECT_NE (app.getPlgHost()->getInputLevelWatcher(), nullptr);
+
             stop();
         }
 
@@ -365,6 +373,7 @@ namespace
         EXPECT_EQ (pvl::TrackServices::getVornPluginInstance(), nullptr);
         EXPECT_EQ (pvl::TrackServices::getMasterOutput(), nullptr);
         EXPECT_EQ (pvl::TrackServices::getDouble (Keys::masterTrackLevel, 1.5), 1.5);
+        EXPECT_EQ (pvl::ModelDspHook::get(), nullptr);
     }
 
     TEST_F (AppGlobalRun, ASavedDeviceSetupIsLoggedAndReopenedAtTheNextStart)
