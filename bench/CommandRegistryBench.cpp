@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.h"
+
 #include "commands/framework/ActionBase.h"
 #include "commands/framework/ActionCategoty.h"
 #include "commands/framework/ActionManager.h"
@@ -14,19 +16,6 @@
 
 namespace
 {
-    struct Environment
-    {
-        Environment()       { pvl::ActionManagerHost::install(); }
-
-        juce::ScopedJuceInitialiser_GUI gui;
-    };
-
-    Environment& environment()
-    {
-        static Environment e;
-        return e;
-    }
-
     /** A document with no application around it. */
     struct BenchDoc : pvl::SongDoc
     {
@@ -46,7 +35,6 @@ namespace
 
     void BM_ActionManagerRegisterAndLookUp (benchmark::State& state)
     {
-        environment();
         BenchDoc doc;
 
         for (auto _ : state)
@@ -70,7 +58,6 @@ namespace
 
     void BM_JuceCommandManagerRegisterAndLookUp (benchmark::State& state)
     {
-        environment();
         BenchDoc doc;
         std::vector<juce::ApplicationCommandInfo> records;
 
@@ -103,4 +90,11 @@ namespace
 
 BENCHMARK (BM_ActionManagerRegisterAndLookUp);
 BENCHMARK (BM_JuceCommandManagerRegisterAndLookUp);
-BENCHMARK_MAIN();
+// JUCE is initialised and shut down inside main: torn down among the exit handlers it would
+// outlive the objects its shutdown still reaches.
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    pvl::ActionManagerHost::install();
+    return pvl::bench::runSelectedBenchmarks (argc, argv);
+}

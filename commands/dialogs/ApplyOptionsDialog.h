@@ -34,6 +34,7 @@ namespace pvl
 
         /** The option whose toggle is on; the whole song when none is. */
         int getOption() const;
+        int getApplyOption() const                                  { return getOption(); }
 
         /** Places the group and the toggles from the rectangle's top, then moves the rectangle
             down to start below the group, its height unchanged. Rows that do not fit get what

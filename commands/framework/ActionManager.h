@@ -166,6 +166,7 @@ namespace pvl
             window and the content are then deleted. Content that is null or has no area is
             ignored (and not deleted). */
         static void showActionModalDialog (juce::Component* content);
+        static void showModalDialog (juce::Component* content)         { showActionModalDialog (content); }
 
         /** The loop command (0x33008). Without ask, posts the mode. With ask, looks at the
             player's mode: while it does not loop, or while measures are selected, opens the
@@ -226,6 +227,7 @@ namespace pvl
         void runAddMeasure (int position, int count);
         /** The add-measure dialog at the anchor (no enabled test). */
         void runAddMeasureDialog (juce::Component* anchor);
+        void showAddMeasureDialog (juce::Component* anchor)             { runAddMeasureDialog (anchor); }
         void runClearMeasure();
         void runRemoveMeasure();
         /** clef -1: the clef chooser, preset to the caret measure's clef. */

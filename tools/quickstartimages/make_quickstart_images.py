@@ -12,7 +12,10 @@ import struct
 import sys
 import zlib
 
-WIDTH, HEIGHT = 360, 200
+WIDTH, HEIGHT = 360, 240
+
+# The page writes its text over the top of the picture: the sketch starts below that band.
+TOP_BAND = 40
 
 BACKGROUND = (236, 239, 243)
 PANEL = (255, 255, 255)
@@ -48,6 +51,7 @@ class Canvas:
         self.px = [[BACKGROUND for _ in range(WIDTH)] for _ in range(HEIGHT)]
 
     def rect(self, x, y, w, h, colour):
+        y += TOP_BAND
         for yy in range(max(0, y), min(HEIGHT, y + h)):
             row = self.px[yy]
             for xx in range(max(0, x), min(WIDTH, x + w)):
@@ -62,6 +66,7 @@ class Canvas:
         self.rect(x + w - 1, y, 1, h, colour)
 
     def disc(self, cx, cy, r, colour):
+        cy += TOP_BAND
         for yy in range(int(cy - r), int(cy + r) + 1):
             for xx in range(int(cx - r), int(cx + r) + 1):
                 if 0 <= xx < WIDTH and 0 <= yy < HEIGHT and (xx - cx) ** 2 + (yy - cy) ** 2 <= r * r:

@@ -1,11 +1,23 @@
 #include "app/shell/services/SarnClientWnd.h"
 #include "app/shell/SarnGlobal.h"
+#include "commands/framework/ActionBase.h"
+#include "commands/framework/ActionCategoty.h"
+#include "commands/framework/ActionKeyListener.h"
+#include "commands/framework/ActionManager.h"
 #include "score/doc/SongDoc.h"
+
+#include <algorithm>
 
 namespace pvl
 {
     SarnClientWnd::SarnClientWnd() : cmn::ClientWndBase (true)
     {
+    }
+
+    SarnClientWnd::~SarnClientWnd()
+    {
+        if (keyListener != nullptr)
+            removeKeyListener (keyListener.get());
     }
 
     bool SarnClientWnd::initialise()
@@ -16,11 +28,40 @@ namespace pvl
             return false;
 
         auto& commandManager = app->getCommandManager();
+
+        // Every command of the application's own manager, Undo and Redo included, in ascending
+        // id order, with its texts and default key.
+        if (auto* manager = app->getActionManager())
+        {
+            std::vector<int> ids { ActionManager::undoActionId, ActionManager::redoActionId };
+
+            for (const auto& category : manager->getCategories())
+                for (const auto& action : category->getActions())
+                    ids.push_back (action->getId());
+
+            std::sort (ids.begin(), ids.end());
+            ids.erase (std::unique (ids.begin(), ids.end()), ids.end());
+
+            for (const auto id : ids)
+            {
+                juce::ApplicationCommandInfo info (id);
+                manager->getCommandInfo (id, info);
+                commandManager.registerCommand (info);
+            }
+        }
+
         commandManager.registerAllCommandsForTarget (this);
+
+        auto& mappings = *commandManager.getKeyMappings();
+        mappings.resetToDefaultMappings();
 
         if (auto* settings = app->getSettings())
             if (auto keys = settings->getXmlValue (shortcutKeysKey))
-                commandManager.getKeyMappings()->restoreFromXml (*keys);
+                mappings.restoreFromXml (*keys);
+
+        // Typed keys reach the mappings in the form the commands store them.
+        keyListener = std::make_unique<ActionKeyListener> (mappings);
+        addKeyListener (keyListener.get());
 
         return true;
     }

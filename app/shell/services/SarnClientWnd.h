@@ -7,10 +7,11 @@
 namespace pvl
 {
     class SongDoc;
+    class ActionKeyListener;
 
     /** The score side's main client window, in the least form the shell needs until the main
-        windows' own issue: it registers with the application's command manager, restores the
-        shortcut keys, holds the document shown, and shows the application's name and version on
+        windows' own issue: it registers the commands with the application's command manager,
+        restores the shortcut keys and listens for them, holds the document shown, and shows the application's name and version on
         the window background of the theme in force. No song view exists yet.
     */
     class SarnClientWnd : public cmn::ClientWndBase
@@ -20,7 +21,7 @@ namespace pvl
         static constexpr const char* shortcutKeysKey = "sortcuts";
 
         SarnClientWnd();
-        ~SarnClientWnd() override = default;
+        ~SarnClientWnd() override;
 
         bool initialise() override;
 
@@ -34,6 +35,7 @@ namespace pvl
 
     private:
         std::shared_ptr<SongDoc> currentDocument;
+        std::unique_ptr<ActionKeyListener> keyListener;     // the shortcut keys, as this window's key listener
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SarnClientWnd)
     };
