@@ -70,8 +70,9 @@ namespace cmn
 
     bool Application::moreThanOneInstanceAllowed()
     {
-        auto* app = pvl::SarnGlobal::getInstance();
-        return app != nullptr && app->moreThanOneInstanceAllowed();
+        // JUCE's own rule (one machine-wide lock file, no hand-over here) is not used: the
+        // app-global object's rule runs at the start of initialise.
+        return true;
     }
 
     void Application::initialise (const juce::String& commandLine)
@@ -79,6 +80,13 @@ namespace cmn
         auto* app = pvl::SarnGlobal::getInstance();
 
         if (app == nullptr)
+        {
+            quit();
+            return;
+        }
+
+        // A start that handed its command line to the running instance ends here.
+        if (! app->moreThanOneInstanceAllowed())
         {
             quit();
             return;
@@ -121,15 +129,6 @@ namespace cmn
             return;
 
         app->anotherInstanceStarted (commandLine);
-
-        if (auto* window = app->getMainWindow())
-        {
-            if (auto* peer = window->getTopLevelComponent()->getPeer())
-            {
-                peer->toFront (true);
-                peer->grabFocus();
-            }
-        }
     }
 
     void Application::systemRequestedQuit()

@@ -17,12 +17,17 @@
 #include "commands/framework/ActionManager.h"
 #include "commands/app/ViewSetColorThemeAction.h"
 #include "commands/app/ViewSetDarkThemeAction.h"
+#include "commands/app/ViewTogglePedalboarsWndAction.h"
 #include "platform/Clock.h"
+#include "platform/InstanceSocket.h"
+#include "platform/PrivateFolder.h"
 #include "playback/graph/PluginGraph.h"
 #include "score/doc/FileFormatManager.h"
 #include "score/doc/MidiInputStream.h"
 #include "score/doc/MidiOutputStream.h"
+#include "score/doc/AudioRecorder.h"
 #include "score/doc/SongDoc.h"
+#include "score/doc/Transport.h"
 #include "score/doc/SongDocFactory.h"
 #include "formats/guitarpro/GuitarProFormats.h"
 #include "score/model/NoteNames.h"
@@ -33,6 +38,8 @@
 
 #include <cstdlib>
 #include <ctime>
+
+#include <unistd.h>
 
 namespace pvl
 {
@@ -45,6 +52,9 @@ namespace pvl
         /** The command that opens the audio device settings ("Audio Devices..."). */
         constexpr int optionsDevicesCommandId = 0x31101;
         constexpr int minimumUiFontSize = 12;
+
+        /** How long closing a document waits for playback to come to rest. */
+        constexpr int stopPlaybackWaitMs = 500;
 
         // The instance pointer is read without the lock; it is written under it.
         std::atomic<SarnGlobal*> instance { nullptr };
@@ -177,6 +187,8 @@ namespace pvl
         applicationActionManager.reset();
         modellingAdapter.reset();
 
+        instanceSocket.reset();
+
         {
             const juce::ScopedLock sl (getSingletonLock());
             auto* self = this;
@@ -202,6 +214,9 @@ namespace pvl
         }
 
         cmn::AppLog::logEvent ("app_start");
+
+        if (runAloneReason.isNotEmpty())
+            cmn::AppLog::logEvent ("run alone: " + runAloneReason);
 
         std::srand ((unsigned int) std::time (nullptr));
         applyColourSchemes();
@@ -417,9 +432,9 @@ namespace pvl
             return {};
 
         auto frame = std::make_unique<SarnFrameWindow> (getApplicationName(), std::move (client));
+        openCommandLineFiles (frame.get(), commandLineParser);
 
-        // Without a document to show (files named on the command line are not opened here),
-        // the window starts with a new song.
+        // Without a document to show, the window starts with a new song.
         if (getCurrentDocument() == nullptr)
         {
             const auto error = createNewSong();
@@ -441,10 +456,10 @@ namespace pvl
         auto busyWindow = showBusyWindow (newSongBusyTitle, {});
 
         juce::String error;
-        auto* client = dynamic_cast<SarnClientWnd*> (getMainClientWindow());
 
-        if (client == nullptr || client->canCloseDocument (true))
+        if (closeCurrentDocument())
         {
+            auto* client = dynamic_cast<SarnClientWnd*> (getMainClientWindow());
             auto document = documentFactory != nullptr ? documentFactory->newDocument (0) : nullptr;
 
             if (document != nullptr && client != nullptr)
@@ -454,6 +469,295 @@ namespace pvl
         }
 
         return error;
+    }
+
+    //==============================================================================
+    bool SarnGlobal::moreThanOneInstanceAllowed()
+    {
+        auto socket = std::make_unique<plat::InstanceSocket> (plat::InstanceSocket::getDefaultFolder());
+        auto claim = socket->claim();
+
+        if (claim == plat::InstanceSocket::Claim::otherRunning)
+        {
+            const auto handOver = makeHandOverCommandLine (juce::JUCEApplicationBase::getCommandLineParameterArray(),
+                                                           juce::File::getCurrentWorkingDirectory());
+            const auto handedOver = socket->send (handOver);
+
+            if (! commandLineParser.isRestartRequested())
+            {
+                if (handedOver)
+                    return false;
+
+                runAloneReason = "the running instance did not take the command line: " + socket->getLastError();
+                return true;
+            }
+
+            // The running instance ends on the restart option; this process takes its place.
+            claim = socket->claimWhenFree (restartClaimTimeoutMs);
+        }
+
+        if (claim != plat::InstanceSocket::Claim::owner)
+        {
+            runAloneReason = claim == plat::InstanceSocket::Claim::otherRunning
+                                 ? juce::String ("the running instance did not end after the restart option")
+                                 : socket->getLastError();
+            return true;
+        }
+
+        socket->startListening ([] (const juce::String& commandLine)
+        {
+            juce::MessageManager::callAsync ([commandLine]
+            {
+                // Through the application object when there is one, so that it sees it too.
+                if (auto* application = juce::JUCEApplicationBase::getInstance())
+                    application->anotherInstanceStarted (commandLine);
+                else if (auto* app = getInstanceWithoutCreating())
+                    app->anotherInstanceStarted (commandLine);
+            });
+        },
+        [] (const juce::String& reason)
+        {
+            cmn::AppLog::logEvent ("instance socket refused: " + reason);
+        });
+
+        instanceSocket = std::move (socket);
+        return true;
+    }
+
+    juce::String SarnGlobal::makeHandOverCommandLine (const juce::StringArray& arguments, const juce::File& workingFolder)
+    {
+        juce::StringArray parts;
+
+        for (auto argument : arguments)
+        {
+            if (argument.isEmpty())
+                continue;
+
+            if (! cmn::CmdLineParser::isOptionToken (argument))
+            {
+                const auto path = argument.unquoted();
+
+                if (! juce::File::isAbsolutePath (path) && ! path.startsWithChar ('~'))
+                    argument = workingFolder.getChildFile (path).getFullPathName();
+                else
+                    argument = path;
+            }
+
+            parts.add (argument.containsAnyOf (" \t") ? argument.quoted() : argument);
+        }
+
+        return parts.joinIntoString (" ");
+    }
+
+    void SarnGlobal::anotherInstanceStarted (const juce::String& commandLine)
+    {
+        lastCommandLine = commandLine;
+        const SarnCmdLineParser parser (commandLine);
+
+        // The new process, started by the user or by the crash reporter, takes over: this one
+        // ends at once, without shutting down.
+        if (parser.isRestartRequested())
+            ::_exit (1);
+
+        auto* frame = dynamic_cast<SarnFrameWindow*> (getMainWindow());
+
+        if (frame != nullptr && frame->isOnDesktop())
+        {
+            if (frame->isMinimised())
+                frame->setMinimised (false);
+
+            frame->toFront (true);
+        }
+
+        openCommandLineFiles (frame, parser);
+    }
+
+    //==============================================================================
+    SarnGlobal::FileKind SarnGlobal::getFileKind (const juce::String& path) const
+    {
+        // The extension is the text after the last dot of the file's own name; a dot in a
+        // folder's name does not count.
+        const auto extension = juce::File::createFileWithoutCheckingPath (path).getFileExtension().substring (1);
+
+        if (extension.equalsIgnoreCase (pluginSetExtension))
+            return FileKind::pluginSet;
+
+        if (extension.equalsIgnoreCase (vornPresetExtension) || extension.equalsIgnoreCase (vornBackupExtension))
+            return FileKind::vornPreset;
+
+        if (documentFactory != nullptr && path.isNotEmpty() && juce::File::isAbsolutePath (path)
+             && documentFactory->getFormatRegistry()->isAudioFile (path))
+            return FileKind::audio;
+
+        return FileKind::song;
+    }
+
+    bool SarnGlobal::openFile (SarnFrameWindow* window, const juce::String& path, int flags)
+    {
+        const LoadingScope loading;
+        const auto kind = getFileKind (path);
+
+        const auto logWithFile = [&path] (const char* event)
+        {
+            juce::StringPairArray parameters;
+            parameters.set ("file", path);
+            cmn::AppLog::logEvent (event, parameters);
+        };
+
+        if (kind == FileKind::pluginSet)
+        {
+            juce::MessageManager::callAsync ([path]
+            {
+                if (auto* app = getInstanceWithoutCreating())
+                    app->openPluginSetFile (path);
+            });
+
+            return false;
+        }
+
+        if (kind == FileKind::vornPreset)
+        {
+            logWithFile ("app_open_vorn");
+            return false;
+        }
+
+        const auto exists = path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).exists();
+
+        // Nothing to open: the answer is true, as for a shown song. (The song editor's view
+        // mode switch belongs here once the editor views exist.)
+        if (! exists)
+            return true;
+
+        const juce::File file (path);
+
+        if (! closeCurrentDocument())
+        {
+            if ((flags & openDeletingFile) != 0)
+                file.deleteFile();
+
+            return false;
+        }
+
+        std::shared_ptr<SongDoc> document;
+
+        if (documentFactory != nullptr)
+        {
+            if (kind == FileKind::audio)
+            {
+                logWithFile ("app_open_audio");
+                document = documentFactory->createFromAudio (path);
+            }
+            else
+            {
+                logWithFile ("app_open_song");
+                document = documentFactory->openDocument (path, (flags & openWithoutRemembering) == 0);
+            }
+        }
+
+        if ((flags & openDeletingFile) != 0)
+            file.deleteFile();
+
+        if (document == nullptr)
+            return false;
+
+        if ((flags & openForgettingFileName) != 0)
+            document->setFilePath ({});
+
+        if (window != nullptr)
+            if (auto* client = dynamic_cast<SarnClientWnd*> (window->getClientWindow()))
+                client->showDocument (document, flags);
+
+        if ((flags & openForgettingFileName) != 0)
+            document->markChangedAndNotify (true);
+        else if ((flags & openWithoutRemembering) != 0)
+            document->setChanged (false);
+
+        return true;
+    }
+
+    bool SarnGlobal::openFileInMainWindow (const juce::String& path)
+    {
+        return openFile (dynamic_cast<SarnFrameWindow*> (getMainWindow()), path, 0);
+    }
+
+    void SarnGlobal::openCommandLineFilesInMainWindow()
+    {
+        openCommandLineFiles (dynamic_cast<SarnFrameWindow*> (getMainWindow()), commandLineParser);
+    }
+
+    int SarnGlobal::getCommandLineOpenFlags (const juce::String& path, const SarnCmdLineParser& parser)
+    {
+        if (! parser.isRestartRequested() || ! juce::File::isAbsolutePath (path))
+            return 0;
+
+        const juce::File file (path);
+
+        // Only a copy that this program made in its own folder is deleted after loading: a
+        // file of the user's with the same extension is opened as an ordinary song.
+        if (! file.getFileExtension().substring (1).equalsIgnoreCase (recoveryCopyExtension)
+             || ! file.isAChildOf (plat::PrivateFolder::getTempFolder()))
+            return 0;
+
+        return openRecoveryCopy;
+    }
+
+    void SarnGlobal::openCommandLineFiles (SarnFrameWindow* window, const SarnCmdLineParser& parser)
+    {
+        for (auto argument : parser.getFiles())
+        {
+            const auto path = argument.unquoted().trim();
+
+            if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! juce::File (path).exists())
+                continue;
+
+            if (openFile (window, path, getCommandLineOpenFlags (path, parser)))
+            {
+                if (window != nullptr && window->isOnDesktop())
+                    window->toFront (true);
+
+                return;
+            }
+        }
+    }
+
+    void SarnGlobal::openPluginSetFile (const juce::String& path)
+    {
+        auto document = getCurrentDocument();
+
+        if (document == nullptr)
+            return;
+
+        juce::StringPairArray parameters;
+        parameters.set ("file", path);
+        cmn::AppLog::logEvent ("app_open_plg", parameters);
+
+        auto& commands = document->getActionManager();
+
+        juce::ApplicationCommandInfo info (ViewTogglePedalboarsWndAction::actionId);
+        commands.getCommandInfo (ViewTogglePedalboarsWndAction::actionId, info);
+
+        if ((info.flags & juce::ApplicationCommandInfo::isTicked) == 0)
+            commands.postAction (std::make_shared<ActionContextBase> (ViewTogglePedalboarsWndAction::actionId));
+    }
+
+    bool SarnGlobal::closeCurrentDocument()
+    {
+        auto document = getCurrentDocument();
+
+        if (document == nullptr)
+            return true;
+
+        if (document->isRecording())
+            document->getRecorder().stop (true);
+
+        if (document->isPlaying())
+        {
+            document->getTransport().stop();
+            juce::Thread::sleep (stopPlaybackWaitMs);
+        }
+
+        saveWindowState (nullptr);
+        return document->askSaveChanges() == 0;
     }
 
     bool SarnGlobal::canDismissModalComponent (juce::Component* component)
