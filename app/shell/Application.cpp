@@ -1,6 +1,7 @@
 #include "app/shell/Application.h"
 
 #include "app/shell/SarnGlobal.h"
+#include "score/doc/SongDoc.h"
 #include "app/services/FloatingWindow.h"
 
 #include <atomic>
@@ -92,6 +93,8 @@ namespace cmn
             return;
         }
 
+        app->installCrashHandler();
+
         const auto benchmark = isStartupBenchmark();
 
         app->startUp();
@@ -100,6 +103,12 @@ namespace cmn
             reportStartupForBenchmark ("init complete");
 
         app->initialiseWithCommandLine (commandLine);
+
+        if (juce::SystemStats::getEnvironmentVariable (testEditVariable, {}) == "1")
+            if (auto& document = app->getCurrentDocument())
+                document->markChangedAndNotify (true);
+
+        app->startRecoveryCopies();
         installTerminationHandler();
         startTimer (foregroundSamplingIntervalMs);
 

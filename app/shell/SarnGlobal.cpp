@@ -5,7 +5,10 @@
 #include "app/BinaryResources.h"
 #include "app/MasterMixer.h"
 #include "app/MasterOutputMeter.h"
+#include "app/shell/CrashReporter.h"
+#include "app/shell/RecoveryCopy.h"
 #include "app/shell/SarnVornAppAdapter.h"
+#include "app/SysErrorHandler.h"
 #include "app/SettingsKeys.h"
 #include "app/Version.h"
 #include "app/shell/SarnDocumentHost.h"
@@ -207,8 +210,14 @@ namespace pvl
 
         if (logFile.getFullPathName().isNotEmpty())
         {
+            // After a crash the crashed run's log stays for the report, beside the new one.
             if (logFile.existsAsFile())
-                logFile.deleteFile();
+            {
+                if (commandLineParser.isRestartRequested())
+                    logFile.moveFileTo (logFile.getSiblingFile (juce::String (crashedLogFileName) + "." + logFileExtension));
+                else
+                    logFile.deleteFile();
+            }
 
             cmn::AppLog::open (logFile, cmn::Version().getVersionText());
         }
@@ -217,6 +226,9 @@ namespace pvl
 
         if (runAloneReason.isNotEmpty())
             cmn::AppLog::logEvent ("run alone: " + runAloneReason);
+
+        if (crashHandler != nullptr && crashHandler->getResult().failed())
+            cmn::AppLog::logEvent ("no crash handler: " + crashHandler->getResult().getErrorMessage());
 
         std::srand ((unsigned int) std::time (nullptr));
         applyColourSchemes();
@@ -350,6 +362,9 @@ namespace pvl
     void SarnGlobal::shutDown()
     {
         cmn::AppLog::logEvent ("shutdown started");
+
+        // An orderly end leaves nothing to recover.
+        recoveryCopy.reset();
 
         if (auto* mainFile = getMainFile())
             mainFile->setValue (Keys::recentEtc, formatShutDownTime (plat::Clock::get().getWallTimeMilliseconds()));
@@ -570,6 +585,46 @@ namespace pvl
         }
 
         openCommandLineFiles (frame, parser);
+    }
+
+    //==============================================================================
+    void SarnGlobal::installCrashHandler()
+    {
+        if (crashHandler != nullptr)
+            return;
+
+        const auto privateFolder = plat::PrivateFolder::getTempFolder();
+        const auto logFile = getAppDataFile (logFileName, logFileExtension, false);
+
+        CrashReporter::Files files;
+        files.record = privateFolder.getChildFile ("crash_" + plat::PrivateFolder::makeRandomName (12) + ".record");
+        files.recoveryCopy = RecoveryCopy::makeFileIn (privateFolder);
+        files.log = logFile;
+        files.crashedPlugins = logFile.getSiblingFile (crashedPluginsFileName);
+        files.mainSettings = logFile.getSiblingFile (juce::String (SettingsHost::defaultMainSettingsName) + ".settings");
+
+        recoveryCopyFile = files.recoveryCopy;
+        crashHandler = std::make_unique<cmn::SysErrorHandler> (
+            files.record,
+            CrashReporter::makeCommand (juce::File::getSpecialLocation (juce::File::currentExecutableFile), files, (int) ::getpid()));
+    }
+
+    void SarnGlobal::startRecoveryCopies()
+    {
+        if (recoveryCopyFile == juce::File() || recoveryCopy != nullptr)
+            return;
+
+        recoveryCopy = std::make_unique<RecoveryCopy> (recoveryCopyFile, [this] { return getCurrentDocument(); });
+    }
+
+    juce::String SarnGlobal::saveDocumentForRestart()
+    {
+        auto document = getCurrentDocument();
+
+        if (document == nullptr || recoveryCopyFile == juce::File())
+            return {};
+
+        return RecoveryCopy::write (*document, recoveryCopyFile).isEmpty() ? recoveryCopyFile.getFullPathName() : juce::String();
     }
 
     //==============================================================================

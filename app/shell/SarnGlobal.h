@@ -19,9 +19,15 @@ namespace plat
     class InstanceSocket;
 }
 
+namespace cmn
+{
+    class SysErrorHandler;
+}
+
 namespace pvl
 {
     class ActionManager;
+    class RecoveryCopy;
     class Appearance;
     class LanguageManager;
     class PlgHostInstance;
@@ -61,6 +67,8 @@ namespace pvl
         //==============================================================================
         static constexpr const char* logFileName = "_app";
         static constexpr const char* logFileExtension = "log";
+        static constexpr const char* crashedLogFileName = "_app.crashed";
+        static constexpr const char* crashedPluginsFileName = "recently.crashed.plugins.list";
         static constexpr const char* busyWindowMessage = "Initialize...";
         static constexpr const char* masterLevelWatcherName = "Master output level";
         static constexpr const char* vornDeviceName = "Ridu Zuder";
@@ -186,6 +194,20 @@ namespace pvl
             holds a blank; options as given. */
         static juce::String makeHandOverCommandLine (const juce::StringArray& arguments, const juce::File& workingFolder);
 
+        /** Installs the crash handler with its waiting reporter, and chooses the name of the
+            recovery copy; once per process, before start-up. */
+        void installCrashHandler();
+
+        /** Starts keeping the recovery copy of the current song (after the main window exists). */
+        void startRecoveryCopies();
+
+        /** Writes the current song's recovery copy now and answers its path; empty without a
+            song or when it could not be written. The document is left as it is. */
+        juce::String saveDocumentForRestart();
+
+        /** The recovery copy's file (chosen by installCrashHandler), or none. */
+        const juce::File& getRecoveryCopyFile() const noexcept     { return recoveryCopyFile; }
+
         /** The socket of the single instance while this process owns it, else null. */
         plat::InstanceSocket* getInstanceSocket() const noexcept    { return instanceSocket.get(); }
 
@@ -288,6 +310,9 @@ namespace pvl
         SarnCmdLineParser commandLineParser;
         std::unique_ptr<plat::InstanceSocket> instanceSocket;
         juce::String runAloneReason;
+        std::unique_ptr<cmn::SysErrorHandler> crashHandler;
+        juce::File recoveryCopyFile;
+        std::unique_ptr<RecoveryCopy> recoveryCopy;
         bool preventScreenSaver = false;
         bool screenSaverEnabledAtStart = true;
         std::shared_ptr<LanguageManager> languageManager;

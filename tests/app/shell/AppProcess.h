@@ -1,8 +1,11 @@
 #pragma once
 
+#include "score/doc/SongDoc.h"
+#include "score/doc/SongDocFactory.h"
 #include "support/TestHelpers.h"
 
 #include <juce_core/juce_core.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
@@ -181,6 +184,19 @@ namespace pvl::test
         juce::File output;
         std::chrono::steady_clock::time_point startTime, exitTime;
     };
+
+    /** Writes a small song of the program's own format. */
+    inline juce::File writeSong (const juce::File& file)
+    {
+        pvl::SongDocFactory factory;
+        factory.buildTemplates();
+        auto document = factory.newDocument (0);
+
+        if (document == nullptr || document->saveToFile (file.getFullPathName()).isNotEmpty())
+            ADD_FAILURE() << "cannot write " << file.getFullPathName();
+
+        return file;
+    }
 
     /** Waits until the user's instance socket exists (the first start owns it). */
     inline bool waitForInstance (const AppUser& user, int timeoutMs = generousTimeoutMs)

@@ -1,8 +1,6 @@
 #include "AppProcess.h"
 
 #include "app/shell/SarnGlobal.h"
-#include "score/doc/SongDoc.h"
-#include "score/doc/SongDocFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +11,6 @@ namespace
     /** A second start with a song file must be gone this soon. */
     constexpr int handOverExitBoundMs = 2000;
 
-    /** A small song of the program's own format. */
-    juce::File writeSong (const juce::File& file)
-    {
-        pvl::SongDocFactory factory;
-        factory.buildTemplates();
-        auto document = factory.newDocument (0);
-        EXPECT_NE (document, nullptr);
-
-        if (document != nullptr)
-        {
-            EXPECT_EQ (document->saveToFile (file.getFullPathName()), "");
-        }
-
-        return file;
-    }
 
     TEST (SingleInstance, ASecondStartHandsItsSongToTheRunningInstanceAndEnds)
     {
