@@ -4,11 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
-
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/syscall.h>
 
 namespace
@@ -19,39 +14,6 @@ namespace
     constexpr int restartBoundMs = 5000;
 
 
-    /** The processes whose command line names something under the folder (the program's
-        restarted instance and its reporter). */
-    juce::Array<int> findProcessesNaming (const juce::File& folder)
-    {
-        juce::Array<int> found;
-
-        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
-        {
-            const auto pid = entry.getFile().getFileName().getIntValue();
-
-            if (pid <= 0 || pid == ::getpid())
-                continue;
-
-            // The kernel's files tell no size: read until the end.
-            std::string cmdline;
-            const auto fd = ::open (entry.getFile().getChildFile ("cmdline").getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
-            char buffer[4096];
-
-            for (ssize_t n; fd >= 0 && (n = ::read (fd, buffer, sizeof (buffer))) > 0;)
-                cmdline.append (buffer, (size_t) n);
-
-            if (fd >= 0)
-                ::close (fd);
-
-            std::replace (cmdline.begin(), cmdline.end(), '\0', ' ');
-            const auto text = juce::String (juce::CharPointer_UTF8 (cmdline.c_str()));
-
-            if (text.contains (PVL_APP_EXECUTABLE) && text.contains (folder.getFullPathName()))
-                found.add (pid);
-        }
-
-        return found;
-    }
 
     /** A worker thread of the process (by its name), for a signal that must arrive there. */
     int findThread (int pid, const juce::String& name)
