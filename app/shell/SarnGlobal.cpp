@@ -846,9 +846,59 @@ namespace pvl
         documentHost.reset();
     }
 
+    juce::Array<plat::DesktopRegistration::FileType> SarnGlobal::getAssociatedFileTypes()
+    {
+        const cmn::Version version;
+
+        // The type names follow the symbolic names of the associations.
+        const auto typeOf = [] (const juce::String& symbolicName)
+        {
+            return "application/x-" + symbolicName.toLowerCase().replaceCharacters (" .", "--");
+        };
+
+        struct Row
+        {
+            const char* extension;
+            juce::String symbolicName, description;
+        };
+
+        const Row rows[] = {
+            { "song", version.productName + ".song", version.applicationName + " song" },
+            { "gp3", "guitarpro3.tabs", "GuitarPro3 Tabs" },
+            { "gp4", "guitarpro4.tabs", "GuitarPro4 Tabs" },
+            { "gp5", "guitarpro5.tabs", "GuitarPro5 Tabs" },
+            { "gpif", "guitarpro6.tabs", "GuitarPro6 Tabs" },
+            { "tef", "tabledit.tabs", "TablEdit Tabs" },
+            { "ptb", "powettab.tabs", "PowerTabs Tabs" },
+            { "tg", "tuxguitar.tabs", "TuxGuitar Tabs" },
+            { "psarc", "rocksmith.song", "Rocksmith 2014 Song" },
+            { pluginSetExtension, version.productName + ".plugin set", version.applicationName + " plugin set" },
+        };
+
+        juce::Array<plat::DesktopRegistration::FileType> types;
+
+        for (const auto& row : rows)
+            types.add ({ row.extension, typeOf (row.symbolicName), row.description });
+
+        return types;
+    }
+
     void SarnGlobal::registerFileAssociations()
     {
-        // The song formats are registered with the desktop by the file-opening issue.
+        const cmn::Version version;
+
+        plat::DesktopRegistration::Application application;
+        application.id = desktopEntryId;
+        application.name = version.applicationName;
+        application.comment = "Guitar and bass tablature, notation and playback";
+        application.executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+        application.fileTypes = getAssociatedFileTypes();
+
+        // Failures are not shown: the next start writes the files again.
+        const auto outcome = plat::DesktopRegistration::registerApplication (application, plat::DesktopRegistration::getUserDataHome());
+
+        if (outcome.result.failed())
+            cmn::AppLog::logEvent ("file assoc failed: " + outcome.result.getErrorMessage());
     }
 
     //==============================================================================

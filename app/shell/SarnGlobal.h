@@ -7,6 +7,7 @@
 #include "app/shell/services/MasterLevelWatcher.h"
 #include "app/shell/services/PluginWindowsManager.h"
 #include "app/shell/services/RegisteredPluginList.h"
+#include "platform/DesktopRegistration.h"
 #include "playback/midi/InstrumentManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -208,6 +209,17 @@ namespace pvl
         /** The recovery copy's file (chosen by installCrashHandler), or none. */
         const juce::File& getRecoveryCopyFile() const noexcept     { return recoveryCopyFile; }
 
+        /** Registers with the desktop, for the current user, the program as the opener of the song
+            formats and of plug-in sets (a desktop entry and a shared-mime-info package in the user's
+            data folder, rewritten when they changed). */
+        static void registerFileAssociations();
+
+        /** The types of those files: extension, type name and description, in registration order. */
+        static juce::Array<plat::DesktopRegistration::FileType> getAssociatedFileTypes();
+
+        /** The name of the program's desktop entry and type package. */
+        static constexpr const char* desktopEntryId = "quendra-sarn";
+
         /** The socket of the single instance while this process owns it, else null. */
         plat::InstanceSocket* getInstanceSocket() const noexcept    { return instanceSocket.get(); }
 
@@ -302,7 +314,6 @@ namespace pvl
         SarnGlobal();
         ~SarnGlobal() override;
 
-        void registerFileAssociations();
         void unregisterServices();
         AppSettings::ConfigFile* getMainFile() const noexcept;
         void setPreference (bool& flag, const char* key, bool value);
