@@ -7,6 +7,44 @@ namespace plat
     namespace
     {
         constexpr char opening[4] = { 'Q', 'S', 'H', '1' };
+
+        /** Strict UTF-8 (RFC 3629): no overlong forms, no surrogates, nothing above U+10FFFF. */
+        bool isStrictUtf8 (const std::uint8_t* bytes, size_t size)
+        {
+            for (size_t i = 0; i < size;)
+            {
+                const auto lead = bytes[i];
+
+                if (lead < 0x80)
+                {
+                    ++i;
+                    continue;
+                }
+
+                size_t length = 0;
+                std::uint8_t low = 0x80, high = 0xbf;
+
+                if (lead >= 0xc2 && lead <= 0xdf)       length = 2;
+                else if (lead == 0xe0)                  { length = 3; low = 0xa0; }
+                else if (lead == 0xed)                  { length = 3; high = 0x9f; }
+                else if (lead >= 0xe1 && lead <= 0xef)  length = 3;
+                else if (lead == 0xf0)                  { length = 4; low = 0x90; }
+                else if (lead == 0xf4)                  { length = 4; high = 0x8f; }
+                else if (lead >= 0xf1 && lead <= 0xf3)  length = 4;
+                else                                    return false;
+
+                if (size - i < length || bytes[i + 1] < low || bytes[i + 1] > high)
+                    return false;
+
+                for (size_t k = 2; k < length; ++k)
+                    if (bytes[i + k] < 0x80 || bytes[i + k] > 0xbf)
+                        return false;
+
+                i += length;
+            }
+
+            return true;
+        }
     }
 
     juce::MemoryBlock HandOverMessage::encode (const juce::String& text)
@@ -87,7 +125,7 @@ namespace plat
         if (textLength > 0 && std::memchr (textBytes, 0, textLength) != nullptr)
             return fail ("the command line holds a zero byte");
 
-        if (textLength > 0 && ! juce::CharPointer_UTF8::isValidString (textBytes, (int) textLength))
+        if (! isStrictUtf8 (reinterpret_cast<const std::uint8_t*> (textBytes), textLength))
             return fail ("the command line is not valid UTF-8");
 
         text = textLength > 0 ? juce::String::fromUTF8 (textBytes, (int) textLength) : juce::String();

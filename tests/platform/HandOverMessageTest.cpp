@@ -83,6 +83,11 @@ namespace
             { "a zero byte", withText (header (3), { 'a', 0, 'b' }), "zero byte" },
             { "broken UTF-8", withText (header (2), { 0xc3, 0x28 }), "UTF-8" },
             { "a lone continuation byte", withText (header (1), { 0x80 }), "UTF-8" },
+            { "an overlong form", withText (header (2), { 0xc1, 0x8a }), "UTF-8" },
+            { "an overlong zero", withText (header (2), { 0xc0, 0x80 }), "UTF-8" },
+            { "a surrogate", withText (header (3), { 0xed, 0xa0, 0x80 }), "UTF-8" },
+            { "above U+10FFFF", withText (header (4), { 0xf4, 0x90, 0x80, 0x80 }), "UTF-8" },
+            { "a cut-off sequence", withText (header (2), { 0xe2, 0x82 }), "UTF-8" },
             { "bytes after the end", withText (header (1), { 'a', 'b' }), "after the end" },
         };
 
