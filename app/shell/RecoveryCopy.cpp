@@ -1,6 +1,7 @@
 #include "app/shell/RecoveryCopy.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Clock.h"
 #include "platform/PrivateFolder.h"
 #include "score/doc/FileFormatManager.h"
 #include "score/doc/SongDoc.h"
@@ -77,10 +78,10 @@ namespace pvl
             return;
         }
 
-        const auto now = juce::Time::getMillisecondCounter();
+        const auto now = plat::Clock::get().getMilliseconds();
         const auto sameDocument = written && copiedDocument.lock() == document;
 
-        if (sameDocument && now - lastWriteMs < (juce::uint32) minimumIntervalMs)
+        if (sameDocument && now - lastWriteMs < minimumIntervalMs)
             return;
 
         // A failed copy is tried again at the next look; the last good one stays meanwhile.

@@ -2,6 +2,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -59,7 +60,7 @@ namespace pvl
         const juce::File file;
         DocumentSource currentDocument;
         std::weak_ptr<SongDoc> copiedDocument;
-        juce::uint32 lastWriteMs = 0;
+        std::int64_t lastWriteMs = 0;
         bool written = false;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecoveryCopy)

@@ -572,7 +572,11 @@ namespace pvl
         // The new process, started by the user or by the crash reporter, takes over: this one
         // ends at once, without shutting down.
         if (parser.isRestartRequested())
+        {
+            // Nobody will open this process's recovery copy: the new one keeps its own.
+            recoveryCopy.reset();
             ::_exit (1);
+        }
 
         auto* frame = dynamic_cast<SarnFrameWindow*> (getMainWindow());
 
