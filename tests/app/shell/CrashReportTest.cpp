@@ -103,6 +103,5 @@ namespace
         ASSERT_TRUE (user.waitForLog ("init complete"));
         pvl::test::AppProcess probe (user, {}, {}, "probe");
         EXPECT_EQ (probe.waitForExit(), 0);
-
     }
 }
