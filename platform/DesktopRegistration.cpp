@@ -26,7 +26,7 @@ namespace plat
             return result;
         }
 
-        /** A value of a desktop entry's string key: the escapes of the specification. */
+        /** A value of a desktop entry's string key, with the escapes of that file format. */
         juce::String escapeEntryValue (const juce::String& text)
         {
             return text.replace ("\\", "\\\\").replace ("\n", "\\n").replace ("\t", "\\t").replace ("\r", "\\r");
@@ -45,7 +45,7 @@ namespace plat
 
     juce::String DesktopRegistration::quoteExecArgument (const juce::String& argument)
     {
-        // Inside double quotes the specification reserves ", `, $ and \; a % is doubled as a
+        // Inside double quotes the desktop entry format reserves ", `, $ and \; a % is doubled as a
         // field code would be read otherwise. The string escapes of the file come on top.
         juce::String quoted;
 

@@ -57,7 +57,7 @@ namespace plat
         static juce::String makeMimePackage (const Application& application);
 
         /** An argument of the entry's Exec line, quoted and escaped as the desktop entry
-            specification asks, so that any path reaches the program as one argument. */
+            format asks, so that any path reaches the program as one argument. */
         static juce::String quoteExecArgument (const juce::String& argument);
 
     private:
