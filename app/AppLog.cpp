@@ -188,8 +188,13 @@ namespace cmn
         if (auto* d = destination.get())
             d->flush();
 
+        return readLogTextOf (logFile, output);
+    }
+
+    bool AppLog::readLogTextOf (const juce::File& file, juce::String& output)
+    {
         juce::MemoryBlock content;
-        if (! logFile.loadFileAsData (content) || content.isEmpty())
+        if (! file.loadFileAsData (content) || content.isEmpty())
             return false;
 
         juce::MemoryOutputStream compressed;
@@ -201,6 +206,31 @@ namespace cmn
 
         output = toHexLines (compressed.getMemoryBlock());
         return true;
+    }
+
+    bool AppLog::appendEventToFile (const juce::File& file, const juce::String& eventName,
+                                    const juce::StringPairArray& parameters)
+    {
+        const auto elapsed = juce::Time::getCurrentTime() - file.getCreationTime();
+
+        juce::XmlElement element ("ev");
+        element.setAttribute ("time", juce::String ((juce::uint32) juce::jmax<juce::int64> (0, elapsed.inMilliseconds())));
+        element.setAttribute ("name", eventName);
+
+        if (parameters.size() > 0)
+            addAttributes (*element.createNewChildElement ("params"), parameters);
+
+        auto format = juce::XmlElement::TextFormat().withoutHeader();
+        format.customEncoding = "UTF-8";
+        format.lineWrapLength = xmlLineWrapLength;
+        format.newLineChars = logLineEnd;
+
+        juce::MemoryOutputStream block;
+        element.writeTo (block, format);
+        block << logLineEnd;
+
+        juce::FileOutputStream out (file);
+        return out.openedOk() && out.write (block.getData(), block.getDataSize()) && (out.flush(), out.getStatus().wasOk());
     }
 
     //==============================================================================

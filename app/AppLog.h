@@ -46,6 +46,15 @@ namespace cmn
             writing out every queued event. False when the log is closed, missing or empty. */
         static bool getLogText (juce::String& output);
 
+        /** Appends one event to the file of a log that no process writes any more (the log of a
+            program that crashed), in the form of the log thread; its time counts from the file's
+            creation. False when the file cannot be written. */
+        static bool appendEventToFile (const juce::File& logFile, const juce::String& eventName,
+                                       const juce::StringPairArray& parameters = {});
+
+        /** The text of getLogText for any log file; false when it is missing or empty. */
+        static bool readLogTextOf (const juce::File& logFile, juce::String& output);
+
         /** The text form of compressed log data: lower-case hexadecimal, a blank between bytes,
             cut into lines of 60 characters ending in CR LF plus a closing empty line when the text
             is longer than one line. */

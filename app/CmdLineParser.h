@@ -88,8 +88,11 @@ namespace cmn
         int getNumFreeArguments() const;
         juce::String getFreeArgument (int index) const;
 
-    private:
+        /** Whether a token is written as an option (a dash or a slash and a name; an absolute path
+            that goes on into a folder is a file). */
         static bool isOptionToken (const juce::String& token);
+
+    private:
         static bool splitAtEquals (const juce::String& text, juce::String& name, juce::String& value);
 
         int fail (int result, const juce::String& text);

@@ -75,6 +75,10 @@ case "$target" in
     mkdir -p "$seeds"
     cp fuzz/seeds/eq_fx_read/* "$seeds"/
     ;;
+  instance_handover_message)
+    mkdir -p "$seeds"
+    cp fuzz/seeds/instance_handover_message/* "$seeds"/
+    ;;
 esac
 mkdir -p "$seeds"
 

@@ -21,6 +21,7 @@ PACKAGES=(
   timgm6mb-soundfont fluid-soundfont-gm fluidsynth libfluidsynth-dev
   musescore3
   python3-pil netpbm pngcheck libjpeg-turbo-progs
+  desktop-file-utils xdg-utils shared-mime-info libglib2.0-bin python3-cryptography
 )
 
 missing=()

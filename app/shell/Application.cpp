@@ -1,6 +1,7 @@
 #include "app/shell/Application.h"
 
 #include "app/shell/SarnGlobal.h"
+#include "score/doc/SongDoc.h"
 #include "app/services/FloatingWindow.h"
 
 #include <atomic>
@@ -70,8 +71,9 @@ namespace cmn
 
     bool Application::moreThanOneInstanceAllowed()
     {
-        auto* app = pvl::SarnGlobal::getInstance();
-        return app != nullptr && app->moreThanOneInstanceAllowed();
+        // JUCE's own rule (one machine-wide lock file, no hand-over here) is not used: the
+        // app-global object's rule runs at the start of initialise.
+        return true;
     }
 
     void Application::initialise (const juce::String& commandLine)
@@ -84,6 +86,15 @@ namespace cmn
             return;
         }
 
+        // A start that handed its command line to the running instance ends here.
+        if (! app->moreThanOneInstanceAllowed())
+        {
+            quit();
+            return;
+        }
+
+        app->installCrashHandler();
+
         const auto benchmark = isStartupBenchmark();
 
         app->startUp();
@@ -92,6 +103,12 @@ namespace cmn
             reportStartupForBenchmark ("init complete");
 
         app->initialiseWithCommandLine (commandLine);
+
+        if (juce::SystemStats::getEnvironmentVariable (testEditVariable, {}) == "1")
+            if (auto& document = app->getCurrentDocument())
+                document->markChangedAndNotify (true);
+
+        app->startRecoveryCopies();
         installTerminationHandler();
         startTimer (foregroundSamplingIntervalMs);
 
@@ -121,15 +138,6 @@ namespace cmn
             return;
 
         app->anotherInstanceStarted (commandLine);
-
-        if (auto* window = app->getMainWindow())
-        {
-            if (auto* peer = window->getTopLevelComponent()->getPeer())
-            {
-                peer->toFront (true);
-                peer->grabFocus();
-            }
-        }
     }
 
     void Application::systemRequestedQuit()

@@ -29,6 +29,9 @@ namespace cmn
             quits at once: for the start-up benchmark only. */
         static constexpr const char* startupBenchmarkVariable = "QUENDRA_SARN_STARTUP_BENCH";
 
+        /** Set to 1, the song shown after start-up is marked as edited: for the crash tests only. */
+        static constexpr const char* testEditVariable = "QUENDRA_SARN_TEST_EDIT";
+
         /** JUCE's factory of the application object. */
         static juce::JUCEApplicationBase* createApplication();
 

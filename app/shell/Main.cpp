@@ -1,4 +1,5 @@
 #include "app/shell/Application.h"
+#include "app/shell/CrashReporter.h"
 #include "app/shell/SarnGlobal.h"
 #include "ui/DarkGrayLookAndFeel.h"
 #include "ui/FullClientDialog.h"
@@ -62,6 +63,10 @@ namespace
 // process's exit code.
 int main (int argc, char* argv[])
 {
+    // The crash reporter that the program starts beside itself is this executable too.
+    if (argc > 1 && juce::String (argv[1]) == pvl::CrashReporter::reporterOption)
+        return pvl::CrashReporter::run (argc, argv);
+
     installUserInterfaceKit();
 
     juce::JUCEApplicationBase::createInstance = &cmn::Application::createApplication;

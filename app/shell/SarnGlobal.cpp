@@ -5,7 +5,10 @@
 #include "app/BinaryResources.h"
 #include "app/MasterMixer.h"
 #include "app/MasterOutputMeter.h"
+#include "app/shell/CrashReporter.h"
+#include "app/shell/RecoveryCopy.h"
 #include "app/shell/SarnVornAppAdapter.h"
+#include "app/SysErrorHandler.h"
 #include "app/SettingsKeys.h"
 #include "app/Version.h"
 #include "app/shell/SarnDocumentHost.h"
@@ -19,12 +22,17 @@
 #include "commands/framework/ActionManagerHost.h"
 #include "commands/app/ViewSetColorThemeAction.h"
 #include "commands/app/ViewSetDarkThemeAction.h"
+#include "commands/app/ViewTogglePedalboarsWndAction.h"
 #include "platform/Clock.h"
+#include "platform/InstanceSocket.h"
+#include "platform/PrivateFolder.h"
 #include "playback/graph/PluginGraph.h"
 #include "score/doc/FileFormatManager.h"
 #include "score/doc/MidiInputStream.h"
 #include "score/doc/MidiOutputStream.h"
+#include "score/doc/AudioRecorder.h"
 #include "score/doc/SongDoc.h"
+#include "score/doc/Transport.h"
 #include "score/doc/SongDocFactory.h"
 #include "formats/guitarpro/GuitarProFormats.h"
 #include "score/model/NoteNames.h"
@@ -35,6 +43,8 @@
 
 #include <cstdlib>
 #include <ctime>
+
+#include <unistd.h>
 
 namespace pvl
 {
@@ -47,6 +57,9 @@ namespace pvl
         /** The command that opens the audio device settings ("Audio Devices..."). */
         constexpr int optionsDevicesCommandId = 0x31101;
         constexpr int minimumUiFontSize = 12;
+
+        /** How long closing a document waits for playback to come to rest. */
+        constexpr int stopPlaybackWaitMs = 500;
 
         // The instance pointer is read without the lock; it is written under it.
         std::atomic<SarnGlobal*> instance { nullptr };
@@ -179,6 +192,8 @@ namespace pvl
         applicationActionManager.reset();
         modellingAdapter.reset();
 
+        instanceSocket.reset();
+
         {
             const juce::ScopedLock sl (getSingletonLock());
             auto* self = this;
@@ -197,13 +212,25 @@ namespace pvl
 
         if (logFile.getFullPathName().isNotEmpty())
         {
+            // After a crash the crashed run's log stays for the report, beside the new one.
             if (logFile.existsAsFile())
-                logFile.deleteFile();
+            {
+                if (commandLineParser.isRestartRequested())
+                    logFile.moveFileTo (logFile.getSiblingFile (juce::String (crashedLogFileName) + "." + logFileExtension));
+                else
+                    logFile.deleteFile();
+            }
 
             cmn::AppLog::open (logFile, cmn::Version().getVersionText());
         }
 
         cmn::AppLog::logEvent ("app_start");
+
+        if (runAloneReason.isNotEmpty())
+            cmn::AppLog::logEvent ("run alone: " + runAloneReason);
+
+        if (crashHandler != nullptr && crashHandler->getResult().failed())
+            cmn::AppLog::logEvent ("no crash handler: " + crashHandler->getResult().getErrorMessage());
 
         std::srand ((unsigned int) std::time (nullptr));
         applyColourSchemes();
@@ -342,6 +369,9 @@ namespace pvl
     {
         cmn::AppLog::logEvent ("shutdown started");
 
+        // An orderly end leaves nothing to recover.
+        recoveryCopy.reset();
+
         if (auto* mainFile = getMainFile())
             mainFile->setValue (Keys::recentEtc, formatShutDownTime (plat::Clock::get().getWallTimeMilliseconds()));
 
@@ -423,9 +453,9 @@ namespace pvl
             return {};
 
         auto frame = std::make_unique<SarnFrameWindow> (getApplicationName(), std::move (client));
+        openCommandLineFiles (frame.get(), commandLineParser);
 
-        // Without a document to show (files named on the command line are not opened here),
-        // the window starts with a new song.
+        // Without a document to show, the window starts with a new song.
         if (getCurrentDocument() == nullptr)
         {
             const auto error = createNewSong();
@@ -447,10 +477,10 @@ namespace pvl
         auto busyWindow = showBusyWindow (newSongBusyTitle, {});
 
         juce::String error;
-        auto* client = dynamic_cast<SarnClientWnd*> (getMainClientWindow());
 
-        if (client == nullptr || client->canCloseDocument (true))
+        if (closeCurrentDocument())
         {
+            auto* client = dynamic_cast<SarnClientWnd*> (getMainClientWindow());
             auto document = documentFactory != nullptr ? documentFactory->newDocument (0) : nullptr;
 
             if (document != nullptr && client != nullptr)
@@ -460,6 +490,339 @@ namespace pvl
         }
 
         return error;
+    }
+
+    //==============================================================================
+    bool SarnGlobal::moreThanOneInstanceAllowed()
+    {
+        auto socket = std::make_unique<plat::InstanceSocket> (plat::InstanceSocket::getDefaultFolder());
+        auto claim = socket->claim();
+
+        if (claim == plat::InstanceSocket::Claim::otherRunning)
+        {
+            const auto handOver = makeHandOverCommandLine (juce::JUCEApplicationBase::getCommandLineParameterArray(),
+                                                           juce::File::getCurrentWorkingDirectory());
+            const auto handedOver = socket->send (handOver);
+
+            if (! commandLineParser.isRestartRequested())
+            {
+                if (handedOver)
+                    return false;
+
+                runAloneReason = "the running instance did not take the command line: " + socket->getLastError();
+                return true;
+            }
+
+            // The running instance ends on the restart option; this process takes its place.
+            claim = socket->claimWhenFree (restartClaimTimeoutMs);
+        }
+
+        if (claim != plat::InstanceSocket::Claim::owner)
+        {
+            runAloneReason = claim == plat::InstanceSocket::Claim::otherRunning
+                                 ? juce::String ("the running instance did not end after the restart option")
+                                 : socket->getLastError();
+            return true;
+        }
+
+        socket->startListening ([] (const juce::String& commandLine)
+        {
+            juce::MessageManager::callAsync ([commandLine]
+            {
+                // Through the application object when there is one, so that it sees it too.
+                if (auto* application = juce::JUCEApplicationBase::getInstance())
+                    application->anotherInstanceStarted (commandLine);
+                else if (auto* app = getInstanceWithoutCreating())
+                    app->anotherInstanceStarted (commandLine);
+            });
+        },
+        [] (const juce::String& reason)
+        {
+            cmn::AppLog::logEvent ("instance socket refused: " + reason);
+        });
+
+        instanceSocket = std::move (socket);
+        return true;
+    }
+
+    juce::String SarnGlobal::makeHandOverCommandLine (const juce::StringArray& arguments, const juce::File& workingFolder)
+    {
+        juce::StringArray parts;
+
+        for (auto argument : arguments)
+        {
+            if (argument.isEmpty())
+                continue;
+
+            if (! cmn::CmdLineParser::isOptionToken (argument))
+            {
+                const auto path = argument.unquoted();
+
+                if (! juce::File::isAbsolutePath (path) && ! path.startsWithChar ('~'))
+                    argument = workingFolder.getChildFile (path).getFullPathName();
+                else
+                    argument = path;
+            }
+
+            parts.add (argument.containsAnyOf (" \t") ? argument.quoted() : argument);
+        }
+
+        return parts.joinIntoString (" ");
+    }
+
+    void SarnGlobal::anotherInstanceStarted (const juce::String& commandLine)
+    {
+        lastCommandLine = commandLine;
+        const SarnCmdLineParser parser (commandLine);
+
+        // The new process, started by the user or by the crash reporter, takes over: this one
+        // ends at once, without shutting down.
+        if (parser.isRestartRequested())
+        {
+            // Nobody will open this process's recovery copy: the new one keeps its own.
+            recoveryCopy.reset();
+            ::_exit (1);
+        }
+
+        auto* frame = dynamic_cast<SarnFrameWindow*> (getMainWindow());
+
+        if (frame != nullptr && frame->isOnDesktop())
+        {
+            if (frame->isMinimised())
+                frame->setMinimised (false);
+
+            frame->toFront (true);
+        }
+
+        openCommandLineFiles (frame, parser);
+    }
+
+    //==============================================================================
+    void SarnGlobal::installCrashHandler()
+    {
+        if (crashHandler != nullptr)
+            return;
+
+        const auto privateFolder = plat::PrivateFolder::getTempFolder();
+        const auto logFile = getAppDataFile (logFileName, logFileExtension, false);
+
+        CrashReporter::Files files;
+        files.record = privateFolder.getChildFile ("crash_" + plat::PrivateFolder::makeRandomName (12) + ".record");
+        files.recoveryCopy = RecoveryCopy::makeFileIn (privateFolder);
+        files.log = logFile;
+        files.crashedPlugins = logFile.getSiblingFile (crashedPluginsFileName);
+        files.mainSettings = logFile.getSiblingFile (juce::String (SettingsHost::defaultMainSettingsName) + ".settings");
+
+        recoveryCopyFile = files.recoveryCopy;
+        crashHandler = std::make_unique<cmn::SysErrorHandler> (
+            files.record,
+            CrashReporter::makeCommand (juce::File::getSpecialLocation (juce::File::currentExecutableFile), files, (int) ::getpid()));
+    }
+
+    void SarnGlobal::startRecoveryCopies()
+    {
+        if (recoveryCopyFile == juce::File() || recoveryCopy != nullptr)
+            return;
+
+        recoveryCopy = std::make_unique<RecoveryCopy> (recoveryCopyFile, [this] { return getCurrentDocument(); });
+    }
+
+    juce::String SarnGlobal::saveDocumentForRestart()
+    {
+        auto document = getCurrentDocument();
+
+        if (document == nullptr || recoveryCopyFile == juce::File())
+            return {};
+
+        return RecoveryCopy::write (*document, recoveryCopyFile).isEmpty() ? recoveryCopyFile.getFullPathName() : juce::String();
+    }
+
+    //==============================================================================
+    SarnGlobal::FileKind SarnGlobal::getFileKind (const juce::String& path) const
+    {
+        // The extension is the text after the last dot of the file's own name; a dot in a
+        // folder's name does not count.
+        const auto extension = juce::File::createFileWithoutCheckingPath (path).getFileExtension().substring (1);
+
+        if (extension.equalsIgnoreCase (pluginSetExtension))
+            return FileKind::pluginSet;
+
+        if (extension.equalsIgnoreCase (vornPresetExtension) || extension.equalsIgnoreCase (vornBackupExtension))
+            return FileKind::vornPreset;
+
+        if (documentFactory != nullptr && path.isNotEmpty() && juce::File::isAbsolutePath (path)
+             && documentFactory->getFormatRegistry()->isAudioFile (path))
+            return FileKind::audio;
+
+        return FileKind::song;
+    }
+
+    bool SarnGlobal::openFile (SarnFrameWindow* window, const juce::String& path, int flags)
+    {
+        const LoadingScope loading;
+        const auto kind = getFileKind (path);
+
+        const auto logWithFile = [&path] (const char* event)
+        {
+            juce::StringPairArray parameters;
+            parameters.set ("file", path);
+            cmn::AppLog::logEvent (event, parameters);
+        };
+
+        if (kind == FileKind::pluginSet)
+        {
+            juce::MessageManager::callAsync ([path]
+            {
+                if (auto* app = getInstanceWithoutCreating())
+                    app->openPluginSetFile (path);
+            });
+
+            return false;
+        }
+
+        if (kind == FileKind::vornPreset)
+        {
+            logWithFile ("app_open_vorn");
+            return false;
+        }
+
+        const auto exists = path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).exists();
+
+        // Nothing to open: the answer is true, as for a shown song. (The song editor's view
+        // mode switch belongs here once the editor views exist.)
+        if (! exists)
+            return true;
+
+        const juce::File file (path);
+
+        if (! closeCurrentDocument())
+        {
+            if ((flags & openDeletingFile) != 0)
+                file.deleteFile();
+
+            return false;
+        }
+
+        std::shared_ptr<SongDoc> document;
+
+        if (documentFactory != nullptr)
+        {
+            if (kind == FileKind::audio)
+            {
+                logWithFile ("app_open_audio");
+                document = documentFactory->createFromAudio (path);
+            }
+            else
+            {
+                logWithFile ("app_open_song");
+                document = documentFactory->openDocument (path, (flags & openWithoutRemembering) == 0);
+            }
+        }
+
+        if ((flags & openDeletingFile) != 0)
+            file.deleteFile();
+
+        if (document == nullptr)
+            return false;
+
+        if ((flags & openForgettingFileName) != 0)
+            document->setFilePath ({});
+
+        if (window != nullptr)
+            if (auto* client = dynamic_cast<SarnClientWnd*> (window->getClientWindow()))
+                client->showDocument (document, flags);
+
+        if ((flags & openForgettingFileName) != 0)
+            document->markChangedAndNotify (true);
+        else if ((flags & openWithoutRemembering) != 0)
+            document->setChanged (false);
+
+        return true;
+    }
+
+    bool SarnGlobal::openFileInMainWindow (const juce::String& path)
+    {
+        return openFile (dynamic_cast<SarnFrameWindow*> (getMainWindow()), path, 0);
+    }
+
+    void SarnGlobal::openCommandLineFilesInMainWindow()
+    {
+        openCommandLineFiles (dynamic_cast<SarnFrameWindow*> (getMainWindow()), commandLineParser);
+    }
+
+    int SarnGlobal::getCommandLineOpenFlags (const juce::String& path, const SarnCmdLineParser& parser)
+    {
+        if (! parser.isRestartRequested() || ! juce::File::isAbsolutePath (path))
+            return 0;
+
+        const juce::File file (path);
+
+        // Only a copy that this program made in its own folder is deleted after loading: a
+        // file of the user's with the same extension is opened as an ordinary song.
+        if (! file.getFileExtension().substring (1).equalsIgnoreCase (recoveryCopyExtension)
+             || ! file.isAChildOf (plat::PrivateFolder::getTempFolder()))
+            return 0;
+
+        return openRecoveryCopy;
+    }
+
+    void SarnGlobal::openCommandLineFiles (SarnFrameWindow* window, const SarnCmdLineParser& parser)
+    {
+        for (auto argument : parser.getFiles())
+        {
+            const auto path = argument.unquoted().trim();
+
+            if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! juce::File (path).exists())
+                continue;
+
+            if (openFile (window, path, getCommandLineOpenFlags (path, parser)))
+            {
+                if (window != nullptr && window->isOnDesktop())
+                    window->toFront (true);
+
+                return;
+            }
+        }
+    }
+
+    void SarnGlobal::openPluginSetFile (const juce::String& path)
+    {
+        auto document = getCurrentDocument();
+
+        if (document == nullptr)
+            return;
+
+        juce::StringPairArray parameters;
+        parameters.set ("file", path);
+        cmn::AppLog::logEvent ("app_open_plg", parameters);
+
+        auto& commands = document->getActionManager();
+
+        juce::ApplicationCommandInfo info (ViewTogglePedalboarsWndAction::actionId);
+        commands.getCommandInfo (ViewTogglePedalboarsWndAction::actionId, info);
+
+        if ((info.flags & juce::ApplicationCommandInfo::isTicked) == 0)
+            commands.postAction (std::make_shared<ActionContextBase> (ViewTogglePedalboarsWndAction::actionId));
+    }
+
+    bool SarnGlobal::closeCurrentDocument()
+    {
+        auto document = getCurrentDocument();
+
+        if (document == nullptr)
+            return true;
+
+        if (document->isRecording())
+            document->getRecorder().stop (true);
+
+        if (document->isPlaying())
+        {
+            document->getTransport().stop();
+            juce::Thread::sleep (stopPlaybackWaitMs);
+        }
+
+        saveWindowState (nullptr);
+        return document->askSaveChanges() == 0;
     }
 
     bool SarnGlobal::canDismissModalComponent (juce::Component* component)
@@ -496,9 +859,59 @@ namespace pvl
         documentHost.reset();
     }
 
+    juce::Array<plat::DesktopRegistration::FileType> SarnGlobal::getAssociatedFileTypes()
+    {
+        const cmn::Version version;
+
+        // The type names follow the symbolic names of the associations.
+        const auto typeOf = [] (const juce::String& symbolicName)
+        {
+            return "application/x-" + symbolicName.toLowerCase().replaceCharacters (" .", "--");
+        };
+
+        struct Row
+        {
+            const char* extension;
+            juce::String symbolicName, description;
+        };
+
+        const Row rows[] = {
+            { "song", version.productName + ".song", version.applicationName + " song" },
+            { "gp3", "guitarpro3.tabs", "GuitarPro3 Tabs" },
+            { "gp4", "guitarpro4.tabs", "GuitarPro4 Tabs" },
+            { "gp5", "guitarpro5.tabs", "GuitarPro5 Tabs" },
+            { "gpif", "guitarpro6.tabs", "GuitarPro6 Tabs" },
+            { "tef", "tabledit.tabs", "TablEdit Tabs" },
+            { "ptb", "powettab.tabs", "PowerTabs Tabs" },
+            { "tg", "tuxguitar.tabs", "TuxGuitar Tabs" },
+            { "psarc", "rocksmith.song", "Rocksmith 2014 Song" },
+            { pluginSetExtension, version.productName + ".plugin set", version.applicationName + " plugin set" },
+        };
+
+        juce::Array<plat::DesktopRegistration::FileType> types;
+
+        for (const auto& row : rows)
+            types.add ({ row.extension, typeOf (row.symbolicName), row.description });
+
+        return types;
+    }
+
     void SarnGlobal::registerFileAssociations()
     {
-        // The song formats are registered with the desktop by the file-opening issue.
+        const cmn::Version version;
+
+        plat::DesktopRegistration::Application application;
+        application.id = desktopEntryId;
+        application.name = version.applicationName;
+        application.comment = "Guitar and bass tablature, notation and playback";
+        application.executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+        application.fileTypes = getAssociatedFileTypes();
+
+        // Failures are not shown: the next start writes the files again.
+        const auto outcome = plat::DesktopRegistration::registerApplication (application, plat::DesktopRegistration::getUserDataHome());
+
+        if (outcome.result.failed())
+            cmn::AppLog::logEvent ("file assoc failed: " + outcome.result.getErrorMessage());
     }
 
     //==============================================================================

@@ -7,6 +7,7 @@
 #include "app/shell/services/MasterLevelWatcher.h"
 #include "app/shell/services/PluginWindowsManager.h"
 #include "app/shell/services/RegisteredPluginList.h"
+#include "platform/DesktopRegistration.h"
 #include "playback/midi/InstrumentManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -14,13 +15,25 @@
 #include <memory>
 #include <optional>
 
+namespace plat
+{
+    class InstanceSocket;
+}
+
+namespace cmn
+{
+    class SysErrorHandler;
+}
+
 namespace pvl
 {
     class ActionManager;
+    class RecoveryCopy;
     class Appearance;
     class LanguageManager;
     class PlgHostInstance;
     class SarnDocumentHost;
+    class SarnFrameWindow;
     class SarnVornAppAdapter;
     class SongDoc;
     class SongDocFactory;
@@ -55,6 +68,8 @@ namespace pvl
         //==============================================================================
         static constexpr const char* logFileName = "_app";
         static constexpr const char* logFileExtension = "log";
+        static constexpr const char* crashedLogFileName = "_app.crashed";
+        static constexpr const char* crashedPluginsFileName = "recently.crashed.plugins.list";
         static constexpr const char* busyWindowMessage = "Initialize...";
         static constexpr const char* masterLevelWatcherName = "Master output level";
         static constexpr const char* vornDeviceName = "Ridu Zuder";
@@ -73,10 +88,47 @@ namespace pvl
         /** Settings keys of the app-global object. */
         static constexpr const char* releaseAudioInBackgroundKey = "release.audio.in.background";
 
+        /** Open flags of openFile, handed on to the main client window. */
+        static constexpr int openWithoutRemembering = 0x4;      ///< no recent-list entry; unmodified after loading
+        static constexpr int openDeletingFile = 0x20;           ///< the file is deleted after loading, or when it cannot be opened
+        static constexpr int openForgettingFileName = 0x100;    ///< the document becomes untitled and modified
+        static constexpr int openRecoveryCopy = openWithoutRemembering | openDeletingFile | openForgettingFileName;
+
+        /** The extensions that openFile tells apart, without the dot. */
+        static constexpr const char* pluginSetExtension = "qnplgs";
+        static constexpr const char* vornPresetExtension = "qnvorn";
+        static constexpr const char* vornBackupExtension = "qnvorn_Backup";
+        static constexpr const char* recoveryCopyExtension = "crash_restore";
+
+        /** What openFile makes of a file. */
+        enum class FileKind
+        {
+            pluginSet,      ///< loaded into the current song's plug-in host
+            vornPreset,     ///< a Vorn preset or presets backup: only logged
+            audio,          ///< a new song around the audio
+            song            ///< opened by the document factory
+        };
+
+        /** How long a start with the restart option waits for the running instance to end. */
+        static constexpr int restartClaimTimeoutMs = 10000;
+
         //==============================================================================
         // cmn::AppBase
         void startUp() override;
         void shutDown() override;
+
+        /** The single-instance rule, asked before start-up: answers whether this process goes on
+            starting. The first start owns the user's instance socket and listens on it. A later
+            start hands its command line to the running instance and ends, or, with the restart
+            option, hands it over (which ends the running instance) and takes the socket once it
+            is free. When no socket can be had, or the running instance does not answer, this
+            process runs alone and logs why. */
+        bool moreThanOneInstanceAllowed() override;
+
+        /** A command line handed over by a later start: with the restart option this process
+            ends at once with exit code 1; otherwise the main window comes to the front and the
+            first named file that opens is shown. */
+        void anotherInstanceStarted (const juce::String& commandLine) override;
         void foregroundChanged (bool isInFront) override;
         int getResourceCount() const override;
         int setColourTheme (int theme, bool save) override;
@@ -107,6 +159,74 @@ namespace pvl
             over the main client window; the caller deletes it when done. Null without a display. */
         std::unique_ptr<juce::Component> showBusyMessage (const juce::String& text, const juce::String& secondText);
 
+        //==============================================================================
+        /** Opens a file by its kind (see FileKind) into the given main window (or none) with the
+            open flags; true when a song was made and shown, or for an empty path or one that names
+            nothing, after which the song editor shows no view. */
+        bool openFile (SarnFrameWindow* window, const juce::String& path, int flags);
+
+        /** openFile into the main window with flags 0. */
+        bool openFileInMainWindow (const juce::String& path);
+
+        /** Opens the first file of this process's command line that opens, into the main window. */
+        void openCommandLineFilesInMainWindow();
+
+        /** Opens the first file named by a parsed command line that opens, and brings the window
+            to the front. A recovery copy opens with openRecoveryCopy (see getCommandLineOpenFlags). */
+        void openCommandLineFiles (SarnFrameWindow* window, const SarnCmdLineParser& parser);
+
+        /** Loads a plug-in set into the current song's plug-in host and shows the host's window. */
+        void openPluginSetFile (const juce::String& path);
+
+        /** Prepares the main window for another document; false when the user keeps the current one. */
+        bool closeCurrentDocument();
+
+        /** The kind of a file by its extension (ignoring case) and, for any other extension,
+            whether an audio format reads it. */
+        FileKind getFileKind (const juce::String& path) const;
+
+        /** The flags a file named on a command line opens with: openRecoveryCopy for a recovery
+            copy (its extension) in the program's private folder when the command line holds the
+            restart option, else 0. */
+        static int getCommandLineOpenFlags (const juce::String& path, const SarnCmdLineParser& parser);
+
+        /** The command line a later start hands over: its arguments, each file name made absolute
+            against the start's working folder (the running instance has its own) and quoted when it
+            holds a blank; options as given. */
+        static juce::String makeHandOverCommandLine (const juce::StringArray& arguments, const juce::File& workingFolder);
+
+        /** Installs the crash handler with its waiting reporter, and chooses the name of the
+            recovery copy; once per process, before start-up. */
+        void installCrashHandler();
+
+        /** Starts keeping the recovery copy of the current song (after the main window exists). */
+        void startRecoveryCopies();
+
+        /** Writes the current song's recovery copy now and answers its path; empty without a
+            song or when it could not be written. The document is left as it is. */
+        juce::String saveDocumentForRestart();
+
+        /** The recovery copy's file (chosen by installCrashHandler), or none. */
+        const juce::File& getRecoveryCopyFile() const noexcept     { return recoveryCopyFile; }
+
+        /** Registers with the desktop, for the current user, the program as the opener of the song
+            formats and of plug-in sets (a desktop entry and a shared-mime-info package in the user's
+            data folder, rewritten when they changed). */
+        static void registerFileAssociations();
+
+        /** The types of those files: extension, type name and description, in registration order. */
+        static juce::Array<plat::DesktopRegistration::FileType> getAssociatedFileTypes();
+
+        /** The name of the program's desktop entry and type package. */
+        static constexpr const char* desktopEntryId = "quendra-sarn";
+
+        /** The socket of the single instance while this process owns it, else null. */
+        plat::InstanceSocket* getInstanceSocket() const noexcept    { return instanceSocket.get(); }
+
+        /** Why this process runs alone rather than as the user's one instance; empty when it is. */
+        const juce::String& getRunAloneReason() const noexcept     { return runAloneReason; }
+
+        //==============================================================================
         /** Creates a new song from the first new-song template and shows it in the main client
             window. Answers an empty text on success or when the current document may not be
             closed, else the error text. */
@@ -194,12 +314,16 @@ namespace pvl
         SarnGlobal();
         ~SarnGlobal() override;
 
-        void registerFileAssociations();
         void unregisterServices();
         AppSettings::ConfigFile* getMainFile() const noexcept;
         void setPreference (bool& flag, const char* key, bool value);
 
         SarnCmdLineParser commandLineParser;
+        std::unique_ptr<plat::InstanceSocket> instanceSocket;
+        juce::String runAloneReason;
+        std::unique_ptr<cmn::SysErrorHandler> crashHandler;
+        juce::File recoveryCopyFile;
+        std::unique_ptr<RecoveryCopy> recoveryCopy;
         bool preventScreenSaver = false;
         bool screenSaverEnabledAtStart = true;
         std::shared_ptr<LanguageManager> languageManager;
