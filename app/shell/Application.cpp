@@ -1,7 +1,7 @@
 #include "app/shell/Application.h"
 
 #include "app/shell/SarnGlobal.h"
-#include "app/services/FloatingWindow.h"
+#include "ui/FloatingWindow.h"
 
 #include <atomic>
 #include <csignal>

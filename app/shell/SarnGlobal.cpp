@@ -11,8 +11,8 @@
 #include "app/shell/SarnDocumentHost.h"
 #include "app/shell/services/ImportEncodingQuality.h"
 #include "app/shell/services/LanguageManager.h"
-#include "app/shell/services/SarnClientWnd.h"
-#include "app/shell/services/SarnFrameWindow.h"
+#include "app/shell/SarnClientWnd.h"
+#include "app/shell/SarnFrameWindow.h"
 #include "commands/framework/ActionContextBase.h"
 #include "commands/framework/ActionManager.h"
 #include "commands/app/ViewSetColorThemeAction.h"
@@ -416,7 +416,7 @@ namespace pvl
         if (! client->initialise())
             return {};
 
-        auto frame = std::make_unique<SarnFrameWindow> (getApplicationName(), std::move (client));
+        auto frame = std::make_unique<SarnFrameWindow> (std::move (client));
 
         // Without a document to show (files named on the command line are not opened here),
         // the window starts with a new song.

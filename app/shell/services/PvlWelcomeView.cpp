@@ -1,37 +1,9 @@
-#include "app/shell/services/SarnClientWnd.h"
+#include "app/shell/services/PvlWelcomeView.h"
 #include "app/shell/SarnGlobal.h"
-#include "score/doc/SongDoc.h"
 
 namespace pvl
 {
-    SarnClientWnd::SarnClientWnd() : cmn::ClientWndBase (true)
-    {
-    }
-
-    bool SarnClientWnd::initialise()
-    {
-        auto* app = SarnGlobal::getInstance();
-
-        if (app == nullptr)
-            return false;
-
-        auto& commandManager = app->getCommandManager();
-        commandManager.registerAllCommandsForTarget (this);
-
-        if (auto* settings = app->getSettings())
-            if (auto keys = settings->getXmlValue (shortcutKeysKey))
-                commandManager.getKeyMappings()->restoreFromXml (*keys);
-
-        return true;
-    }
-
-    void SarnClientWnd::showDocument (std::shared_ptr<SongDoc> document, int)
-    {
-        currentDocument = std::move (document);
-        repaint();
-    }
-
-    void SarnClientWnd::paint (juce::Graphics& g)
+    void PvlWelcomeView::paint (juce::Graphics& g)
     {
         auto& lf = getLookAndFeel();
         g.fillAll (lf.findColour (juce::ResizableWindow::backgroundColourId));
