@@ -295,3 +295,19 @@ TEST (FloatingWindow, HidesAndShowsAsAGroupCountingTheHidesStillToUndo)
     EXPECT_TRUE (shown.isVisible());
     EXPECT_EQ (cmn::FloatingWindow::getNumFloatingWindows(), 2);
 }
+
+TEST (FrameWndBase, AMaximisedPositionReturnsToItsRectangleWhenRestored)
+{
+    useTheme (false);
+    PositionScope scope ("fs 10 10 800 600");
+    auto client = std::make_shared<TestClientWindow> (false);
+    cmn::FrameWndBase frame ("Maximised", client);
+
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return frame.isFullScreen() && frame.getStoredWindowState() == "fs 10 10 800 600"; }))
+        << frame.getStoredWindowState();
+
+    frame.setFullScreen (false);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return frame.getBounds() == Rect (10, 10, 800, 600); }))
+        << frame.getBounds().toString();
+    EXPECT_EQ (frame.getStoredWindowState(), "10 10 800 600");
+}

@@ -11,6 +11,7 @@ namespace pvl
     SongDocEditor::SongDocEditor (std::shared_ptr<SongDoc> document)
         : cmn::EditorViewBase (document), songDocument (std::move (document))
     {
+        setWantsKeyboardFocus (true);
     }
 
     SongDocEditor::~SongDocEditor() = default;
