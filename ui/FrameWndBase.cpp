@@ -69,14 +69,27 @@ namespace cmn
         if (tokens.size() != first + 4)
             return placement;
 
-        auto rect = juce::Rectangle<int>::leftTopRightBottom (0, 0, 0, 0);
-        const int x = tokens[first].getIntValue(), y = tokens[first + 1].getIntValue();
-        int w = tokens[first + 2].getIntValue(), h = tokens[first + 3].getIntValue();
+        // The text comes from a settings file: numbers are bounded before any sum is taken.
+        int values[4] = {};
+
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto& token = tokens[first + i];
+            const auto value = token.length() <= 12 ? token.getLargeIntValue() : (juce::int64) maximumCoordinate + 1;
+
+            if (value < -maximumCoordinate || value > maximumCoordinate)
+                return placement;
+
+            values[i] = (int) value;
+        }
+
+        const int x = values[0], y = values[1];
+        int w = juce::jmin (values[2], (int) maximumSize), h = juce::jmin (values[3], (int) maximumSize);
 
         if (w <= 0 || h <= 0)
             return placement;
 
-        rect = { x, y, w, h };
+        juce::Rectangle<int> rect (x, y, w, h);
         juce::int64 visible = 0;
 
         for (auto& area : userAreas)
@@ -160,9 +173,15 @@ namespace cmn
         dragConstrainer.setSizeLimits (juce::jmin (minimumWidth, mainArea.getWidth()),
                                        juce::jmin (minimumHeight, mainArea.getHeight()), maximumSize, maximumSize);
 
-        // JUCE's own reader once more: it also knows the window's native frame by now.
+        // JUCE's own reader once more (it also knows the window's native frame by now), given
+        // the numbers as read and bounded above rather than the stored text itself.
         if (placement.placed)
-            restoreWindowStateFromString (stored);
+        {
+            const auto& r = placement.rectangle;
+            restoreWindowStateFromString ((placement.maximised ? "fs " : "") + juce::String (r.getX()) + " "
+                                          + juce::String (r.getY()) + " " + juce::String (r.getWidth()) + " "
+                                          + juce::String (r.getHeight()));
+        }
 
         if (placement.maximised && placement.placed && ! placement.rectangle.isEmpty())
         {

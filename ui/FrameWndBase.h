@@ -22,6 +22,9 @@ namespace cmn
         /** The smallest window the user may drag to, and the largest. */
         static constexpr int minimumWidth = 1024, minimumHeight = 640, maximumSize = 10000;
 
+        /** The largest coordinate a stored position may hold; larger ones are refused. */
+        static constexpr int maximumCoordinate = 1000000;
+
         /** The least on-screen area, in square pixels, of a stored window left where it was. */
         static constexpr int minimumVisibleArea = 1024;
 
@@ -34,7 +37,8 @@ namespace cmn
             juce::Rectangle<int> bounds;        ///< the window's bounds: the rectangle, or a maximised window's display area
         };
 
-        /** Reads a stored position ("[fs] x y width height") against the user areas of the displays. */
+        /** Reads a stored position ("[fs] x y width height") against the user areas of the displays.
+            A number beyond maximumCoordinate places nothing; a size beyond maximumSize is cut to it. */
         static Placement computePlacement (const juce::String& storedPosition,
                                            const juce::Array<juce::Rectangle<int>>& userAreas);
 

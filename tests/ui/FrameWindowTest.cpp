@@ -142,6 +142,11 @@ TEST (FrameWndBase, StoredPositionsArePlacedPulledOnScreenOrRefused)
         { "10 20 800 -1",            &single, false, false, {}, {} },
         { "fs 10 20 800 600 7",      &single, false, true,  {}, {} },
         { "",                        &single, false, false, {}, {} },
+        { "2147483000 0 2000 100",   &single, false, false, {}, {} },       // numbers beyond the cap
+        { "0 0 -2147483648 100",     &single, false, false, {}, {} },
+        { "0 0 99999999999999999 1", &single, false, false, {}, {} },
+        { "100 100 50000 40000",     &single, true,  false, { 100, 100, 10000, 10000 }, { 100, 100, 10000, 10000 } },
+        { "10px 20 800 600",         &single, true,  false, { 10, 20, 800, 600 }, { 10, 20, 800, 600 } },
     };
 
     for (const auto& c : cases)
