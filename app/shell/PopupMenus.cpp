@@ -528,15 +528,4 @@ namespace pvl
         if (auto* commands = getApplicationCommands())
             handleMarkerChoice (document, createMeasurePopup (document, *commands).show());
     }
-
-    void PopupMenus::runDeferredUpdate (const std::weak_ptr<SongDoc>& document)
-    {
-        constexpr int deferredUpdateKind = 20;
-
-        juce::MessageManager::callAsync ([document]
-        {
-            if (auto doc = document.lock())
-                doc->postUpdateEvent (deferredUpdateKind, true, 0);
-        });
-    }
 }

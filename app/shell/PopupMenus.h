@@ -92,9 +92,5 @@ namespace pvl
             item goes to its score track. Answers whether the result was acted on. */
         static bool handleMarkerChoice (SongDoc&, int result);
         static bool handleTrackChoice (SongDoc&, int result);
-
-        /** The deferred update of a song document: an update event of kind 20 delivered at once
-            to the listeners of the document's editor, when the document still exists. */
-        static void runDeferredUpdate (const std::weak_ptr<SongDoc>& document);
     };
 }

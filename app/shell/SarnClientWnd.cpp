@@ -9,6 +9,8 @@
 #include "commands/framework/ActionManager.h"
 #include "score/doc/MidiPlayer.h"
 #include "score/doc/SongDoc.h"
+#include "score/model/VornDeviceManager.h"
+#include "score/model/VornPluginInstance.h"
 
 namespace pvl
 {
@@ -151,6 +153,11 @@ namespace pvl
 
     void SarnClientWnd::firstEditorShown()
     {
+        if (auto* global = SarnGlobal::getInstanceWithoutCreating())
+            if (auto vorn = global->getVornHost())
+                if (! vorn->getDeviceManager().isActive())
+                    vorn->getDeviceManager().setActive (true);
+
         juce::Component::SafePointer<SarnClientWnd> safe (this);
         auto continuation = [safe]
         {

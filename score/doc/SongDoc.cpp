@@ -341,6 +341,18 @@ namespace pvl
             getEventManager().postEvent (event);
     }
 
+    void SongDoc::postDeferredUpdate()
+    {
+        constexpr int deferredUpdateKind = 20;
+        std::weak_ptr<SongDoc> weak (std::static_pointer_cast<SongDoc> (shared_from_this()));
+
+        juce::MessageManager::callAsync ([weak]
+        {
+            if (auto document = weak.lock())
+                document->postUpdateEvent (deferredUpdateKind, true);
+        });
+    }
+
     void SongDoc::postTrackUpdate (int value)
     {
         getEventManager().sendEvent (std::make_shared<UpdateEvent> (UpdateEvent::measureChanged, value));

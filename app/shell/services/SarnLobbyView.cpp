@@ -3,6 +3,9 @@
 #include "app/shell/services/SarnLobbyKeyMappingPage.h"
 #include "score/doc/MidiPlayer.h"
 #include "score/doc/SongDoc.h"
+#include "score/model/VornDeviceManager.h"
+#include "score/model/VornPluginInstance.h"
+#include "app/shell/SarnGlobal.h"
 
 namespace pvl
 {
@@ -17,11 +20,33 @@ namespace pvl
             drawable = std::move (image);
         }
 
-        if (suspendedDocument != nullptr)
-            suspendedDocument->getMidiPlayer().stopPlayback();
+        if (suspendedDocument == nullptr)
+            return;
+
+        suspendedDocument->getMidiPlayer().stopPlayback();
+
+        if (auto* vorn = getVornDeviceManager())
+        {
+            vornWasActive = vorn->isActive();
+            vorn->setActive (false);
+        }
     }
 
-    SarnLobbyView::~SarnLobbyView() = default;
+    SarnLobbyView::~SarnLobbyView()
+    {
+        if (document.lock() != nullptr && vornWasActive)
+            if (auto* vorn = getVornDeviceManager())
+                vorn->setActive (true);
+    }
+
+    vorn::VornDeviceManager* SarnLobbyView::getVornDeviceManager()
+    {
+        if (auto* app = SarnGlobal::getInstanceWithoutCreating())
+            if (auto host = app->getVornHost())
+                return &host->getDeviceManager();
+
+        return nullptr;
+    }
 
     void SarnLobbyView::createSheets (int, cmn::ClientWndBase*)
     {

@@ -4,6 +4,11 @@
 
 #include <memory>
 
+namespace vorn
+{
+    class VornDeviceManager;
+}
+
 namespace pvl
 {
     class SarnClientWnd;
@@ -11,7 +16,8 @@ namespace pvl
 
     /** The score side's settings view, in the least form the main client window needs until the
         settings pages are built: the shortcut-keys page and the exit entry. While it exists the
-        current song document is suspended (its player stopped); "Back" leaves it.
+        current song document is suspended (its player stopped, the modelling engine off until the
+        view goes); "Back" leaves it.
     */
     class SarnLobbyView : public cmn::LobbyViewBase
     {
@@ -29,7 +35,10 @@ namespace pvl
         void closeRequested() override;
 
     private:
+        static vorn::VornDeviceManager* getVornDeviceManager();
+
         SarnClientWnd* client;
+        bool vornWasActive = false;
         juce::String deviceReport;
         std::unique_ptr<juce::Drawable> drawable;
         std::weak_ptr<SongDoc> document;

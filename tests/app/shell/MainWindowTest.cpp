@@ -8,6 +8,11 @@
 #include "app/shell/services/SarnLobbyView.h"
 #include "app/shell/services/SongDocEditor.h"
 #include "commands/framework/ActionManager.h"
+#include "commands/framework/EventManager.h"
+#include "commands/framework/UpdateEvent.h"
+#include "score/doc/SongDocFactory.h"
+#include "score/model/VornDeviceManager.h"
+#include "score/model/VornPluginInstance.h"
 #include "score/doc/Caret.h"
 #include "score/doc/SongDoc.h"
 #include "score/model/Marker.h"
@@ -159,6 +164,8 @@ TEST_F (MainWindowRun, UnderTheSettingsViewThereIsNoMenuBarNorShortcutAndASongOp
 
     ASSERT_TRUE (runMessageLoopUntil ([] { return frame()->getMenuBarComponent() != nullptr; }));
     auto firstDocument = client.getCurrentDocumentSlot();
+    auto& vorn = app->getVornHost()->getDeviceManager();
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return vorn.isActive(); }));    // turned on with the first song
 
     // A shortcut acts while the editor shows.
     client.getCurrentView()->grabKeyboardFocus();
@@ -168,6 +175,7 @@ TEST_F (MainWindowRun, UnderTheSettingsViewThereIsNoMenuBarNorShortcutAndASongOp
     app->showLobbyPageAsync (pvl::SarnLobbyView::shortcutKeysSheetId, 0);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return client.getViewState() == cmn::ClientWndBase::settingsView; }));
     EXPECT_EQ (frame()->getMenuBarComponent(), nullptr);
+    EXPECT_FALSE (vorn.isActive());
 
     client.getCurrentView()->grabKeyboardFocus();
     pressKey (client, testKey);
@@ -186,6 +194,7 @@ TEST_F (MainWindowRun, UnderTheSettingsViewThereIsNoMenuBarNorShortcutAndASongOp
     ASSERT_TRUE (runMessageLoopUntil ([&] { return client.getViewState() == cmn::ClientWndBase::editorView; }));
     EXPECT_NE (client.getCurrentDocumentSlot(), firstDocument);
     EXPECT_EQ (client.getLobbyView(), nullptr);
+    EXPECT_TRUE (vorn.isActive());
     ASSERT_TRUE (runMessageLoopUntil ([] { return frame()->getMenuBarComponent() != nullptr; }));
 
     client.getCurrentView()->grabKeyboardFocus();
@@ -240,6 +249,42 @@ TEST_F (MainWindowRun, TheFirstSongAsksAboutTheAudioDeviceOnceAndOkOpensTheDevic
 
         stop();
     }
+}
+
+TEST_F (MainWindowRun, TheDeferredUpdateReachesTheEditorsListenersOnlyWhileTheDocumentLives)
+{
+    writeMainSettings (true, true);
+    start();
+
+    struct UpdateRecorder : pvl::EventListener
+    {
+        void onEvent (pvl::EventBase& event) override
+        {
+            if (auto* update = dynamic_cast<pvl::UpdateEvent*> (&event))
+                kinds.add (update->getKind());
+        }
+
+        juce::Array<int> kinds;
+    };
+
+    auto factory = SarnGlobal::getDocumentFactory();
+    ASSERT_NE (factory, nullptr);
+    UpdateRecorder kept, dropped;
+
+    auto document = factory->newDocument (0);
+    auto gone = factory->newDocument (0);
+    ASSERT_TRUE (document != nullptr && gone != nullptr);
+    document->getEventManager().addListener (pvl::EventBase::updateType, &kept);
+    gone->getEventManager().addListener (pvl::EventBase::updateType, &dropped);
+
+    document->postDeferredUpdate();
+    gone->postDeferredUpdate();
+    EXPECT_TRUE (kept.kinds.isEmpty());        // nothing until the message thread runs it
+    gone.reset();
+
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return kept.kinds.contains (20); }));
+    EXPECT_TRUE (dropped.kinds.isEmpty());
+    document->getEventManager().removeListener (pvl::EventBase::updateType, &kept);
 }
 
 //==============================================================================
