@@ -38,7 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (size > 4096)
         return 0;
 
+    // The value reaches the window as a string of the settings file, which holds valid UTF-8 only.
     const auto* chars = reinterpret_cast<const char*> (data);
+
+    if (! juce::CharPointer_UTF8::isValidString (chars, (int) size))
+        return 0;
+
     const auto text = juce::String::fromUTF8 (chars, (int) size);
 
     const juce::Array<Rect> layouts[] = {

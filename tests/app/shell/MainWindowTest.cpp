@@ -149,8 +149,13 @@ TEST_F (MainWindowRun, RegistersEveryCommandAndAnswersItsOwnTable)
     EXPECT_FALSE (client.perform (juce::ApplicationCommandTarget::InvocationInfo (0x12345)));
     EXPECT_EQ (cmn::AppBase::getRepaintDisplay(), 0);
 
-    // The frame leaves dropped files to its content and paints khaki behind it.
+    // At the first start (no shut-down recorded yet) the frame fills the display under the mouse.
     ASSERT_NE (frame(), nullptr);
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (juce::Desktop::getMousePosition());
+    ASSERT_NE (display, nullptr);
+    EXPECT_EQ (frame()->getBounds(), pvl::SarnFrameWindow::getFirstStartBounds (display->userArea));
+
+    // The frame leaves dropped files to its content.
     EXPECT_FALSE (frame()->isInterestedInFileDrag ({ "/tmp/a.song" }));
     EXPECT_EQ (frame()->getContentComponent(), &client);
 }
