@@ -231,11 +231,6 @@ namespace pvl
         g.fillAll (juce::Colour (0xffffa500));
     }
 
-    void SarnClientWnd::lookAndFeelChanged()
-    {
-        cmn::ClientWndBase::lookAndFeelChanged();
-    }
-
     //==============================================================================
     int SarnClientWnd::getRendererInUse()
     {

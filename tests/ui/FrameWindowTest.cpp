@@ -1,7 +1,9 @@
+#include "UiDriver.h"
 #include "UiTestSupport.h"
 
 #include "app/AppBase.h"
 #include "support/TestHelpers.h"
+#include "ui/CallOutDialog.h"
 #include "ui/FloatingWindow.h"
 #include "ui/FrameWndBase.h"
 
@@ -315,4 +317,18 @@ TEST (FrameWndBase, AMaximisedPositionReturnsToItsRectangleWhenRestored)
     ASSERT_TRUE (runMessageLoopUntil ([&] { return frame.getBounds() == Rect (10, 10, 800, 600); }))
         << frame.getBounds().toString();
     EXPECT_EQ (frame.getStoredWindowState(), "10 10 800 600");
+}
+
+TEST (FloatingWindow, HidingAllDismissesTheOpenCallOuts)
+{
+    useTheme (false);
+    auto* content = new juce::Component();
+    content->setSize (120, 80);
+    cmn::CallOutDialog::launchAsync ({}, content, { 300, 300, 30, 20 }, nullptr);
+    ASSERT_NE (findOnDesktop<cmn::CallOutDialog>(), nullptr);
+
+    cmn::FloatingWindow::hideAll();
+    ASSERT_TRUE (runMessageLoopUntil ([] { return findOnDesktop<cmn::CallOutDialog>() == nullptr; }));
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    cmn::FloatingWindow::showAll();
 }
