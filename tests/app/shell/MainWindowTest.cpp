@@ -413,6 +413,19 @@ TEST_F (MainWindowRun, TheMenuBarFollowsTheFirstModeBitAndTheMenusTheirTables)
     for (auto& m : menus)
         EXPECT_EQ (menu (m.title, m.mask, m.withDocument), m.expected) << m.title << " " << m.mask << " " << m.withDocument;
 
+    // Recent songs: the files that exist, numbered by their place in the list.
+    const auto folder = pvl::test::makeTempFolder ("recent");
+    const auto first = folder.getChildFile ("first.song"), missing = folder.getChildFile ("missing.song"),
+               third = folder.getChildFile ("third.song");
+    ASSERT_TRUE (first.replaceWithText ("x") && third.replaceWithText ("x"));
+    auto& recent = SarnGlobal::getInstance()->getAppSettings()->getRecentDocuments();
+    recent.clear();
+
+    for (auto& f : { third, missing, first })
+        recent.addFile (f);
+
+    EXPECT_EQ (menu ("File", 0x1000, false), "30000 30004 Recent songs[#100 #102] - 3000a");
+
     actions.setMask (savedMask);
 }
 
