@@ -1,11 +1,10 @@
 #include "app/AppBase.h"
-#include "app/services/ClientWndBase.h"
+#include "app/IClientWindow.h"
 
 #include "app/AppLog.h"
 #include "app/BackgroundJobManager.h"
 #include "app/MasterMixer.h"
 #include "app/Version.h"
-#include "app/services/FrameWndBase.h"
 #include "app/services/StandInLookAndFeel.h"
 #include "app/services/StandInSplashMessage.h"
 #include "platform/AtomicFile.h"
@@ -226,9 +225,8 @@ namespace cmn
         if (auto* application = juce::JUCEApplication::getInstance())
             application->getAllCommands (commands);
 
-        if (auto* frame = dynamic_cast<FrameWndBase*> (mainWindow.get()))
-            if (auto* client = frame->getClientWindow())
-                client->getAllCommands (commands);
+        if (auto* client = dynamic_cast<juce::ApplicationCommandTarget*> (getMainClientWindow()))
+            client->getAllCommands (commands);
     }
 
     void AppBase::getCommandInfo (juce::CommandID commandId, juce::ApplicationCommandInfo& result)
@@ -381,13 +379,24 @@ namespace cmn
 
     bool AppBase::systemRequestedQuit()
     {
-        if (auto* frame = dynamic_cast<FrameWndBase*> (mainWindow.get()))
-            if (auto* client = frame->getClientWindow())
-                if (! client->canCloseDocument (true))
-                    return false;
+        if (auto* client = dynamic_cast<IClientWindow*> (getMainClientWindow()))
+            if (! client->canCloseDocument (true))
+                return false;
 
         juce::JUCEApplicationBase::quit();
         return true;
+    }
+
+    void AppBase::closeLobbyView()
+    {
+        if (auto* client = dynamic_cast<IClientWindow*> (getMainClientWindow()))
+            client->closeLobbyView();
+    }
+
+    void AppBase::showLobbyPageAsync (int sheetId, int pageId)
+    {
+        if (auto* client = dynamic_cast<IClientWindow*> (getMainClientWindow()))
+            client->showLobbyPageAsync (sheetId, pageId);
     }
 
     void AppBase::reportCrash (const juce::String&, const void*, bool&, juce::String&)
@@ -894,7 +903,7 @@ namespace cmn
     bool AppBase::showFullClientDialog (const juce::String& title, juce::Component* content, bool dismissButtonShown,
                                         bool dismissOnOutsideClick, float veil)
     {
-        auto* client = dynamic_cast<ClientWndBase*> (getMainClientWindow());
+        auto* client = getMainClientWindow();
         auto& factory = getFullClientDialogFactory();
 
         if (content == nullptr || client == nullptr || factory.launch == nullptr)

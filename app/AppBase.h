@@ -285,6 +285,11 @@ namespace cmn
         void setMainWindowTitle (const juce::String& documentName, const juce::File& file, bool modified,
                                  const juce::String& suffix);
 
+        /** Leaves the settings view of the main client window, or opens it at a sheet and page;
+            nothing without a main client window. */
+        void closeLobbyView();
+        void showLobbyPageAsync (int sheetId, int pageId);
+
         /** The main client window registers itself here, and clears itself when it goes. */
         void setMainClientWindow (juce::Component* client) noexcept    { mainClientWindow = client; }
         juce::Component* getMainClientWindow() const noexcept           { return mainClientWindow.getComponent(); }

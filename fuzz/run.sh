@@ -71,9 +71,9 @@ case "$target" in
     mkdir -p "$seeds"
     cp fuzz/seeds/engine_script_compile/* "$seeds"/
     ;;
-  eq_fx_read)
+  eq_fx_read|window_position)
     mkdir -p "$seeds"
-    cp fuzz/seeds/eq_fx_read/* "$seeds"/
+    cp fuzz/seeds/"$target"/* "$seeds"/
     ;;
   instance_handover_message)
     mkdir -p "$seeds"

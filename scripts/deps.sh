@@ -12,7 +12,7 @@ PACKAGES=(
   libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libgl-dev
   libcairo2-dev libsecret-1-dev
   libgtest-dev libbenchmark-dev libxml2-dev clang
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth x11-utils
   python3 python3-mido python3-numpy python3-scipy flac libxml2-utils zip unzip locales
   libglm-dev qhull-bin
   librsvg2-bin fonts-freefont-otf python3-fonttools

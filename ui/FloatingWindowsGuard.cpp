@@ -1,5 +1,5 @@
 #include "ui/FloatingWindowsGuard.h"
-#include "app/services/FloatingWindow.h"
+#include "ui/FloatingWindow.h"
 #include "ui/CallOutDialog.h"
 
 namespace cmn

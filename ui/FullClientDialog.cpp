@@ -1,8 +1,8 @@
 #include "ui/FullClientDialog.h"
 
 #include "app/AppBase.h"
-#include "app/services/ClientWndBase.h"
-#include "app/services/FrameWndBase.h"
+#include "ui/ClientWndBase.h"
+#include "ui/FrameWndBase.h"
 #include "ui/BaseLookAndFeel.h"
 #include "ui/CallOutDialog.h"
 #include "ui/IDraggableComponent.h"

@@ -1,6 +1,6 @@
 #include "ui/LobbyViewBase.h"
 #include "app/AppBase.h"
-#include "app/services/ClientWndBase.h"
+#include "ui/ClientWndBase.h"
 #include "ui/BaseLookAndFeel.h"
 #include "ui/LobbySheetBase.h"
 

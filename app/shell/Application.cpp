@@ -2,7 +2,7 @@
 
 #include "app/shell/SarnGlobal.h"
 #include "score/doc/SongDoc.h"
-#include "app/services/FloatingWindow.h"
+#include "ui/FloatingWindow.h"
 
 #include <atomic>
 #include <csignal>

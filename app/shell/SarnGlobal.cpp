@@ -14,9 +14,9 @@
 #include "app/shell/SarnDocumentHost.h"
 #include "app/shell/services/ImportEncodingQuality.h"
 #include "app/shell/services/LanguageManager.h"
+#include "app/shell/SarnClientWnd.h"
+#include "app/shell/SarnFrameWindow.h"
 #include "app/shell/services/ModelDspObjects.h"
-#include "app/shell/services/SarnClientWnd.h"
-#include "app/shell/services/SarnFrameWindow.h"
 #include "commands/framework/ActionContextBase.h"
 #include "commands/framework/ActionManager.h"
 #include "commands/framework/ActionManagerHost.h"
@@ -452,7 +452,7 @@ namespace pvl
         if (! client->initialise())
             return {};
 
-        auto frame = std::make_unique<SarnFrameWindow> (getApplicationName(), std::move (client));
+        auto frame = std::make_unique<SarnFrameWindow> (std::move (client));
         openCommandLineFiles (frame.get(), commandLineParser);
 
         // Without a document to show, the window starts with a new song.

@@ -308,6 +308,17 @@ namespace pvl
         actions[action->getId()] = action;
     }
 
+    std::vector<int> ActionManager::getActionIds() const
+    {
+        std::vector<int> ids;
+        ids.reserve (actions.size());
+
+        for (const auto& entry : actions)
+            ids.push_back (entry.first);
+
+        return ids;
+    }
+
     std::shared_ptr<ActionBase> ActionManager::findAction (int actionId) const
     {
         if (auto found = actions.find (actionId); found != actions.end())

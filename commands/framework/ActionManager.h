@@ -105,6 +105,9 @@ namespace pvl
             under its id (replacing an earlier one). */
         void addAction (const std::shared_ptr<ActionCategoty>& category, const std::shared_ptr<ActionBase>& action);
 
+        /** The ids of the registered commands, in ascending order. */
+        std::vector<int> getActionIds() const;
+
         /** The command with the id, or empty. */
         std::shared_ptr<ActionBase> findAction (int actionId) const;
 

@@ -348,6 +348,18 @@ namespace pvl
             commands->postUpdate (kind, -1, flags);
     }
 
+    void SongDoc::postDeferredUpdate()
+    {
+        constexpr int deferredUpdateKind = 20;
+        std::weak_ptr<SongDoc> weak (std::static_pointer_cast<SongDoc> (shared_from_this()));
+
+        juce::MessageManager::callAsync ([weak]
+        {
+            if (auto document = weak.lock())
+                document->postUpdateEvent (deferredUpdateKind, true);
+        });
+    }
+
     void SongDoc::postTrackUpdate (int value)
     {
         if (commands != nullptr)

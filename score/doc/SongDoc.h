@@ -334,6 +334,10 @@ namespace pvl
         /** Sends (at once) or posts an update event of the kind with the flags and no value. */
         void postUpdateEvent (int kind, bool atOnce, int flags = 0);
 
+        /** Later on the message thread, while the document still exists: sends at once the
+            deferred update (kind 20). The document must be held by a shared pointer. */
+        void postDeferredUpdate();
+
         /** Sends at once an update of kind 3 with the value (a measure number). */
         void postTrackUpdate (int value);
 

@@ -60,6 +60,11 @@ namespace vorn
         /** Renames the current device; nothing without one. */
         void setCurrentDeviceName (const juce::String& newName);
 
+        /** Whether the modelling engine runs on the play-along track; the main window turns it on
+            with the first song shown and off while the settings view covers the song. */
+        void setActive (bool shouldBeActive) noexcept                   { active = shouldBeActive; }
+        bool isActive() const noexcept                                  { return active; }
+
         /** Writes a preset blob: the magic, the integers 0 and 1, then the preset's stored
             record. False when there is no preset or no current device. */
         bool writePresetBlob (juce::OutputStream& stream, const std::shared_ptr<VornPresetData>& preset) const;
@@ -98,6 +103,7 @@ namespace vorn
         std::atomic<float> inputGain { 1.0f };
         std::atomic<float> outputLevel { 1.0f };
         std::atomic<bool> muted { false };
+        std::atomic<bool> active { false };
         std::atomic<float> balance { 0.0f };
         std::atomic<int> inputRoute { 0 };
         std::atomic<float> leftGain { 1.0f };

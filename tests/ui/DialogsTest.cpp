@@ -2,7 +2,7 @@
 #include "UiTestSupport.h"
 
 #include "app/AppBase.h"
-#include "app/services/ClientWndBase.h"
+#include "ui/ClientWndBase.h"
 #include "support/TestHelpers.h"
 #include "ui/CallOutDialog.h"
 #include "ui/FullClientDialog.h"
@@ -439,7 +439,7 @@ TEST (FullClientDialog, TheAppShowsItOverTheMainClientWindow)
         EXPECT_FALSE (app.showFullClientDialog ("No client", orphan.get(), true, true, 0.25f));
     }
 
-    cmn::ClientWndBase client (true);
+    TestClientWindow client (true);
     client.setSize (500, 400);
     EXPECT_FALSE (app.showFullClientDialog ("Null", nullptr, true, true, 0.25f));
     EXPECT_TRUE (app.showFullClientDialog ("Form", makeContent (100, 100), true, true, 0.25f));
@@ -458,7 +458,7 @@ TEST (FullClientDialog, WithoutAnInstalledDialogTheAppShowsNothingAndKeepsTheCon
     cmn::AppBase::setFullClientDialogFactory ({});
     DialogsTestApp app;
     cmn::AppGlobalHook::setInstance (&app);
-    cmn::ClientWndBase client (true);
+    TestClientWindow client (true);
     client.setSize (500, 400);
 
     auto content = std::unique_ptr<juce::Component> (makeContent (100, 100));

@@ -1,7 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "app/AppBase.h"
-#include "app/services/ClientWndBase.h"
+#include "ui/ClientWndBase.h"
 #include "platform/FakeAudioDeviceType.h"
 #include "support/TestHelpers.h"
 #include "ui/AppDialogPanel.h"

@@ -1,8 +1,8 @@
 #include "UiDriver.h"
 #include "UiTestSupport.h"
 
-#include "app/services/ClientWndBase.h"
-#include "app/services/FloatingWindow.h"
+#include "ui/ClientWndBase.h"
+#include "ui/FloatingWindow.h"
 #include "support/TestHelpers.h"
 #include "ui/LobbyPageScrolled.h"
 #include "ui/LobbySheetBase.h"
@@ -15,9 +15,9 @@ using pvl::test::runMessageLoopUntil;
 namespace settings_view_test
 {
     /** Records the calls the view makes into its main window. */
-    struct RecordingClient : cmn::ClientWndBase
+    struct RecordingClient : TestClientWindow
     {
-        RecordingClient() : cmn::ClientWndBase (false) {}
+        RecordingClient() : TestClientWindow (false) {}
         void requestQuit() override         { calls.add ("quit"); }
         void runSettingsAction1() override  { calls.add ("action1"); }
         void runSettingsAction2() override  { calls.add ("action2"); }

@@ -2,7 +2,7 @@
 #include "UiTestSupport.h"
 
 #include "app/AppBase.h"
-#include "app/services/ClientWndBase.h"
+#include "ui/ClientWndBase.h"
 #include "support/TestHelpers.h"
 #include "ui/FullClientDialog.h"
 #include "ui/LobbyKeyMappingPage.h"
@@ -140,7 +140,7 @@ namespace shortcut_keys_test
             return dialog != nullptr ? dynamic_cast<Type*> (dialog->getContent()) : nullptr;
         }
 
-        cmn::ClientWndBase client { true };
+        TestClientWindow client { true };
         std::unique_ptr<TestWindow> window;
         std::unique_ptr<cmn::LobbyKeyMappingPage> page;
     };

@@ -2,6 +2,7 @@
 
 #include "ui/DarkGrayLookAndFeel.h"
 #include "ui/StandardLookAndFeel.h"
+#include "ui/ClientWndBase.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -67,4 +68,19 @@ namespace pvl::test::ui
         with PVL_UPDATE_GOLDENS=1 in the environment it writes the golden picture instead. A picture
         that differs is written beside the test executable for inspection. */
     ::testing::AssertionResult matchesGolden (const juce::Image&, const juce::String& name);
+
+    //==============================================================================
+    /** A client window without views of its own, initialised at once (a main one registers as
+        the app-global object's main client window). */
+    struct TestClientWindow : cmn::ClientWndBase
+    {
+        explicit TestClientWindow (bool isMainWindow) : cmn::ClientWndBase (isMainWindow)   { initialise(); }
+
+        juce::String getUpdateFeedUrl() override                                         { return {}; }
+        std::shared_ptr<cmn::LobbyViewBase> createLobbyView() override                    { return {}; }
+        std::shared_ptr<cmn::ViewBase> createWelcomeView() override                       { return {}; }
+        std::shared_ptr<cmn::EditorViewBase> createEditorView (std::shared_ptr<cmn::DocBase>) override { return {}; }
+        void currentDocumentChanged (std::shared_ptr<cmn::DocBase>) override              {}
+        void currentViewChanged (std::shared_ptr<cmn::ViewBase>) override                 {}
+    };
 }

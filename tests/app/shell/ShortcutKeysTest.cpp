@@ -2,7 +2,7 @@
 
 #include "app/AppBase.h"
 #include "app/shell/SarnGlobal.h"
-#include "app/shell/services/SarnClientWnd.h"
+#include "app/shell/SarnClientWnd.h"
 #include "support/TestHelpers.h"
 
 #include <cstdlib>

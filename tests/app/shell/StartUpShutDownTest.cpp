@@ -198,7 +198,7 @@ namespace
             "init language manager", "init audio manager", "no saved, use defaults",
             "Current audio device type: Fake\r\nCurrent audio device: \"Fake Audio Device\"\r\n*",
             "init plug-in manager", "init audio formats", "init plug-in host", "init vorn host", "init instr manaher",
-            "init complete", "app_new_song", "shutdown started", "shutdown complete", "app_shutdown"
+            "init complete", "set render: d3d", "desktop * frame *", "app_new_song", "shutdown started", "shutdown complete", "app_shutdown"
         };
 
         const auto names = pvl::test::readLoggedEventNames (logFile());

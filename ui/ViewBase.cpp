@@ -1,0 +1,9 @@
+#include "ui/ViewBase.h"
+
+namespace cmn
+{
+    ViewBase::ViewBase()
+    {
+        setOpaque (true);
+    }
+}
