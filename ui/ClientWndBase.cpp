@@ -360,11 +360,11 @@ namespace cmn
             if (app != nullptr)
             {
                 // Shortcut keys do not act while the settings view is shown.
-                auto* keys = app->getCommandManager().getKeyMappings();
+                auto* keys = getShortcutKeyListener();
 
-                if (viewState == settingsView)
+                if (keys != nullptr && viewState == settingsView)
                     removeKeyListener (keys);
-                else if (leavingLobby)
+                else if (keys != nullptr && leavingLobby)
                     addKeyListener (keys);
             }
 
@@ -531,5 +531,11 @@ namespace cmn
         if (auto* app = getAppBase())
             AppBase::showInfoAsync (app, juce::String ("The current version of \"_APP_\" is up to date.")
                                              .replace ("_APP_", app->getApplicationName()));
+    }
+
+    juce::KeyListener* ClientWndBase::getShortcutKeyListener()
+    {
+        auto* app = getAppBase();
+        return app != nullptr ? app->getCommandManager().getKeyMappings() : nullptr;
     }
 }

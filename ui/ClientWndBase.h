@@ -100,6 +100,10 @@ namespace cmn
         /** Repaints the window. */
         virtual void refresh()                                      { repaint(); }
 
+        /** The key listener through which the shortcut keys act on this window (taken away while
+            the settings view shows); the command manager's key mappings unless overridden. */
+        virtual juce::KeyListener* getShortcutKeyListener();
+
         /** The document of the editor view, or empty without one. */
         virtual std::shared_ptr<DocBase> getCurrentDocument();
 

@@ -214,8 +214,11 @@ namespace cmn
     {
         if (terminationRequested != 0)
         {
+            // The system is ending the program (a session that closes, a service manager): nobody
+            // is there to answer a question, so nothing is asked and the program ends in order.
             terminationRequested = 0;
-            systemRequestedQuit();
+            juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+            quit();
         }
 
         const auto inFront = isApplicationInForeground();

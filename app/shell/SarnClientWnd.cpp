@@ -116,6 +116,11 @@ namespace pvl
         return true;
     }
 
+    juce::KeyListener* SarnClientWnd::getShortcutKeyListener()
+    {
+        return keyListener.get();
+    }
+
     //==============================================================================
     juce::String SarnClientWnd::getUpdateFeedUrl()
     {

@@ -44,6 +44,7 @@ namespace pvl
         ~SarnClientWnd() override;
 
         bool initialise() override;
+        juce::KeyListener* getShortcutKeyListener() override;
 
         /** Shows the document's editor view with a slide; the open flags reach the editor after
             the quick start. */
