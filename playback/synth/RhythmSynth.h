@@ -34,7 +34,7 @@ namespace pvl
         void addSound (const juce::String& name, int midiNote, const void* data, size_t numBytes);
 
         /** The synthesiser (for checks). */
-        const juce::Synthesiser& getSynthesiser() const noexcept   { return synthesiser; }
+        juce::Synthesiser& getSynthesiser() noexcept               { return synthesiser; }
 
         //==============================================================================
         const juce::String getName() const override                 { return "Metronome Synth"; }
