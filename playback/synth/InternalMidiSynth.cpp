@@ -1,6 +1,6 @@
 #include "playback/synth/InternalMidiSynth.h"
 
-//EDITOR#include "playback/synth/InternalMidiSynthEditor.h"
+#include "playback/synth/InternalMidiSynthEditor.h"
 #include "playback/synth/soundfont/SFSynthChannel.h"
 #include "playback/synth/soundfont/SoundFont.h"
 
@@ -32,7 +32,7 @@ namespace pvl
 
     juce::AudioProcessorEditor* InternalMidiSynth::createEditor()
     {
-        return nullptr; //EDITOR
+        return new InternalMidiSynthEditor (*this);
     }
 
     void InternalMidiSynth::soundFontChanged()

@@ -1,6 +1,6 @@
 #include "playback/synth/SFMidiSynth.h"
 
-//EDITOR#include "playback/synth/SFMidiSynthEditor.h"
+#include "playback/synth/SFMidiSynthEditor.h"
 
 namespace pvl
 {
@@ -10,6 +10,6 @@ namespace pvl
 
     juce::AudioProcessorEditor* SFMidiSynth::createEditor()
     {
-        return nullptr; //EDITOR
+        return new SFMidiSynthEditor (*this);
     }
 }
