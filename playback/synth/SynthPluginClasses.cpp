@@ -1,6 +1,7 @@
 #include "playback/synth/SynthPluginClasses.h"
 
 #include "playback/graph/InternalPluginFormat.h"
+#include "playback/hosting/ChannelGraphPlugin.h"
 #include "playback/synth/CountDownSynth.h"
 #include "playback/synth/InternalMidiSynth.h"
 #include "playback/synth/MetronomeSynth1.h"
@@ -35,6 +36,11 @@ namespace pvl
         InternalPluginFormat::registerProcessorClass (SFMidiSynth::identifier, [] (double, bool)
         {
             return std::unique_ptr<juce::AudioPluginInstance> (new SFMidiSynth());
+        });
+
+        InternalPluginFormat::registerProcessorClass (ChannelGraphPlugin::identifier, [] (double, bool)
+        {
+            return std::unique_ptr<juce::AudioPluginInstance> (new ChannelGraphPlugin());
         });
 
         registerRhythm<CountDownSynth>();

@@ -2,8 +2,8 @@
 
 namespace pvl
 {
-    /** Hands the synthesizer plug-ins ("Internal Midi Synth", "SoundFont Loader", the count-in
-        and metronome synths) to the internal plug-in catalogue. Called once at start-up, before
+    /** Hands the synthesizer plug-ins ("Internal Midi Synth", "SoundFont Loader", "Midi Synth
+        Plugin", the count-in and metronome synths) to the internal plug-in catalogue. Called once at start-up, before
         the plug-in formats are built. */
     class SynthPluginClasses
     {

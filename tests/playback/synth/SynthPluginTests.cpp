@@ -449,14 +449,17 @@ namespace pvl
         SynthPluginClasses::registerAll();
         InternalPluginFormat format;
 
-        const struct { int row; const char* category; int outputs; } rows[] = { { 0, "Instrument", 2 }, { 1, "Instrument", 2 },
+        const struct { int row; const char* category; int outputs; } rows[] = { { 0, "Instrument", 2 }, { 1, "Instrument", 2 }, { 2, "", 2 },
                                                                                { 3, "RhythmSynth", 1 }, { 9, "RhythmSynth", 1 } };
         for (const auto& r : rows)
         {
             const auto* d = format.getDescriptionForRow (r.row);
             ASSERT_NE (d, nullptr) << r.row;
             EXPECT_EQ (d->name, InternalPluginFormat::catalogue[r.row].name);
-            EXPECT_EQ (d->category, r.category);
+            if (*r.category != 0)
+            {
+                EXPECT_EQ (d->category, r.category);
+            }
             EXPECT_TRUE (d->isInstrument);
 
             juce::String error;
@@ -475,7 +478,7 @@ namespace pvl
             EXPECT_EQ (inGraph.numOutputChannels, r.outputs);
         }
 
-        for (int row : { 0, 1, 3, 4, 5, 6, 7, 8, 9 })
+        for (int row : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 })
             InternalPluginFormat::unregisterProcessorClass (InternalPluginFormat::catalogue[row].identifier);
     }
 }
