@@ -1,6 +1,9 @@
 #include "playback/synth/SFSynthPlugin.h"
 
 #include "playback/synth/soundfont/SFSynthChannel.h"
+#include "playback/synth/soundfont/SoundFont.h"
+
+#include <sys/stat.h>
 
 #include <thread>
 
@@ -27,9 +30,20 @@ namespace pvl
         old.reset();
     }
 
+    bool SFSynthPlugin::isLoadablePath (const juce::File& file)
+    {
+        if (file.getFullPathName() == SoundFont::getBuiltInBankPath())
+            return true;
+
+        // Paths come from song files: only regular files are opened (a pipe or a device could
+        // block or never end).
+        struct stat info {};
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+    }
+
     bool SFSynthPlugin::loadSoundFont (const juce::File& file)
     {
-        auto created = SFSynthChannel::createInstance (file, stereo);
+        auto created = isLoadablePath (file) ? SFSynthChannel::createInstance (file, stereo) : nullptr;
 
         if (created == nullptr)
         {

@@ -27,6 +27,9 @@ namespace pvl
         /** Loads the file into a new synthesizer; false (with the error text set and the previous
             font kept) when it cannot be loaded. */
         bool loadSoundFont (const juce::File& file);
+        /** Whether a path may be opened as a SoundFont: the built-in bank or a regular file. */
+        static bool isLoadablePath (const juce::File& file);
+
         /** 0..10; nothing without a font. */
         void setGain (float gain);
         /** The synthesizer's gain, 0 without a font. */

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace pvl
 {
     namespace
@@ -375,6 +377,18 @@ namespace pvl
         EXPECT_TRUE (restored.getErrorText().startsWith ("Unable to load the sound font file: \n"));
         EXPECT_TRUE (restored.getErrorText().endsWith ("missing.sf2"));
         EXPECT_GT (peak (render (restored, noteAt (0), 1024)), 0.01f);
+
+        // Not regular files: never opened (a pipe would block), the font stays.
+        for (auto special : { "/dev/zero", "/tmp" })
+        {
+            badPath->setAttribute ("soundFont", special);
+            const auto b = stateOf (*badPath);
+            restored.setStateInformation (b.getData(), (int) b.getSize());
+            EXPECT_EQ (restored.getSoundFontFile(), fontA.getFullPathName()) << special;
+        }
+        const auto fifo = fontA.getSiblingFile ("pipe.sf2");
+        ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+        EXPECT_FALSE (restored.loadSoundFont (fifo));
 
         badPath->setAttribute ("soundFont", "relative/name.sf2");
         const auto relative = stateOf (*badPath);
