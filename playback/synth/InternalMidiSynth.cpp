@@ -3,6 +3,7 @@
 #include "playback/synth/InternalMidiSynthEditor.h"
 #include "playback/synth/soundfont/SFSynthChannel.h"
 #include "playback/synth/soundfont/SoundFont.h"
+#include "score/model/GeneralMidiTables.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -84,7 +85,10 @@ namespace pvl
             return {};
 
         if (k < drumProgramCount)
-            return "Drum Kit";
+        {
+            const auto& instruments = getMidiInstruments();
+            return instruments.empty() ? juce::String() : instruments.front().getName();
+        }
 
         if (k < drumProgramCount + melodicProgramCount)
             return channel->getProgramName (melodicBankIndex, k - drumProgramCount);

@@ -3,6 +3,7 @@
 #include "playback/midi/InstrumentSynthEditor.h"
 #include "playback/midi/InstrumentSynthLoader.h"
 #include "playback/midi/InstrumentSynthState.h"
+#include "playback/synth/RhythmSynth.h"
 #include "playback/synth/SFMidiSynth.h"
 #include "playback/synth/SFMidiSynthEditor.h"
 #include "playback/synth/Sf2Builder.h"
@@ -167,6 +168,29 @@ namespace pvl::test
         const auto back = playNote (*graph, 60), plain = playNote (*reference, 60);
         EXPECT_TRUE (std::equal (back.begin() + 1024, back.end(), plain.begin() + 1024)) << "after the gain ramp";
 
+        m.removeAsInstrumentApplier();
+    }
+
+    TEST (InstrumentSynthEditor, RhythmNumbersInstallTheRealRhythmSynthsWhateverTheMapSays)
+    {
+        RealSynthRig rig;
+        auto& m = *rig.manager;
+        m.installAsInstrumentApplier();
+        const struct { int instrument; const char* name; } cases[] = { { 1000, "CountDownSynth" }, { 1024, "MetronomeSynth1" },
+                                                                      { 1026, "MetronomeSynth3" }, { 1029, "MetronomeSynth6" } };
+        for (const auto& k : cases)
+        {
+            auto graph = InstrumentRig::makeGraph();
+            graph->setInstrument (k.instrument);
+            auto* node = graph->getInstrumentNode();
+            ASSERT_NE (node, nullptr) << k.instrument;
+            auto* rhythm = dynamic_cast<RhythmSynth*> (node->getProcessor());
+            ASSERT_NE (rhythm, nullptr) << k.instrument;
+            EXPECT_EQ (rhythm->getName(), k.name);
+            EXPECT_EQ (rhythm->getSynthesiser().getNumSounds(), k.instrument == 1000 ? 1 : 2);
+            EXPECT_EQ (graph->getSynthGain(), 1.0f);
+            EXPECT_EQ (graph->getSynthTranspose(), 0);
+        }
         m.removeAsInstrumentApplier();
     }
 
