@@ -11,6 +11,7 @@
 
 #include "playback/synth/InternalMidiSynth.h"
 #include "playback/synth/SFMidiSynth.h"
+#include "playback/synth/soundfont/SFSynthChannel.h"
 
 #include "bench/BenchMain.h"
 

@@ -75,6 +75,10 @@ case "$target" in
     mkdir -p "$seeds"
     cp fuzz/seeds/eq_fx_read/* "$seeds"/
     ;;
+  synth_state)
+    mkdir -p "$seeds"
+    cp fuzz/seeds/synth_state/* "$seeds"/
+    ;;
 esac
 mkdir -p "$seeds"
 
