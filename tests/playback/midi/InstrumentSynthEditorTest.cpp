@@ -346,6 +346,16 @@ namespace pvl::test
                                                  { "tests/playback/midi/golden", "midi-picture-failures", 12, 0.004 }));
             editor.closeButtonPressed();
             runMessageLoopFor (20);
+
+            // The loader window while it shows its job.
+            auto graph = InstrumentRig::makeGraph();
+            InstrumentSynthLoader loader (m, nullptr);
+            loader.loadSynth (graph, custom, 26);
+            EXPECT_TRUE (picture::matchesGolden (loader.createComponentSnapshot (loader.getLocalBounds()),
+                                                 juce::String ("instrument-synth-loader-") + (dark ? "dark" : "light"),
+                                                 { "tests/playback/midi/golden", "midi-picture-failures", 12, 0.004 }));
+            loader.processNextJob();
+            EXPECT_NE (graph->getInstrumentNode(), nullptr);
         }
 
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
