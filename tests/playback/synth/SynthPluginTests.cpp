@@ -458,6 +458,55 @@ namespace pvl
         EXPECT_GT (blocks.load(), 3);
     }
 
+    TEST (SynthPlugins, SixteenMidiSynthsAndALoaderRenderWhileTheMessageSideChangesThem)
+    {
+        std::vector<std::unique_ptr<InternalMidiSynth>> synths;
+        for (int i = 0; i < 16; ++i)
+        {
+            synths.push_back (std::make_unique<InternalMidiSynth> (44100.0));
+            synths.back()->prepareToPlay (44100.0, 128);
+        }
+        SFMidiSynth loader;
+        ASSERT_TRUE (loader.loadSoundFont (makeFont ("stress.sf2")));
+        juce::MemoryBlock loaderState;
+        loader.getStateInformation (loaderState);
+
+        std::atomic<bool> stop { false };
+        std::atomic<int> blocks { 0 };
+        std::thread audio ([&]
+        {
+            juce::AudioBuffer<float> b (2, 128);
+            juce::MidiBuffer midi;
+            for (int i = 0; ! stop.load(); ++i)
+            {
+                midi.clear();
+                midi.addEvent (juce::MidiMessage::noteOn (1, 40 + i % 40, (juce::uint8) 90), i % 128);
+                if (i % 7 == 0)
+                    midi.addEvent (juce::MidiMessage::programChange (1, i % 128), 3);
+                for (auto& s : synths)
+                    s->processBlock (b, midi);
+                loader.processBlock (b, midi);
+                blocks.fetch_add (1);
+            }
+        });
+
+        for (int i = 0; i < 40; ++i)
+        {
+            synths[(size_t) (i % 16)]->setCurrentProgram (i * 7 % 129);
+            synths[(size_t) ((i + 3) % 16)]->getChannel()->setGain ((float) (i % 8));
+            EXPECT_GE (synths[(size_t) (i % 16)]->getChannel()->getCurrentProgramIndex(), -1);
+            if (i % 10 == 0)
+                loader.setStateInformation (loaderState.getData(), (int) loaderState.getSize());
+            loader.setBank (i % 3);
+        }
+
+        const int target = blocks.load() + 2;
+        while (blocks.load() < target)
+            std::this_thread::yield();
+        stop.store (true);
+        audio.join();
+    }
+
     TEST (SynthPlugins, CatalogueDescribesAndCreatesThem)
     {
         SynthPluginClasses::registerAll();
