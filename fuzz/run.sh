@@ -79,6 +79,10 @@ case "$target" in
     mkdir -p "$seeds"
     cp fuzz/seeds/instance_handover_message/* "$seeds"/
     ;;
+  synth_state)
+    mkdir -p "$seeds"
+    cp fuzz/seeds/synth_state/* "$seeds"/
+    ;;
 esac
 mkdir -p "$seeds"
 

@@ -63,8 +63,11 @@ namespace pvl
         // shut-down objects, before the leak checks run.
         struct OwnFormats final : public juce::AudioPluginFormatManager, private juce::DeletedAtShutdown
         {
-            OwnFormats();
+            OwnFormats() = default;
             ~OwnFormats() override;
+
+            /** Adds the graph I/O and internal formats. */
+            void addOwnFormats();
         };
 
         struct Hooks
@@ -712,7 +715,13 @@ namespace pvl
             return *hooks.formatManager;
 
         if (hooks.ownFormats == nullptr)
-            hooks.ownFormats = new OwnFormats();
+        {
+            // Published before the formats are added: building the internal format's catalogue
+            // makes graph plug-ins, whose I/O nodes come from the I/O format added first.
+            auto* formats = new OwnFormats();
+            hooks.ownFormats = formats;
+            formats->addOwnFormats();
+        }
 
         return *hooks.ownFormats;
     }
@@ -729,7 +738,7 @@ namespace pvl
 
     namespace
     {
-        OwnFormats::OwnFormats()
+        void OwnFormats::addOwnFormats()
         {
             addFormat (new GraphIOPluginFormat());
             addFormat (new InternalPluginFormat());

@@ -7,6 +7,7 @@
 #include "playback/graph/InternalPluginFormat.h"
 #include "playback/graph/PluginGraph.h"
 #include "playback/midi/ChannelGraph.h"
+#include "playback/midi/InstrumentSynthEditor.h"
 #include "score/model/GeneralMidiTables.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@ namespace pvl
     {
         removeAsInstrumentApplier();
         loader.reset();
+        synthEditor.reset();
         maps.clear();
         customSynths.clear();
         pluginSynths.clear();
@@ -357,7 +359,59 @@ namespace pvl
         notDefault = synth->getIdentity() != 0;
         available = synth->isAvailable();
         setInstrumentSynth (instrument, synth);
+
+        // A freshly chosen plug-in is configured at once, right after the current event.
+        if (synth->isPluginSynth())
+            (new EditInstrumentSynthAsync (*this, instrument, synth))->post();
+
         return true;
+    }
+
+    //==============================================================================
+    bool InstrumentManager::editSynth (int instrument, int menuIndex)
+    {
+        auto synth = getSynth (menuIndex);
+        return synth != nullptr && synth != defaultSynth && openSynthEditor (instrument, synth);
+    }
+
+    bool InstrumentManager::openSynthEditor (int instrument, const std::shared_ptr<InstrumentSynth>& synth)
+    {
+        if (synth == nullptr)
+            return false;
+
+        synthEditor = std::make_shared<InstrumentSynthEditor> (*this, instrument, synth);
+        return synthEditor != nullptr;
+    }
+
+    void InstrumentManager::editorClosed (int outcome)
+    {
+        if (synthEditor != nullptr)
+        {
+            const auto editor = synthEditor;
+
+            if (outcome == InstrumentSynthEditor::savedResult || outcome == InstrumentSynthEditor::savedAsResult)
+                setInstrumentSynth (editor->getInstrument(), editor->getConfiguration());
+            else if (outcome == InstrumentSynthEditor::deleteResult)
+                removeCustomSynth (editor->getConfiguration());
+        }
+
+        releaseEditor();
+    }
+
+    void InstrumentManager::releaseEditor()
+    {
+        // The editor may be calling in from its own close button: it goes once that call returns.
+        if (auto editor = std::move (synthEditor))
+        {
+            editor->setVisible (false);
+            juce::MessageManager::callAsync ([editor] {});
+        }
+    }
+
+    void InstrumentManager::EditInstrumentSynthAsync::messageCallback()
+    {
+        if (auto* m = manager.get())
+            m->openSynthEditor (instrument, synth);
     }
 
     bool InstrumentManager::setInstrumentSynth (int instrument, const std::shared_ptr<InstrumentSynth>& synth)

@@ -15,6 +15,7 @@
 namespace pvl
 {
     class ChannelGraph;
+    class InstrumentSynthEditor;
 
     /** Decides which synthesizer sounds each instrument: the count-in voice (1000), the six
         metronome click sets (1024..1029) or, for the drum kit and the 128 General MIDI programs
@@ -82,6 +83,36 @@ namespace pvl
         bool selectSynth (int instrument, int menuIndex, bool& available, bool& notDefault);
 
         bool setInstrumentSynth (int instrument, const std::shared_ptr<InstrumentSynth>& synth);
+
+        //==============================================================================
+        // The synth editor window (at most one)
+
+        /** Opens the editor for the configuration at the menu index unless it is the default. */
+        bool editSynth (int instrument, int menuIndex);
+        /** Makes an editor window for the instrument and configuration and keeps it, replacing an
+            editor kept before; true when one is kept. */
+        bool openSynthEditor (int instrument, const std::shared_ptr<InstrumentSynth>& synth);
+        /** Called by the closing editor: 1 or 2 assigns its configuration to its instrument, 3
+            removes the configuration; then the editor is released. */
+        void editorClosed (int outcome);
+        void releaseEditor();
+        const std::shared_ptr<InstrumentSynthEditor>& getSynthEditor() const noexcept  { return synthEditor; }
+
+        /** Opens the synth editor when delivered on the message thread (after a plug-in
+            configuration was chosen); nothing when the manager is gone by then. */
+        class EditInstrumentSynthAsync : public juce::CallbackMessage
+        {
+        public:
+            EditInstrumentSynthAsync (InstrumentManager& m, int instr, std::shared_ptr<InstrumentSynth> s)
+                : manager (&m), instrument (instr), synth (std::move (s)) {}
+
+            void messageCallback() override;
+
+        private:
+            juce::WeakReference<InstrumentManager> manager;
+            const int instrument;
+            const std::shared_ptr<InstrumentSynth> synth;
+        };
         std::shared_ptr<InstrumentSynth> addCustomSynth (const std::shared_ptr<InstrumentSynth>& synth);
         bool removeCustomSynth (const std::shared_ptr<InstrumentSynth>& synth);
 
@@ -152,7 +183,9 @@ namespace pvl
         std::vector<std::shared_ptr<InstrumentSynth>> customSynths;
         std::vector<std::shared_ptr<InstrumentSynth>> pluginSynths;
         std::unique_ptr<InstrumentSynthLoader> loader;
+        std::shared_ptr<InstrumentSynthEditor> synthEditor;
 
+        JUCE_DECLARE_WEAK_REFERENCEABLE (InstrumentManager)
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InstrumentManager)
     };
 }

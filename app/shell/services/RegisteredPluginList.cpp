@@ -2,6 +2,7 @@
 
 #include "playback/graph/GraphIOPluginFormat.h"
 #include "playback/graph/InternalPluginFormat.h"
+#include "playback/synth/SynthPluginClasses.h"
 
 namespace pvl
 {
@@ -20,6 +21,9 @@ namespace pvl
         {
             formatManager.addDefaultFormats();
             formatManager.addFormat (new GraphIOPluginFormat());
+
+            static const bool synthsRegistered = [] { SynthPluginClasses::registerAll(); return true; }();
+            juce::ignoreUnused (synthsRegistered);
 
             auto* internal = new InternalPluginFormat();
             formatManager.addFormat (internal);

@@ -610,6 +610,37 @@ namespace pvl
         return 0;
     }
 
+    int SfSynth::selectPreset (int channel, ISoundFontPreset* preset, int program) noexcept
+    {
+        if (channel < 0 || channel >= channelCount || program < 0 || program > noProgram)
+        {
+            if (preset != nullptr)
+                preset->release();
+            return -1;
+        }
+        Api api (*this);
+        if (preset != nullptr)
+        {
+            bool held = false;
+            for (auto& ref : fonts)
+                if (ref.font == &preset->getSoundFont() && ref.refCount > 0)
+                {
+                    ++ref.refCount;
+                    held = true;
+                    break;
+                }
+            if (! held)
+            {
+                preset->release();
+                return -1;
+            }
+        }
+        auto& c = *channels[(size_t) channel];
+        c.setFontAndProgram (preset != nullptr ? preset->getSoundFont().getFontId() : 0, program);
+        c.setPreset (preset);
+        return 0;
+    }
+
     int SfSynth::pitchBend (int channel, int value) noexcept
     {
         if (value < 0 || value > 16383 || channel < 0 || channel >= channelCount)

@@ -125,6 +125,10 @@ namespace pvl
         int allSoundsOff (int channel) noexcept;
         int setGenerator (int channel, int generator, float value) noexcept;
         int activateTuning (int channel, int bank, int program) noexcept;
+        /** Gives a channel a preset its caller already acquired (from a font this synthesizer
+            holds), with the program stored in the channel; none clears the channel's preset.
+            The acquisition passes to the channel; on failure it is given back. */
+        int selectPreset (int channel, ISoundFontPreset* acquiredPreset, int program) noexcept;
 
     private:
         SfVoice* stealVoice() noexcept;

@@ -493,7 +493,15 @@ namespace
         app.getPluginList().addType (plugin);
         ASSERT_TRUE (pvl::test::runMessageLoopUntil ([] { return storedValue (Keys::audioPluginsSortOrder).isNotEmpty(); }));
         EXPECT_EQ (storedValue (Keys::audioPluginsSortOrder), "3");
-        EXPECT_TRUE (app.getInstrumentManager().getPluginSynths().empty()) << "an effect offers no synth";
+        // The program's own "Midi Synth Plugin" is offered; an effect offers no synth.
+        const auto synthNames = [&app]
+        {
+            juce::StringArray names;
+            for (const auto& s : app.getInstrumentManager().getPluginSynths())
+                names.add (s->getName());
+            return names;
+        };
+        EXPECT_EQ (synthNames(), juce::StringArray ("Midi Synth Plugin")) << "an effect offers no synth";
 
         // The first known plug-in answers the first known-plug-in menu id; the ids around it answer nothing.
         auto chosen = app.getPluginForMenuId (0x324503f4);
@@ -510,10 +518,10 @@ namespace
         synth.uniqueId = 43;
         synth.isInstrument = true;
         app.getPluginList().addType (synth);
-        ASSERT_TRUE (pvl::test::runMessageLoopUntil ([&app] { return app.getInstrumentManager().getPluginSynths().size() == 1; }));
-        EXPECT_EQ (app.getInstrumentManager().getPluginSynths()[0]->getName(), "Strings");
+        ASSERT_TRUE (pvl::test::runMessageLoopUntil ([&app] { return app.getInstrumentManager().getPluginSynths().size() == 2; }));
+        EXPECT_EQ (synthNames(), juce::StringArray ("Midi Synth Plugin", "Strings"));
         app.getPluginList().removeType (synth);
-        ASSERT_TRUE (pvl::test::runMessageLoopUntil ([&app] { return app.getInstrumentManager().getPluginSynths().empty(); }));
+        ASSERT_TRUE (pvl::test::runMessageLoopUntil ([&app] { return app.getInstrumentManager().getPluginSynths().size() == 1; }));
 
         stop();
 
