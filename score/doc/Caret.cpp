@@ -1,5 +1,6 @@
 #include "score/doc/Caret.h"
 
+#include "score/doc/MidiPlayer.h"
 #include "score/doc/SongDoc.h"
 #include "score/model/Beat.h"
 #include "score/model/InstrString.h"
@@ -89,6 +90,18 @@ namespace pvl
     {
         const juce::ScopedLock sl (lock);
         setPosition (trackNumber, newTick, newString, velocity);
+    }
+
+    void Caret::followPlayer()
+    {
+        const juce::ScopedLock sl (lock);
+        juce::int64 scoreTick = 0;
+
+        if (document.findPlayedMeasure (document.getMidiPlayer().getPosition(), &scoreTick, nullptr) == nullptr)
+            return;
+
+        setPosition (track != nullptr ? track->getNumber() : 1, scoreTick, string, velocity);
+        changed = true;
     }
 
     int Caret::getValidStringNumber() const

@@ -40,6 +40,14 @@ namespace pvl
         /** setPosition with the caret's current velocity. */
         void setPositionLocked (int trackNumber, juce::int64 tick, int string);
 
+        /** Places the caret, on its track and string, at the score tick of the measure under the
+            player's play position, and marks it changed. */
+        void followPlayer();
+
+        /** Set by every placement that follows the player; cleared by the reader. */
+        bool isChanged() const noexcept                                 { return changed; }
+        void setChanged (bool isNowChanged) noexcept                    { changed = isNowChanged; }
+
         //==============================================================================
         const std::shared_ptr<ScoreTrack>& getTrack() const noexcept    { return track; }
         const std::shared_ptr<Measure>& getMeasure() const noexcept     { return measure; }
@@ -88,6 +96,7 @@ namespace pvl
         int velocity = defaultVelocity;
         const Voice* entryVoice = nullptr;
         int entryPitch = -1;
+        bool changed = false;
         juce::CriticalSection lock;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Caret)
