@@ -76,10 +76,9 @@ namespace pvl
 
         player.setPlayerMode (mode);
 
-        if (player.preparePlayback())
-            player.startThread();
-        else
-            player.resetPosition (MidiPlayer::songStartTick);
+        // Prepares the pass and starts the player's thread (ending quietly one that is still
+        // leaving after a pause); on failure the position goes back to the song's start.
+        player.play();
 
         publishPlayHead();
     }
@@ -586,7 +585,11 @@ namespace pvl
     //==============================================================================
     void Transport::startRefresh()
     {
-        screenSaverWasEnabled = juce::Desktop::isScreenSaverEnabled();
+        // Only the first start of a run records the state: a second one would record the
+        // switch this transport turned off itself and never turn it back on.
+        if (! screenSaverHeld.exchange (true))
+            screenSaverWasEnabled = juce::Desktop::isScreenSaverEnabled();
+
         juce::Desktop::setScreenSaverEnabled (false);
         document->getEditorCache().addListener (this);
 
@@ -598,7 +601,7 @@ namespace pvl
 
     void Transport::stopRefresh()
     {
-        if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        if (screenSaverHeld.exchange (false))
             juce::Desktop::setScreenSaverEnabled (screenSaverWasEnabled);
 
         if (document != nullptr)

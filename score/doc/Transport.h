@@ -167,6 +167,7 @@ namespace pvl
         std::atomic<int> lastMeasureNumber { -1 };
         std::shared_ptr<MidiPlayerMode> savedMode;
         bool screenSaverWasEnabled;
+        std::atomic<bool> screenSaverHeld { false };
         SongDoc* document;
         std::atomic<bool> startedPlayback { false }, ready { false };
 
