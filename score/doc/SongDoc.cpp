@@ -70,7 +70,7 @@ namespace pvl
         getActionManager();
         editorCache = std::make_unique<EditorCache> (*this);
         editorManager = std::make_unique<EditorManager> (*this);
-        transport = std::make_shared<Transport> (*this);
+        getTransport();
         recorder = std::make_shared<AudioRecorder> (*this);
         getMidiPlayer().createEngine (nullptr, nullptr);
         getMidiPlayer().resetPosition (MidiPlayer::songStartTick);
