@@ -314,8 +314,16 @@ namespace pvl
         getMidiPlayer().syncTrackChannels (true);
     }
 
-    void SongDoc::playBeatAsync (std::shared_ptr<Beat>)
+    void SongDoc::playBeatAsync (std::shared_ptr<Beat> beat)
     {
+        if (beat == nullptr || getMidiPlayer().isPlaying())
+            return;
+
+        juce::MessageManager::callAsync ([weak = juce::WeakReference<SongDoc> (this), beat]
+        {
+            if (auto* doc = weak.get())
+                doc->getMidiPlayer().auditionBeat (beat.get());
+        });
     }
 
     bool SongDoc::isAuditionEnabled() const
