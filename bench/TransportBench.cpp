@@ -128,8 +128,8 @@ namespace
     {
         void noteOn (int, int, int, int, bool) override
         {
-            if (! seen.exchange (true))
-                at = Clock::now();
+            juce::int64 none = 0;
+            at.compare_exchange_strong (none, Clock::now().time_since_epoch().count());
         }
 
         void allNotesOff() override {}
@@ -140,8 +140,7 @@ namespace
         void auxEvent (int, int, int) override {}
         void resetPitchBend() override {}
 
-        std::atomic<bool> seen { false };
-        Clock::time_point at;
+        std::atomic<juce::int64> at { 0 };     // steady-clock count of the first note-on; 0 before
     };
 
     struct StartFixture
@@ -185,14 +184,15 @@ namespace
 
         for (auto _ : state)
         {
-            f.mark.seen = false;
+            f.mark.at = 0;
             const auto start = Clock::now();
             transport.playPause();
 
-            while (! f.mark.seen.load())
+            while (f.mark.at.load() == 0)
                 std::this_thread::yield();
 
-            state.SetIterationTime (std::chrono::duration<double> (f.mark.at - start).count());
+            const auto firstNote = Clock::time_point (Clock::duration (f.mark.at.load()));
+            state.SetIterationTime (std::chrono::duration<double> (firstNote - start).count());
 
             transport.stop();
 
