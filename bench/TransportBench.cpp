@@ -2,7 +2,8 @@
 //  - toPlaybackTick and findPlayedMeasure on a 1000-bar song with repeats, against the song's
 //    own bisection of its playback map, findPlayedMeasureAt (target: within 2x);
 //  - playPause to the first dispatched note of a 500-bar, 8-track song, against parsing that
-//    song alone (target: within 1.5x).
+//    song alone into the sequencer's event list, as the play request does (target: within
+//    1.5x); a parse into a handler that only counts is shown as a further floor.
 
 #include "bench/BenchMain.h"
 #include "playback/midi/MidiReceiver.h"
@@ -215,12 +216,33 @@ namespace
             state.SetIterationTime (std::chrono::duration<double> (Clock::now() - start).count());
         }
     }
+
+    void BM_ParseIntoSequencerFloor (benchmark::State& state)
+    {
+        auto& f = starts();
+        pvl::MidiSequencerImpl sequencer;
+        std::vector<int> ids { 0 };
+
+        for (int id = 1; id <= 8; ++id)
+            ids.push_back (id);
+
+        for (auto _ : state)
+        {
+            const auto start = Clock::now();
+            pvl::MidiSequenceParser parser (f.document->getSong(), {}, pvl::MidiSequenceParser::metronomeClicks, {});
+            const auto handler = sequencer.createSequenceHandler (ids);
+            parser.parse (*handler);
+            sequencer.sortEvents();
+            state.SetIterationTime (std::chrono::duration<double> (Clock::now() - start).count());
+        }
+    }
 }
 
 BENCHMARK (BM_ToPlaybackTick);
 BENCHMARK (BM_FindPlayedMeasure);
 BENCHMARK (BM_SongBisectionFloor);
 BENCHMARK (BM_PlayPauseToFirstNote)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (20);
+BENCHMARK (BM_ParseIntoSequencerFloor)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (20);
 BENCHMARK (BM_ParseAloneFloor)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (20);
 
 int main (int argc, char** argv)
