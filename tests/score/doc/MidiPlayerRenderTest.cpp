@@ -144,64 +144,92 @@ namespace pvl::test
 
     TEST (MidiPlayerOnTheDevice, CountInClicksHalfASecondApartAndThePassStartsAMeasureAfterTheFirst)
     {
-        MidiTestSong s (0);
-        s.addHeader (3, 4, 120);
-        DeviceRig rig (addQuarters (s, 1, 3), 44100.0, 64);
-        rig.player().getCountDown().setEnabled (true);
-        rig.player().play();
-        rig.runUntil ([] { return false; }, 10.0);
+        for (const bool throughTransport : { false, true })
+        {
+            SCOPED_TRACE (throughTransport ? "started by the transport" : "started by the player");
+            MidiTestSong s (0);
+            s.addHeader (3, 4, 120);
+            DeviceRig rig (addQuarters (s, 1, 3), 44100.0, 64);
 
-        const auto clicks = rig.notes (true);
-        const auto notes = rig.notes (false);
-        ASSERT_EQ (clicks.size(), 3u);
-        ASSERT_EQ (notes.size(), 3u);
+            if (throughTransport)
+            {
+                rig.document.getTransport().setCountdown (true, false);
+                rig.document.getTransport().playPause();
+            }
+            else
+            {
+                rig.player().getCountDown().setEnabled (true);
+                rig.player().play();
+            }
 
-        for (size_t k = 0; k < clicks.size(); ++k)
-            EXPECT_NEAR ((double) (clicks[k].sample - clicks[0].sample), (double) k * 22050.0, 1.0) << "click " << k;
+            rig.runUntil ([] { return false; }, 10.0);
 
-        EXPECT_NEAR ((double) (notes[0].sample - clicks[0].sample), 66150.0, 1.0) << "the pass starts 1500 ms after the first click";
-        EXPECT_NEAR ((double) (notes[1].sample - notes[0].sample), 22050.0, 1.0);
+            const auto clicks = rig.notes (true);
+            const auto notes = rig.notes (false);
+            ASSERT_EQ (clicks.size(), 3u);
+            ASSERT_EQ (notes.size(), 3u);
+
+            for (size_t k = 0; k < clicks.size(); ++k)
+                EXPECT_NEAR ((double) (clicks[k].sample - clicks[0].sample), (double) k * 22050.0, 1.0) << "click " << k;
+
+            EXPECT_NEAR ((double) (notes[0].sample - clicks[0].sample), 66150.0, 1.0) << "the pass starts 1500 ms after the first click";
+            EXPECT_NEAR ((double) (notes[1].sample - notes[0].sample), 22050.0, 1.0);
+        }
     }
 
     TEST (MidiPlayerOnTheDevice, SpeedTrainerPassesRunFasterEachTimeAndStartWhereTheLastEnded)
     {
-        MidiTestSong s (4, 240);
-        DeviceRig rig (addQuarters (s, 4, 4), 48000.0, 512);
-        auto& player = rig.player();
-
-        MidiPlayerMode mode;
-        mode.loopOn = true;
-        mode.loopType = 2;
-        mode.loopFrom = 2;
-        mode.loopTo = 3;
-        mode.tempoPercentFrom = mode.currentPercent = 50;
-        mode.tempoPercentInc = 10;
-        mode.tempoPercentTo = 100;
-        player.setPlayerMode (mode);
-        player.play();
-
-        const std::vector<int> percents { 50, 60, 70, 80, 90, 100, 100 };
-        const size_t perPass = 8;
-        rig.runUntil ([&] { return rig.heard.size() >= percents.size() * perPass; }, 60.0);
-        player.stop (false);
-
-        const auto notes = rig.notes (false);
-        ASSERT_GE (notes.size(), percents.size() * perPass);
-
-        const auto loopStart = (juce::int64) 960 + 3840;
-        const auto passTicks = player.getTickLength() - loopStart;
-        EXPECT_GE (passTicks, 2 * 3840);
-        double passStart = (double) notes[0].sample;
-
-        for (size_t k = 0; k < percents.size(); ++k)
+        for (const bool throughTransport : { false, true })
         {
-            const auto samplesPerTick = MidiSequenceParser::tempoToMicroseconds (240, percents[k]) / 1.0e6 / 960.0 * rig.rate;
+            SCOPED_TRACE (throughTransport ? "started by the transport" : "started by the player");
+            MidiTestSong s (4, 240);
+            DeviceRig rig (addQuarters (s, 4, 4), 48000.0, 512);
+            auto& player = rig.player();
 
-            for (size_t j = 0; j < perPass; ++j)
-                EXPECT_NEAR ((double) notes[k * perPass + j].sample, passStart + (double) j * 960.0 * samplesPerTick, 1.0)
-                    << "pass " << k << " at " << percents[k] << "%, note " << j;
+            MidiPlayerMode mode;
+            mode.loopOn = true;
+            mode.loopType = 2;
+            mode.loopFrom = 2;
+            mode.loopTo = 3;
+            mode.tempoPercentFrom = mode.currentPercent = 50;
+            mode.tempoPercentInc = 10;
+            mode.tempoPercentTo = 100;
 
-            passStart += (double) passTicks * samplesPerTick;
+            if (throughTransport)
+            {
+                mode.currentPercent = 100;      // the transport starts a speed trainer at its first rate
+                rig.document.getTransport().setPlayerMode (mode, false, false);
+                rig.document.getTransport().playPause();
+            }
+            else
+            {
+                player.setPlayerMode (mode);
+                player.play();
+            }
+
+            const std::vector<int> percents { 50, 60, 70, 80, 90, 100, 100 };
+            const size_t perPass = 8;
+            rig.runUntil ([&] { return rig.heard.size() >= percents.size() * perPass; }, 60.0);
+            player.stop (false);
+
+            const auto notes = rig.notes (false);
+            ASSERT_GE (notes.size(), percents.size() * perPass);
+
+            const auto loopStart = (juce::int64) 960 + 3840;
+            const auto passTicks = player.getTickLength() - loopStart;
+            EXPECT_GE (passTicks, 2 * 3840);
+            double passStart = (double) notes[0].sample;
+
+            for (size_t k = 0; k < percents.size(); ++k)
+            {
+                const auto samplesPerTick = MidiSequenceParser::tempoToMicroseconds (240, percents[k]) / 1.0e6 / 960.0 * rig.rate;
+
+                for (size_t j = 0; j < perPass; ++j)
+                    EXPECT_NEAR ((double) notes[k * perPass + j].sample, passStart + (double) j * 960.0 * samplesPerTick, 1.0)
+                        << "pass " << k << " at " << percents[k] << "%, note " << j;
+
+                passStart += (double) passTicks * samplesPerTick;
+            }
         }
     }
 
