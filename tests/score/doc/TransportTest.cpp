@@ -193,6 +193,18 @@ namespace pvl::test
                       << "bar 4 is first played after the repeat";
                   EXPECT_LT (doc.player().getPosition(), barStart (7));
               } },
+            { "the time at the position: the caret's while idle, the played one while playing", [] (TransportDocument& doc, MidiTestSong& s)
+              {
+                  auto& t = doc.transport();
+                  doc.document.getCaret()->setPositionLocked (1, barStart (3) + 960, 1);
+                  EXPECT_DOUBLE_EQ (t.getCurrentTimeSeconds(), 4.5) << "bars of 2 s at 120 bpm";
+                  doc.player().resetPosition (barStart (5) + 480);
+                  t.playPause();
+                  ASSERT_TRUE (t.isPlaying());
+                  const auto position = doc.player().getPosition();
+                  EXPECT_NEAR (t.getCurrentTimeSeconds(), (double) (position - 960) / 1920.0, 1.0e-9)
+                      << "along the played order: the second bar 3 is the fifth bar played";
+              } },
             { "position notifications post only what changed", [] (TransportDocument& doc, MidiTestSong& s)
               {
                   auto& t = doc.transport();
