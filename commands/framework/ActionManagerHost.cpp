@@ -5,7 +5,10 @@
 #include "commands/framework/EventManager.h"
 #include "commands/framework/MidiPlayerEvent.h"
 #include "commands/framework/RedrawEvent.h"
+#include "commands/framework/TransportEvent.h"
 #include "commands/framework/UpdateEvent.h"
+#include "score/doc/SongDoc.h"
+#include "score/doc/Transport.h"
 
 namespace pvl
 {
@@ -23,13 +26,52 @@ namespace pvl
                    && sameKind (DocCommandsHost::vornTrackRepaint, UpdateEvent::vornTrackRepaint),
                    "the document's update kinds are the bus's");
 
+    /** Tells the document's transport, once it exists, of the player's events and the caret's
+        moves on the bus. */
+    class ActionManagerHost::TransportRelay : public EventListener
+    {
+    public:
+        TransportRelay (SongDoc& doc, EventManager& eventBus) : document (doc), bus (eventBus)
+        {
+            bus.addListener (EventBase::updateType, this);
+            bus.addListener (EventBase::midiPlayerType, this);
+        }
+
+        ~TransportRelay() override
+        {
+            bus.removeListener (EventBase::updateType, this);
+            bus.removeListener (EventBase::midiPlayerType, this);
+        }
+
+        void onEvent (EventBase& event) override
+        {
+            auto* transport = document.findTransport();
+
+            if (transport == nullptr)
+                return;
+
+            if (auto* playerEvent = dynamic_cast<MidiPlayerEvent*> (&event))
+                transport->handlePlayerEvent (playerEvent->getKind());
+            else if (auto* update = dynamic_cast<UpdateEvent*> (&event); update != nullptr && update->getKind() == UpdateEvent::caretChanged)
+                transport->notifyCaretPosition();
+        }
+
+    private:
+        SongDoc& document;
+        EventManager& bus;
+    };
+
     ActionManagerHost::ActionManagerHost (SongDoc& document)
         : manager (std::make_shared<ActionManager> (&document))
     {
         manager->initialise();
+        relay = std::make_unique<TransportRelay> (document, manager->getEventManager());
     }
 
-    ActionManagerHost::~ActionManagerHost() = default;
+    ActionManagerHost::~ActionManagerHost()
+    {
+        relay.reset();
+    }
 
     void ActionManagerHost::install()
     {
@@ -57,6 +99,23 @@ namespace pvl
     void ActionManagerHost::postPlayerEvent (int kind)
     {
         manager->getEventManager().postEvent (std::make_shared<MidiPlayerEvent> (kind));
+    }
+
+    void ActionManagerHost::postTransportEvent (int kind, int value)
+    {
+        manager->getEventManager().postEvent (std::make_shared<TransportEvent> (kind, value));
+    }
+
+    void ActionManagerHost::postTransportState (int kind, const TransportState& state)
+    {
+        TransportEvent::State s;
+        s.position = state.position;
+        s.measureNumber = state.measureNumber;
+        s.offset = state.offset;
+        s.numerator = state.numerator;
+        s.denominator = state.denominator;
+        s.tempo = state.tempo;
+        manager->getEventManager().postEvent (std::make_shared<TransportEvent> (kind, s));
     }
 
     void ActionManagerHost::addPlayerListener (EventListener* listener)

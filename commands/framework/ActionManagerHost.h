@@ -21,6 +21,8 @@ namespace pvl
         void postUpdate (int kind, int value, int flags) override;
         void postRedraw (int kind) override;
         void postPlayerEvent (int kind) override;
+        void postTransportEvent (int kind, int value) override;
+        void postTransportState (int kind, const TransportState& state) override;
         void addPlayerListener (EventListener* listener) override;
         void removePlayerListener (EventListener* listener) override;
         void removeAllListeners() override;
@@ -30,7 +32,10 @@ namespace pvl
         juce::String getCategoryName (int categoryId) override;
 
     private:
+        class TransportRelay;
+
         std::shared_ptr<ActionManager> manager;
+        std::unique_ptr<TransportRelay> relay;      // the bus's player events and caret updates, to the transport
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActionManagerHost)
     };

@@ -24,7 +24,7 @@ namespace pvl
             route.channel1 = GMChannelRoute::drumChannel;
             route.channel2 = GMChannelRoute::drumChannel;
         }
-        else if (route.channel1 >= 0)
+        else if (route.channel1 >= 0 && ! isDrumChannel (route.channel1) && ! isDrumChannel (route.channel2))
         {
             if (route.channel2 < 0)
                 route.channel2 = route.channel1;
@@ -33,6 +33,8 @@ namespace pvl
         }
         else
         {
+            // No stored channels, or a melodic request for a drum channel: drum routes never
+            // move, so the request takes free channels.
             std::vector<int> freeChannels;
             getFreeChannels (route, freeChannels);
 
@@ -47,6 +49,11 @@ namespace pvl
             removeFirstEqual (conflict);
             assignRoute (GMChannelRoute (conflict.channelId, -1, -1), false);
         }
+    }
+
+    bool GMChannelRouter::isDrumChannel (int channel) noexcept
+    {
+        return channel >= 0 && channel % GMChannelRoute::numChannels == GMChannelRoute::drumChannel;
     }
 
     bool GMChannelRouter::isUsed (int channel, const GMChannelRoute& route) const

@@ -54,6 +54,9 @@ namespace pvl
     private:
         void removeFirstEqual (const GMChannelRoute& route);
 
+        /** The drum channel of any port. */
+        static bool isDrumChannel (int channel) noexcept;
+
         bool isUsed (int channel, const GMChannelRoute& route) const;
 
         std::vector<GMChannelRoute> routes;

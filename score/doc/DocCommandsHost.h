@@ -23,6 +23,9 @@ namespace pvl
         is a programming error: asking it for its command manager throws std::logic_error, and
         its events go nowhere.
 
+        The host also tells the document's transport, once it exists, of every MIDI player event
+        and of every caret update on the bus.
+
         The event operations may be called from any thread (deliveries are on the message
         thread); the others on the message thread.
     */
@@ -66,6 +69,19 @@ namespace pvl
         /** Posts a redraw event, or a MIDI player event, of the kind. */
         virtual void postRedraw (int kind) = 0;
         virtual void postPlayerEvent (int kind) = 0;
+
+        /** What a transport event tells of the play position. */
+        struct TransportState
+        {
+            juce::int64 position = 0;
+            int measureNumber = 0;
+            juce::int64 offset = 0;
+            int numerator = 0, denominator = 0, tempo = 0;
+        };
+
+        /** Posts a transport event (type 13) of the kind with a value, or with the play state. */
+        virtual void postTransportEvent (int kind, int value) = 0;
+        virtual void postTransportState (int kind, const TransportState& state) = 0;
 
         /** The listeners of the MIDI player's events. */
         virtual void addPlayerListener (EventListener* listener) = 0;

@@ -51,6 +51,7 @@ namespace pvl
 
     MidiPlayer::~MidiPlayer()
     {
+        beatPlayer.stopAndClear();
         stopThread (1000);
         shutdown();
         countDown.reset();
@@ -160,6 +161,8 @@ namespace pvl
     //==============================================================================
     bool MidiPlayer::preparePlayback()
     {
+        beatPlayer.stopAndClear();
+
         const juce::ScopedLock sl (playerLock);
 
         startedFromIdle = ! isPlaying();
@@ -835,6 +838,29 @@ namespace pvl
     }
 
     //==============================================================================
+    //==============================================================================
+    void MidiPlayer::auditionBeat (const Beat* beat)
+    {
+        beatPlayer.stopAndClear();
+
+        if (passActive.load() || restartsPending.load() > 0)
+            return;
+
+        if (beat != nullptr && (sequencer == nullptr || ! sequencer->isRunning()))
+            beatPlayer.playBeat (beat);
+    }
+
+    void MidiPlayer::auditionNotes (ScoreTrack* track, const std::vector<std::shared_ptr<Note>>& notes,
+                                    juce::int64 holdMs, int delayMs)
+    {
+        beatPlayer.stopAndClear();
+
+        if (isPlaying() || track == nullptr || notes.empty())
+            return;
+
+        beatPlayer.playNoteList (track, notes, holdMs, delayMs);
+    }
+
     void MidiPlayer::addPlayerListener (EventListener* listener)
     {
         if (auto* commands = document.findCommands())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/midi/MidiBeatPlayer.h"
 #include "playback/midi/MidiPlayerCountDown.h"
 #include "score/doc/MidiPlayerMode.h"
 
@@ -24,6 +25,9 @@ namespace pvl
     class MidiTransmitter;
     class SongDoc;
     class Track;
+    class ScoreTrack;
+    class Beat;
+    class Note;
 
     /** The playback driver of one song document. It turns the song into the sequencer's event
         list, keeps one synthesizer channel per played track (entered in the channel router under
@@ -47,7 +51,8 @@ namespace pvl
         another thread within one poll step.
     */
     class MidiPlayer : public juce::Thread,
-                       private MidiPlayerCountDown::Player
+                       private MidiPlayerCountDown::Player,
+                       private MidiBeatPlayer::Owner
     {
     public:
         /** The tick at which every song starts. */
@@ -164,7 +169,7 @@ namespace pvl
         bool isResyncPending() override                             { return resyncPending.load(); }
         int getRestartsPending() const noexcept                     { return restartsPending.load(); }
         bool isRunning() const noexcept                             { return running.load() != 0; }
-        int getVolumeScale() const noexcept                         { return volumeScale; }
+        int getVolumeScale() const noexcept override                { return volumeScale; }
 
         /** The restart counter and the event switch of the speed change protocol. */
         void beginRestart()                                         { ++restartsPending; }
@@ -175,7 +180,7 @@ namespace pvl
         //==============================================================================
         // Channels and track settings
 
-        void syncTrackChannels (bool closeAll);
+        void syncTrackChannels (bool closeAll) override;
         void closeAllChannels();
         void resetChannels();
         void sendBankAndProgram (int id, int bank, int program);
@@ -191,6 +196,18 @@ namespace pvl
         int getMetronomeChannelId() const noexcept                  { return metronomeChannelId; }
         int getCountDownChannelId() const;
         bool isMetronomeAudible() const;
+
+        //==============================================================================
+        // Auditions
+
+        /** Sounds the beat's notes for half a second, unless playback runs or restarts. */
+        void auditionBeat (const Beat* beat);
+
+        /** Sounds the track's notes for holdMs, one note-on every delayMs, unless playing. */
+        void auditionNotes (ScoreTrack* track, const std::vector<std::shared_ptr<Note>>& notes,
+                            juce::int64 holdMs, int delayMs);
+
+        MidiBeatPlayer& getBeatPlayer() noexcept                    { return beatPlayer; }
 
         //==============================================================================
         // Events
@@ -230,6 +247,7 @@ namespace pvl
         std::shared_ptr<MidiChannelRouter> channelRouter;
         std::shared_ptr<MidiTransmitter> transmitter;
         DeviceClockSource clockSource;
+        MidiBeatPlayer beatPlayer { *this };
         const int volumeScale = 10;
         std::atomic<bool> passActive { false }, paused { false };
         std::atomic<int> restartsPending { 0 };

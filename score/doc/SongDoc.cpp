@@ -12,6 +12,8 @@
 #include "score/doc/MidiPlayer.h"
 #include "score/doc/SongReadHandle.h"
 #include "score/doc/SongWriterHandle.h"
+#include "score/doc/EditorCache.h"
+#include "score/doc/EditorManager.h"
 #include "score/doc/Transport.h"
 #include "score/layout/SongManager.h"
 #include "score/model/Beat.h"
@@ -64,13 +66,15 @@ namespace pvl
     void SongDoc::initialise()
     {
         commands = DocCommandsHost::create (*this);
-        transport = std::make_shared<Transport> (*this);
+        editorCache = std::make_unique<EditorCache> (*this);
+        editorManager = std::make_unique<EditorManager> (*this);
+        getTransport();
         recorder = std::make_shared<AudioRecorder> (*this);
         getMidiPlayer().createEngine (nullptr, nullptr);
         getMidiPlayer().resetPosition (MidiPlayer::songStartTick);
         createEditors();
         notifyCaretChanged (true, false);
-        transport->setActive (true);
+        transport->setReady (true);
     }
 
     SongDoc::~SongDoc()
@@ -101,11 +105,11 @@ namespace pvl
             commands->removeAllListeners();
 
         if (transport != nullptr)
-            transport->setActive (false);
+            transport->setReady (false);
 
         selection.clear();
-        midiPlayer.reset();
         transport.reset();
+        midiPlayer.reset();
         caret.reset();
         song.reset();
         recorder.reset();
@@ -316,8 +320,16 @@ namespace pvl
         getMidiPlayer().syncTrackChannels (true);
     }
 
-    void SongDoc::playBeatAsync (std::shared_ptr<Beat>)
+    void SongDoc::playBeatAsync (std::shared_ptr<Beat> beat)
     {
+        if (beat == nullptr || getMidiPlayer().isPlaying())
+            return;
+
+        juce::MessageManager::callAsync ([weak = juce::WeakReference<SongDoc> (this), beat]
+        {
+            if (auto* doc = weak.get())
+                doc->getMidiPlayer().auditionBeat (beat.get());
+        });
     }
 
     bool SongDoc::isAuditionEnabled() const
@@ -327,13 +339,7 @@ namespace pvl
 
     void SongDoc::seekToMeasure (const std::shared_ptr<MeasureHeader>& header, bool moveCaret)
     {
-        if (header == nullptr || ! moveCaret)
-            return;
-
-        const auto& c = getCaret();
-        const auto& track = c->getTrack();
-        c->setPositionLocked (track != nullptr ? track->getNumber() : 1, header->getStart(), c->getValidStringNumber());
-        notifyCaretChanged (true, true);
+        getTransport().seekToMeasure (header, moveCaret);
     }
 
     //==============================================================================
@@ -422,6 +428,215 @@ namespace pvl
             transport = std::make_shared<Transport> (*this);
 
         return *transport;
+    }
+
+    std::shared_ptr<MidiPlayer> SongDoc::getMidiPlayerPtr()
+    {
+        getMidiPlayer();
+        return midiPlayer;
+    }
+
+    EditorCache& SongDoc::getEditorCache()
+    {
+        if (editorCache == nullptr)
+            editorCache = std::make_unique<EditorCache> (*this);
+
+        return *editorCache;
+    }
+
+    EditorManager& SongDoc::getEditorManager()
+    {
+        if (editorManager == nullptr)
+            editorManager = std::make_unique<EditorManager> (*this);
+
+        return *editorManager;
+    }
+
+    //==============================================================================
+    struct SongDoc::PlayRange
+    {
+        /** One playing of a measure inside the range. */
+        struct Playing
+        {
+            int headerIndex;
+            juce::int64 playbackStart, length, headerStart;
+        };
+
+        /** The score ticks of a measure played in the range, and its first playing. */
+        struct Span
+        {
+            juce::int64 start, end;
+            int firstPlaying;
+        };
+
+        const Song* song = nullptr;
+        juce::uint32 mapVersion = 0;
+        size_t headerCount = 0;
+        int loopFirst = -1, loopLast = -1;
+        juce::int64 rangeStart = 0;
+        bool built = false;
+
+        std::vector<Playing> playings;     // in played order, one after the other from rangeStart
+        std::vector<Span> spans;           // by score tick
+
+        bool matches (const Song& s, int first, int last, juce::int64 startTick) const noexcept
+        {
+            return built && song == &s && mapVersion == s.getPlaybackMapVersion() && headerCount == s.getMeasureHeaders().size()
+                && loopFirst == first && loopLast == last && rangeStart == startTick;
+        }
+
+        void build (const Song& s, int first, int last, juce::int64 startTick)
+        {
+            song = &s;
+            mapVersion = s.getPlaybackMapVersion();
+            headerCount = s.getMeasureHeaders().size();
+            loopFirst = first;
+            loopLast = last;
+            rangeStart = startTick;
+            built = true;
+            playings.clear();
+            spans.clear();
+
+            const auto& headers = s.getMeasureHeaders();
+
+            if (headers.empty())
+                return;
+
+            std::vector<int> firstPlayingOf (headers.size(), -1);
+            juce::int64 running = startTick;
+            const juce::ScopedLock sl (s.getLock());
+            const int count = s.getPlayedMeasureCount (true);
+
+            for (int i = 0; i < count; ++i)
+            {
+                const auto entry = s.getPlayedMeasure (i, true);
+
+                if (! entry.has_value())
+                    continue;
+
+                if (first != 0 && entry->measureNumber < first)
+                    continue;
+
+                if (last != 0 && entry->measureNumber > last)
+                    break;
+
+                const int headerIndex = juce::jlimit (0, (int) headers.size() - 1, entry->headerIndex);
+
+                if (firstPlayingOf[(size_t) headerIndex] < 0)
+                    firstPlayingOf[(size_t) headerIndex] = (int) playings.size();
+
+                playings.push_back ({ headerIndex, running, entry->lengthTicks, headers[(size_t) headerIndex]->getStart() });
+                running += entry->lengthTicks;
+            }
+
+            for (size_t h = 0; h < firstPlayingOf.size(); ++h)
+                if (const int k = firstPlayingOf[h]; k >= 0)
+                    spans.push_back ({ playings[(size_t) k].headerStart,
+                                       playings[(size_t) k].headerStart + playings[(size_t) k].length, k });
+
+            std::stable_sort (spans.begin(), spans.end(), [] (const Span& a, const Span& b) { return a.start < b.start; });
+        }
+    };
+
+    const SongDoc::PlayRange& SongDoc::updatePlayRange()
+    {
+        // The bounds are read after the player's range refresh, so that a loop just changed
+        // while idle applies to the bounds and the start alike.
+        auto& player = getMidiPlayer();
+        player.computeLoopTicks (false);
+        const auto [first, last] = player.getLoopMeasures();
+        const auto start = player.getLoopStartTick();
+
+        if (playRange == nullptr)
+            playRange = std::make_unique<PlayRange>();
+
+        if (song != nullptr && ! playRange->matches (*song, first, last, start))
+            playRange->build (*song, first, last, start);
+
+        if (song == nullptr)
+        {
+            *playRange = PlayRange();
+            playRange->rangeStart = start;
+        }
+
+        return *playRange;
+    }
+
+    juce::int64 SongDoc::toPlaybackTick (juce::int64 scoreTick)
+    {
+        const juce::ScopedLock sl (playRangeLock);
+        const auto& range = updatePlayRange();
+
+        if (song == nullptr || song->getMeasureHeaders().empty())
+            return range.rangeStart;
+
+        // A measure's score ticks are one span: the last span starting at or before the tick.
+        auto after = std::upper_bound (range.spans.begin(), range.spans.end(), scoreTick,
+                                       [] (juce::int64 t, const PlayRange::Span& span) { return t < span.start; });
+
+        if (after != range.spans.begin())
+        {
+            const auto& span = *std::prev (after);
+
+            if (scoreTick < span.end)
+                return range.playings[(size_t) span.firstPlaying].playbackStart;
+        }
+
+        if (scoreTick < range.rangeStart || range.playings.empty())
+            return range.rangeStart;
+
+        return range.playings.back().playbackStart;
+    }
+
+    std::shared_ptr<MeasureHeader> SongDoc::findPlayedMeasure (juce::int64 playbackTick, juce::int64* scoreTick,
+                                                               int* headerIndex)
+    {
+        const juce::ScopedLock sl (playRangeLock);
+        const auto& range = updatePlayRange();
+
+        if (headerIndex != nullptr)
+            *headerIndex = -1;
+
+        if (song == nullptr || range.playings.empty())
+            return {};
+
+        const auto& headers = song->getMeasureHeaders();
+
+        auto answer = [&] (const PlayRange::Playing& playing, juce::int64 tick)
+        {
+            if (scoreTick != nullptr)
+                *scoreTick = tick;
+
+            if (headerIndex != nullptr)
+                *headerIndex = playing.headerIndex;
+
+            return headers[(size_t) playing.headerIndex];
+        };
+
+        auto after = std::upper_bound (range.playings.begin(), range.playings.end(), playbackTick,
+                                       [] (juce::int64 t, const PlayRange::Playing& p) { return t < p.playbackStart; });
+
+        if (after != range.playings.begin())
+        {
+            const auto& playing = *std::prev (after);
+
+            if (playbackTick < playing.playbackStart + playing.length)
+                return answer (playing, playing.headerStart + (playbackTick - playing.playbackStart));
+        }
+
+        if (playbackTick < range.rangeStart || after == range.playings.begin())
+            return answer (range.playings.front(), range.rangeStart);
+
+        // Past the range: the range's last measure, at its last tick.
+        const auto& last = range.playings.back();
+        return answer (last, last.headerStart + juce::jmax ((juce::int64) 0, last.length - 1));
+    }
+
+    juce::int64 SongDoc::getPlayStartTick()
+    {
+        auto& player = getMidiPlayer();
+        player.computeLoopTicks (false);
+        return player.getLoopStartTick();
     }
 
     AudioRecorder& SongDoc::getRecorder()
@@ -595,7 +810,7 @@ namespace pvl
     {
         MidiPlayerMode mode;
         mode.loopOn = true;
-        getTransport().setPlayerMode (mode, true);
+        getTransport().setPlayerMode (mode, true, false);
     }
 
     bool SongDoc::isRecording()

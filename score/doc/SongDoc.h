@@ -25,6 +25,8 @@ namespace pvl
     class MidiPlayer;
     class Transport;
     class AudioRecorder;
+    class EditorCache;
+    class EditorManager;
 
     /** The open song: the one object that every command, view and panel of a song holds. It
         owns the song and what works on it for this document: the command manager with its undo
@@ -204,7 +206,35 @@ namespace pvl
         /** The document's player, transport and recorder, created on first use. */
         MidiPlayer& getMidiPlayer();
         Transport& getTransport();
+
+        /** The transport when it has been made; null otherwise. */
+        Transport* findTransport() const noexcept                       { return transport.get(); }
         AudioRecorder& getRecorder();
+
+        /** The player in shared ownership, for a thread that must keep it alive while it runs. */
+        std::shared_ptr<MidiPlayer> getMidiPlayerPtr();
+
+        /** The play-position cache and the event sender of the document's editors. */
+        EditorCache& getEditorCache();
+        EditorManager& getEditorManager();
+
+        //==============================================================================
+        // Song positions: score ticks (where a measure is written) and playback ticks (along
+        // the played order of the play range, repeats unfolded).
+
+        /** The playback tick of the start of the first playing, inside the loop range, of the
+            measure that holds the score tick; the range start for a tick before the range, the
+            start of the range's last playing for a tick after it. */
+        juce::int64 toPlaybackTick (juce::int64 scoreTick);
+
+        /** The header of the measure played at the playback tick, with the score tick and the
+            header's index; before the range the range's first measure at the range start, past
+            it the range's last measure at its last tick. Empty without a played measure. */
+        std::shared_ptr<MeasureHeader> findPlayedMeasure (juce::int64 playbackTick, juce::int64* scoreTick,
+                                                          int* headerIndex);
+
+        /** Refreshes the player's play range (only when idle) and answers its start tick. */
+        juce::int64 getPlayStartTick();
 
         /** The loop's first and last measure numbers, within the song. */
         std::pair<int, int> getLoopRange();
@@ -372,6 +402,17 @@ namespace pvl
         std::shared_ptr<MidiPlayer> midiPlayer;
         std::shared_ptr<Transport> transport;
         std::shared_ptr<AudioRecorder> recorder;
+        std::unique_ptr<EditorCache> editorCache;
+        std::unique_ptr<EditorManager> editorManager;
+
+        /** The playings of the play range, derived from the song's playback map and kept until
+            the map or the range changes. */
+        struct PlayRange;
+        std::unique_ptr<PlayRange> playRange;
+        juce::CriticalSection playRangeLock;
+
+        /** The play range for the player's current loop, rebuilt when stale. */
+        const PlayRange& updatePlayRange();
         juce::String filePath, displayName;
         bool native = false;
         bool downloaded = false;

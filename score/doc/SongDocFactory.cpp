@@ -68,7 +68,7 @@ namespace pvl
         if (error.isNotEmpty())
             return {};
 
-        document->getTransport().restoreSettings();
+        document->getTransport().loadSettings();
         return document;
     }
 

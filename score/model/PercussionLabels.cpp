@@ -1,4 +1,6 @@
 #include "score/model/PercussionLabels.h"
+#include "score/model/GeneralMidiTables.h"
+#include "score/model/MidiPercussion.h"
 
 namespace pvl
 {
@@ -55,6 +57,18 @@ namespace pvl
     juce::String getPercussionAbbreviation (int note)
     {
         auto* l = find (note);
-        return l != nullptr ? juce::String (l->label) : juce::String();
+        return l != nullptr ? juce::String (l->label) : juce::String (note);
+    }
+
+    int getPercussionNoteForPiece (int piece)
+    {
+        if (piece <= 0)
+            return -1;
+
+        for (auto& p : getMidiPercussions())
+            if (getDrumKitPieceIndex (p.getNote()) == piece)
+                return p.getNote();
+
+        return -1;
     }
 }

@@ -13,7 +13,11 @@ namespace pvl
         with its apex up, 6 triangle with its apex down. */
     int getPercussionNoteHead (int note) noexcept;
 
-    /** The two- or three-letter label of a General MIDI percussion note ("Bd", "Sn", ...);
-        empty for notes without one. */
+    /** The two- or three-letter label of a General MIDI percussion note ("Bd", "Sn", ...); the
+        note number as decimal text for notes without one. */
     juce::String getPercussionAbbreviation (int note);
+
+    /** The note of the first sound of the percussion table whose drum-kit piece is the given
+        one; -1 for a piece of 0 or less or one that no sound has. */
+    int getPercussionNoteForPiece (int piece);
 }

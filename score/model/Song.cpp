@@ -624,6 +624,7 @@ namespace pvl
         writtenMap.swap (written);
         writtenByTick.swap (byTick);
         mapTruncated = truncated;
+        ++playbackMapVersion;
     }
 
     void Song::clearPlaybackMap()
@@ -633,6 +634,7 @@ namespace pvl
         writtenMap.clear();
         writtenByTick.clear();
         mapTruncated = false;
+        ++playbackMapVersion;
     }
 
     bool Song::isPlaybackMapTruncated() const

@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -212,6 +213,10 @@ namespace pvl
         /** True when the last rebuild stopped at the walk's limit. */
         bool isPlaybackMapTruncated() const;
 
+        /** Raised by every rebuild or clearing of the playback map, so that a caller may keep
+            what it derives from the map until the map changes. */
+        juce::uint32 getPlaybackMapVersion() const noexcept     { return playbackMapVersion.load(); }
+
         /** The lock that guards the playback map; hold it around several lookups that must see
             the same map. */
         const juce::CriticalSection& getLock() const noexcept   { return songLock; }
@@ -250,6 +255,7 @@ namespace pvl
         std::vector<std::optional<PlayedMeasure>> writtenMap;
         std::vector<PlayedMeasure> writtenByTick;    // the filled written slots in tick order, for searching
         bool mapTruncated = false;
+        std::atomic<juce::uint32> playbackMapVersion { 0 };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Song)
     };

@@ -77,8 +77,10 @@ namespace pvl
               "(1,2) (0,5)" },
             { "a later track takes its stored channels from an earlier one", { describe (1, 0, "0", "1"), describe (2, 0, "1", "2") }, 1,
               "(0,3) (1,2)" },
-            { "a melodic track on channel 9 moves the drums", { describe (1, 128), describe (2, 0, "9", "9") }, 1,
-              "(0,1) (9,9)" },
+            { "a melodic request for channel 9 takes free channels; the drums stay", { describe (1, 128), describe (2, 0, "9", "9") }, 1,
+              "(9,9) (0,1)" },
+            { "a melodic request for a later port's drum channel takes free channels", { describe (1, 128), describe (2, 0, "25", "3") }, 2,
+              "(9,9) (0,1)" },
         };
 
         for (const auto& c : cases)

@@ -124,7 +124,7 @@ TEST (MidiFileWriter, MidoReadsTheParsersNotesTemposAndChannels)
     EXPECT_GT (bends, 0);
 
     // Tempo map: 100 bpm, 140 bpm at the second ending, back... in played order.
-    const auto expectedTempos = played.of (MidiEvent::tempo);
+    const auto expectedTempos = played.of (pvl::test::MidiEvent::tempo);
     ASSERT_EQ (tempos.size(), expectedTempos.size());
 
     for (size_t i = 0; i < tempos.size(); ++i)

@@ -296,7 +296,7 @@ TEST_F (BarFixture, DrumNotes)
     EXPECT_EQ (note.getRealValue(), 8);
 
     note.setFret (60);
-    EXPECT_EQ (note.getFretText(), "");
+    EXPECT_EQ (note.getFretText(), "60");
     EXPECT_EQ (note.getRealValue(), -1);
 }
 

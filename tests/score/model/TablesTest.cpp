@@ -1,8 +1,11 @@
+#include "score/model/DefaultTuning.h"
 #include "score/model/GeneralMidiTables.h"
+#include "score/model/InstrString.h"
 #include "score/model/NoteNames.h"
 #include "score/model/PercussionLabels.h"
 #include "score/model/ScaleDefinition.h"
 #include "score/model/ScoreConstants.h"
+#include "score/model/SongFactory.h"
 #include "ModelTestUtils.h"
 
 #include <set>
@@ -215,13 +218,67 @@ TEST (PercussionLabels, PiecesAndLabels)
     const std::tuple<int, const char*, int> cases[] =
     {
         { 32, "St", 1 }, { 37, "St", 8 }, { 35, "Bd1", 3 }, { 42, "Ch", 12 }, { 46, "Oh", 12 },
-        { 82, "Sh", 17 }, { 60, "", -1 }, { -1, "", -1 }
+        { 82, "Sh", 17 }, { 60, "60", -1 }, { -1, "-1", -1 }
     };
 
     for (auto& [note, label, piece] : cases)
     {
         EXPECT_EQ (getPercussionAbbreviation (note), label) << note;
         EXPECT_EQ (getDrumKitPieceIndex (note), piece) << note;
+    }
+
+    EXPECT_EQ (getPercussionNoteHead (60), 0);
+    EXPECT_EQ (getPercussionNoteHead (46), 3);
+    EXPECT_EQ (getPercussionNoteHead (32), 4);
+
+    // Every piece maps back to the first sound of the table that has it.
+    const int notesOfPieces[] = { 32, 44, 35, 36, 41, 43, 45, 37, 47, 50, 53, 46, 49, 55, 52, 56, 82, 54 };
+
+    for (int piece = 1; piece <= 18; ++piece)
+        EXPECT_EQ (getPercussionNoteForPiece (piece), notesOfPieces[piece - 1]) << piece;
+
+    for (int piece : { 0, -3, 19 })
+        EXPECT_EQ (getPercussionNoteForPiece (piece), -1) << piece;
+}
+
+TEST (DefaultTuning, StringsForEveryCountAndInstrument)
+{
+    struct Case { int instrument, count; std::vector<int> notes; };
+
+    const Case cases[] =
+    {
+        { 26, 6, { 64, 59, 55, 50, 45, 40 } },
+        { 26, 1, { 64 } },
+        { 26, 7, { 64, 59, 55, 50, 45, 40, 35 } },
+        { 26, 0, { 64, 59, 55, 50, 45, 40, 35, 30 } },
+        { 26, -2, { 64, 59, 55, 50, 45, 40, 35, 30 } },
+        { 26, 9, { 64, 59, 55, 50, 45, 40, 35, 30 } },
+        { 34, 4, { 43, 38, 33, 28 } },
+        { 33, 5, { 43, 38, 33, 28, 23 } },
+        { 34, 6, { 48, 43, 38, 33, 28, 23 } },
+        { 40, 7, { 48, 43, 38, 33, 28, 23, 18 } },
+        { 34, 8, { 53, 48, 43, 38, 33, 28, 23, 18 } },
+        { 34, 0, { 53, 48, 43, 38, 33, 28, 23, 18 } },
+        { 41, 4, { 64, 59, 55, 50 } },
+        { 0, 5, { 0, 0, 0, 0, 0 } },
+        { 0, 0, {} },
+        { 0, -1, {} },
+    };
+
+    SongFactory factory;
+
+    for (const auto& c : cases)
+    {
+        std::vector<std::shared_ptr<InstrString>> strings { makeInstrString (factory, 9, 99) };
+        createDefaultTuning (factory, c.instrument, c.count, strings);
+        ASSERT_EQ (strings.size(), c.notes.size() + 1) << c.instrument << " " << c.count;
+        EXPECT_EQ (strings[0]->getTuning(), 99) << "the list is not cleared first";
+
+        for (size_t i = 0; i < c.notes.size(); ++i)
+        {
+            EXPECT_EQ (strings[i + 1]->getNumber(), (int) i + 1);
+            EXPECT_EQ (strings[i + 1]->getTuning(), c.notes[i]) << c.instrument << " " << c.count << " string " << i + 1;
+        }
     }
 }
 
@@ -288,9 +345,17 @@ TEST (NoteNames, ChromaticListsAndOctaves)
         EXPECT_EQ (getNoteName (note, sharps, true), name) << note;
 
     EXPECT_EQ (getNoteName (64, true, false), "E");
+    EXPECT_EQ (getNoteName (70, false, false), "Bb");
+
+    for (auto& [pitchClass, name] : { std::pair { 12, "B" }, std::pair { 40, "B" }, std::pair { -1, "C" }, std::pair { 11, "B" } })
+    {
+        EXPECT_EQ (getPitchClassName (pitchClass, true), name) << pitchClass;
+        EXPECT_EQ (getPitchClassName (pitchClass, false), name) << pitchClass;
+    }
 
     setMiddleCOctave (3);
     EXPECT_EQ (getNoteName (60, true, true), "C3");
+    EXPECT_EQ (getNoteName (0, true, true), "C-2");
     setMiddleCOctave (9);
     EXPECT_EQ (getMiddleCOctave(), 4);
 }

@@ -445,7 +445,7 @@ TEST (TrackTimeline, NoteQueries)
     EXPECT_EQ (hit->getNote (1)->getText(), "Sn");
     EXPECT_EQ (hit->getNote (2)->getStringNum(), -1);
     EXPECT_EQ (hit->getNote (2)->getFretNum(), -1);
-    EXPECT_TRUE (hit->getNote (2)->getText().isEmpty());
+    EXPECT_EQ (hit->getNote (2)->getText(), "60") << "a sound without a label shows its note number";
 }
 
 TEST (TrackTimeline, EffectSummariesAreMadeAfreshOnTheTimeline)
