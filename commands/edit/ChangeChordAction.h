@@ -1,19 +1,35 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
-    /** "Chord...": "Beat chord". */
-    class ChangeChordAction : public ActionBase
+    class Chord;
+
+    /** "Chord...": puts a chord diagram on the caret's beat, its fingering replacing the beat's notes, or removes it. */
+    class ChangeChordAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x38004;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
 
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
+        {
+        public:
+            explicit ActionContext (std::shared_ptr<Chord> chordArg, bool removeArg, int id = ChangeChordAction::actionId) : EditActionContext (id), chord (chordArg), remove (removeArg) {}
+            std::shared_ptr<Chord> chord;
+            bool remove;
+        };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (std::shared_ptr<Chord> chordArg, bool removeArg) { return std::make_shared<ActionContext> (chordArg, removeArg); }
+
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeChordAction (SongDoc* document);
 
+        bool isEnabled() const override;
+        bool isChecked() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

@@ -1,15 +1,27 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
-    /** "Duration...": "Duration". */
-    class ChangeDurationAction : public ActionBase
+    /** "Duration...": "Duration". Sets the note value of the caret's beat (no dots, the caret's
+        tuplet); the seven fixed-value commands execute as this one with their value. */
+    class ChangeDurationAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x38005;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
+
+        /** The note value to set: 1, 2, 4, 8, 16, 32 or 64. */
+        class ActionContext : public EditActionContext
+        {
+        public:
+            explicit ActionContext (int noteValue, int id = ChangeDurationAction::actionId) : EditActionContext (id), value (noteValue) {}
+            const int value;
+        };
+
+        /** A context of this command with the note value. */
+        static std::shared_ptr<ActionContext> makeContext (int noteValue);
 
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeDurationAction (SongDoc* document);

@@ -1,15 +1,26 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
     /** "Dynamic...": "Dynamic". */
-    class ChangeDynamicAction : public ActionBase
+    class ChangeDynamicAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x38011;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
+
+        /** The dynamic to set (a velocity; clamped to 15..127). */
+        class ActionContext : public EditActionContext
+        {
+        public:
+            explicit ActionContext (int dynamicValue, int id = ChangeDynamicAction::actionId) : EditActionContext (id), value (dynamicValue) {}
+            const int value;
+        };
+
+        /** A context of this command with the dynamic. */
+        static std::shared_ptr<ActionContext> makeContext (int dynamicValue) { return std::make_shared<ActionContext> (dynamicValue); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeDynamicAction (SongDoc* document);

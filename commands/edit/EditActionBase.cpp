@@ -1,0 +1,115 @@
+#include "commands/edit/EditActionBase.h"
+
+#include "commands/undo/UndoableEdit.h"
+#include "commands/undo/UndoableMeasureGeneric.h"
+#include "score/doc/Caret.h"
+#include "score/model/Beat.h"
+#include "score/model/Measure.h"
+#include "score/model/MeasureHeader.h"
+#include "score/model/ScoreTrack.h"
+#include "score/model/Voice.h"
+
+namespace pvl
+{
+    EditActionBase::EditActionBase (SongDoc* doc, const juce::String& actionName, const juce::String& actionDescription,
+                                    int actionId, juce::uint32 actionFlags, const juce::KeyPress& key)
+        : ActionBase (doc, actionName, actionDescription, actionId, actionFlags, key)
+    {
+    }
+
+    EditActionBase::~EditActionBase() = default;
+
+    void EditActionBase::undo (const std::shared_ptr<ActionContextBase>& context)
+    {
+        markModified();
+
+        if (auto* c = dynamic_cast<EditActionContext*> (context.get()))
+            if (c->undoRecord != nullptr)
+                c->undoRecord->undo();
+    }
+
+    //==============================================================================
+    Voice* EditActionBase::getCaretVoice() const
+    {
+        const auto caret = getCaret();
+
+        if (caret == nullptr || caret->getBeat() == nullptr)
+            return nullptr;
+
+        return caret->getBeat()->getVoice (caret->getVoiceIndex());
+    }
+
+    bool EditActionBase::isCaretOnBeat() const
+    {
+        const auto caret = getCaret();
+        return caret != nullptr && caret->getMeasure() != nullptr && caret->getBeat() != nullptr;
+    }
+
+    bool EditActionBase::isCaretOnSoundingBeat() const
+    {
+        return isCaretOnBeat() && ! isRest (getCaret()->getBeat());
+    }
+
+    Duration EditActionBase::getEffectiveDuration() const
+    {
+        const auto caret = getCaret();
+
+        if (caret == nullptr)
+            return {};
+
+        if (auto* voice = getCaretVoice())
+            if (! voice->isEmpty() && voice->getNumNotes() > 0)
+                return caret->getBeat()->getDuration();
+
+        return caret->getCurrentDuration();
+    }
+
+    bool EditActionBase::isRest (const Beat* beat)
+    {
+        if (beat == nullptr)
+            return true;
+
+        const auto* voice = beat->getVoice();
+        return voice == nullptr || voice->isEmpty() || voice->getNumNotes() == 0;
+    }
+
+    //==============================================================================
+    bool EditActionBase::redoRecorded (ActionContextBase& context)
+    {
+        auto* c = dynamic_cast<EditActionContext*> (&context);
+
+        if (c == nullptr || c->undoRecord == nullptr)
+            return false;
+
+        c->undoRecord->redo();
+        markModified();
+        return true;
+    }
+
+    EditActionContext& EditActionBase::editContext (const std::shared_ptr<ActionContextBase>& context)
+    {
+        jassert (dynamic_cast<EditActionContext*> (context.get()) != nullptr);
+        return static_cast<EditActionContext&> (*context);
+    }
+
+    void EditActionBase::refreshCaret()
+    {
+        const auto caret = getCaret();
+
+        if (caret != nullptr && caret->getTrack() != nullptr)
+            caret->setPositionLocked (caret->getTrack()->getNumber(), caret->getTick(), caret->getStringNumber());
+    }
+
+    void EditActionBase::finishMeasureEdit (UndoableMeasureGeneric& record)
+    {
+        const auto caret = getCaret();
+        const auto measure = caret->getMeasure();
+        refreshCaret();
+
+        if (measure != nullptr)
+            postMeasureUpdate (measure->getHeader()->getNumber());
+
+        record.storeNewState (measure);
+        markModified();
+    }
+}
