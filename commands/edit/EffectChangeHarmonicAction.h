@@ -1,20 +1,41 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
+#include "commands/edit/EffectChangeActionBase.h"
 
 namespace pvl
 {
-    /** "Harmonic...": "Harmonic". */
-    class EffectChangeHarmonicAction : public ActionBase
+    class EffectHarmonic;
+
+    /** "Harmonic...": sets the harmonic of the caret's note, or removes it. */
+    class EffectChangeHarmonicAction : public EffectChangeActionBase
     {
     public:
         static constexpr int actionId = 0x3a010;
         static constexpr juce::uint32 actionFlags = 0x1f0df;
 
+        /** The harmonic to set (the note then holds this very object); empty removes it. */
+        class ActionContext : public EditActionContext
+        {
+        public:
+            explicit ActionContext (std::shared_ptr<EffectHarmonic> newEffect, int id = EffectChangeHarmonicAction::actionId)
+                : EditActionContext (id), effect (std::move (newEffect)) {}
+
+            const std::shared_ptr<EffectHarmonic> effect;
+        };
+
+        /** A context of this command with the harmonic. */
+        static std::shared_ptr<ActionContext> makeContext (std::shared_ptr<EffectHarmonic> newEffect)
+        {
+            return std::make_shared<ActionContext> (std::move (newEffect));
+        }
+
         /** The command of the document's manager (null in the application's own). */
         explicit EffectChangeHarmonicAction (SongDoc* document);
 
-        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
+    protected:
+        bool hasEffect (const NoteEffect& effect) const override;
+        bool wouldChange (const NoteEffect& effect, const ActionContextBase& context) const override;
+        void apply (NoteEffect& effect, const ActionContextBase& context) override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectChangeHarmonicAction)
