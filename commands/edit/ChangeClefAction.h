@@ -1,19 +1,31 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
-    /** "Clef...": "Clef". */
-    class ChangeClefAction : public ActionBase
+    /** "Clef...": sets the clef of the target measures and the run after them. */
+    class ChangeClefAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x37003;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
 
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
+        {
+        public:
+            explicit ActionContext (int clefArg, int id = ChangeClefAction::actionId) : EditActionContext (id), clef (clefArg) {}
+            int clef;
+        };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (int clefArg) { return std::make_shared<ActionContext> (clefArg); }
+
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeClefAction (SongDoc* document);
 
+        bool isEnabled() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

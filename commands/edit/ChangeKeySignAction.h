@@ -1,19 +1,33 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
-    /** "Key Signature...": "Key signature". */
-    class ChangeKeySignAction : public ActionBase
+    /** "Key Signature...": sets the key signature of the target measures and the run after them. */
+    class ChangeKeySignAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x37006;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
 
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
+        {
+        public:
+            explicit ActionContext (int keyArg, int trackNumberArg, int measureNumberArg, int id = ChangeKeySignAction::actionId) : EditActionContext (id), key (keyArg), trackNumber (trackNumberArg), measureNumber (measureNumberArg) {}
+            int key;
+            int trackNumber;
+            int measureNumber;
+        };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (int keyArg, int trackNumberArg, int measureNumberArg) { return std::make_shared<ActionContext> (keyArg, trackNumberArg, measureNumberArg); }
+
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeKeySignAction (SongDoc* document);
 
+        bool isEnabled() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

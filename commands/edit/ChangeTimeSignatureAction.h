@@ -1,19 +1,32 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
-    /** "Time Signature...": "Time signature". */
-    class ChangeTimeSignatureAction : public ActionBase
+    /** "Time Signature...": sets the time signature of the target measures and the run after them. */
+    class ChangeTimeSignatureAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x37005;
         static constexpr juce::uint32 actionFlags = 0x1f15f;
 
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
+        {
+        public:
+            explicit ActionContext (int numeratorArg, int denominatorArg, int id = ChangeTimeSignatureAction::actionId) : EditActionContext (id), numerator (numeratorArg), denominator (denominatorArg) {}
+            int numerator;
+            int denominator;
+        };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (int numeratorArg, int denominatorArg) { return std::make_shared<ActionContext> (numeratorArg, denominatorArg); }
+
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeTimeSignatureAction (SongDoc* document);
 
+        bool isEnabled() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

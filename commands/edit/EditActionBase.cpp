@@ -3,6 +3,8 @@
 #include "commands/undo/UndoableEdit.h"
 #include "commands/undo/UndoableMeasureGeneric.h"
 #include "score/doc/Caret.h"
+#include "score/doc/SongDoc.h"
+#include "score/layout/SongSegment.h"
 #include "score/model/Beat.h"
 #include "score/model/Measure.h"
 #include "score/model/MeasureHeader.h"
@@ -26,6 +28,9 @@ namespace pvl
         if (auto* c = dynamic_cast<EditActionContext*> (context.get()))
             if (c->undoRecord != nullptr)
                 c->undoRecord->undo();
+
+        if (refreshesSong)
+            refreshSong();
     }
 
     //==============================================================================
@@ -64,6 +69,30 @@ namespace pvl
         return caret->getCurrentDuration();
     }
 
+    std::shared_ptr<SongSegment> EditActionBase::getTargetSegment() const
+    {
+        auto segment = std::make_shared<SongSegment>();
+
+        if (getDocument() == nullptr)
+            return segment;
+
+        if (hasMeasureSelection())
+        {
+            segment->addMeasures (getDocument()->getSelection());
+        }
+        else if (const auto caret = getCaret(); caret != nullptr && caret->getMeasure() != nullptr)
+        {
+            segment->addMeasure (caret->getMeasure());
+        }
+
+        return segment;
+    }
+
+    bool EditActionBase::hasMeasureSelection() const
+    {
+        return getDocument() != nullptr && ! getDocument()->getSelection().empty();
+    }
+
     bool EditActionBase::isRest (const Beat* beat)
     {
         if (beat == nullptr)
@@ -82,6 +111,10 @@ namespace pvl
             return false;
 
         c->undoRecord->redo();
+
+        if (refreshesSong)
+            refreshSong();
+
         markModified();
         return true;
     }

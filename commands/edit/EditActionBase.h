@@ -42,10 +42,21 @@ namespace pvl
         /** The duration of the caret's beat when it sounds, else the caret's current duration. */
         Duration getEffectiveDuration() const;
 
+        /** The measures a measure command works on: the document's measure selection, else the
+            caret's measure alone (empty without one). */
+        std::shared_ptr<SongSegment> getTargetSegment() const;
+
+        /** True when the document has measures selected. */
+        bool hasMeasureSelection() const;
+
         /** True for a beat whose voice is missing, marked empty or without notes. */
         static bool isRest (const Beat* beat);
 
     protected:
+        /** For commands that change timing or the measure structure: the song's playback map
+            is rebuilt after their undo and redo. */
+        void setRefreshesSong (bool shouldRefresh) noexcept     { refreshesSong = shouldRefresh; }
+
         /** Redoes the context's record when it holds one, marking the document modified;
             false when the context has not run yet. */
         bool redoRecorded (ActionContextBase& context);
@@ -62,6 +73,8 @@ namespace pvl
         void finishMeasureEdit (UndoableMeasureGeneric& record);
 
     private:
+        bool refreshesSong = false;
+
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditActionBase)
     };
 }

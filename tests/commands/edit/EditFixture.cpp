@@ -95,9 +95,10 @@ namespace pvl::test
     std::shared_ptr<Song> EditFixture::runAndCheckUndo (const std::shared_ptr<ActionContextBase>& context)
     {
         const auto before = copySong();
-        const int entries = historySize();
+        const int entries = manager->getHistoryIndex();
         EXPECT_TRUE (run (context));
         EXPECT_EQ (historySize(), entries + 1);
+        EXPECT_EQ (manager->getHistoryIndex(), entries + 1);
         EXPECT_TRUE (doc->isModified());
         const auto after = copySong();
 
