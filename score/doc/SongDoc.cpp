@@ -4,6 +4,7 @@
 #include "commands/framework/RedrawEvent.h"
 #include "commands/framework/UpdateEvent.h"
 #include "app/AppLog.h"
+#include "app/SettingsKeys.h"
 #include "commands/framework/ActionManager.h"
 #include "commands/framework/ActionCategoty.h"
 #include "platform/AtomicFile.h"
@@ -312,6 +313,33 @@ namespace pvl
 
     void SongDoc::playBeatAsync (std::shared_ptr<Beat>)
     {
+    }
+
+    int SongDoc::getEditFlags() const
+    {
+        if (editFlags < 0)
+        {
+            editFlags = 0;
+
+            if (auto* settings = getMainSettings())
+                editFlags = settings->getIntValue (SettingsKeys::editorOptions, 0);
+        }
+
+        return editFlags;
+    }
+
+    void SongDoc::setEditFlags (int flags, bool store)
+    {
+        editFlags = flags;
+
+        if (! store)
+            return;
+
+        if (auto* settings = getMainSettings())
+        {
+            settings->setInt (SettingsKeys::editorOptions, flags);
+            settings->saveIfNeeded();
+        }
     }
 
     bool SongDoc::isAuditionEnabled() const
