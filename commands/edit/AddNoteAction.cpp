@@ -41,6 +41,13 @@ namespace pvl
         if (track == nullptr || caret == nullptr || isTrackLocked())
             return false;
 
+        // A note goes on a string the track has.
+        const int string = c->note->getString();
+        const auto& strings = track->getStrings();
+
+        if (std::none_of (strings.begin(), strings.end(), [string] (auto& s) { return s->getNumber() == string; }))
+            return false;
+
         // The record holds the measure that changes: the one of the voice's beat.
         auto record = UndoableMeasureGeneric::create (*getDocument(), track->getMeasure (measure->getHeader()->getNumber() - 1));
 

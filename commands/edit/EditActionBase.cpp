@@ -8,6 +8,7 @@
 #include "score/model/Beat.h"
 #include "score/model/Measure.h"
 #include "score/model/MeasureHeader.h"
+#include "score/model/Note.h"
 #include "score/model/ScoreTrack.h"
 #include "score/model/Voice.h"
 
@@ -34,6 +35,32 @@ namespace pvl
     }
 
     //==============================================================================
+    std::shared_ptr<Caret> EditActionBase::getCaret() const
+    {
+        auto caret = ActionBase::getCaret();
+
+        if (caret == nullptr || caret->getTrack() == nullptr)
+            return caret;
+
+        const auto& track = caret->getTrack();
+        const auto& measure = caret->getMeasure();
+        const auto* beat = caret->getBeat();
+        const auto& note = caret->getNote();
+        bool valid = measure != nullptr && track->getMeasure (measure->getHeader()->getNumber() - 1) == measure;
+
+        if (valid && beat != nullptr)
+            valid = std::any_of (measure->getBeats().begin(), measure->getBeats().end(),
+                                 [beat] (const auto& b) { return b.get() == beat; });
+
+        if (valid && note != nullptr)
+            valid = beat != nullptr && note->getVoice() != nullptr && note->getVoice()->getBeat() == beat;
+
+        if (! valid)
+            caret->setPositionLocked (track->getNumber(), caret->getTick(), caret->getStringNumber());
+
+        return caret;
+    }
+
     Voice* EditActionBase::getCaretVoice() const
     {
         const auto caret = getCaret();

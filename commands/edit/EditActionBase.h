@@ -29,6 +29,10 @@ namespace pvl
         void undo (const std::shared_ptr<ActionContextBase>& context) override;
 
         //==============================================================================
+        /** The document's caret, placed again first when the measure, beat or note it points
+            at is no longer in its track (an edit elsewhere replaced or emptied it). */
+        std::shared_ptr<Caret> getCaret() const;
+
         /** The caret's beat's voice for the caret's voice index; null without one. */
         Voice* getCaretVoice() const;
 
