@@ -7,7 +7,7 @@ namespace pvl
 {
     namespace
     {
-        bool sameDuration (const Duration& a, const Duration& b)
+        bool samePickingDuration (const Duration& a, const Duration& b)
         {
             return a.getValue() == b.getValue() && a.isDotted() == b.isDotted() && a.isDoubleDotted() == b.isDoubleDotted()
                     && a.getDivisionType().equals (b.getDivisionType());
@@ -37,7 +37,7 @@ namespace pvl
             return effect.getTremoloPicking() != nullptr;
 
         const auto& t = effect.getTremoloPicking();
-        return ! (t != nullptr && sameDuration (t->getDuration(), c.effect->getDuration()));
+        return ! (t != nullptr && samePickingDuration (t->getDuration(), c.effect->getDuration()));
     }
 
     void EffectChangeTremoloPickingAction::apply (NoteEffect& effect, const ActionContextBase& context)

@@ -7,7 +7,7 @@ namespace pvl
 {
     namespace
     {
-        bool sameDuration (const Duration& a, const Duration& b)
+        bool sameTrillDuration (const Duration& a, const Duration& b)
         {
             return a.getValue() == b.getValue() && a.isDotted() == b.isDotted() && a.isDoubleDotted() == b.isDoubleDotted()
                     && a.getDivisionType().equals (b.getDivisionType());
@@ -37,7 +37,7 @@ namespace pvl
             return effect.getTrill() != nullptr;
 
         const auto& t = effect.getTrill();
-        return ! (t != nullptr && t->getFret() == c.effect->getFret() && sameDuration (t->getDuration(), c.effect->getDuration()));
+        return ! (t != nullptr && t->getFret() == c.effect->getFret() && sameTrillDuration (t->getDuration(), c.effect->getDuration()));
     }
 
     void EffectChangeTrillAction::apply (NoteEffect& effect, const ActionContextBase& context)

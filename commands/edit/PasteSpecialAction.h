@@ -1,19 +1,32 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
-    /** "Special paste...": "Special paste". */
-    class PasteSpecialAction : public ActionBase
+    /** "Special paste...": pastes the clipboard's measures several times, inserted or replacing. */
+    class PasteSpecialAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x31005;
         static constexpr juce::uint32 actionFlags = 0x215f;
 
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
+        {
+        public:
+            explicit ActionContext (int copiesArg, bool replaceArg, int id = PasteSpecialAction::actionId) : EditActionContext (id), copies (copiesArg), replace (replaceArg) {}
+            int copies;
+            bool replace;
+        };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (int copiesArg, bool replaceArg) { return std::make_shared<ActionContext> (copiesArg, replaceArg); }
+
         /** The command of the document's manager (null in the application's own). */
         explicit PasteSpecialAction (SongDoc* document);
 
+        bool isEnabled() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:
