@@ -557,7 +557,8 @@ namespace pvl::edit_script
                 states.resize ((size_t) index + 1);
                 states.push_back (copyOf (song()));
 
-                if (! doc.isModified())
+                // A recorded switch of the editing mode changes no score and marks nothing.
+                if (! doc.isModified() && scoreText (song()) != before)
                     return "a recorded change left the document unmodified";
             }
             else
