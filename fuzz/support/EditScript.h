@@ -485,6 +485,11 @@ namespace pvl::edit_script
                     auto note = factory.createNote();
                     note->setFret (range (0, 24));
                     note->setString (range (1, 6));
+
+                    // The caret's beat may have gone with an earlier edit: place it again first.
+                    if (const auto& track = caret->getTrack())
+                        caret->setPositionLocked (track->getNumber(), caret->getTick(), caret->getStringNumber());
+
                     const auto* beat = caret->getBeat();
                     auto voice = beat != nullptr ? beat->getSharedVoice (0) : nullptr;
                     return AddNoteAction::makeContext (voice, note, Duration (1 << pick (6)), beat != nullptr ? beat->getStart() : 0,
