@@ -12,7 +12,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // Left for the process's end on purpose: JUCE's own shutdown list is gone by the time
+    // static objects are destroyed at exit.
+    static auto* initialiser = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (initialiser);
 
     // At most 200 steps: each step reads one or a few bytes.
     std::size_t position = 0;
