@@ -1,7 +1,6 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 #include "score/model/Duration.h"
 
 namespace pvl
@@ -9,28 +8,28 @@ namespace pvl
     class Note;
     class UndoableEdit;
     class Voice;
-
-    /** "action.note.add": "action.note.add". */
-    class AddNoteAction : public ActionBase
+    /** "action.note.add": adds a note to a voice; every note-adding path ends here. */
+    class AddNoteAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x39000;
         static constexpr juce::uint32 actionFlags = 0x1f177;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (AddNoteAction::actionId) {}
-
+            explicit ActionContext (std::shared_ptr<Voice> voiceArg, std::shared_ptr<Note> noteArg, Duration durationArg, juce::int64 positionArg, int velocityArg, bool auditionArg, int id = AddNoteAction::actionId) : EditActionContext (id), voice (voiceArg), note (noteArg), duration (durationArg), position (positionArg), velocity (velocityArg), audition (auditionArg) {}
             std::shared_ptr<Voice> voice;
             std::shared_ptr<Note> note;
             Duration duration;
-            juce::int64 songManagerValue = 0;
-            int velocity = 0;
-            int audition = 0;
-            std::shared_ptr<UndoableEdit> undoRecord;
+            juce::int64 position;
+            int velocity;
+            bool audition;
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (std::shared_ptr<Voice> voiceArg, std::shared_ptr<Note> noteArg, Duration durationArg, juce::int64 positionArg, int velocityArg, bool auditionArg) { return std::make_shared<ActionContext> (voiceArg, noteArg, durationArg, positionArg, velocityArg, auditionArg); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit AddNoteAction (SongDoc* document);

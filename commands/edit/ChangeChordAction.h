@@ -1,31 +1,30 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 #include "commands/framework/ActionDialog.h"
 
 namespace pvl
 {
     class Chord;
-    class UndoableEdit;
 
-    /** "Chord...": "Beat chord". */
-    class ChangeChordAction : public ActionBase
+    /** "Chord...": puts a chord diagram on the caret's beat, its fingering replacing the beat's notes, or removes it. */
+    class ChangeChordAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x38004;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (ChangeChordAction::actionId) {}
-
+            explicit ActionContext (std::shared_ptr<Chord> chordArg, bool removeArg, int id = ChangeChordAction::actionId) : EditActionContext (id), chord (chordArg), remove (removeArg) {}
             std::shared_ptr<Chord> chord;
-            bool clear = false;
-            std::shared_ptr<UndoableEdit> undoRecord;
+            bool remove;
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (std::shared_ptr<Chord> chordArg, bool removeArg) { return std::make_shared<ActionContext> (chordArg, removeArg); }
 
         /** The command's input dialog. */
         class Dialog : public ActionDialog
@@ -37,6 +36,8 @@ namespace pvl
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeChordAction (SongDoc* document);
 
+        bool isEnabled() const override;
+        bool isChecked() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

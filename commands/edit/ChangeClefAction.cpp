@@ -1,15 +1,58 @@
 #include "commands/edit/ChangeClefAction.h"
 
+#include "commands/undo/UndoableChangeClef.h"
+#include "score/doc/Caret.h"
+#include "score/doc/SongDoc.h"
+#include "score/layout/SongManager.h"
+#include "score/layout/SongSegment.h"
+#include "score/model/Measure.h"
+#include "score/model/MeasureHeader.h"
+#include "score/model/ScoreTrack.h"
+#include "score/model/Song.h"
+
 namespace pvl
 {
     ChangeClefAction::ChangeClefAction (SongDoc* doc)
-        : ActionBase (doc, "Clef...", "Clef", actionId, actionFlags, juce::KeyPress ('k', juce::ModifierKeys (0), 0))
+        : EditActionBase (doc, "Clef...", "Clef", actionId, actionFlags, juce::KeyPress ('k', juce::ModifierKeys (0), 0))
     {
     }
 
-    bool ChangeClefAction::execute (const std::shared_ptr<ActionContextBase>&)
+    bool ChangeClefAction::isEnabled() const
     {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
+        const auto caret = getCaret();
+        return caret != nullptr && caret->getMeasure() != nullptr && caret->getTrack() != nullptr
+                && caret->getTrack()->getInstrument() != 0;
+    }
+
+    bool ChangeClefAction::execute (const std::shared_ptr<ActionContextBase>& context)
+    {
+        if (redoRecorded (*context))
+            return true;
+
+        auto* c = dynamic_cast<ActionContext*> (context.get());
+
+        if (c == nullptr)
+            return false;
+
+        const int value = juce::jlimit (1, 5, c->clef);
+
+        const auto segment = getTargetSegment();
+
+        if (segment->headers.empty() || segment->trackSegments.empty())
+            return false;
+
+        auto record = std::make_shared<UndoableChangeClef> (*getDocument(), value);
+        record->collect (*segment, ! hasMeasureSelection());
+
+        if (record->getOldValues().empty())
+            return false;
+
+        record->applyNewValue();
+        updateViews (0);
+        record->storeCaretAfter();
+        c->undoRecord = record;
+
+        markModified();
+        return true;
     }
 }

@@ -1,29 +1,28 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 #include "commands/framework/ActionDialog.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Clef...": "Clef". */
-    class ChangeClefAction : public ActionBase
+    /** "Clef...": sets the clef of the target measures and the run after them. */
+    class ChangeClefAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x37003;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (ChangeClefAction::actionId) {}
-
-            int clef = -1;
-            std::shared_ptr<UndoableEdit> undoRecord;
+            explicit ActionContext (int clefArg, int id = ChangeClefAction::actionId) : EditActionContext (id), clef (clefArg) {}
+            int clef;
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (int clefArg) { return std::make_shared<ActionContext> (clefArg); }
 
         /** The clef dialog the run operation builds: a clef chooser as its content. */
         class Dialog : public ActionDialog
@@ -39,6 +38,7 @@ namespace pvl
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeClefAction (SongDoc* document);
 
+        bool isEnabled() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

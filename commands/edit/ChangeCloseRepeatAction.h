@@ -1,30 +1,29 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 #include "commands/framework/ActionDialog.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Closing repeat...": "Closing repeat". */
-    class ChangeCloseRepeatAction : public ActionBase
+    /** "Closing repeat...": sets the closing repeat count of a measure. */
+    class ChangeCloseRepeatAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x3700a;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (ChangeCloseRepeatAction::actionId) {}
-
-            int measureNumber = -1;
-            int repeatCount = -1;
-            std::shared_ptr<UndoableEdit> undoRecord;
+            explicit ActionContext (int countArg, int measureNumberArg, int id = ChangeCloseRepeatAction::actionId) : EditActionContext (id), count (countArg), measureNumber (measureNumberArg) {}
+            int count;
+            int measureNumber;
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (int countArg, int measureNumberArg) { return std::make_shared<ActionContext> (countArg, measureNumberArg); }
 
         /** The command's input dialog for a measure (below 0: the caret's measure). */
         class Dialog : public ActionDialog
@@ -39,6 +38,8 @@ namespace pvl
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeCloseRepeatAction (SongDoc* document);
 
+        bool isEnabled() const override;
+        bool isChecked() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

@@ -1,30 +1,29 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 #include "commands/framework/ActionDialog.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Triplet": "action.beat.change-tuplet". */
-    class ChangeDivisionTypeAction : public ActionBase
+    /** "Triplet": sets the tuplet of the caret's beat. */
+    class ChangeDivisionTypeAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x38010;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (ChangeDivisionTypeAction::actionId) {}
-
-            int enters = -1;
-            int times = -1;
-            std::shared_ptr<UndoableEdit> undoRecord;
+            explicit ActionContext (int entersArg, int timesArg, int id = ChangeDivisionTypeAction::actionId) : EditActionContext (id), enters (entersArg), times (timesArg) {}
+            int enters;
+            int times;
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (int entersArg, int timesArg) { return std::make_shared<ActionContext> (entersArg, timesArg); }
 
         /** The command's input dialog. */
         class Dialog : public ActionDialog
@@ -36,6 +35,8 @@ namespace pvl
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeDivisionTypeAction (SongDoc* document);
 
+        bool isEnabled() const override;
+        bool isChecked() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

@@ -1,31 +1,32 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Dotting": "action.beat.change-dotted". */
-    class ChangeDottedAction : public ActionBase
+    /** "Dotting": toggles the dot of the caret's beat. */
+    class ChangeDottedAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x3800d;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (ChangeDottedAction::actionId) {}
-
-            std::shared_ptr<UndoableEdit> undoRecord;
+            explicit ActionContext (int id = ChangeDottedAction::actionId) : EditActionContext (id) {}
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext() { return std::make_shared<ActionContext> (); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeDottedAction (SongDoc* document);
 
+        bool isEnabled() const override;
+        bool isChecked() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

@@ -1,31 +1,32 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Double Dotting": "action.beat.change-double-dotted". */
-    class ChangeDoubleDottedAction : public ActionBase
+    /** "Double Dotting": toggles the double dot of the caret's beat. */
+    class ChangeDoubleDottedAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x3800e;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (ChangeDoubleDottedAction::actionId) {}
-
-            std::shared_ptr<UndoableEdit> undoRecord;
+            explicit ActionContext (int id = ChangeDoubleDottedAction::actionId) : EditActionContext (id) {}
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext() { return std::make_shared<ActionContext> (); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeDoubleDottedAction (SongDoc* document);
 
+        bool isEnabled() const override;
+        bool isChecked() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

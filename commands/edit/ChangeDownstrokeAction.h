@@ -1,30 +1,29 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 #include "commands/dialogs/StrokeDurationDialog.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Brush downstroke...": "Brush downstroke". */
-    class ChangeDownstrokeAction : public ActionBase
+    /** "Brush downstroke...": sets the stroke of the caret's beat; every stroke change, up strokes included, runs as this command. */
+    class ChangeDownstrokeAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x3801c;
         static constexpr juce::uint32 actionFlags = 0x1f0df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (ChangeDownstrokeAction::actionId) {}
-
-            int strokeDuration = -1;
-            int direction = 0;
-            std::shared_ptr<UndoableEdit> undoRecord;
+            explicit ActionContext (int valueArg, int directionArg, int id = ChangeDownstrokeAction::actionId) : EditActionContext (id), value (valueArg), direction (directionArg) {}
+            int value;
+            int direction;
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (int valueArg, int directionArg) { return std::make_shared<ActionContext> (valueArg, directionArg); }
 
         /** The stroke dialog: Apply posts the chosen duration, Clear removes the stroke. */
         class Dialog : public StrokeDurationDialog
@@ -43,6 +42,8 @@ namespace pvl
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeDownstrokeAction (SongDoc* document);
 
+        bool isEnabled() const override;
+        bool isChecked() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

@@ -1,20 +1,29 @@
 #include "commands/edit/ChangeDurationAction.h"
 
+#include "commands/undo/UndoableMeasureGeneric.h"
 #include "score/doc/Caret.h"
+#include "score/layout/MeasureManager.h"
+#include "score/model/Beat.h"
+#include "score/model/Voice.h"
 
 namespace pvl
 {
     ChangeDurationAction::ChangeDurationAction (SongDoc* doc)
-        : ActionBase (doc, "Duration...", "Duration", actionId, actionFlags, juce::KeyPress ('d', juce::ModifierKeys (juce::ModifierKeys::altModifier), 0))
+        : EditActionBase (doc, "Duration...", "Duration", actionId, actionFlags, juce::KeyPress ('d', juce::ModifierKeys (juce::ModifierKeys::altModifier), 0))
     {
         setCategory ("Beat");
     }
 
     ChangeDurationAction::ChangeDurationAction (SongDoc* doc, const juce::String& name, const juce::String& description,
                                                 int id, juce::uint32 flags, const juce::KeyPress& defaultKey)
-        : ActionBase (doc, name, description, id, flags, defaultKey)
+        : EditActionBase (doc, name, description, id, flags, defaultKey)
     {
         setCategory ("Beat");
+    }
+
+    std::shared_ptr<ChangeDurationAction::ActionContext> ChangeDurationAction::makeContext (int noteValue)
+    {
+        return std::make_shared<ActionContext> (noteValue);
     }
 
     bool ChangeDurationAction::isEnabled() const
@@ -23,9 +32,48 @@ namespace pvl
         return caret != nullptr && caret->getBeat() != nullptr;
     }
 
-    bool ChangeDurationAction::execute (const std::shared_ptr<ActionContextBase>&)
+    bool ChangeDurationAction::execute (const std::shared_ptr<ActionContextBase>& context)
     {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
+        if (context == nullptr)
+            return false;
+
+        if (redoRecorded (*context))
+            return true;
+
+        auto* c = dynamic_cast<ActionContext*> (context.get());
+
+        if (c == nullptr)
+            return false;
+
+        const int value = c->value;
+        auto caret = getCaret();
+
+        if (caret == nullptr || ! Duration::isValidNoteValue (value) || caret->getMeasure() == nullptr || caret->getBeat() == nullptr)
+            return false;
+
+        auto* voice = getCaretVoice();
+
+        if (voice == nullptr)
+            return false;
+
+        auto& current = caret->getCurrentDuration();
+
+        if (value == current.getValue() && (caret->getBeat()->getDuration().getValue() == value || voice->isEmpty()))
+            return false;
+
+        auto record = UndoableMeasureGeneric::create (*getDocument());
+
+        if (record == nullptr)
+            return false;
+
+        const Duration duration (value, false, false, current.getDivisionType());
+        current = duration;
+        getMeasureManager()->setBeatDuration (caret->getMeasure().get(), caret->getBeat()->getShared(), duration,
+                                              caret->getVoiceIndex(), true);
+
+        finishMeasureEdit (*record);
+
+        c->undoRecord = record;
+        return true;
     }
 }

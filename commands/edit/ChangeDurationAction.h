@@ -1,29 +1,29 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 #include "commands/framework/ActionDialog.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Duration...": "Duration". */
-    class ChangeDurationAction : public ActionBase
+    /** "Duration...": "Duration". Sets the note value of the caret's beat (no dots, the caret's
+        tuplet); the seven fixed-value commands execute as this one with their value. */
+    class ChangeDurationAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x38005;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The note value to set: 1, 2, 4, 8, 16, 32 or 64. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (ChangeDurationAction::actionId) {}
-
-            int noteValue = -1;
-            std::shared_ptr<UndoableEdit> undoRecord;
+            explicit ActionContext (int noteValue, int id = ChangeDurationAction::actionId) : EditActionContext (id), value (noteValue) {}
+            const int value;
         };
+
+        /** A context of this command with the note value. */
+        static std::shared_ptr<ActionContext> makeContext (int noteValue);
 
         /** The dialog the run operation builds around an editor as its content. */
         class Dialog : public ActionDialog

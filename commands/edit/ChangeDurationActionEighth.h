@@ -14,6 +14,13 @@ namespace pvl
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeDurationActionEighth (SongDoc* document);
 
+        /** A context of "Duration" (0x38005) with this command's value: the history entry
+            belongs to that command. */
+        static std::shared_ptr<ChangeDurationAction::ActionContext> makeContext()
+        {
+            return ChangeDurationAction::makeContext (8);
+        }
+
         /** Ticked while the caret's duration value is 8. */
         bool isChecked() const override;
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 #include "commands/framework/ActionDialog.h"
 
 namespace pvl
@@ -9,21 +8,22 @@ namespace pvl
     class UndoableEdit;
 
     /** "Dynamic...": "Dynamic". */
-    class ChangeDynamicAction : public ActionBase
+    class ChangeDynamicAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x38011;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The dynamic to set (a velocity; clamped to 15..127). */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (ChangeDynamicAction::actionId) {}
-
-            int velocity = -1;
-            std::shared_ptr<UndoableEdit> undoRecord;
+            explicit ActionContext (int dynamicValue, int id = ChangeDynamicAction::actionId) : EditActionContext (id), value (dynamicValue) {}
+            const int value;
         };
+
+        /** A context of this command with the dynamic. */
+        static std::shared_ptr<ActionContext> makeContext (int dynamicValue) { return std::make_shared<ActionContext> (dynamicValue); }
 
         /** The command's input dialog. */
         class Dialog : public ActionDialog

@@ -14,6 +14,13 @@ namespace pvl
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeDynamicActionPiano (SongDoc* document);
 
+        /** A context of "Dynamic" (0x38011) with this command's value: the history entry
+            belongs to that command. */
+        static std::shared_ptr<ChangeDynamicAction::ActionContext> makeContext()
+        {
+            return ChangeDynamicAction::makeContext (47);
+        }
+
         /** Ticked while the caret's velocity is 47. */
         bool isChecked() const override;
 

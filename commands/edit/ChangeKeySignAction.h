@@ -1,31 +1,30 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 #include "commands/framework/ActionDialog.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Key Signature...": "Key signature". */
-    class ChangeKeySignAction : public ActionBase
+    /** "Key Signature...": sets the key signature of the target measures and the run after them. */
+    class ChangeKeySignAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x37006;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (ChangeKeySignAction::actionId) {}
-
-            int keySignature = -1;
-            int trackNumber = -1;
-            int measureNumber = -1;
-            std::shared_ptr<UndoableEdit> undoRecord;
+            explicit ActionContext (int keyArg, int trackNumberArg, int measureNumberArg, int id = ChangeKeySignAction::actionId) : EditActionContext (id), key (keyArg), trackNumber (trackNumberArg), measureNumber (measureNumberArg) {}
+            int key;
+            int trackNumber;
+            int measureNumber;
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (int keyArg, int trackNumberArg, int measureNumberArg) { return std::make_shared<ActionContext> (keyArg, trackNumberArg, measureNumberArg); }
 
         /** The command's input dialog (−1: the caret's key, track or measure). */
         class Dialog : public ActionDialog
@@ -41,6 +40,7 @@ namespace pvl
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeKeySignAction (SongDoc* document);
 
+        bool isEnabled() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

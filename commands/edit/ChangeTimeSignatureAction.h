@@ -1,32 +1,29 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 #include "commands/framework/ActionDialog.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Time Signature...": "Time signature". */
-    class ChangeTimeSignatureAction : public ActionBase
+    /** "Time Signature...": sets the time signature of the target measures and the run after them. */
+    class ChangeTimeSignatureAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x37005;
         static constexpr juce::uint32 actionFlags = 0x1f15f;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (ChangeTimeSignatureAction::actionId) {}
-
-            int numerator = -1;
-            int denominator = -1;
-            int measureNumber = -1;
-            int applyOption = 0;
-            std::shared_ptr<UndoableEdit> undoRecord;
+            explicit ActionContext (int numeratorArg, int denominatorArg, int id = ChangeTimeSignatureAction::actionId) : EditActionContext (id), numerator (numeratorArg), denominator (denominatorArg) {}
+            int numerator;
+            int denominator;
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (int numeratorArg, int denominatorArg) { return std::make_shared<ActionContext> (numeratorArg, denominatorArg); }
 
         /** The command's input dialog for a time signature (below 0: the caret measure's). */
         class Dialog : public ActionDialog
@@ -42,6 +39,7 @@ namespace pvl
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeTimeSignatureAction (SongDoc* document);
 
+        bool isEnabled() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

@@ -1,30 +1,29 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 #include "commands/framework/ActionDialog.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Triplet Feel...": "Triplet feel". */
-    class ChangeTripletFeelAction : public ActionBase
+    /** "Triplet Feel...": sets the triplet feel of the target measures and the run after them. */
+    class ChangeTripletFeelAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x37007;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (ChangeTripletFeelAction::actionId) {}
-
-            int measureNumber = -1;
-            int tripletFeel = -1;
-            std::shared_ptr<UndoableEdit> undoRecord;
+            explicit ActionContext (int tripletFeelArg, int measureNumberArg, int id = ChangeTripletFeelAction::actionId) : EditActionContext (id), tripletFeel (tripletFeelArg), measureNumber (measureNumberArg) {}
+            int tripletFeel;
+            int measureNumber;
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (int tripletFeelArg, int measureNumberArg) { return std::make_shared<ActionContext> (tripletFeelArg, measureNumberArg); }
 
         /** The command's input dialog for a measure (below 0: the caret's measure). */
         class Dialog : public ActionDialog
@@ -39,6 +38,8 @@ namespace pvl
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeTripletFeelAction (SongDoc* document);
 
+        bool isEnabled() const override;
+        bool isChecked() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

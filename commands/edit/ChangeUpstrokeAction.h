@@ -1,16 +1,28 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
+#include "commands/edit/EditActionBase.h"
 #include "commands/dialogs/StrokeDurationDialog.h"
 
 namespace pvl
 {
-    /** "Brush upstroke...": "Brush upstroke". */
-    class ChangeUpstrokeAction : public ActionBase
+    /** "Brush upstroke...": its context is refused (value -1); its dialog runs "Brush downstroke..." with an up stroke. */
+    class ChangeUpstrokeAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x3801d;
         static constexpr juce::uint32 actionFlags = 0x1f0df;
+
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
+        {
+        public:
+            explicit ActionContext (int valueArg, int directionArg, int id = ChangeUpstrokeAction::actionId) : EditActionContext (id), value (valueArg), direction (directionArg) {}
+            int value;
+            int direction;
+        };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (int valueArg, int directionArg) { return std::make_shared<ActionContext> (valueArg, directionArg); }
 
         /** The stroke dialog: Apply posts the chosen duration, Clear removes the stroke. */
         class Dialog : public StrokeDurationDialog
@@ -25,10 +37,11 @@ namespace pvl
             int strokeDuration = 4;
             int direction = 0;
         };
-
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeUpstrokeAction (SongDoc* document);
 
+        bool isEnabled() const override;
+        bool isChecked() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

@@ -1,15 +1,55 @@
 #include "commands/edit/ClearMeasureAction.h"
 
+#include "commands/undo/UndoableMacro.h"
+#include "score/doc/Caret.h"
+#include "score/doc/SongDoc.h"
+#include "score/layout/SongManager.h"
+#include "score/layout/SongSegment.h"
+#include "score/model/Measure.h"
+#include "score/model/MeasureHeader.h"
+#include "score/model/ScoreTrack.h"
+#include "score/model/Song.h"
+
 namespace pvl
 {
     ClearMeasureAction::ClearMeasureAction (SongDoc* doc)
-        : ActionBase (doc, "Clear measure", "Clear all notes from the selected measure(s)", actionId, actionFlags, juce::KeyPress (juce::KeyPress::deleteKey, juce::ModifierKeys (juce::ModifierKeys::altModifier), 0))
+        : EditActionBase (doc, "Clear measure", "Clear all notes from the selected measure(s)", actionId, actionFlags, juce::KeyPress (juce::KeyPress::deleteKey, juce::ModifierKeys (juce::ModifierKeys::altModifier), 0))
     {
+        setRefreshesSong (true);
     }
 
-    bool ClearMeasureAction::execute (const std::shared_ptr<ActionContextBase>&)
+    bool ClearMeasureAction::isEnabled() const
     {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
+        const auto song = getSong();
+        return song != nullptr && song->countMeasureHeaders() > 0;
+    }
+
+    bool ClearMeasureAction::execute (const std::shared_ptr<ActionContextBase>& context)
+    {
+        if (redoRecorded (*context))
+            return true;
+
+        auto* c = dynamic_cast<ActionContext*> (context.get());
+
+        if (c == nullptr)
+            return false;
+
+        auto segment = getTargetSegment();
+
+        if (segment->headers.empty() || segment->trackSegments.empty())
+            return false;
+
+        if (c->allTracks)
+            segment->completeTracks();
+
+        auto macro = clearSegmentMeasures (*segment);
+
+        if (macro == nullptr)
+            return false;
+
+        c->undoRecord = macro;
+        refreshSong();
+        markModified();
+        return true;
     }
 }

@@ -1,32 +1,32 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Clear measure": "Clear all notes from the selected measure(s)". */
-    class ClearMeasureAction : public ActionBase
+    /** "Clear measure": removes every beat from the target measures. */
+    class ClearMeasureAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x37001;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (ClearMeasureAction::actionId) {}
-
-            bool flag = false;
-            std::shared_ptr<UndoableEdit> undoRecord;
+            explicit ActionContext (bool allTracksArg, int id = ClearMeasureAction::actionId) : EditActionContext (id), allTracks (allTracksArg) {}
+            bool allTracks;
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (bool allTracksArg) { return std::make_shared<ActionContext> (allTracksArg); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit ClearMeasureAction (SongDoc* document);
 
+        bool isEnabled() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

@@ -1,29 +1,31 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
-    /** "Copy": "action.edit.copy". */
-    class CopyAction : public ActionBase
+    /** "Copy": puts the target measures on the document's clipboard. */
+    class CopyAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x31000;
         static constexpr juce::uint32 actionFlags = 0x201f;
 
-        /** The arguments of one run. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (CopyAction::actionId) {}
-
-            bool allTracks = false;
+            explicit ActionContext (bool multitrackArg, int id = CopyAction::actionId) : EditActionContext (id), multitrack (multitrackArg) {}
+            bool multitrack;
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (bool multitrackArg) { return std::make_shared<ActionContext> (multitrackArg); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit CopyAction (SongDoc* document);
 
+        bool isEnabled() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

@@ -1,19 +1,30 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
-    /** "Multitrack copy": "action.edit.copy.multitrack". */
-    class CopyMultitrackAction : public ActionBase
+    /** "Multitrack copy": the menu entry and key of a copy of every track; runs as "Copy". */
+    class CopyMultitrackAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x31003;
         static constexpr juce::uint32 actionFlags = 0x201f;
 
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
+        {
+        public:
+            explicit ActionContext (int id = CopyMultitrackAction::actionId) : EditActionContext (id) {}
+        };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext() { return std::make_shared<ActionContext> (); }
+
         /** The command of the document's manager (null in the application's own). */
         explicit CopyMultitrackAction (SongDoc* document);
 
+        bool isEnabled() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

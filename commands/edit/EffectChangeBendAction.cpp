@@ -9,14 +9,33 @@
 namespace pvl
 {
     EffectChangeBendAction::EffectChangeBendAction (SongDoc* doc)
-        : ActionBase (doc, "Bend...", "Bend", actionId, actionFlags, juce::KeyPress ('B', juce::ModifierKeys (0), 0))
+        : EffectChangeActionBase (doc, "Bend...", "Bend", actionId, juce::KeyPress ('B', juce::ModifierKeys (0), 0))
     {
     }
 
-    bool EffectChangeBendAction::execute (const std::shared_ptr<ActionContextBase>&)
+    bool EffectChangeBendAction::hasEffect (const NoteEffect& effect) const
     {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
+        return effect.hasBend();
+    }
+
+    bool EffectChangeBendAction::wouldChange (const NoteEffect& effect, const ActionContextBase& context) const
+    {
+        const auto* given = dynamic_cast<const ActionContext*> (&context);
+
+        if (given == nullptr)
+            return false;
+
+        const auto& c = *given;
+
+        if (c.effect == nullptr)
+            return effect.hasBend();
+
+        return ! (effect.getBend() != nullptr && c.effect->equals (effect.getBend().get()));
+    }
+
+    void EffectChangeBendAction::apply (NoteEffect& effect, const ActionContextBase& context)
+    {
+        effect.setBend (static_cast<const ActionContext&> (context).effect);
     }
     //==============================================================================
     namespace

@@ -1,15 +1,12 @@
 #include "commands/edit/EffectChangeDeadAction.h"
 
+#include "score/model/NoteEffect.h"
+
 namespace pvl
 {
     EffectChangeDeadAction::EffectChangeDeadAction (SongDoc* doc)
-        : ActionBase (doc, "Dead Note", "action.effects.change-dead", actionId, actionFlags, juce::KeyPress ('x', juce::ModifierKeys (0), 0))
+        : EffectChangeActionBase (doc, "Dead Note", "action.effects.change-dead", actionId, juce::KeyPress ('x', juce::ModifierKeys (0), 0), false,
+                                  &NoteEffect::isDeadNote, &NoteEffect::setDeadNote)
     {
-    }
-
-    bool EffectChangeDeadAction::execute (const std::shared_ptr<ActionContextBase>&)
-    {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
     }
 }

@@ -1,15 +1,12 @@
 #include "commands/edit/EffectChangeFadeInAction.h"
 
+#include "score/model/NoteEffect.h"
+
 namespace pvl
 {
     EffectChangeFadeInAction::EffectChangeFadeInAction (SongDoc* doc)
-        : ActionBase (doc, "Fade In", "action.effects.change-fadein", actionId, actionFlags, juce::KeyPress (',', juce::ModifierKeys (juce::ModifierKeys::shiftModifier), 0))
+        : EffectChangeActionBase (doc, "Fade In", "action.effects.change-fadein", actionId, juce::KeyPress (',', juce::ModifierKeys (juce::ModifierKeys::shiftModifier), 0), false,
+                                  &NoteEffect::isFadeIn, &NoteEffect::setFadeIn)
     {
-    }
-
-    bool EffectChangeFadeInAction::execute (const std::shared_ptr<ActionContextBase>&)
-    {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
     }
 }

@@ -1,15 +1,12 @@
 #include "commands/edit/EffectChangeFadeOutAction.h"
 
+#include "score/model/NoteEffect.h"
+
 namespace pvl
 {
     EffectChangeFadeOutAction::EffectChangeFadeOutAction (SongDoc* doc)
-        : ActionBase (doc, "Fade out", "action.effects.change-fadeout", actionId, actionFlags, juce::KeyPress ('.', juce::ModifierKeys (juce::ModifierKeys::shiftModifier), 0))
+        : EffectChangeActionBase (doc, "Fade out", "action.effects.change-fadeout", actionId, juce::KeyPress ('.', juce::ModifierKeys (juce::ModifierKeys::shiftModifier), 0), false,
+                                  &NoteEffect::isFadeOut, &NoteEffect::setFadeOut)
     {
-    }
-
-    bool EffectChangeFadeOutAction::execute (const std::shared_ptr<ActionContextBase>&)
-    {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
     }
 }

@@ -1,15 +1,12 @@
 #include "commands/edit/EffectChangeGhostAction.h"
 
+#include "score/model/NoteEffect.h"
+
 namespace pvl
 {
     EffectChangeGhostAction::EffectChangeGhostAction (SongDoc* doc)
-        : ActionBase (doc, "Ghost Note", "action.effects.change-ghost", actionId, actionFlags, juce::KeyPress ('o', juce::ModifierKeys (0), 0))
+        : EffectChangeActionBase (doc, "Ghost Note", "action.effects.change-ghost", actionId, juce::KeyPress ('o', juce::ModifierKeys (0), 0), true,
+                                  &NoteEffect::isGhostNote, &NoteEffect::setGhostNote)
     {
-    }
-
-    bool EffectChangeGhostAction::execute (const std::shared_ptr<ActionContextBase>&)
-    {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
     }
 }

@@ -1,32 +1,22 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EffectChangeActionBase.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Ghost Note": "action.effects.change-ghost". */
-    class EffectChangeGhostAction : public ActionBase
+    /** "Ghost Note": toggles the flag of the caret's note. */
+    class EffectChangeGhostAction : public EffectChangeActionBase
     {
     public:
         static constexpr int actionId = 0x3a000;
         static constexpr juce::uint32 actionFlags = 0x1f0df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
-        {
-        public:
-            ActionContext() : ActionContextBase (EffectChangeGhostAction::actionId) {}
-
-            std::shared_ptr<UndoableEdit> undoRecord;
-        };
+        /** A context of this command (it takes no arguments). */
+        static std::shared_ptr<EditActionContext> makeContext()     { return makeFlagContext (actionId); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit EffectChangeGhostAction (SongDoc* document);
-
-        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectChangeGhostAction)

@@ -1,32 +1,37 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EffectChangeActionBase.h"
 #include "commands/dialogs/GraceEditor.h"
 #include "commands/edit/EffectDialogBase.h"
 
 namespace pvl
 {
     class SongFactory;
-    class EffectGrace;
     class UndoableEdit;
+    class EffectGrace;
 
-    /** "Grace...": "Grace". */
-    class EffectChangeGraceAction : public ActionBase
+    /** "Grace...": sets the grace of the caret's note, or removes it. */
+    class EffectChangeGraceAction : public EffectChangeActionBase
     {
     public:
         static constexpr int actionId = 0x3a00f;
         static constexpr juce::uint32 actionFlags = 0x1f0df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The grace to set (the note then holds this very object); empty removes it. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (EffectChangeGraceAction::actionId) {}
+            explicit ActionContext (std::shared_ptr<EffectGrace> newEffect, int id = EffectChangeGraceAction::actionId)
+                : EditActionContext (id), effect (std::move (newEffect)) {}
 
-            std::shared_ptr<EffectGrace> effect;
-            std::shared_ptr<UndoableEdit> undoRecord;
+            const std::shared_ptr<EffectGrace> effect;
         };
+
+        /** A context of this command with the grace. */
+        static std::shared_ptr<ActionContext> makeContext (std::shared_ptr<EffectGrace> newEffect)
+        {
+            return std::make_shared<ActionContext> (std::move (newEffect));
+        }
 
         /** The grace note of the caret's note in its editor: Apply posts a new one made from the
             controls, Clear posts none, Cancel posts nothing. */
@@ -47,7 +52,10 @@ namespace pvl
         /** The command of the document's manager (null in the application's own). */
         explicit EffectChangeGraceAction (SongDoc* document);
 
-        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
+    protected:
+        bool hasEffect (const NoteEffect& effect) const override;
+        bool wouldChange (const NoteEffect& effect, const ActionContextBase& context) const override;
+        void apply (NoteEffect& effect, const ActionContextBase& context) override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectChangeGraceAction)

@@ -1,15 +1,12 @@
 #include "commands/edit/EffectChangeHammerAction.h"
 
+#include "score/model/NoteEffect.h"
+
 namespace pvl
 {
     EffectChangeHammerAction::EffectChangeHammerAction (SongDoc* doc)
-        : ActionBase (doc, "Hammer", "action.effects.change-hammer", actionId, actionFlags, juce::KeyPress ('h', juce::ModifierKeys (0), 0))
+        : EffectChangeActionBase (doc, "Hammer", "action.effects.change-hammer", actionId, juce::KeyPress ('h', juce::ModifierKeys (0), 0), false,
+                                  &NoteEffect::isHammer, &NoteEffect::setHammer)
     {
-    }
-
-    bool EffectChangeHammerAction::execute (const std::shared_ptr<ActionContextBase>&)
-    {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
     }
 }

@@ -1,32 +1,22 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EffectChangeActionBase.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Hammer": "action.effects.change-hammer". */
-    class EffectChangeHammerAction : public ActionBase
+    /** "Hammer": toggles the flag of the caret's note. */
+    class EffectChangeHammerAction : public EffectChangeActionBase
     {
     public:
         static constexpr int actionId = 0x3a007;
         static constexpr juce::uint32 actionFlags = 0x1f0df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
-        {
-        public:
-            ActionContext() : ActionContextBase (EffectChangeHammerAction::actionId) {}
-
-            std::shared_ptr<UndoableEdit> undoRecord;
-        };
+        /** A context of this command (it takes no arguments). */
+        static std::shared_ptr<EditActionContext> makeContext()     { return makeFlagContext (actionId); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit EffectChangeHammerAction (SongDoc* document);
-
-        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectChangeHammerAction)

@@ -1,15 +1,12 @@
 #include "commands/edit/EffectChangeHeavilyAccented.h"
 
+#include "score/model/NoteEffect.h"
+
 namespace pvl
 {
     EffectChangeHeavilyAccented::EffectChangeHeavilyAccented (SongDoc* doc)
-        : ActionBase (doc, "Heavily Accented Note", "action.effects.change-heavily-accented", actionId, actionFlags, juce::KeyPress (';', juce::ModifierKeys (juce::ModifierKeys::shiftModifier), 0))
+        : EffectChangeActionBase (doc, "Heavily Accented Note", "action.effects.change-heavily-accented", actionId, juce::KeyPress (';', juce::ModifierKeys (juce::ModifierKeys::shiftModifier), 0), true,
+                                  &NoteEffect::isHeavyAccentuatedNote, &NoteEffect::setHeavyAccentuatedNote)
     {
-    }
-
-    bool EffectChangeHeavilyAccented::execute (const std::shared_ptr<ActionContextBase>&)
-    {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
     }
 }

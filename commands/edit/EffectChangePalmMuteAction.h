@@ -1,32 +1,22 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EffectChangeActionBase.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Palm Mute": "action.effects.change-palm-mute". */
-    class EffectChangePalmMuteAction : public ActionBase
+    /** "Palm Mute": toggles the flag of the caret's note. */
+    class EffectChangePalmMuteAction : public EffectChangeActionBase
     {
     public:
         static constexpr int actionId = 0x3a009;
         static constexpr juce::uint32 actionFlags = 0x1f0df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
-        {
-        public:
-            ActionContext() : ActionContextBase (EffectChangePalmMuteAction::actionId) {}
-
-            std::shared_ptr<UndoableEdit> undoRecord;
-        };
+        /** A context of this command (it takes no arguments). */
+        static std::shared_ptr<EditActionContext> makeContext()     { return makeFlagContext (actionId); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit EffectChangePalmMuteAction (SongDoc* document);
-
-        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectChangePalmMuteAction)

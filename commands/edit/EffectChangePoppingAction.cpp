@@ -1,15 +1,12 @@
 #include "commands/edit/EffectChangePoppingAction.h"
 
+#include "score/model/NoteEffect.h"
+
 namespace pvl
 {
     EffectChangePoppingAction::EffectChangePoppingAction (SongDoc* doc)
-        : ActionBase (doc, "Popping", "action.effects.change-popping", actionId, actionFlags, juce::KeyPress ('p', juce::ModifierKeys (juce::ModifierKeys::shiftModifier), 0))
+        : EffectChangeActionBase (doc, "Popping", "action.effects.change-popping", actionId, juce::KeyPress ('p', juce::ModifierKeys (juce::ModifierKeys::shiftModifier), 0), false,
+                                  &NoteEffect::isPopping, &NoteEffect::setPopping)
     {
-    }
-
-    bool EffectChangePoppingAction::execute (const std::shared_ptr<ActionContextBase>&)
-    {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
     }
 }

@@ -1,15 +1,12 @@
 #include "commands/edit/EffectChangeSlappingAction.h"
 
+#include "score/model/NoteEffect.h"
+
 namespace pvl
 {
     EffectChangeSlappingAction::EffectChangeSlappingAction (SongDoc* doc)
-        : ActionBase (doc, "Slapping", "action.effects.change-slapping", actionId, actionFlags, juce::KeyPress ('s', juce::ModifierKeys (0), 0))
+        : EffectChangeActionBase (doc, "Slapping", "action.effects.change-slapping", actionId, juce::KeyPress ('s', juce::ModifierKeys (0), 0), false,
+                                  &NoteEffect::isSlapping, &NoteEffect::setSlapping)
     {
-    }
-
-    bool EffectChangeSlappingAction::execute (const std::shared_ptr<ActionContextBase>&)
-    {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
     }
 }

@@ -1,32 +1,22 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EffectChangeActionBase.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Staccato": "action.effects.change-staccato". */
-    class EffectChangeStaccatoAction : public ActionBase
+    /** "Staccato": toggles the flag of the caret's note. */
+    class EffectChangeStaccatoAction : public EffectChangeActionBase
     {
     public:
         static constexpr int actionId = 0x3a003;
         static constexpr juce::uint32 actionFlags = 0x1f0df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
-        {
-        public:
-            ActionContext() : ActionContextBase (EffectChangeStaccatoAction::actionId) {}
-
-            std::shared_ptr<UndoableEdit> undoRecord;
-        };
+        /** A context of this command (it takes no arguments). */
+        static std::shared_ptr<EditActionContext> makeContext()     { return makeFlagContext (actionId); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit EffectChangeStaccatoAction (SongDoc* document);
-
-        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectChangeStaccatoAction)

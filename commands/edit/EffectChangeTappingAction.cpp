@@ -1,15 +1,12 @@
 #include "commands/edit/EffectChangeTappingAction.h"
 
+#include "score/model/NoteEffect.h"
+
 namespace pvl
 {
     EffectChangeTappingAction::EffectChangeTappingAction (SongDoc* doc)
-        : ActionBase (doc, "Tapping", "action.effects.change-tapping", actionId, actionFlags, juce::KeyPress ('t', juce::ModifierKeys (juce::ModifierKeys::shiftModifier), 0))
+        : EffectChangeActionBase (doc, "Tapping", "action.effects.change-tapping", actionId, juce::KeyPress ('t', juce::ModifierKeys (juce::ModifierKeys::shiftModifier), 0), false,
+                                  &NoteEffect::isTapping, &NoteEffect::setTapping)
     {
-    }
-
-    bool EffectChangeTappingAction::execute (const std::shared_ptr<ActionContextBase>&)
-    {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
     }
 }

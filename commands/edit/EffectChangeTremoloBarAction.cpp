@@ -9,14 +9,33 @@
 namespace pvl
 {
     EffectChangeTremoloBarAction::EffectChangeTremoloBarAction (SongDoc* doc)
-        : ActionBase (doc, "Tremolo Bar...", "Tremolo bar", actionId, actionFlags, juce::KeyPress ('w', juce::ModifierKeys (juce::ModifierKeys::shiftModifier), 0))
+        : EffectChangeActionBase (doc, "Tremolo Bar...", "Tremolo bar", actionId, juce::KeyPress ('w', juce::ModifierKeys (juce::ModifierKeys::shiftModifier), 0))
     {
     }
 
-    bool EffectChangeTremoloBarAction::execute (const std::shared_ptr<ActionContextBase>&)
+    bool EffectChangeTremoloBarAction::hasEffect (const NoteEffect& effect) const
     {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
+        return effect.getTremoloBar() != nullptr;
+    }
+
+    bool EffectChangeTremoloBarAction::wouldChange (const NoteEffect& effect, const ActionContextBase& context) const
+    {
+        const auto* given = dynamic_cast<const ActionContext*> (&context);
+
+        if (given == nullptr)
+            return false;
+
+        const auto& c = *given;
+
+        if (c.effect == nullptr)
+            return effect.getTremoloBar() != nullptr;
+
+        return ! (effect.getTremoloBar() != nullptr && c.effect->equals (effect.getTremoloBar().get()));
+    }
+
+    void EffectChangeTremoloBarAction::apply (NoteEffect& effect, const ActionContextBase& context)
+    {
+        effect.setTremoloBar (static_cast<const ActionContext&> (context).effect);
     }
     //==============================================================================
     namespace

@@ -1,32 +1,37 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EffectChangeActionBase.h"
 #include "commands/dialogs/EffectPointsEditor.h"
 #include "commands/edit/EffectDialogBase.h"
 
 namespace pvl
 {
     class SongFactory;
-    class EffectTremoloBar;
     class UndoableEdit;
+    class EffectTremoloBar;
 
-    /** "Tremolo Bar...": "Tremolo bar". */
-    class EffectChangeTremoloBarAction : public ActionBase
+    /** "Tremolo Bar...": sets the tremolo bar of the caret's note, or removes it. */
+    class EffectChangeTremoloBarAction : public EffectChangeActionBase
     {
     public:
         static constexpr int actionId = 0x3a00e;
         static constexpr juce::uint32 actionFlags = 0x1f0df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The tremolo bar to set (the note then holds this very object); empty removes it. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (EffectChangeTremoloBarAction::actionId) {}
+            explicit ActionContext (std::shared_ptr<EffectTremoloBar> newEffect, int id = EffectChangeTremoloBarAction::actionId)
+                : EditActionContext (id), effect (std::move (newEffect)) {}
 
-            std::shared_ptr<EffectTremoloBar> effect;
-            std::shared_ptr<UndoableEdit> undoRecord;
+            const std::shared_ptr<EffectTremoloBar> effect;
         };
+
+        /** A context of this command with the tremolo bar. */
+        static std::shared_ptr<ActionContext> makeContext (std::shared_ptr<EffectTremoloBar> newEffect)
+        {
+            return std::make_shared<ActionContext> (std::move (newEffect));
+        }
 
         /** The curve of the caret's note drawn on a point grid, starting from the note's
             tremolo bar or the first preset: Apply posts the drawn curve (none when the grid is empty
@@ -48,7 +53,10 @@ namespace pvl
         /** The command of the document's manager (null in the application's own). */
         explicit EffectChangeTremoloBarAction (SongDoc* document);
 
-        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
+    protected:
+        bool hasEffect (const NoteEffect& effect) const override;
+        bool wouldChange (const NoteEffect& effect, const ActionContextBase& context) const override;
+        void apply (NoteEffect& effect, const ActionContextBase& context) override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectChangeTremoloBarAction)

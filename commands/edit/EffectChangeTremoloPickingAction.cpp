@@ -2,19 +2,49 @@
 
 #include "commands/framework/ActionManager.h"
 #include "score/model/EffectTremoloPicking.h"
+#include "score/model/NoteEffect.h"
 #include "score/model/SongFactory.h"
 
 namespace pvl
 {
+    namespace
+    {
+        bool samePickingDuration (const Duration& a, const Duration& b)
+        {
+            return a.getValue() == b.getValue() && a.isDotted() == b.isDotted() && a.isDoubleDotted() == b.isDoubleDotted()
+                    && a.getDivisionType().equals (b.getDivisionType());
+        }
+    }
+
     EffectChangeTremoloPickingAction::EffectChangeTremoloPickingAction (SongDoc* doc)
-        : ActionBase (doc, "Tremolo Picking...", "Tremolo Picking", actionId, actionFlags, juce::KeyPress ('p', juce::ModifierKeys (juce::ModifierKeys::altModifier), 0))
+        : EffectChangeActionBase (doc, "Tremolo Picking...", "Tremolo Picking", actionId, juce::KeyPress ('p', juce::ModifierKeys (juce::ModifierKeys::altModifier), 0))
     {
     }
 
-    bool EffectChangeTremoloPickingAction::execute (const std::shared_ptr<ActionContextBase>&)
+    bool EffectChangeTremoloPickingAction::hasEffect (const NoteEffect& effect) const
     {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
+        return effect.getTremoloPicking() != nullptr;
+    }
+
+    bool EffectChangeTremoloPickingAction::wouldChange (const NoteEffect& effect, const ActionContextBase& context) const
+    {
+        const auto* given = dynamic_cast<const ActionContext*> (&context);
+
+        if (given == nullptr)
+            return false;
+
+        const auto& c = *given;
+
+        if (c.effect == nullptr)
+            return effect.getTremoloPicking() != nullptr;
+
+        const auto& t = effect.getTremoloPicking();
+        return ! (t != nullptr && samePickingDuration (t->getDuration(), c.effect->getDuration()));
+    }
+
+    void EffectChangeTremoloPickingAction::apply (NoteEffect& effect, const ActionContextBase& context)
+    {
+        effect.setTremoloPicking (static_cast<const ActionContext&> (context).effect);
     }
     //==============================================================================
     EffectChangeTremoloPickingAction::Dialog::Dialog (SongDoc* document)

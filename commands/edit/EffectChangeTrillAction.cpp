@@ -2,19 +2,49 @@
 
 #include "commands/framework/ActionManager.h"
 #include "score/model/EffectTrill.h"
+#include "score/model/NoteEffect.h"
 #include "score/model/SongFactory.h"
 
 namespace pvl
 {
+    namespace
+    {
+        bool sameTrillDuration (const Duration& a, const Duration& b)
+        {
+            return a.getValue() == b.getValue() && a.isDotted() == b.isDotted() && a.isDoubleDotted() == b.isDoubleDotted()
+                    && a.getDivisionType().equals (b.getDivisionType());
+        }
+    }
+
     EffectChangeTrillAction::EffectChangeTrillAction (SongDoc* doc)
-        : ActionBase (doc, "Trill...", "Trill", actionId, actionFlags, juce::KeyPress ('t', juce::ModifierKeys (juce::ModifierKeys::shiftModifier), 0))
+        : EffectChangeActionBase (doc, "Trill...", "Trill", actionId, juce::KeyPress ('t', juce::ModifierKeys (juce::ModifierKeys::shiftModifier), 0))
     {
     }
 
-    bool EffectChangeTrillAction::execute (const std::shared_ptr<ActionContextBase>&)
+    bool EffectChangeTrillAction::hasEffect (const NoteEffect& effect) const
     {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
+        return effect.getTrill() != nullptr;
+    }
+
+    bool EffectChangeTrillAction::wouldChange (const NoteEffect& effect, const ActionContextBase& context) const
+    {
+        const auto* given = dynamic_cast<const ActionContext*> (&context);
+
+        if (given == nullptr)
+            return false;
+
+        const auto& c = *given;
+
+        if (c.effect == nullptr)
+            return effect.getTrill() != nullptr;
+
+        const auto& t = effect.getTrill();
+        return ! (t != nullptr && t->getFret() == c.effect->getFret() && sameTrillDuration (t->getDuration(), c.effect->getDuration()));
+    }
+
+    void EffectChangeTrillAction::apply (NoteEffect& effect, const ActionContextBase& context)
+    {
+        effect.setTrill (static_cast<const ActionContext&> (context).effect);
     }
     //==============================================================================
     EffectChangeTrillAction::Dialog::Dialog (SongDoc* document)

@@ -1,29 +1,31 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
-    /** "Go To": "Goto the selected label". */
-    class GotoMarkerAction : public ActionBase
+    /** "Go To": moves to the measure of a marker. */
+    class GotoMarkerAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x35003;
         static constexpr juce::uint32 actionFlags = 0x1f087;
 
-        /** The arguments of one run. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (GotoMarkerAction::actionId) {}
-
-            int measureNumber = -1;
+            explicit ActionContext (int measureNumberArg, int id = GotoMarkerAction::actionId) : EditActionContext (id), measureNumber (measureNumberArg) {}
+            int measureNumber;
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (int measureNumberArg) { return std::make_shared<ActionContext> (measureNumberArg); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit GotoMarkerAction (SongDoc* document);
 
+        bool isEnabled() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

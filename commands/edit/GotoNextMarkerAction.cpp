@@ -1,15 +1,40 @@
 #include "commands/edit/GotoNextMarkerAction.h"
 
+#include "commands/undo/UndoableChangeMarker.h"
+#include "commands/undo/UndoableMacro.h"
+#include "score/doc/Caret.h"
+#include "score/doc/SongDoc.h"
+#include "score/layout/SongManager.h"
+#include "score/model/Marker.h"
+#include "score/model/Measure.h"
+#include "score/model/MeasureHeader.h"
+#include "score/model/Song.h"
+
 namespace pvl
 {
     GotoNextMarkerAction::GotoNextMarkerAction (SongDoc* doc)
-        : ActionBase (doc, "Next", "Goto next label", actionId, actionFlags, juce::KeyPress (juce::KeyPress::rightKey, juce::ModifierKeys (juce::ModifierKeys::altModifier | juce::ModifierKeys::shiftModifier), 0))
+        : EditActionBase (doc, "Next", "Goto next label", actionId, actionFlags, juce::KeyPress (juce::KeyPress::rightKey, juce::ModifierKeys (juce::ModifierKeys::altModifier | juce::ModifierKeys::shiftModifier), 0))
     {
     }
 
-    bool GotoNextMarkerAction::execute (const std::shared_ptr<ActionContextBase>&)
+    bool GotoNextMarkerAction::isEnabled() const
     {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
+        const auto song = getSong();
+        return song != nullptr && getSongManager()->hasMarkers (song.get());
+    }
+
+    bool GotoNextMarkerAction::execute (const std::shared_ptr<ActionContextBase>& context)
+    {
+        auto* c = dynamic_cast<ActionContext*> (context.get());
+        const auto song = getSong();
+
+        if (song == nullptr || c == nullptr)
+            return false;
+
+        if (c->measureNumber < 1 || c->measureNumber > song->countMeasureHeaders())
+            return false;
+
+        const auto marker = getSongManager()->findNextMarker (song.get(), c->measureNumber);
+        return marker != nullptr && goToMeasure (marker->getMeasure());
     }
 }

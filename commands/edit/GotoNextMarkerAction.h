@@ -1,29 +1,31 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
-    /** "Next": "Goto next label". */
-    class GotoNextMarkerAction : public ActionBase
+    /** "Next": moves to the next marker after a measure. */
+    class GotoNextMarkerAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x35006;
         static constexpr juce::uint32 actionFlags = 0x1f08f;
 
-        /** The arguments of one run. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (GotoNextMarkerAction::actionId) {}
-
-            int measureNumber = -1;
+            explicit ActionContext (int measureNumberArg, int id = GotoNextMarkerAction::actionId) : EditActionContext (id), measureNumber (measureNumberArg) {}
+            int measureNumber;
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (int measureNumberArg) { return std::make_shared<ActionContext> (measureNumberArg); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit GotoNextMarkerAction (SongDoc* document);
 
+        bool isEnabled() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

@@ -1,34 +1,33 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
     class Measure;
     class UndoableEdit;
-
-    /** "action.note.insert": "action.note.insert". */
-    class InsertNoteAction : public ActionBase
+    /** "action.note.insert": inserts a note given by pitch, start and length into a measure (the measure matrix). */
+    class InsertNoteAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x39001;
         static constexpr juce::uint32 actionFlags = 0x1f1f7;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (InsertNoteAction::actionId) {}
-
+            explicit ActionContext (std::shared_ptr<Measure> measureArg, int midiValueArg, juce::int64 startArg, juce::int64 lengthArg, int velocityArg, bool auditionArg, int id = InsertNoteAction::actionId) : EditActionContext (id), measure (measureArg), midiValue (midiValueArg), start (startArg), length (lengthArg), velocity (velocityArg), audition (auditionArg) {}
             std::shared_ptr<Measure> measure;
-            int firstValue = 0;
-            juce::int64 secondValue = 0;
-            juce::int64 thirdValue = 0;
-            int fourthValue = 0;
-            bool flag = true;
-            std::shared_ptr<UndoableEdit> undoRecord;
+            int midiValue;
+            juce::int64 start;
+            juce::int64 length;
+            int velocity;
+            bool audition;
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (std::shared_ptr<Measure> measureArg, int midiValueArg, juce::int64 startArg, juce::int64 lengthArg, int velocityArg, bool auditionArg) { return std::make_shared<ActionContext> (measureArg, midiValueArg, startArg, lengthArg, velocityArg, auditionArg); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit InsertNoteAction (SongDoc* document);

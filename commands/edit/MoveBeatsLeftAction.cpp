@@ -1,15 +1,53 @@
 #include "commands/edit/MoveBeatsLeftAction.h"
 
+#include "commands/undo/UndoableMeasureGeneric.h"
+#include "commands/undo/UndoableTrackGeneric.h"
+#include "score/doc/Caret.h"
+#include "score/layout/MeasureManager.h"
+#include "score/layout/SongManager.h"
+#include "score/layout/TrackManager.h"
+#include "score/model/Beat.h"
+#include "score/model/Measure.h"
+#include "score/model/MeasureHeader.h"
+#include "score/model/ScoreTrack.h"
+#include "score/model/Voice.h"
+
 namespace pvl
 {
     MoveBeatsLeftAction::MoveBeatsLeftAction (SongDoc* doc)
-        : ActionBase (doc, "Move Beats Left", "action.beat.move-left", actionId, actionFlags, juce::KeyPress (juce::KeyPress::leftKey, juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier), 0))
+        : EditActionBase (doc, "Move Beats Left", "action.beat.move-left", actionId, actionFlags, juce::KeyPress (juce::KeyPress::leftKey, juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier), 0))
     {
     }
 
-    bool MoveBeatsLeftAction::execute (const std::shared_ptr<ActionContextBase>&)
+    bool MoveBeatsLeftAction::isEnabled() const
     {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
+        return isCaretOnBeat();
+    }
+
+    bool MoveBeatsLeftAction::execute (const std::shared_ptr<ActionContextBase>& context)
+    {
+        if (redoRecorded (*context))
+            return true;
+
+        const auto caret = getCaret();
+
+        if (caret == nullptr || caret->getTrack() == nullptr || caret->getMeasure() == nullptr || caret->getBeat() == nullptr)
+            return false;
+
+        if (getCaretVoice() == nullptr)
+            return false;
+
+        const auto& track = caret->getTrack();
+        auto record = std::make_shared<UndoableTrackGeneric> (*getDocument(), track->getNumber());
+        const auto length = caret->getBeat()->getDuration().getTicks();
+
+        getSongManager()->getTrackManager().moveBeats (*track, caret->getMeasure()->getHeader()->getStart(),
+                                                        caret->getBeat()->getStart(), -length);
+        refreshCaret();
+        updateViews (0);
+        record->storeNewState();
+        editContext (context).undoRecord = record;
+        markModified();
+        return true;
     }
 }

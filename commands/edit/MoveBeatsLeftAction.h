@@ -1,31 +1,31 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Move Beats Left": "action.beat.move-left". */
-    class MoveBeatsLeftAction : public ActionBase
+    /** "Move Beats Left": removes the caret's beat and moves the rest of the track's content back by its length. */
+    class MoveBeatsLeftAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x38001;
         static constexpr juce::uint32 actionFlags = 0x1f1df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (MoveBeatsLeftAction::actionId) {}
-
-            std::shared_ptr<UndoableEdit> undoRecord;
+            explicit ActionContext (int id = MoveBeatsLeftAction::actionId) : EditActionContext (id) {}
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext() { return std::make_shared<ActionContext> (); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit MoveBeatsLeftAction (SongDoc* document);
 
+        bool isEnabled() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

@@ -1,15 +1,50 @@
 #include "commands/edit/MoveCaretDownAction.h"
 
+#include "commands/undo/UndoableMeasureAdd.h"
+#include "score/doc/Caret.h"
+#include "score/doc/SongDoc.h"
+#include "score/layout/MeasureManager.h"
+#include "score/layout/SongManager.h"
+#include "score/model/Beat.h"
+#include "score/model/Measure.h"
+#include "score/model/MeasureHeader.h"
+#include "score/model/ScoreTrack.h"
+#include "score/model/Song.h"
+#include "score/model/Voice.h"
+
 namespace pvl
 {
     MoveCaretDownAction::MoveCaretDownAction (SongDoc* doc)
-        : ActionBase (doc, "Move Down", "Move caret down", actionId, actionFlags, juce::KeyPress (juce::KeyPress::downKey, juce::ModifierKeys (0), 0))
+        : EditActionBase (doc, "Move Down", "Move caret down", actionId, actionFlags, juce::KeyPress (juce::KeyPress::downKey, juce::ModifierKeys (0), 0))
     {
+    }
+
+    bool MoveCaretDownAction::isEnabled() const
+    {
+        return getDocument() != nullptr && (getDocument()->getViewStyleFlags() & 0xc) != 0;
     }
 
     bool MoveCaretDownAction::execute (const std::shared_ptr<ActionContextBase>&)
     {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
+        const auto caret = getCaret();
+
+        if (caret == nullptr || caret->getTrack() == nullptr)
+            return false;
+
+        const auto& track = caret->getTrack();
+
+        if ((getDocument()->getViewStyleFlags() & 0x2) != 0 && track->isCollapsed())
+            return false;
+
+        const int numStrings = juce::jmax (1, track->getNumStrings());
+        int string = caret->getStringNumber() + (1);
+
+        if (string < 1)
+            string = numStrings;
+        else if (string > numStrings)
+            string = 1;
+
+        caret->setPositionLocked (track->getNumber(), caret->getTick(), string);
+        return true;
     }
 }

@@ -1,27 +1,30 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
-    /** "Move Down": "Move caret down". */
-    class MoveCaretDownAction : public ActionBase
+    /** "Move Down": moves the caret to the next string. */
+    class MoveCaretDownAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x34000;
         static constexpr juce::uint32 actionFlags = 0x209f;
 
-        /** The arguments of one run. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (MoveCaretDownAction::actionId) {}
+            explicit ActionContext (int id = MoveCaretDownAction::actionId) : EditActionContext (id) {}
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext() { return std::make_shared<ActionContext> (); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit MoveCaretDownAction (SongDoc* document);
 
+        bool isEnabled() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

@@ -1,23 +1,25 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
-    /** "Prev beat": "Go to the previous beat". */
-    class MoveCaretLeftAction : public ActionBase
+    /** "Prev beat": moves the caret to the previous beat, or the playback a measure back. */
+    class MoveCaretLeftAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x34002;
         static constexpr juce::uint32 actionFlags = 0x1f08f;
 
-        /** The arguments of one run. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (MoveCaretLeftAction::actionId) {}
+            explicit ActionContext (int id = MoveCaretLeftAction::actionId) : EditActionContext (id) {}
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext() { return std::make_shared<ActionContext> (); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit MoveCaretLeftAction (SongDoc* document);

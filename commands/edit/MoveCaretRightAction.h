@@ -1,27 +1,26 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Next beat": "Go to the next beat". */
-    class MoveCaretRightAction : public ActionBase
+    /** "Next beat": moves the caret to the next beat, appending a measure at the end of the song, or the playback a measure on. */
+    class MoveCaretRightAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x34003;
         static constexpr juce::uint32 actionFlags = 0x1f0cf;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (MoveCaretRightAction::actionId) {}
-
-            std::shared_ptr<UndoableEdit> undoRecord;
+            explicit ActionContext (int id = MoveCaretRightAction::actionId) : EditActionContext (id) {}
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext() { return std::make_shared<ActionContext> (); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit MoveCaretRightAction (SongDoc* document);

@@ -1,15 +1,54 @@
 #include "commands/edit/PasteAction.h"
 
+#include "commands/edit/MeasureTransferable.h"
+#include "commands/undo/UndoableMacro.h"
+#include "score/doc/Caret.h"
+#include "score/doc/SongDoc.h"
+#include "score/layout/SongSegment.h"
+#include "score/model/Measure.h"
+#include "score/model/MeasureHeader.h"
+#include "score/model/ScoreTrack.h"
+#include "score/model/Song.h"
+
 namespace pvl
 {
     PasteAction::PasteAction (SongDoc* doc)
-        : ActionBase (doc, "Paste", "action.edit.paste", actionId, actionFlags, juce::KeyPress ('v', juce::ModifierKeys (juce::ModifierKeys::ctrlModifier), 0))
+        : EditActionBase (doc, "Paste", "action.edit.paste", actionId, actionFlags, juce::KeyPress ('v', juce::ModifierKeys (juce::ModifierKeys::ctrlModifier), 0))
     {
+        setRefreshesSong (true);
     }
 
-    bool PasteAction::execute (const std::shared_ptr<ActionContextBase>&)
+    bool PasteAction::isEnabled() const
     {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
+        return getDocument() != nullptr && getDocument()->getMeasureClipboard() != nullptr;
+    }
+
+    bool PasteAction::execute (const std::shared_ptr<ActionContextBase>& context)
+    {
+        if (redoRecorded (*context))
+            return true;
+
+        auto* c = dynamic_cast<ActionContext*> (context.get());
+
+        if (c == nullptr || getDocument() == nullptr)
+            return false;
+
+        const auto content = getDocument()->getMeasureClipboard();
+
+        if (content == nullptr)
+            return false;
+
+        content->setCopies (1);
+        content->setMode (c->replace ? MeasureTransferable::replaceMode : MeasureTransferable::insertMode);
+        const auto record = content->paste();
+
+        if (record == nullptr)
+            return false;
+
+        c->undoRecord = record;
+        refreshSong();
+        updateViews (0);
+        markModified();
+        return true;
     }
 }

@@ -1,33 +1,32 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Paste": "action.edit.paste". */
-    class PasteAction : public ActionBase
+    /** "Paste": inserts the clipboard's measures before the caret's measure. */
+    class PasteAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x31002;
         static constexpr juce::uint32 actionFlags = 0x215f;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (PasteAction::actionId) {}
-
-            bool flag = false;
-            std::shared_ptr<UndoableEdit> undoRecord;
-            std::shared_ptr<UndoableEdit> secondUndoRecord;
+            explicit ActionContext (bool replaceArg, int id = PasteAction::actionId) : EditActionContext (id), replace (replaceArg) {}
+            bool replace;
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (bool replaceArg) { return std::make_shared<ActionContext> (replaceArg); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit PasteAction (SongDoc* document);
 
+        bool isEnabled() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

@@ -1,31 +1,29 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 #include "commands/framework/ActionDialog.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Special paste...": "Special paste". */
-    class PasteSpecialAction : public ActionBase
+    /** "Special paste...": pastes the clipboard's measures several times, inserted or replacing. */
+    class PasteSpecialAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x31005;
         static constexpr juce::uint32 actionFlags = 0x215f;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (PasteSpecialAction::actionId) {}
-
-            int copies = 1;
-            bool replaceExisting = false;
-            std::shared_ptr<UndoableEdit> undoRecord;
-            std::shared_ptr<UndoableEdit> secondUndoRecord;
+            explicit ActionContext (int copiesArg, bool replaceArg, int id = PasteSpecialAction::actionId) : EditActionContext (id), copies (copiesArg), replace (replaceArg) {}
+            int copies;
+            bool replace;
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (int copiesArg, bool replaceArg) { return std::make_shared<ActionContext> (copiesArg, replaceArg); }
 
         /** The command's input dialog. */
         class Dialog : public ActionDialog
@@ -37,6 +35,7 @@ namespace pvl
         /** The command of the document's manager (null in the application's own). */
         explicit PasteSpecialAction (SongDoc* document);
 
+        bool isEnabled() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

@@ -1,32 +1,32 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Delete...": "Delete label". */
-    class RemoveMarkerAction : public ActionBase
+    /** "Delete...": removes the marker of a measure. */
+    class RemoveMarkerAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x35002;
         static constexpr juce::uint32 actionFlags = 0x1f0df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (RemoveMarkerAction::actionId) {}
-
-            std::shared_ptr<UndoableEdit> undoRecord;
-            int measureNumber = -1;
+            explicit ActionContext (int measureNumberArg, int id = RemoveMarkerAction::actionId) : EditActionContext (id), measureNumber (measureNumberArg) {}
+            int measureNumber;
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext (int measureNumberArg) { return std::make_shared<ActionContext> (measureNumberArg); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit RemoveMarkerAction (SongDoc* document);
 
+        bool isEnabled() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

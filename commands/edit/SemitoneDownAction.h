@@ -1,31 +1,31 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Semi-tone Down": "Semi-tone Down". */
-    class SemitoneDownAction : public ActionBase
+    /** "Semi-tone Down": lowers the caret's note by a fret. */
+    class SemitoneDownAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x3901b;
         static constexpr juce::uint32 actionFlags = 0x1f1ff;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (SemitoneDownAction::actionId) {}
-
-            std::shared_ptr<UndoableEdit> undoRecord;
+            explicit ActionContext (int id = SemitoneDownAction::actionId) : EditActionContext (id) {}
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext() { return std::make_shared<ActionContext> (); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit SemitoneDownAction (SongDoc* document);
 
+        bool isEnabled() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

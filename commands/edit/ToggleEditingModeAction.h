@@ -1,19 +1,32 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
-    /** "Enable editing": "action.layout.toggle-editing-mode". */
-    class ToggleEditingModeAction : public ActionBase
+    /** "Enable editing": switches editing of the document on or off. */
+    class ToggleEditingModeAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x3100b;
         static constexpr juce::uint32 actionFlags = 0x2017;
 
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
+        {
+        public:
+            explicit ActionContext (int id = ToggleEditingModeAction::actionId) : EditActionContext (id) {}
+        };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext() { return std::make_shared<ActionContext> (); }
+
         /** The command of the document's manager (null in the application's own). */
         explicit ToggleEditingModeAction (SongDoc* document);
 
+        bool isEnabled() const override;
+        bool isChecked() const override;
+        void undo (const std::shared_ptr<ActionContextBase>& context) override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

@@ -1,27 +1,32 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
-    /** "action.edit.toggle-natural-key": "action.edit.toggle-natural-key". */
-    class ToggleNaturalKeyAction : public ActionBase
+    /** Switches the natural-key input mode. */
+    class ToggleNaturalKeyAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x3100d;
         static constexpr juce::uint32 actionFlags = 0x1f057;
 
-        /** The arguments of one run. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (ToggleNaturalKeyAction::actionId) {}
+            explicit ActionContext (int id = ToggleNaturalKeyAction::actionId) : EditActionContext (id) {}
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext() { return std::make_shared<ActionContext> (); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit ToggleNaturalKeyAction (SongDoc* document);
 
+        bool isEnabled() const override;
+        bool isChecked() const override;
+        void undo (const std::shared_ptr<ActionContextBase>& context) override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

@@ -1,31 +1,32 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
-#include "commands/framework/ActionContextBase.h"
+#include "commands/edit/EditActionBase.h"
 
 namespace pvl
 {
     class UndoableEdit;
-
-    /** "Pickstroke up...": "action.beat.toggle-up-pick". */
-    class ToggleUpPickAction : public ActionBase
+    /** "Pickstroke up...": toggles the up pick mark of the caret's beat. */
+    class ToggleUpPickAction : public EditActionBase
     {
     public:
         static constexpr int actionId = 0x3801f;
         static constexpr juce::uint32 actionFlags = 0x1f0df;
 
-        /** The arguments of one run, with the command's undo data. */
-        class ActionContext : public ActionContextBase
+        /** The arguments of one run and, once it ran, its undo record. */
+        class ActionContext : public EditActionContext
         {
         public:
-            ActionContext() : ActionContextBase (ToggleUpPickAction::actionId) {}
-
-            std::shared_ptr<UndoableEdit> undoRecord;
+            explicit ActionContext (int id = ToggleUpPickAction::actionId) : EditActionContext (id) {}
         };
+
+        /** A context of this command with the arguments. */
+        static std::shared_ptr<ActionContext> makeContext() { return std::make_shared<ActionContext> (); }
 
         /** The command of the document's manager (null in the application's own). */
         explicit ToggleUpPickAction (SongDoc* document);
 
+        bool isEnabled() const override;
+        bool isChecked() const override;
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:

@@ -146,6 +146,7 @@
 #include "commands/edit/EditMarkerAction.h"
 #include "commands/edit/EditMarkerDialog.h"
 #include "commands/edit/EffectChangeAccentedAction.h"
+#include "commands/edit/EffectChangeActionBase.h"
 #include "commands/edit/EffectChangeBendAction.h"
 #include "commands/edit/EffectChangeDeadAction.h"
 #include "commands/edit/EffectChangeFadeInAction.h"
@@ -940,31 +941,27 @@ namespace pvl
 
     void ActionManager::runCopy()
     {
-        postAction (std::make_shared<CopyAction::ActionContext>());
+        postAction (CopyAction::makeContext (false));
     }
 
     void ActionManager::runCopyMultitrack()
     {
-        auto context = std::make_shared<CopyAction::ActionContext>();
-        context->allTracks = true;
-        postAction (context);
+        postAction (CopyAction::makeContext (true));
     }
 
     void ActionManager::runCut()
     {
-        postAction (std::make_shared<CutAction::ActionContext>());
+        postAction (CutAction::makeContext (false));
     }
 
     void ActionManager::runCutMultitrack()
     {
-        auto context = std::make_shared<CutAction::ActionContext>();
-        context->allTracks = true;
-        postAction (context);
+        postAction (CutAction::makeContext (true));
     }
 
     void ActionManager::runPaste()
     {
-        postAction (std::make_shared<PasteAction::ActionContext>());
+        postAction (PasteAction::makeContext (false));
     }
 
     void ActionManager::runPasteSpecial (int copies, bool replaceExisting)
@@ -977,10 +974,7 @@ namespace pvl
             return;
         }
 
-        auto context = std::make_shared<PasteSpecialAction::ActionContext>();
-        context->copies = copies;
-        context->replaceExisting = replaceExisting;
-        postAction (context);
+        postAction (PasteSpecialAction::makeContext (copies, replaceExisting));
     }
 
     void ActionManager::runGoto (int measureNumber, juce::Component* anchor)
@@ -993,20 +987,13 @@ namespace pvl
             return;
         }
 
-        auto context = std::make_shared<GotoAction::ActionContext>();
-        context->measureNumber = measureNumber;
-        postAction (context);
+        postAction (GotoAction::makeContext (measureNumber));
     }
 
     //==============================================================================
     void ActionManager::runAddMarker (int measureNumber, const juce::String& name, const juce::String& title, juce::uint32 colour)
     {
-        auto context = std::make_shared<AddMarkerAction::ActionContext>();
-        context->measureNumber = resolveMeasureNumber (measureNumber);
-        context->name = name;
-        context->title = title;
-        context->colour = colour;
-        postAction (context);
+        postAction (AddMarkerAction::makeContext (resolveMeasureNumber (measureNumber), name, title, colour));
     }
 
     void ActionManager::runAddMarkerDialog (juce::Component* anchor)
@@ -1018,13 +1005,7 @@ namespace pvl
     void ActionManager::runEditMarker (int measureNumber, int targetMeasureNumber, const juce::String& name,
                                        const juce::String& title, juce::uint32 colour)
     {
-        auto context = std::make_shared<EditMarkerAction::ActionContext>();
-        context->measureNumber = measureNumber;
-        context->targetMeasureNumber = resolveMeasureNumber (targetMeasureNumber);
-        context->name = name;
-        context->title = title.trim();
-        context->colour = colour;
-        postAction (context);
+        postAction (EditMarkerAction::makeContext (measureNumber, resolveMeasureNumber (targetMeasureNumber), name, title.trim(), colour));
     }
 
     void ActionManager::runEditMarkerDialog (juce::Component* anchor, int measureNumber)
@@ -1042,30 +1023,22 @@ namespace pvl
 
     void ActionManager::runRemoveMarker (int measureNumber)
     {
-        auto context = std::make_shared<RemoveMarkerAction::ActionContext>();
-        context->measureNumber = resolveMeasureNumber (measureNumber);
-        postAction (context);
+        postAction (RemoveMarkerAction::makeContext (resolveMeasureNumber (measureNumber)));
     }
 
     void ActionManager::runGotoMarker (int measureNumber)
     {
-        auto context = std::make_shared<GotoMarkerAction::ActionContext>();
-        context->measureNumber = resolveMeasureNumber (measureNumber);
-        postAction (context);
+        postAction (GotoMarkerAction::makeContext (resolveMeasureNumber (measureNumber)));
     }
 
     void ActionManager::runGotoPrevMarker()
     {
-        auto context = std::make_shared<GotoPrevMarkerAction::ActionContext>();
-        context->measureNumber = getCaretMeasureNumber();
-        postAction (context);
+        postAction (GotoPrevMarkerAction::makeContext (getCaretMeasureNumber()));
     }
 
     void ActionManager::runGotoNextMarker()
     {
-        auto context = std::make_shared<GotoNextMarkerAction::ActionContext>();
-        context->measureNumber = getCaretMeasureNumber();
-        postAction (context);
+        postAction (GotoNextMarkerAction::makeContext (getCaretMeasureNumber()));
     }
 
     //==============================================================================
@@ -1077,10 +1050,7 @@ namespace pvl
             return;
         }
 
-        auto context = std::make_shared<AddMeasureAction::ActionContext>();
-        context->position = position;
-        context->count = count;
-        postAction (context);
+        postAction (AddMeasureAction::makeContext (position, count));
     }
 
     void ActionManager::runAddMeasureDialog (juce::Component* anchor)
@@ -1108,9 +1078,7 @@ namespace pvl
             return;
         }
 
-        auto context = std::make_shared<ChangeClefAction::ActionContext>();
-        context->clef = clef;
-        postAction (context);
+        postAction (ChangeClefAction::makeContext (clef));
     }
 
     void ActionManager::runChangeTempo (int tempo, int applyOption, int measureNumber, juce::Component* anchor)
@@ -1123,11 +1091,7 @@ namespace pvl
             return;
         }
 
-        auto context = std::make_shared<ChangeTempoAction::ActionContext>();
-        context->tempo = tempo;
-        context->measureNumber = measureNumber;
-        context->applyOption = applyOption;
-        postAction (context);
+        postAction (ChangeTempoAction::makeContext (tempo, applyOption, measureNumber));
     }
 
     void ActionManager::runChangeTimeSignature (int numerator, int denominator, int applyOption, juce::Component* anchor)
@@ -1140,12 +1104,7 @@ namespace pvl
             return;
         }
 
-        auto context = std::make_shared<ChangeTimeSignatureAction::ActionContext>();
-        context->numerator = numerator;
-        context->denominator = denominator;
-        context->measureNumber = -1;
-        context->applyOption = applyOption;
-        postAction (context);
+        postAction (ChangeTimeSignatureAction::makeContext (numerator, denominator));
     }
 
     void ActionManager::runChangeKeySign (int keySignature, int trackNumber, int measureNumber, juce::Component* anchor)
@@ -1158,11 +1117,7 @@ namespace pvl
             return;
         }
 
-        auto context = std::make_shared<ChangeKeySignAction::ActionContext>();
-        context->keySignature = keySignature;
-        context->trackNumber = trackNumber;
-        context->measureNumber = measureNumber;
-        postAction (context);
+        postAction (ChangeKeySignAction::makeContext (keySignature, trackNumber, measureNumber));
     }
 
     void ActionManager::runChangeTripletFeel (int tripletFeel, int measureNumber, juce::Component* anchor)
@@ -1175,17 +1130,12 @@ namespace pvl
             return;
         }
 
-        auto context = std::make_shared<ChangeTripletFeelAction::ActionContext>();
-        context->measureNumber = measureNumber;
-        context->tripletFeel = tripletFeel;
-        postAction (context);
+        postAction (ChangeTripletFeelAction::makeContext (tripletFeel, measureNumber));
     }
 
     void ActionManager::runChangeOpenRepeat()
     {
-        auto context = std::make_shared<ChangeOpenRepeatAction::ActionContext>();
-        context->measureNumber = -1;
-        postAction (context);
+        postAction (ChangeOpenRepeatAction::makeContext (-1));
     }
 
     void ActionManager::runChangeAltRepeat (int endingsMask, int measureNumber, juce::Component* anchor)
@@ -1198,10 +1148,7 @@ namespace pvl
             return;
         }
 
-        auto context = std::make_shared<ChangeAltRepeatAction::ActionContext>();
-        context->measureNumber = measureNumber;
-        context->endingsMask = endingsMask;
-        postAction (context);
+        postAction (ChangeAltRepeatAction::makeContext (endingsMask, measureNumber));
     }
 
     void ActionManager::runChangeCloseRepeat (int repeatCount, int measureNumber, juce::Component* anchor)
@@ -1214,10 +1161,7 @@ namespace pvl
             return;
         }
 
-        auto context = std::make_shared<ChangeCloseRepeatAction::ActionContext>();
-        context->measureNumber = measureNumber;
-        context->repeatCount = repeatCount;
-        postAction (context);
+        postAction (ChangeCloseRepeatAction::makeContext (repeatCount, measureNumber));
     }
 
     //==============================================================================
@@ -1231,10 +1175,7 @@ namespace pvl
             return;
         }
 
-        auto context = std::make_shared<ChangeTextAction::ActionContext>();
-        context->text = text;
-        context->clear = clear;
-        postAction (context);
+        postAction (ChangeTextAction::makeContext (text, clear));
     }
 
     void ActionManager::runChangeChord (const std::shared_ptr<Chord>& chord, bool clear, juce::Component* anchor)
@@ -1247,10 +1188,7 @@ namespace pvl
             return;
         }
 
-        auto context = std::make_shared<ChangeChordAction::ActionContext>();
-        context->chord = chord;
-        context->clear = clear;
-        postAction (context);
+        postAction (ChangeChordAction::makeContext (chord, clear));
     }
 
     void ActionManager::runChangeDuration (int noteValue)
@@ -1267,9 +1205,7 @@ namespace pvl
             return;
         }
 
-        auto context = std::make_shared<ChangeDurationAction::ActionContext>();
-        context->noteValue = noteValue;
-        postAction (context);
+        postAction (ChangeDurationAction::makeContext (noteValue));
     }
 
     void ActionManager::runChangeDivisionType (int enters, int times, juce::Component* anchor)
@@ -1282,10 +1218,7 @@ namespace pvl
             return;
         }
 
-        auto context = std::make_shared<ChangeDivisionTypeAction::ActionContext>();
-        context->enters = enters;
-        context->times = times;
-        postAction (context);
+        postAction (ChangeDivisionTypeAction::makeContext (enters, times));
     }
 
     void ActionManager::runChangeDynamic (int velocity)
@@ -1298,9 +1231,7 @@ namespace pvl
             return;
         }
 
-        auto context = std::make_shared<ChangeDynamicAction::ActionContext>();
-        context->velocity = velocity;
-        postAction (context);
+        postAction (ChangeDynamicAction::makeContext (velocity));
     }
 
     namespace
@@ -1342,10 +1273,7 @@ namespace pvl
             return;
         }
 
-        auto context = std::make_shared<ChangeDownstrokeAction::ActionContext>();
-        context->strokeDuration = strokeDuration;
-        context->direction = direction;
-        postAction (context);
+        postAction (ChangeDownstrokeAction::makeContext (strokeDuration, direction));
     }
 
     void ActionManager::runChangeUpstroke (juce::Component* anchor)
@@ -1359,47 +1287,24 @@ namespace pvl
     void ActionManager::runAddNote (const std::shared_ptr<Voice>& voice, const std::shared_ptr<Note>& note, const Duration& duration,
                                     juce::int64 songManagerValue, int velocity, int audition)
     {
-        auto context = std::make_shared<AddNoteAction::ActionContext>();
-        context->voice = voice;
-        context->note = note;
-        context->duration = duration;
-        context->songManagerValue = songManagerValue;
-        context->velocity = velocity;
-        context->audition = audition;
-        postAction (context);
+        postAction (AddNoteAction::makeContext (voice, note, duration, songManagerValue, velocity, audition != 0));
     }
 
     void ActionManager::runInsertNote (const std::shared_ptr<Measure>& measure, int firstValue, juce::int64 secondValue,
                                        juce::int64 thirdValue, int fourthValue)
     {
-        auto context = std::make_shared<InsertNoteAction::ActionContext>();
-        context->measure = measure;
-        context->firstValue = firstValue;
-        context->secondValue = secondValue;
-        context->thirdValue = thirdValue;
-        context->fourthValue = fourthValue;
-        context->flag = true;
-        postAction (context);
+        postAction (InsertNoteAction::makeContext (measure, firstValue, secondValue, thirdValue, fourthValue, true));
     }
 
     void ActionManager::runRemoveNote (const std::shared_ptr<Note>& note)
     {
-        auto context = std::make_shared<RemoveNoteAction::ActionContext>();
-        context->note = note;
-
-        if (note == nullptr && document != nullptr)
-            context->note = document->getCaret()->getNote();
-
-        postAction (context);
+        postAction (RemoveNoteAction::makeContext (note == nullptr && document != nullptr ? document->getCaret()->getNote() : note));
     }
 
     void ActionManager::runAddNoteByFret (int digit, bool fromNumericPad)
     {
         const int id = (fromNumericPad ? AddNoteByFretNumPadAction::firstActionId : AddNoteByFretAction::firstActionId) + digit;
-        auto context = std::make_shared<AddNoteByFretBase::ActionContext> (id);
-        context->fret = digit;
-        context->flag = true;
-        postAction (context);
+        postAction (std::make_shared<AddNoteByFretBase::ActionContext> (id, digit, true));
     }
 
     //==============================================================================
@@ -1408,9 +1313,7 @@ namespace pvl
         template <typename Action, typename Effect>
         std::shared_ptr<typename Action::ActionContext> makeEffectContext (const std::shared_ptr<Effect>& effect)
         {
-            auto context = std::make_shared<typename Action::ActionContext>();
-            context->effect = effect;
-            return context;
+            return Action::makeContext (effect);
         }
     }
 
@@ -1863,12 +1766,12 @@ namespace pvl
 
     void ActionManager::runClearMeasure()
     {
-        postAction (std::make_shared<ClearMeasureAction::ActionContext>());
+        postAction (ClearMeasureAction::makeContext (false));
     }
 
     void ActionManager::runRemoveMeasure()
     {
-        postAction (std::make_shared<RemoveMeasureAction::ActionContext>());
+        postAction (RemoveMeasureAction::makeContext (false));
     }
 
     void ActionManager::runClearBeat()
@@ -1948,82 +1851,82 @@ namespace pvl
 
     void ActionManager::runEffectChangeGhost()
     {
-        postAction (std::make_shared<EffectChangeGhostAction::ActionContext>());
+        postAction (EffectChangeActionBase::makeFlagContext (EffectChangeGhostAction::actionId));
     }
 
     void ActionManager::runEffectChangeAccented()
     {
-        postAction (std::make_shared<EffectChangeAccentedAction::ActionContext>());
+        postAction (EffectChangeActionBase::makeFlagContext (EffectChangeAccentedAction::actionId));
     }
 
     void ActionManager::runEffectChangeHeavilyAccented()
     {
-        postAction (std::make_shared<EffectChangeHeavilyAccented::ActionContext>());
+        postAction (EffectChangeActionBase::makeFlagContext (EffectChangeHeavilyAccented::actionId));
     }
 
     void ActionManager::runEffectChangeStaccato()
     {
-        postAction (std::make_shared<EffectChangeStaccatoAction::ActionContext>());
+        postAction (EffectChangeActionBase::makeFlagContext (EffectChangeStaccatoAction::actionId));
     }
 
     void ActionManager::runEffectChangeLegato()
     {
-        postAction (std::make_shared<EffectChangeLegatoAction::ActionContext>());
+        postAction (EffectChangeActionBase::makeFlagContext (EffectChangeLegatoAction::actionId));
     }
 
     void ActionManager::runEffectChangeVibrato()
     {
-        postAction (std::make_shared<EffectChangeVibratoAction::ActionContext>());
+        postAction (EffectChangeActionBase::makeFlagContext (EffectChangeVibratoAction::actionId));
     }
 
     void ActionManager::runEffectChangeDead()
     {
-        postAction (std::make_shared<EffectChangeDeadAction::ActionContext>());
+        postAction (EffectChangeActionBase::makeFlagContext (EffectChangeDeadAction::actionId));
     }
 
     void ActionManager::runEffectChangeHammer()
     {
-        postAction (std::make_shared<EffectChangeHammerAction::ActionContext>());
+        postAction (EffectChangeActionBase::makeFlagContext (EffectChangeHammerAction::actionId));
     }
 
     void ActionManager::runEffectChangeLetRing()
     {
-        postAction (std::make_shared<EffectChangeLetRingAction::ActionContext>());
+        postAction (EffectChangeActionBase::makeFlagContext (EffectChangeLetRingAction::actionId));
     }
 
     void ActionManager::runEffectChangePalmMute()
     {
-        postAction (std::make_shared<EffectChangePalmMuteAction::ActionContext>());
+        postAction (EffectChangeActionBase::makeFlagContext (EffectChangePalmMuteAction::actionId));
     }
 
     void ActionManager::runEffectChangeTapping()
     {
-        postAction (std::make_shared<EffectChangeTappingAction::ActionContext>());
+        postAction (EffectChangeActionBase::makeFlagContext (EffectChangeTappingAction::actionId));
     }
 
     void ActionManager::runEffectChangeSlapping()
     {
-        postAction (std::make_shared<EffectChangeSlappingAction::ActionContext>());
+        postAction (EffectChangeActionBase::makeFlagContext (EffectChangeSlappingAction::actionId));
     }
 
     void ActionManager::runEffectChangePopping()
     {
-        postAction (std::make_shared<EffectChangePoppingAction::ActionContext>());
+        postAction (EffectChangeActionBase::makeFlagContext (EffectChangePoppingAction::actionId));
     }
 
     void ActionManager::runEffectChangeSlide()
     {
-        postAction (std::make_shared<EffectChangeSlideAction::ActionContext>());
+        postAction (EffectChangeActionBase::makeFlagContext (EffectChangeSlideAction::actionId));
     }
 
     void ActionManager::runEffectChangeFadeIn()
     {
-        postAction (std::make_shared<EffectChangeFadeInAction::ActionContext>());
+        postAction (EffectChangeActionBase::makeFlagContext (EffectChangeFadeInAction::actionId));
     }
 
     void ActionManager::runEffectChangeFadeOut()
     {
-        postAction (std::make_shared<EffectChangeFadeOutAction::ActionContext>());
+        postAction (EffectChangeActionBase::makeFlagContext (EffectChangeFadeOutAction::actionId));
     }
 
     void ActionManager::runFileNew()

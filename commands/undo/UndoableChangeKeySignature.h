@@ -8,8 +8,20 @@ namespace pvl
     class UndoableChangeKeySignature : public UndonableMeasureValue
     {
     public:
-        /** The kept value: the measure's key signature as stored, minor flag included. */
-        using Value = IntValue;
+        /** The kept value: the measure's key signature as stored, minor flag included. Two
+            values are equal when their keys are, whatever their minor flags: a change made in
+            a minor key reaches the following measures in its relative major. */
+        class Value : public IntValue
+        {
+        public:
+            explicit Value (int v) : IntValue (v) {}
+
+            bool equals (const UndonableValue& other) const override
+            {
+                constexpr int minorFlag = 0x10;
+                return (value & ~minorFlag) == (static_cast<const IntValue&> (other).value & ~minorFlag);
+            }
+        };
 
         /** A record that writes the given value. */
         UndoableChangeKeySignature (SongDoc& document, int newValue);

@@ -1,6 +1,7 @@
 #include "score/doc/SongDoc.h"
 
 #include "app/AppLog.h"
+#include "app/SettingsKeys.h"
 #include "platform/AtomicFile.h"
 #include "score/doc/AudioRecorder.h"
 #include "score/doc/Caret.h"
@@ -330,6 +331,33 @@ namespace pvl
             if (auto* doc = weak.get())
                 doc->getMidiPlayer().auditionBeat (beat.get());
         });
+    }
+
+    int SongDoc::getEditFlags() const
+    {
+        if (editFlags < 0)
+        {
+            editFlags = 0;
+
+            if (auto* settings = getMainSettings())
+                editFlags = settings->getIntValue (SettingsKeys::editorOptions, 0);
+        }
+
+        return editFlags;
+    }
+
+    void SongDoc::setEditFlags (int flags, bool store)
+    {
+        editFlags = flags;
+
+        if (! store)
+            return;
+
+        if (auto* settings = getMainSettings())
+        {
+            settings->setInt (SettingsKeys::editorOptions, flags);
+            settings->saveIfNeeded();
+        }
     }
 
     bool SongDoc::isAuditionEnabled() const

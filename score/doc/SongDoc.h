@@ -14,6 +14,7 @@ namespace pvl
     class SongFactory;
     class SongManager;
     class ActionManager;
+    class MeasureTransferable;
     class EventManager;
     class DocCommandsHost;
     class Caret;
@@ -305,6 +306,23 @@ namespace pvl
         /** Inverts the editing flag (the toggle-editing-mode command). */
         void toggleEditingMode();
 
+        /** The editing-mode bits of the tablature view's editing kit: 0x1 natural-key input,
+            0x2 sound while editing, 0x4 editing standard notation with the mouse. Read from the
+            main settings' "editor.options" on first use (0 without settings). */
+        int getEditFlags() const;
+
+        /** Sets the editing-mode bits; with store, writes them to "editor.options" and saves. */
+        void setEditFlags (int flags, bool store);
+
+        /** The tablature view's display bits that commands consult: 0x2 collapsed tracks drawn
+            folded, 0x4 standard notation shown, 0x8 tablature shown. The view keeps them here. */
+        int getViewStyleFlags() const noexcept                          { return viewStyleFlags; }
+        void setViewStyleFlags (int flags) noexcept                     { viewStyleFlags = flags; }
+
+        /** The measure clipboard: what the last copy or cut took (empty before any). */
+        const std::shared_ptr<MeasureTransferable>& getMeasureClipboard() const noexcept { return measureClipboard; }
+        void setMeasureClipboard (std::shared_ptr<MeasureTransferable> content) { measureClipboard = std::move (content); }
+
         /** True while the document's song plays or counts in. */
         virtual bool isPlaying() const;
 
@@ -422,6 +440,9 @@ namespace pvl
         bool changed = false;
         bool editingEnabled = true;
         bool editorsCreated = false;
+        mutable int editFlags = -1;
+        int viewStyleFlags = 0x4 | 0x8;
+        std::shared_ptr<MeasureTransferable> measureClipboard;
 
         JUCE_DECLARE_WEAK_REFERENCEABLE (SongDoc)
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SongDoc)

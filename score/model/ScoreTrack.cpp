@@ -1,4 +1,6 @@
 #include "score/model/ScoreTrack.h"
+
+#include <algorithm>
 #include "score/model/ChannelInfo.h"
 #include "score/model/ChannelInfoParam.h"
 #include "score/model/GeneralMidiTables.h"
@@ -14,6 +16,7 @@
 #include "score/model/Song.h"
 #include "score/model/SongFactory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -167,6 +170,21 @@ namespace pvl
 
     std::shared_ptr<Measure> ScoreTrack::getMeasureAtTick (juce::int64 tick) const
     {
+        // Measures lie in start order: the last one starting at or before the tick is the one,
+        // when it reaches the tick. Otherwise (measures out of order while an edit is under
+        // way) every measure is asked in turn.
+        const auto after = std::partition_point (measures.begin(), measures.end(),
+                                                 [tick] (const auto& m) { return m->getHeader()->getStart() <= tick; });
+
+        if (after != measures.begin())
+        {
+            const auto& candidate = *std::prev (after);
+            const auto& header = *candidate->getHeader();
+
+            if (tick < header.getStart() + header.getLength())
+                return candidate;
+        }
+
         for (auto& measure : measures)
         {
             auto& header = *measure->getHeader();

@@ -1,6 +1,7 @@
 #include "CommandTable.h"
 #include "CommandTestSupport.h"
 
+#include "commands/edit/CopyAction.h"
 #include "commands/framework/ActionCategoty.h"
 #include "commands/framework/ActionKeyListener.h"
 #include "commands/tables/ActionRegistry.h"
@@ -269,6 +270,13 @@ namespace pvl::test
         auto doc = std::make_shared<TestDoc>();
         auto& manager = doc->getActionManager();
 
+        // The commands' own conditions hold (a caret on a note, something on the clipboard),
+        // so that only the availability bits decide.
+        doc->setSong (makeSong (*doc->getSongManager(), 2, 1));
+        doc->getCaret()->setPosition (1, 960, 1, 79);
+        manager.setMask (0x2000);
+        ASSERT_TRUE (manager.perform (CopyAction::makeContext (false), false, false));
+
         struct Case { int id; bool application, editor, view3D, viewer; };
         const Case cases[] {
             { 0x31000, false, true,  false, false },        // copy: editor only
@@ -296,7 +304,7 @@ namespace pvl::test
         // The application's own manager does not look at the availability bits.
         ActionManager application (nullptr);
         application.initialise();
-        EXPECT_TRUE (application.isActionEnabled (0x31000));
+        EXPECT_TRUE (application.isActionEnabled (0x3100b));
         EXPECT_TRUE (application.isActionEnabled (0x3d01f));
     }
 

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "commands/framework/ActionBase.h"
+#include "commands/edit/EditActionContext.h"
+#include "score/model/Duration.h"
+
+namespace pvl
+{
+    class Voice;
+    class UndoableEdit;
+    class UndoableMeasureGeneric;
+
+    /** Base of the score-editing commands: the shared steps of their execute and undo.
+
+        An execute first looks at its context: one that already holds an undo record is being
+        redone, and the record is redone without consulting the caret. Otherwise the command
+        finds its target through the caret, records what it is about to change, changes it and
+        completes the record. The document is marked modified only when something changed, so
+        a command that finds nothing to do leaves the document as it was.
+    */
+    class EditActionBase : public ActionBase
+    {
+    public:
+        EditActionBase (SongDoc* document, const juce::String& name, const juce::String& description,
+                        int id, juce::uint32 flags, const juce::KeyPress& defaultKey = {});
+        ~EditActionBase() override;
+
+        /** Marks the document modified and undoes the context's record (nothing without one). */
+        void undo (const std::shared_ptr<ActionContextBase>& context) override;
+
+        //==============================================================================
+        /** The document's caret, placed again first when the measure, beat or note it points
+            at is no longer in its track (an edit elsewhere replaced or emptied it). */
+        std::shared_ptr<Caret> getCaret() const;
+
+        /** The caret's beat's voice for the caret's voice index; null without one. */
+        Voice* getCaretVoice() const;
+
+        /** True when the caret stands on a beat. */
+        bool isCaretOnBeat() const;
+
+        /** True when the caret stands on a beat that sounds (its voice holds notes and is not
+            marked empty). */
+        bool isCaretOnSoundingBeat() const;
+
+        /** The duration of the caret's beat when it sounds, else the caret's current duration. */
+        Duration getEffectiveDuration() const;
+
+        /** The measures a measure command works on: the document's measure selection, else the
+            caret's measure alone (empty without one). */
+        std::shared_ptr<SongSegment> getTargetSegment() const;
+
+        /** True when the document has measures selected. */
+        bool hasMeasureSelection() const;
+
+        /** True for a beat whose voice is missing, marked empty or without notes. */
+        static bool isRest (const Beat* beat);
+
+    protected:
+        /** For commands that change timing or the measure structure: the song's playback map
+            is rebuilt after their undo and redo. */
+        void setRefreshesSong (bool shouldRefresh) noexcept     { refreshesSong = shouldRefresh; }
+
+        /** Redoes the context's record when it holds one, marking the document modified;
+            false when the context has not run yet. */
+        bool redoRecorded (ActionContextBase& context);
+
+        /** The context as the editing context it must be. */
+        static EditActionContext& editContext (const std::shared_ptr<ActionContextBase>& context);
+
+        /** Places the caret again at its own track, tick and string, after the beats under it
+            changed; its current duration and dynamic stay. */
+        void refreshCaret();
+
+        /** Completes a one-measure record of the caret's measure, tells the views about the
+            measure and marks the document modified. */
+        void finishMeasureEdit (UndoableMeasureGeneric& record);
+
+    private:
+        bool refreshesSong = false;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditActionBase)
+    };
+}

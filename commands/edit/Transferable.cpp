@@ -1,0 +1,8 @@
+#include "commands/edit/Transferable.h"
+
+#include "commands/undo/UndoableEdit.h"
+
+namespace pvl
+{
+    Transferable::~Transferable() = default;
+}
