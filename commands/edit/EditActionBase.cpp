@@ -156,8 +156,13 @@ namespace pvl
     {
         const auto caret = getCaret();
 
-        if (caret != nullptr && caret->getTrack() != nullptr)
-            caret->setPositionLocked (caret->getTrack()->getNumber(), caret->getTick(), caret->getStringNumber());
+        if (caret == nullptr || caret->getTrack() == nullptr)
+            return;
+
+        // Placing the caret again after an edit keeps the value the user enters notes with.
+        const auto current = caret->getCurrentDuration();
+        caret->setPositionLocked (caret->getTrack()->getNumber(), caret->getTick(), caret->getStringNumber());
+        caret->getCurrentDuration() = current;
     }
 
     void EditActionBase::finishMeasureEdit (UndoableMeasureGeneric& record)

@@ -1,5 +1,9 @@
 #include "CommandTestSupport.h"
 
+#include "score/model/Measure.h"
+#include "score/model/MeasureHeader.h"
+#include "score/model/SongFactory.h"
+
 #include "commands/app/AudioTrackAddDataAction.h"
 #include "commands/app/AudioTrackRemoveDataAction.h"
 #include "commands/app/AudioTrackTimeOffsetAction.h"
@@ -165,6 +169,8 @@ namespace pvl::test
             doc->setSong (makeSong (*doc->getSongManager(), 8, 2));
             doc->getCaret()->setPosition (1, 960 + (caretMeasure - 1) * 3840, 1, 95);
             manager->getEventManager().addListener (EventBase::executionType, &posts);
+            // The operations are looked at as they post; the commands themselves do not run.
+            manager->addInterceptor (refuseAll);
             anchor.setBounds (200, 150, 40, 20);
             anchor.addToDesktop (0);
             anchor.setVisible (true);
@@ -173,6 +179,7 @@ namespace pvl::test
         ~RunOperationsTest() override
         {
             closeDialogs();
+            manager->removeInterceptor (refuseAll);
             manager->getEventManager().removeListener (EventBase::executionType, &posts);
         }
 
@@ -192,7 +199,13 @@ namespace pvl::test
             }
         }
 
+        struct RefuseAll : public ActionManager::Interceptor
+        {
+            bool isIntercepted (int, const std::shared_ptr<ActionContextBase>&) override   { return true; }
+        };
+
         PostedRunContexts posts;
+        std::shared_ptr<RefuseAll> refuseAll = std::make_shared<RefuseAll>();
         juce::Component anchor;
     };
 
@@ -565,6 +578,14 @@ namespace pvl::test
             { "runVornTrackEditPresetDialog", [] (AM& m, C*) { m.runVornTrackEditPresetDialog (-8, 3); }, modalWindow, false,
               [] (C& c) { auto* d = dynamic_cast<VornTrackSetPresetAction::ModalDialog*> (&c); return d != nullptr && ! d->adding; } },
         };
+
+        // Paste Special wants something on the clipboard, and editing a marker a marker at the caret.
+        manager->removeInterceptor (refuseAll);
+        manager->runCopy();
+        drainMessages();
+        manager->addInterceptor (refuseAll);
+        ASSERT_NE (doc->getMeasureClipboard(), nullptr);
+        doc->getCaret()->getMeasure()->getHeader()->setMarker (doc->getSongFactory().createMarker());
 
         for (const bool enabled : { true, false })
         {
