@@ -681,6 +681,8 @@ namespace kvn
         if (id < 0 || id >= threads.size())
             throwScriptError ("Interpreter::killThread(): bad thread id %d\n", id);
 
+        // Its suspended chains would resume whatever thread takes the id next.
+        dropWaits (id);
         removeThread (id);
     }
 
@@ -739,6 +741,23 @@ namespace kvn
     }
 
     //==============================================================================
+    Interpreter::InstanceEntry& Interpreter::pushInstance()
+    {
+        if (instanceDepth >= maxInstanceDepth)
+            throwScriptError ("Interpreter::pushInstance(): object context stack is full (%d entries)\n", maxInstanceDepth);
+
+        return instances[instanceDepth++];
+    }
+
+    Interpreter::InstanceEntry Interpreter::popInstance()
+    {
+        if (instanceDepth <= 0)
+            throwScriptError ("Interpreter::popInstance(): object context stack is empty\n");
+
+        return instances[--instanceDepth];
+    }
+
+    //==============================================================================
     UserClass* Interpreter::getUserClass (int classId) const
     {
         const int index = classId & 0xffff, slot = (classId >> 16) & 0xffff;
@@ -776,13 +795,5 @@ namespace kvn
     {
         auto* c = getUserClass (classId);
         return c != nullptr && c->getOperator (op) != -1 ? 1 : 0;
-    }
-
-    Variable Interpreter::user_class_operator (int classId, int op, const Variable&, const Variable&, const Variable*)
-    {
-        // Running a special method needs the machine; a class without the method refuses here.
-        const Str name = getUserClassName (classId);
-        throwScriptError ("Interpreter::user_class_operator(): can't find operator \"%s\" in \"%s\" class",
-                          UserClass::getOperatorName (op), name.get());
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/script/machine/ValueStack.h"
 #include "engine/script/machine/Variable.h"
 
+#include <cstdarg>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
@@ -344,6 +345,53 @@ namespace kvn
         Vector<Variable>& getUserArrayVector (int id);
 
         //==============================================================================
+        // Running. Every entry point logs its failure and returns (int 0 as result, 0 as id).
+
+        /** Calls a script function (id >= 1) or an extern function (id < 0) with the arguments
+            the type string describes ("*" for a Variable pointer, a built-in type name or an
+            extern class name per argument), then runs the thread pass. */
+        Variable& runFunction (Variable& result, int id, int numArgs, const char* types, ...);
+        Variable& runFunction (Variable& result, const char* name, int numArgs, const char* types, ...);
+        Variable& runFunction (Variable& result, int id);
+        Variable& runFunctionArgs (Variable& result, int id, int numArgs, const char* types, va_list args);
+
+        /** The id of a script function (id + 1) or extern function (-(index + 1)); 0 on failure. */
+        int getFunction (const char* name, int numArgs);
+
+        /** Continues every chain suspended at a wait, then runs the thread pass; 1, or 0 on failure. */
+        int runWaits();
+
+        /** Runs every script thread that has not run yet, in id order (threads started during the
+            pass run in the next one); a thread whose run fails is dropped and the error raised. */
+        void runThreads();
+
+        /** Creates an object of the class from the numArgs arguments on the stack (member
+            initialisers root first, base constructors, the constructor), removes the arguments
+            and pushes the object value. */
+        void user_class_constructor (int classId, int numArgs);
+
+        /** Captures every class's layout after a compile. */
+        void completeClasses();
+
+        /** Compile counter: every script text compiled by load (the cache skips it). */
+        int getCompileCount() const noexcept                { return compileCount; }
+
+        //==============================================================================
+        // Machine state: the object-context stack, the run context and the wait list.
+
+        /** A new entry of the object-context stack; raises when all maxInstanceDepth are taken. */
+        InstanceEntry& pushInstance();
+
+        /** The top entry, removed; raises on an empty stack. */
+        InstanceEntry popInstance();
+        int getInstanceDepth() const noexcept               { return instanceDepth; }
+        void setInstanceDepth (int depth) noexcept          { instanceDepth = depth; }
+
+        /** The run context of the innermost entry point: its thread id and waited flag. */
+        ContextEntry& getRunContext() noexcept              { return contexts[contextDepth > 0 ? contextDepth - 1 : 0]; }
+        Vector<int>& getWaitList() noexcept                 { return waitList; }
+
+        //==============================================================================
         // Script threads: the same id rules as the arrays.
         UserThread* getThread (int id) const noexcept       { return id >= 0 && id < threads.size() ? threads[id] : nullptr; }
         int getNumThreadSlots() const noexcept              { return threads.size(); }
@@ -427,6 +475,20 @@ namespace kvn
         std::unique_ptr<InstanceEntry[]> instances;
         int contextDepth = 0;
         std::unique_ptr<ContextEntry[]> contexts;
+
+        int compileCount = 0;
+
+        /** Runs the code from address 0 and checks that it left the stacks as it found them. */
+        void runTopLevel();
+
+        /** Destroys the objects that a run released (classes last to first). */
+        void destroyReleased();
+
+        /** Drops the suspended chains of a thread. */
+        void dropWaits (int threadId);
+
+        Variable& runScriptFunction (Variable& result, int id, const char* types, va_list* args);
+        Variable& runExternFunction (Variable& result, int id, int numArgs, const char* types, va_list* args);
 
         // 19. Optimizer and machine.
         std::unique_ptr<Optimizer> optimizer;

@@ -253,6 +253,9 @@ namespace kvn
                 if (ns != nullptr)
                     ns->check();
 
+            ++compileCount;
+            completeClasses();
+            runTopLevel();
             status = 1;
         }
         catch (const char* error)

@@ -285,6 +285,14 @@ namespace kvn
         VectorShort<std::int32_t>& getFunctionAddresses() noexcept  { return addresses; }
         const std::int32_t* getFunctionAddressView() const noexcept { return addressView; }
 
+        /** The function address table the machine calls through: the namespace's own, or an
+            entered object's copy. Yield moves one entry of it. */
+        std::int32_t* getFunctionAddressTable() noexcept        { return addressView; }
+
+        /** Installs an object's member storage, array ids and function addresses as this
+            namespace's tables (entering an object); updateTables puts the own tables back. */
+        void installStorage (Variable* members, std::int32_t* arrayIds, std::int32_t* functionAddresses) noexcept;
+
         /** The class's record index and name for a class slot (empty and -1 outside the table). */
         int getUserClassIndex (int slot) const noexcept;
         const char* getClassName (int slot) const noexcept;
@@ -359,7 +367,7 @@ namespace kvn
         VectorShort<Variable> values;
         VectorShort<std::int32_t> handles;
         VectorShort<std::int32_t> addresses;
-        const std::int32_t* addressView = nullptr;
+        std::int32_t* addressView = nullptr;
         mutable NameIndex names;
 
         /** Brings the name indexes up to the tables. */
