@@ -313,29 +313,21 @@ namespace kvn
             return *c;
         };
 
-        // The object's part in class c entered or left (opcodes 21, 40 to 42).
-        auto objectPart = [&] (const Variable& v, int c, int& objectId, int& instance) -> UserClass&
+        // The object entered or left by opcodes 21 and 40 to 42: in its own class (which enters
+        // every base part too), which must be class c or derive from it.
+        auto objectClass = [&] (const Variable& v, int c) -> UserClass&
         {
             UserClass& own = userClassOf (v, "run");
-            objectId = v.getObjectLane();
-            instance = v.getInstanceLane();
 
-            if (! own.isKindOf (c) || ! own.findPart (c, objectId, instance))
+            if (! own.isKindOf (c))
                 notSuitable ("run", v);
 
-            UserClass* part = in.getUserClass (c);
-
-            if (part == nullptr)
-                notSuitable ("run", v);
-
-            return *part;
+            return own;
         };
 
         auto leave = [&] (const Variable& v, int c)
         {
-            int objectId, instance;
-            UserClass& part = objectPart (v, c, objectId, instance);
-            part.get_object (objectId, instance);
+            objectClass (v, c).get_object (v.getObjectLane(), v.getInstanceLane());
         };
 
         for (;;)
@@ -416,9 +408,8 @@ namespace kvn
 
                 case op::CLASS_ENTER:
                 {
-                    int objectId, instance;
-                    UserClass& part = objectPart (top(), w[0], objectId, instance);
-                    part.enter (objectId, instance);
+                    const Variable& object = top();
+                    objectClass (object, w[0]).enter (object.getObjectLane(), object.getInstanceLane());
                     break;
                 }
 
@@ -958,7 +949,7 @@ namespace kvn
             return 0;
         }
 
-        if (name != nullptr && ns->isFunction (name, numArgs))
+        if (name != nullptr && numArgs != -1 && ns->isFunction (name, numArgs))
         {
             const int id = ns->getFunctionID (name, numArgs);
             auto& f = getFunction (id);
@@ -1004,7 +995,7 @@ namespace kvn
 
         int id = -1;
 
-        if (name != nullptr && ns->isFunction (name, numArgs))
+        if (name != nullptr && numArgs != -1 && ns->isFunction (name, numArgs))
         {
             id = ns->getFunctionID (name, numArgs);
         }
@@ -1200,7 +1191,7 @@ namespace kvn
         const char* s = name != nullptr ? name : "";
         NameSpace* ns = in.getClassEntry (classId).nameSpace;
 
-        if (ns != nullptr && name != nullptr && ns->isFunction (name, numArgs))
+        if (ns != nullptr && name != nullptr && numArgs != -1 && ns->isFunction (name, numArgs))
         {
             runMethod (classId, object.getObjectLane(), object.getInstanceLane(), ns->getFunctionID (name, numArgs), numArgs);
             return;
