@@ -193,3 +193,166 @@ namespace kvn::script_run_test
         EXPECT_EQ (interpreter.getStackDepth(), 0);
     }
 }
+
+namespace kvn::script_run_test
+{
+    TEST_F (ScriptRunTest, ScriptsPassingEachBoundGetTheErrorAndTheNextCallRuns)
+    {
+        ASSERT_EQ (load (
+            "int deep(int n) { return deep(n + 1); }\n"
+            "int wide(int n) { int a = n, b = n, c = n, d = n, e = n, f = n; return wide(a + b + c + d + e + f); }\n"
+            "class R { int d(R o) { return o.d(o); } };\n"
+            "int objects(int unused) { R r = new R(); return r.d(r); }\n"
+            "class P { int v; int operator+(P a, P b) { return a + b; } };\n"
+            "int operators(int unused) { P p = new P(); P q = new P(); return p + q; }\n"
+            "int fine() { return 5; }\n"), "");
+
+        struct Case { const char* function; const char* error; };
+
+        const Case cases[] = {
+            { "deep",      "Machine::run(): call stack is full (1024 frames)\n" },
+            { "wide",      "NameSpace::pushVariables(): stack overflow" },
+            { "objects",   "Interpreter::pushInstance(): object context stack is full (128 entries)\n" },
+            { "operators", "Machine::run(): nested runs are deeper than 200\n" },
+        };
+
+        for (auto& k : cases)
+        {
+            SCOPED_TRACE (k.function);
+            EXPECT_EQ (call (k.function, makeInt (0)).getInt(), 0);
+            EXPECT_NE (lastError.find (k.error), std::string::npos) << lastError;
+            EXPECT_EQ (interpreter.getStackDepth(), 0);
+
+            interpreter.setInstanceDepth (0);
+            EXPECT_EQ (call ("fine").getInt(), 5);
+            EXPECT_EQ (lastError, "");
+        }
+    }
+
+    TEST_F (ScriptRunTest, ObjectsOperatorsAndDynamicCalls)
+    {
+        ASSERT_EQ (load (
+            "class V { int x; V(int a) { x = a; }\n"
+            "  V operator+(V a, V b) { return new V(a.x + b.x); }\n"
+            "  int operator==(V a, V b) { return a.x == b.x; }\n"
+            "  int __get__(V o, int i) { return o.x * i; }\n"
+            "  int scaled(int k) { return x * k; } };\n"
+            "class W : V { W(int a) { x = a * 2; } int scaled(int k) { return x * k + 1; } };\n"
+            "int sum() { V a = new V(3); V b = new V(4); V c = a + b; return c.x; }\n"
+            "int same() { V a = new V(3); V b = new V(3); return a == b; }\n"
+            "int element() { V a = new V(3); return a[5]; }\n"
+            "int byName() { V a = new V(6); return a.call(\"scaled\", 2); }\n"
+            "int virtualByName() { V a = new W(6); return a.call(\"scaled\", 2); }\n"
+            "int missing() { V a = new V(6); return a.call(\"nope\", 2); }\n"
+            "int stale() { V a = new V(1); V keep = a; delete a; V b = new V(2); return keep.x; }\n"
+            "int twice() { V a = new V(1); delete a; delete a; return 9; }\n"
+            "int nothing() { V a; return a.x; }\n"
+            "int noOperator() { W a = new W(1); W b = new W(2); return a - b; }\n"), "");
+
+        struct Case { const char* function; int result; const char* error; };
+
+        const Case cases[] = {
+            { "sum",            7,  "" },
+            { "same",           1,  "" },
+            { "element",        15, "" },
+            { "byName",         12, "" },
+            { "virtualByName",  25, "" },
+            { "missing",        0,  "Machine::do_callcfd(): can't find \"nope\" function with 1 arguments\n" },
+            { "stale",          0,  "UserClass::pushVariable(): object is NULL in \"V\" class\n" },
+            { "twice",          9,  "" },
+            { "nothing",        0,  "UserClass::pushVariable(): bad object -1\n" },
+            { "noOperator",     0,  "Interpreter::user_class_operator(): can't find operator \"operator-\" in \"W\" class\n" },
+        };
+
+        for (auto& k : cases)
+        {
+            SCOPED_TRACE (k.function);
+            EXPECT_EQ (call (k.function).getInt(), k.result);
+            EXPECT_EQ (lastError, k.error);
+            EXPECT_EQ (interpreter.getStackDepth(), 0);
+            interpreter.setInstanceDepth (0);
+        }
+    }
+
+    TEST_F (ScriptRunTest, ConstructionOrderAndConstructorErrors)
+    {
+        ASSERT_EQ (load (
+            "int log[0];\n"
+            "class A { int a = log.append(1); A() { log.append(10); } };\n"
+            "class B : A { int b = log.append(2); B() { log.append(20); } };\n"
+            "class C : B { int c = log.append(3); C(int x) { log.append(30 + x); } };\n"
+            "class N { int n = 4; };\n"
+            "class S { int depth; S inner; S(int d) { depth = d; if (d > 0) inner = new S(d - 1); log.append(depth); } };\n"
+            "int makeC() { C c = new C(5); return log.size(); }\n"
+            "int makeN() { N n = new N(); return n.n; }\n"
+            "int makeS() { S s = new S(2); return s.depth * 10 + s.inner.depth; }\n"
+            "int at(int i) { return log[i]; }\n"
+            "int count() { return log.size(); }\n"), "");
+
+        EXPECT_EQ (call ("makeC").getInt(), 6);
+        EXPECT_EQ (lastError, "");
+        const int expected[] = { 1, 2, 3, 10, 20, 35 };
+
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ (call ("at", makeInt (i)).getInt(), expected[i]) << i;
+
+        EXPECT_EQ (call ("makeN").getInt(), 4);
+
+        // A constructor that constructs its own class keeps the outer call's locals.
+        EXPECT_EQ (call ("makeS").getInt(), 21);
+        EXPECT_EQ (lastError, "");
+        EXPECT_EQ (call ("count").getInt(), 9);
+    }
+
+    TEST_F (ScriptRunTest, YieldPerObjectAndComputedGoto)
+    {
+        ASSERT_EQ (load (
+            "class G { int step() { yield 1; yield 2; return 3; } };\n"
+            "G g1 = new G(); G g2 = new G();\n"
+            "int one() { return g1.step(); }\n"
+            "int two() { return g2.step(); }\n"
+            "int jump(string where) { goto where; first: return 1; second: return 2; }\n"), "");
+
+        EXPECT_EQ (call ("one").getInt(), 1);
+        EXPECT_EQ (call ("one").getInt(), 2);
+        EXPECT_EQ (call ("two").getInt(), 1);
+        EXPECT_EQ (call ("one").getInt(), 3);
+        EXPECT_EQ (call ("two").getInt(), 2);
+
+        EXPECT_EQ (call ("jump", makeString ("second")).getInt(), 2);
+        EXPECT_EQ (call ("jump", makeString ("first")).getInt(), 1);
+        EXPECT_EQ (call ("jump", makeString ("none")).getInt(), 0);
+        EXPECT_EQ (lastError, "Machine::do_gotod(): can't find \"none\" label\n");
+    }
+
+    TEST_F (ScriptRunTest, ThreadEdgeCases)
+    {
+        ASSERT_EQ (load (
+            "int ran = 0;\n"
+            "void f(int a, int b) { ran = ran + a * b; wait 0; ran = ran + 1000; }\n"
+            "void bad() { int m[-1]; thread(\"f\", m); }\n"
+            "void failing(int a) { ran = 1 / 0; }\n"
+            "int start() { return thread(\"f\", 2, 3); }\n"
+            "int startFailing() { thread(\"failing\", 1); return 0; }\n"
+            "int get() { return ran; }\n"), "");
+
+        EXPECT_EQ (call ("bad").getInt(), 0);
+        EXPECT_EQ (lastError, "UserArray::getVector(): is not a vector array");
+
+        // A killed thread's suspended chain goes with it; its id is reused without resuming it.
+        const int id = call ("start").getInt();
+        EXPECT_EQ (call ("get").getInt(), 6);
+        EXPECT_EQ (interpreter.getWaitList().size(), 3);
+        interpreter.killThread (id);
+        EXPECT_EQ (interpreter.getWaitList().size(), 0);
+        EXPECT_EQ (runWaits(), 1);
+        EXPECT_EQ (call ("get").getInt(), 6);
+
+        // A thread whose first run fails is dropped.
+        call ("startFailing");
+        EXPECT_NE (lastError, "");
+        EXPECT_EQ (interpreter.getThread (0), nullptr);
+        EXPECT_EQ (runWaits(), 1);
+        EXPECT_EQ (lastError, "");
+    }
+}
