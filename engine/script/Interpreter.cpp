@@ -700,6 +700,20 @@ namespace kvn
     {
         Scope scope (*this);
 
+        // Destructors of the objects still alive run first; the first error ends them all.
+        try
+        {
+            for (int i = classes.size() - 1; i >= 0; --i)
+                if (classes[i] != nullptr)
+                    classes[i]->destroyObjects();
+        }
+        catch (const char* error)
+        {
+            Log::error ("%s", error != nullptr ? error : "");
+        }
+
+        instanceDepth = 0;
+
         for (int i = 0; i < ValueStack::capacity; ++i)
             stack.values[i].setInt (0);
 

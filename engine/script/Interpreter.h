@@ -11,6 +11,7 @@
 #include "engine/script/machine/Variable.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
@@ -19,6 +20,7 @@ namespace kvn
 {
     class UserThread;
     class ExternClassBase;
+    class Stream_t;
     class ExternFunctionBase;
     class ExternVariableBase;
     class Machine;
@@ -373,6 +375,25 @@ namespace kvn
         /** Captures every class's layout after a compile. */
         void completeClasses();
 
+        //==============================================================================
+        // The program image and the compiled-script cache.
+
+        /** Writes the program image: the magic, the format stamp, the registry shape and every
+            table; 1, or 0 after logging. */
+        int save_state (Stream_t& stream);
+
+        /** Clears, reads an image and verifies it whole before anything can run: every
+            instruction's operands against their tables, jump and call targets, and every id,
+            index and address the tables hold. 1, or 0 after logging with the interpreter empty. */
+        int restore_state (Stream_t& stream);
+
+        /** The stamp written after the magic: a hash of the opcode list and of the compiler,
+            optimizer and record versions. An image of another stamp is refused. */
+        static std::uint32_t getFormatStamp() noexcept;
+
+        /** Raises the first fault of the loaded program's code and tables. */
+        void verifyImage();
+
         /** Compile counter: every script text compiled by load (the cache skips it). */
         int getCompileCount() const noexcept                { return compileCount; }
 
@@ -477,6 +498,12 @@ namespace kvn
         std::unique_ptr<ContextEntry[]> contexts;
 
         int compileCount = 0;
+
+        void readImage (Stream_t& stream);
+        void clearTables();
+        bool readCache (const char* cachePath, const char* text);
+        void writeCache (const char* cachePath, const char* text);
+        static bool scriptFileExists (const char* path);
 
         /** Runs the code from address 0 and checks that it left the stacks as it found them. */
         void runTopLevel();

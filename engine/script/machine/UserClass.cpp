@@ -589,4 +589,207 @@ namespace kvn
             get_object (i, instance);
         }
     }
+
+    //==============================================================================
+    void UserClass::saveState (Stream_t& stream) const
+    {
+        stream.writeInt (instanceCounter);
+        stream.writeInt (classId);
+        stream.writeInt (baseClassId);
+        stream.writeChar ((std::int8_t) inherited);
+
+        stream.writeInt (memberLayout.size());
+
+        for (auto& m : memberLayout)
+        {
+            stream.writeChar ((std::int8_t) m.type);
+            stream.writeInt (m.extra);
+        }
+
+        stream.writeInt (arrayLayout.size());
+
+        for (auto& a : arrayLayout)
+        {
+            stream.writeChar ((std::int8_t) a.type);
+            stream.writeInt (a.extra);
+        }
+
+        stream.writeInt (addresses.size());
+
+        for (auto a : addresses)
+            stream.writeInt (a);
+
+        for (auto s : specials)
+            stream.writeInt (s);
+
+        stream.writeInt (objects.size());
+
+        for (auto* o : objects)
+        {
+            stream.writeChar (o != nullptr ? 1 : 0);
+
+            if (o == nullptr)
+                continue;
+
+            stream.writeInt (o->flag);
+            stream.writeInt (o->instance);
+            stream.writeInt (o->baseObject);
+            stream.writeInt (o->baseInstance);
+
+            for (auto& m : o->members)
+                m.saveState (stream);
+
+            for (int i = 0; i < o->arrays.size(); ++i)
+            {
+                stream.writeInt (o->arrays[i]);
+                stream.writeInt (i < o->createdArrays.size() ? o->createdArrays[i] : -1);
+            }
+
+            for (auto a : o->addresses)
+                stream.writeInt (a);
+        }
+
+        stream.writeInt (freeObjects.size());
+
+        for (auto id : freeObjects)
+            stream.writeInt (id);
+
+        stream.writeInt (pending.size());
+
+        for (auto id : pending)
+            stream.writeInt (id);
+    }
+
+    void UserClass::restoreState (Stream_t& stream)
+    {
+        auto readInt = [&stream]
+        {
+            std::int32_t v = 0;
+
+            if (stream.read (&v, 4, 1) != 1)
+                throwScriptError ("UserClass::restoreState(): can't read class\n");
+
+            return (int) v;
+        };
+
+        auto readByte = [&stream]
+        {
+            std::int8_t v = 0;
+
+            if (stream.read (&v, 1, 1) != 1)
+                throwScriptError ("UserClass::restoreState(): can't read class\n");
+
+            return (int) v;
+        };
+
+        auto readCount = [&readInt] (const char* what)
+        {
+            const int n = readInt();
+
+            if (n < 0 || n > maxSavedCount)
+                throwScriptError ("UserClass::restoreState(): bad %s count %d\n", what, n);
+
+            return n;
+        };
+
+        for (auto* o : objects)
+            delete o;
+
+        objects.destroy();
+        freeObjects.destroy();
+        pending.destroy();
+        memberLayout.destroy();
+        arrayLayout.destroy();
+        addresses.destroy();
+
+        instanceCounter = readInt();
+        classId = readInt();
+        baseClassId = readInt();
+        inherited = readByte() != 0 ? 1 : 0;
+        baseClass = nullptr;
+
+        for (int i = readCount ("member"); i > 0; --i)
+        {
+            const int type = readByte();
+            const int extra = readInt();
+
+            if (type < 0 || type >= Variable::NUM_TYPES)
+                throwScriptError ("UserClass::restoreState(): bad member type %d\n", type);
+
+            memberLayout.append ({ type, extra });
+        }
+
+        for (int i = readCount ("array"); i > 0; --i)
+        {
+            const int type = readByte();
+            const int extra = readInt();
+
+            if (type < 0 || type >= Variable::NUM_TYPES)
+                throwScriptError ("UserClass::restoreState(): bad array type %d\n", type);
+
+            arrayLayout.append ({ type, extra });
+        }
+
+        for (int i = readCount ("function"); i > 0; --i)
+            addresses.append (readInt());
+
+        for (auto& s : specials)
+            s = readInt();
+
+        const int count = readCount ("object");
+
+        for (int id = 0; id < count; ++id)
+        {
+            const int present = readByte();
+
+            if (present != 0 && present != 1)
+                throwScriptError ("UserClass::restoreState(): bad object flag %d\n", present);
+
+            if (present == 0)
+            {
+                objects.append (nullptr);
+                continue;
+            }
+
+            auto* record = new Object();
+            objects.append (record);
+            record->flag = readInt();
+            record->instance = readInt();
+            record->baseObject = readInt();
+            record->baseInstance = readInt();
+            record->members.resize (memberLayout.size());
+
+            for (auto& m : record->members)
+                m.restoreState (stream);
+
+            for (int i = 0; i < arrayLayout.size(); ++i)
+            {
+                record->arrays.append (readInt());
+                record->createdArrays.append (readInt());
+            }
+
+            for (int i = 0; i < addresses.size(); ++i)
+                record->addresses.append (readInt());
+        }
+
+        for (int i = readCount ("free object"); i > 0; --i)
+        {
+            const int id = readInt();
+
+            if (id < 0 || id >= objects.size() || objects[id] != nullptr)
+                throwScriptError ("UserClass::restoreState(): bad free object %d\n", id);
+
+            freeObjects.append (id);
+        }
+
+        for (int i = readCount ("pending object"); i > 0; --i)
+        {
+            const int id = readInt();
+
+            if (id < 0 || id >= objects.size())
+                throwScriptError ("UserClass::restoreState(): bad pending object %d\n", id);
+
+            pending.append (id);
+        }
+    }
 }

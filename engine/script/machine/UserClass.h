@@ -147,6 +147,19 @@ namespace kvn
         void runSpecialMethod (int special);
         void runSpecialMethodStream (int special, Stream_t& stream);
 
+        /** The class record of the compiled-script cache and of saved states. The reader checks
+            every count against a cap and fails on a short record; ids are checked afterwards by
+            the interpreter's verification of the whole image. */
+        void saveState (Stream_t& stream) const;
+        void restoreState (Stream_t& stream);
+
+        /** Largest count of members, functions, objects or ids a saved class may give. */
+        static constexpr int maxSavedCount = 1 << 20;
+
+        /** The ids and addresses the record holds, for the image verification. */
+        const Vector<std::int32_t>& getFunctionAddresses() const noexcept   { return addresses; }
+        const Vector<std::int32_t>& getFreeObjects() const noexcept         { return freeObjects; }
+
         int getNumObjects() const noexcept              { return objects.size(); }
         Object* getObject (int id) const noexcept       { return id >= 0 && id < objects.size() ? objects[id] : nullptr; }
         Vector<std::int32_t>& getPending() noexcept     { return pending; }
