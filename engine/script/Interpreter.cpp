@@ -6,6 +6,7 @@
 #include "engine/script/ExternFunctionBase.h"
 #include "engine/script/ExternVariableBase.h"
 #include "engine/script/ScriptError.h"
+#include "engine/script/ReReplaceFunction.h"
 #include "engine/script/machine/Machine.h"
 #include "engine/script/machine/NameSpace.h"
 #include "engine/script/machine/Optimizer.h"
@@ -117,6 +118,11 @@ namespace kvn
 
         if (next != nullptr)
             next->previous = previous;
+    }
+
+    void Interpreter::addBuiltins()
+    {
+        addExternFunction ("re_replace", new ReReplaceFunction());
     }
 
     Interpreter* Interpreter::getCurrent() noexcept
@@ -748,6 +754,7 @@ namespace kvn
         unresolvedLabels.clear();
         waitList.destroy();
         machineWords.destroy();
+        expressions.destroy();
         instanceDepth = 0;
 
         for (auto& e : externClasses)

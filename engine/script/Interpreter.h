@@ -101,6 +101,10 @@ namespace kvn
             Interpreter& owner;
         };
 
+        /** Registers the core library's functions built here ("re_replace"); the core library's
+            registration calls it with the rest of the built-ins. */
+        void addBuiltins();
+
         //==============================================================================
         // Extern registry.
         void addExternLibrary (const char* name);
@@ -376,6 +380,47 @@ namespace kvn
         void completeClasses();
 
         //==============================================================================
+        // Globals by name. Names resolve in the global namespace; "name[i]" names an element
+        // of a global vector array.
+        int isVariable (const char* name);
+        Variable getVariable (const char* name);
+        void setVariable (const char* name, const Variable& value);
+
+        /** 1 when a script or extern function of the name and argument count exists. */
+        int isFunction (const char* name, int numArgs);
+
+        /** Runs the script function of the name (no arguments; or with the type list and pointers). */
+        Variable runFunction (const char* name);
+        Variable runFunction (const char* name, int numArgs, const char* types, ...);
+
+        //==============================================================================
+        // Compiled expressions: short texts compiled into the shared code.
+        struct ExpressionEntry
+        {
+            std::uint8_t removed = 0;
+            std::int32_t start = 0;
+            std::int32_t end = 0;
+            std::int32_t nameSpace = -1;
+        };
+
+        /** Compiles an expression or a statement block in braces; its index, or -1 after logging. */
+        int addExpression (const char* text);
+
+        /** Runs an expression; with makeCurrent the interpreter becomes current for the run. */
+        Variable& runExpression (Variable& result, int index, int makeCurrent = 1);
+        void removeExpression (int index);
+
+        Variable& getExpressionVariable (Variable& result, int index, const char* name);
+        void setExpressionVariable (int index, const char* name, const Variable& value);
+        int isExpressionVariable (int index, const char* name);
+        int getExpressionFunction (int index, const char* name, int numArgs);
+        int isExpressionFunction (int index, const char* name, int numArgs);
+        const char* getExpressionName (int index);
+        void setExpressionName (int index, const char* name);
+
+        Vector<ExpressionEntry>& getExpressions() noexcept  { return expressions; }
+
+        //==============================================================================
         // The program image and the compiled-script cache.
 
         /** Writes the program image: the magic, the format stamp, the registry shape and every
@@ -498,6 +543,13 @@ namespace kvn
         std::unique_ptr<ContextEntry[]> contexts;
 
         int compileCount = 0;
+        Vector<ExpressionEntry> expressions;
+
+        /** The namespace of a block expression, with the checks every accessor makes. */
+        NameSpace* expressionNameSpace (int index, const char* op);
+
+        /** Resolves "name" or "name[i]" to the value it names; null when nothing. */
+        Variable* findGlobal (const char* name, const char* op, bool logUnknown);
 
         void readImage (Stream_t& stream);
         void clearTables();

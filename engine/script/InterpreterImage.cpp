@@ -250,8 +250,15 @@ namespace kvn
             if (! code.isEmpty())
                 stream.writeIntArray (code.get(), code.size());
 
-            // The expression table: no compiled expressions are kept between loads.
-            stream.writeInt (0);
+            stream.writeInt (expressions.size());
+
+            for (auto& e : expressions)
+            {
+                stream.writeChar ((std::int8_t) e.removed);
+                stream.writeInt (e.start);
+                stream.writeInt (e.end);
+                stream.writeInt (e.nameSpace);
+            }
             return 1;
         }
         catch (const char* error)
@@ -466,12 +473,17 @@ namespace kvn
 
         for (int i = in.readCount ("expression"); i > 0; --i)
         {
-            if (in.readByte() > 1)
+            ExpressionEntry e;
+            const int removed = in.readByte();
+
+            if (removed > 1)
                 throwScriptError ("Interpreter::restore_state(): bad expression flag\n");
 
-            in.readInt();
-            in.readInt();
-            in.readInt();
+            e.removed = (std::uint8_t) removed;
+            e.start = in.readInt();
+            e.end = in.readInt();
+            e.nameSpace = in.readInt();
+            expressions.append (e);
         }
 
         for (auto* c : classes)
@@ -664,6 +676,10 @@ namespace kvn
 
         if (! waitList.isEmpty() && waitList.last() != -1)
             fail ("wait entry", waitList.size());
+
+        for (auto& e : expressions)
+            if (! isAddress (e.start) || e.end < e.start || e.end > size || (e.nameSpace != -1 && nameSpaceAt (e.nameSpace) == nullptr))
+                fail ("expression", e.start);
 
         // A program image always has its top-level code.
         if (root == nullptr || size == 0)

@@ -214,6 +214,12 @@ namespace kvn
         Interpreter* getInterpreter() const noexcept    { return interpreter; }
         const VectorShort<NameSpace*>& getChildren() const noexcept     { return children; }
 
+        /** Cuts the parent link for a lookup confined to this namespace and its children; and
+            puts it back. */
+        NameSpace* detachParent() noexcept              { NameSpace* p = parent; parent = nullptr; return p; }
+        void attachParent (NameSpace* p) noexcept       { parent = p; }
+        void setName (const char* newName)              { name = newName != nullptr ? newName : ""; }
+
         int checkName (const char* name) const;
         StrStack<256> getPrefix() const;
 

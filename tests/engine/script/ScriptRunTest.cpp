@@ -1,5 +1,6 @@
 #include "ScriptProgram.h"
 
+#include "engine/core/Buffer.h"
 #include "engine/script/machine/NameSpace.h"
 #include "engine/script/machine/UserThread.h"
 
@@ -354,5 +355,177 @@ namespace kvn::script_run_test
         EXPECT_EQ (interpreter.getThread (0), nullptr);
         EXPECT_EQ (runWaits(), 1);
         EXPECT_EQ (lastError, "");
+    }
+}
+
+namespace kvn::script_run_test
+{
+    TEST_F (ScriptRunTest, RegularExpressionReplace)
+    {
+        interpreter.addBuiltins();
+        ASSERT_EQ (load ("string r(string t, string p, string s) { return re_replace(t, p, s); }\n"
+                         "string noText() { return re_replace(0, \"(a\", \"x\"); }\n"
+                         "string noReplacement() { return re_replace(\"banana\", \"a\", 0); }\n"
+                         "string badArgument() { return re_replace(1.5, \"a\", \"b\"); }\n"), "");
+
+        struct Case { const char* text; const char* pattern; const char* replacement; const char* expected; };
+
+        const Case cases[] = {
+            { "hello world", "o",           "0",    "hell0 w0rld" },
+            { "abc",         "x",           "y",    "abc" },
+            { "key=value",   "key=(.*)",    "X",    "key=X" },
+            { "a.b",         "\\.",         "\\1$1", "a\\1$1b" },
+            { "",            "x",           "y",    "" },
+            { "abc",         "x*",          "-",    "-a-b-c-" },
+            { "aaa",         "^",           ">",    ">aaa" },
+        };
+
+        for (auto& k : cases)
+        {
+            SCOPED_TRACE (k.pattern);
+            Variable r;
+            Variable t = makeString (k.text), p = makeString (k.pattern), s = makeString (k.replacement);
+            interpreter.runFunction (r, "r", 3, "*,*,*", &t, &p, &s);
+            ASSERT_EQ (r.getType(), Variable::STRING);
+            EXPECT_STREQ (r.getString(), k.expected);
+        }
+
+        // A pattern that does not compile is logged and the text comes back unchanged.
+        {
+            LogCapture log;
+            Variable r;
+            Variable t = makeString ("abc"), p = makeString ("(a"), s = makeString ("x");
+            interpreter.runFunction (r, "r", 3, "*,*,*", &t, &p, &s);
+            EXPECT_STREQ (r.getString(), "abc");
+            EXPECT_EQ (log.errors.size(), 1u);
+        }
+
+        EXPECT_STREQ (call ("noReplacement").getString(), "bnn");
+        EXPECT_STREQ (call ("noText").getString(), "");
+        EXPECT_EQ (call ("badArgument").getInt(), 0);
+        EXPECT_EQ (lastError, "Variable::getStringSafe(): can't convert double to string");
+    }
+
+    TEST_F (ScriptRunTest, GlobalsByName)
+    {
+        {
+            LogCapture log;
+            EXPECT_EQ (interpreter.isFunction ("f", 0), 0);
+            EXPECT_EQ (interpreter.isVariable ("x"), 0);
+            ASSERT_EQ (log.errors.size(), 2u);
+            EXPECT_EQ (log.errors[0], "Interpreter::isFunction(): global namespace is NULL\n");
+            EXPECT_EQ (log.errors[1], "Interpreter::isVariable(): interpreter is not loaded\n");
+        }
+
+        ASSERT_EQ (load ("int x = 4; string s = \"t\"; int v[0]; v.append(10); v.append(20); v.append(30);\n"
+                         "int m[-1];\n"
+                         "namespace N { int y = 9; int g() { return y; } }\n"
+                         "int f() { return x + 1; }\n"), "");
+
+        struct Case { const char* name; int is; int value; const char* error; };
+
+        const Case cases[] = {
+            { "x",          1, 4,  "" },
+            { "N::y",       1, 9,  "" },
+            { "v[2]",       1, 30, "" },
+            { "v[2] tail",  1, 30, "" },
+            { "v[3]",       0, 0,  "Interpreter::getVariable(): bad array index \"3\" for \"v\" variable\n" },
+            { "v[-1]",      0, 0,  "Interpreter::getVariable(): bad array index \"-1\" for \"v\" variable\n" },
+            { "v[a]",       0, 0,  "Interpreter::getVariable(): unknown variable \"v[a]\"\n" },
+            { "w[1]",       0, 0,  "Interpreter::getVariable(): unknown variable \"w\"\n" },
+            { "nope",       0, 0,  "Interpreter::getVariable(): unknown variable \"nope\"\n" },
+        };
+
+        for (auto& k : cases)
+        {
+            SCOPED_TRACE (k.name);
+            EXPECT_EQ (interpreter.isVariable (k.name), k.is);
+            LogCapture log;
+            EXPECT_EQ (interpreter.getVariable (k.name).getInt(), k.value);
+            EXPECT_EQ (log.errors.empty() ? std::string() : log.errors[0], k.error);
+        }
+
+        EXPECT_EQ (scriptError ([&] { interpreter.isVariable ("m[0]"); }), "UserArray::getVector(): is not a vector array");
+
+        interpreter.setVariable ("s", makeInt (3));
+        EXPECT_EQ (interpreter.getVariable ("s").getType(), Variable::INT);
+        interpreter.setVariable ("v[1]", makeInt (21));
+        EXPECT_EQ (interpreter.getVariable ("v[1]").getInt(), 21);
+        interpreter.setVariable ("x", makeInt (40));
+        EXPECT_EQ (interpreter.runFunction ("f").getInt(), 41);
+
+        EXPECT_EQ (interpreter.isFunction ("f", 0), 1);
+        EXPECT_EQ (interpreter.isFunction ("f", 1), 0);
+        EXPECT_EQ (interpreter.isFunction ("N::g", 0), 1);
+        interpreter.addBuiltins();
+        EXPECT_EQ (interpreter.isFunction ("re_replace", 3), 1);
+        EXPECT_EQ (interpreter.isFunction ("::re_replace", 3), 1);
+        EXPECT_EQ (interpreter.isFunction ("re_replace", 2), 0);
+    }
+
+    TEST_F (ScriptRunTest, CompiledExpressions)
+    {
+        ASSERT_EQ (load ("int base = 10;\nint twice(int v) { return v * 2; }\n"), "");
+
+        const int plain = interpreter.addExpression ("1 + 2");
+        ASSERT_GE (plain, 0);
+        EXPECT_EQ (interpreter.getExpressions()[plain].nameSpace, -1);
+        Variable r;
+        EXPECT_EQ (interpreter.runExpression (r, plain).getInt(), 3);
+
+        const int global = interpreter.addExpression ("twice(base) + 1");
+        EXPECT_EQ (interpreter.runExpression (r, global).getInt(), 21);
+
+        const int block = interpreter.addExpression ("{ int local = 5; int inc(int v) { return v + local; } here: return local * base; }");
+        ASSERT_GE (block, 0);
+        EXPECT_NE (interpreter.getExpressions()[block].nameSpace, -1);
+        EXPECT_EQ (interpreter.runExpression (r, block).getInt(), 50);
+        EXPECT_EQ (interpreter.isExpressionVariable (block, "local"), 1);
+        EXPECT_EQ (interpreter.isExpressionVariable (block, "base"), 0);
+        interpreter.setExpressionVariable (block, "local", makeInt (7));
+        EXPECT_EQ (interpreter.getExpressionVariable (r, block, "local").getInt(), 7);
+        const int inc = interpreter.getExpressionFunction (block, "inc", 1);
+        Variable one = makeInt (1);
+        EXPECT_EQ (interpreter.runFunction (r, inc, 1, "*", &one).getInt(), 8);
+        EXPECT_EQ (interpreter.isExpressionFunction (block, "inc", 2), 0);
+
+        // The label of an expression is not known afterwards.
+        EXPECT_FALSE (interpreter.getLabels().contains (Str ("here")));
+
+        // A failed compile leaves the table as it was.
+        const int count = interpreter.getExpressions().size();
+        {
+            LogCapture log;
+            EXPECT_EQ (interpreter.addExpression ("1 +"), -1);
+            EXPECT_FALSE (log.errors.empty());
+        }
+        EXPECT_EQ (interpreter.getExpressions().size(), count);
+
+        // Removed twice: logged once more; running it is refused.
+        interpreter.removeExpression (plain);
+        {
+            LogCapture log;
+            interpreter.removeExpression (plain);
+            ASSERT_EQ (log.errors.size(), 1u);
+            EXPECT_EQ (log.errors[0], "Interpreter::removeExpression(): expression is already removed\n");
+        }
+        {
+            LogCapture log;
+            EXPECT_EQ (interpreter.runExpression (r, plain).getInt(), 0);
+            ASSERT_EQ (log.errors.size(), 1u);
+            EXPECT_EQ (log.errors[0], "Interpreter::runExpression(): expression is removed\n");
+        }
+        EXPECT_EQ (scriptError ([&] { interpreter.isExpressionVariable (plain, "x"); }), "Interpreter::isExpressionVariable(): expression is removed\n");
+        EXPECT_EQ (scriptError ([&] { interpreter.getExpressionFunction (block, "nope", 0); }),
+                   "Interpreter::getExpressionFunction(): can't find \"nope\" function with 0 arguments\n");
+
+        // Expressions travel with the image.
+        Buffer b;
+        ASSERT_EQ (interpreter.save_state (b), 1);
+        b.seekSet (0);
+        ASSERT_EQ (interpreter.restore_state (b), 1);
+        ASSERT_EQ (interpreter.getExpressions().size(), count);
+        EXPECT_EQ (interpreter.getExpressions()[plain].removed, 1);
+        EXPECT_EQ (interpreter.runExpression (r, global).getInt(), 21);
     }
 }
