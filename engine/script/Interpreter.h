@@ -432,6 +432,13 @@ namespace kvn
             index and address the tables hold. 1, or 0 after logging with the interpreter empty. */
         int restore_state (Stream_t& stream);
 
+        /** The whole state: the image, then every class's "__save__" on each live object (the
+            Stream form preferred), then the global "__save__". 1, or 0 after logging. */
+        int saveState (Stream_t& stream);
+
+        /** The mirror of saveState; on failure the interpreter is cleared. */
+        int restoreState (Stream_t& stream);
+
         /** The stamp written after the magic: a hash of the opcode list and of the compiler,
             optimizer and record versions. An image of another stamp is refused. */
         static std::uint32_t getFormatStamp() noexcept;
@@ -552,6 +559,7 @@ namespace kvn
         Variable* findGlobal (const char* name, const char* op, bool logUnknown);
 
         void readImage (Stream_t& stream);
+        void runGlobalHook (const char* name, Stream_t& stream);
         void clearTables();
         bool readCache (const char* cachePath, const char* text);
         void writeCache (const char* cachePath, const char* text);

@@ -290,6 +290,81 @@ namespace kvn
         return 0;
     }
 
+    namespace
+    {
+        /** Runs a class hook on every live object: the Stream form, else the plain one. */
+        void runClassHook (UserClass& c, int streamForm, int plainForm, Stream_t& stream)
+        {
+            if (c.getOperator (streamForm) != -1)
+                c.runSpecialMethodStream (streamForm, stream);
+            else if (c.getOperator (plainForm) != -1)
+                c.runSpecialMethod (plainForm);
+        }
+    }
+
+    void Interpreter::runGlobalHook (const char* name, Stream_t& stream)
+    {
+        if (root == nullptr)
+            return;
+
+        Variable result;
+
+        if (root->isFunction (name, 1))
+            runFunction (result, root->getFunctionID (name, 1) + 1, 1, "Stream", &stream);
+        else if (root->isFunction (name, 0))
+            runFunction (result, root->getFunctionID (name, 0) + 1);
+    }
+
+    int Interpreter::saveState (Stream_t& stream)
+    {
+        Scope scope (*this);
+
+        try
+        {
+            if (! save_state (stream))
+                throwScriptError ("Interpreter::saveState(): can't save state\n");
+
+            for (int i = 0; i < classes.size(); ++i)
+                runClassHook (*classes[i], UserClass::SPECIAL_SAVE_STREAM, UserClass::SPECIAL_SAVE, stream);
+
+            runGlobalHook ("__save__", stream);
+            return 1;
+        }
+        catch (const char* error)
+        {
+            Log::error ("%s", error != nullptr ? error : "");
+            stack.depth = 0;
+        }
+
+        return 0;
+    }
+
+    int Interpreter::restoreState (Stream_t& stream)
+    {
+        Scope scope (*this);
+
+        try
+        {
+            if (! restore_state (stream))
+                throwScriptError ("can't restore state\n");
+
+            for (int i = 0; i < classes.size(); ++i)
+                runClassHook (*classes[i], UserClass::SPECIAL_RESTORE_STREAM, UserClass::SPECIAL_RESTORE, stream);
+
+            runGlobalHook ("__restore__", stream);
+            return 1;
+        }
+        catch (const char* error)
+        {
+            const Str message (error != nullptr ? error : "");
+            Log::error ("Interpreter::restoreState(): %s", message.get());
+            stack.depth = 0;
+            clearTables();
+        }
+
+        return 0;
+    }
+
     void Interpreter::clearTables()
     {
         // A refused image may hold unsound links: no script code runs while it goes.
