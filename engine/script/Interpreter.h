@@ -293,6 +293,7 @@ namespace kvn
         int getSourcePosition() const noexcept              { return parsePosition; }
         void resetCompilerState() noexcept                  { parseDepth = 0; parsePosition = -1; textBase = 0; nestingDepth = 0; }
         const Map<Str, int>& getLabels() const noexcept     { return labels; }
+        Map<Str, int>& getLabelMap() noexcept               { return labels; }
 
         /** The record of a script function reference. */
         NameSpace::FunctionEntry& getFunctionEntry (int function);

@@ -8,6 +8,7 @@
 #include "engine/script/machine/Machine.h"
 #include "engine/script/machine/NameSpace.h"
 #include "engine/script/machine/Opcodes.h"
+#include "engine/script/machine/Optimizer.h"
 #include "engine/script/machine/UserArray.h"
 #include "engine/script/machine/UserClass.h"
 
@@ -196,6 +197,9 @@ namespace kvn
             for (int i = firstNameSpace; i < nameSpaces.size(); ++i)
                 if (nameSpaces[i] != nullptr)
                     nameSpaces[i]->check();
+
+            if (! parser.isDefine ("no_optimize"))
+                optimizer->optimize (start);
 
             for (int i = firstClass; i < classes.size(); ++i)
                 classes[i]->updateLayout();

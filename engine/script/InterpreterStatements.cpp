@@ -11,6 +11,7 @@
 #include "engine/script/ScriptError.h"
 #include "engine/script/machine/NameSpace.h"
 #include "engine/script/machine/Opcodes.h"
+#include "engine/script/machine/Optimizer.h"
 #include "engine/script/machine/UserArray.h"
 #include "engine/script/machine/UserClass.h"
 
@@ -269,6 +270,9 @@ namespace kvn
                 for (auto* ns : nameSpaces)
                     if (ns != nullptr)
                         ns->check();
+
+                if (! parser.isDefine ("no_optimize"))
+                    optimizer->optimize (0);
 
                 ++compileCount;
                 completeClasses();

@@ -332,7 +332,8 @@ namespace kvn::script_run_test
             "int ran = 0;\n"
             "void f(int a, int b) { ran = ran + a * b; wait 0; ran = ran + 1000; }\n"
             "void bad() { int m[-1]; thread(\"f\", m); }\n"
-            "void failing(int a) { ran = 1 / 0; }\n"
+            "int zero = 0;\n"
+            "void failing(int a) { ran = 1 / zero; }\n"
             "int start() { return thread(\"f\", 2, 3); }\n"
             "int startFailing() { thread(\"failing\", 1); return 0; }\n"
             "int get() { return ran; }\n"), "");
