@@ -219,9 +219,10 @@ namespace kvn
         std::vector<int> pushes;
         auto isTarget = [&targets] (int a) { return targets.count (a) != 0; };
 
-        for (int pc = start; pc < code.size(); pc += getInstructionSize (code[pc]))
+        for (int pc = start, next = start; pc < code.size(); pc = next)
         {
             const int o = code[pc];
+            next = pc + getInstructionSize (o);
 
             if (o == NOP)
                 continue;
@@ -437,10 +438,11 @@ namespace kvn
             return c == nullptr || c->isInherited() != 0;
         };
 
-        for (int pc = start; pc < code.size(); pc += getInstructionSize (code[pc]))
+        for (int pc = start, next = start; pc < code.size(); pc = next)
         {
             const int o = code[pc];
             const int po = p >= 0 ? code[p] : -1;
+            next = pc + getInstructionSize (o);
             const bool free = isFree (pc);
             bool rewritten = false;
 

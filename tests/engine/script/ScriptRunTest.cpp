@@ -24,15 +24,19 @@ namespace kvn::script_run_test
             { "int f(int n) { string s = \"\"; for (int i = 0; i < n; i++) s += \"ab\"; if (s == \"abababababababab\") return 1; return 0; }", "f", 8, 1 },
         };
 
-        for (auto& k : cases)
+        // The same results with and without the optimizer.
+        for (const char* prefix : { "", "#define no_optimize\n" })
         {
-            SCOPED_TRACE (k.script);
-            ASSERT_EQ (load (k.script), "");
-            const Variable r = call (k.function, makeInt (k.argument));
-            EXPECT_EQ (lastError, "");
-            EXPECT_EQ (r.getType(), Variable::INT);
-            EXPECT_EQ (r.getInt(), k.expected);
-            EXPECT_EQ (interpreter.getStackDepth(), 0);
+            for (auto& k : cases)
+            {
+                SCOPED_TRACE (std::string (prefix) + k.script);
+                ASSERT_EQ (load (std::string (prefix) + k.script), "");
+                const Variable r = call (k.function, makeInt (k.argument));
+                EXPECT_EQ (lastError, "");
+                EXPECT_EQ (r.getType(), Variable::INT);
+                EXPECT_EQ (r.getInt(), k.expected);
+                EXPECT_EQ (interpreter.getStackDepth(), 0);
+            }
         }
     }
 }
