@@ -335,8 +335,11 @@ namespace kvn
             if ((unsigned) pc >= (unsigned) codeSize)
                 throwScriptError ("Machine::run(): bad code address 0x%08x\n", pc);
 
+#if KVN_MACHINE_BUDGET
+            // Fuzzing builds bound every run; the engine's own build has no such test.
             if (instructionBudget > 0 && ++instructions > instructionBudget)
                 throwScriptError ("Machine::run(): instruction budget is spent\n");
+#endif
 
             const int at = pc;
             const int opcode = code[pc++];

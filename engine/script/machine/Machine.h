@@ -52,7 +52,8 @@ namespace kvn
         /** The locals restore of a return with the result on top; lowers the active count. */
         void leaveFunction (NameSpace::FunctionEntry& f);
 
-        /** Instructions executed by all runs (a budget for fuzzing builds; 0 disables). */
+        /** Instructions executed by all runs and their bound; counted only in builds made with
+            KVN_MACHINE_BUDGET (the fuzz build); 0 disables the bound. */
         long long getInstructionCount() const noexcept  { return instructions; }
         void setInstructionBudget (long long budget) noexcept   { instructionBudget = budget; }
 
