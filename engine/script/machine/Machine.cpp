@@ -36,7 +36,7 @@ namespace kvn
         {
             switch (v.getType())
             {
-                case Variable::INT:     v.setInt ((int) ((unsigned) v.getInt() + 1u)); break;
+                case Variable::INT:     v.assignInt ((int) ((unsigned) v.getInt() + 1u)); break;
                 case Variable::LONG:    v.setLong ((long long) ((unsigned long long) v.getLong() + 1ull)); break;
                 case Variable::FLOAT:   v.setFloat (v.getFloat() + 1.0f); break;
                 case Variable::DOUBLE:  v.setDouble (v.getDouble() + 1.0); break;
@@ -48,7 +48,7 @@ namespace kvn
         {
             switch (v.getType())
             {
-                case Variable::INT:     v.setInt ((int) ((unsigned) v.getInt() - 1u)); break;
+                case Variable::INT:     v.assignInt ((int) ((unsigned) v.getInt() - 1u)); break;
                 case Variable::LONG:    v.setLong ((long long) ((unsigned long long) v.getLong() - 1ull)); break;
                 case Variable::FLOAT:   v.setFloat (v.getFloat() - 1.0f); break;
                 case Variable::DOUBLE:  v.setDouble (v.getDouble() - 1.0); break;
@@ -94,9 +94,11 @@ namespace kvn
 
                 switch (which)
                 {
-                    case 0: a.setInt ((int) (x * y)); return;
-                    case 3: a.setInt ((int) (x + y)); return;
-                    case 4: a.setInt ((int) (x - y)); return;
+                    case 0: a.assignInt ((int) (x * y)); return;
+                    case 3: a.assignInt ((int) (x + y)); return;
+                    case 4: a.assignInt ((int) (x - y)); return;
+                    case 1: if (y != 0 && ! (x == 0x80000000u && y == 0xffffffffu)) { a.assignInt ((int) x / (int) y); return; } break;
+                    case 2: if (y != 0 && ! (x == 0x80000000u && y == 0xffffffffu)) { a.assignInt ((int) x % (int) y); return; } break;
                     default: break;
                 }
             }
@@ -359,17 +361,37 @@ namespace kvn
                 case op::BREAKPOINT:
                     break;
 
-                case op::SET_VAR_VAR:       var (w[0]) = var (w[1]); break;
-                case op::SET_VAR_CONST:     var (w[0]) = constants[w[1]]; break;
+                case op::SET_VAR_VAR:       var (w[0]).assign (var (w[1])); break;
+                case op::SET_VAR_CONST:     var (w[0]).assign (constants[w[1]]); break;
                 case op::SET_VAR_EXTERN:    in.getExternVariableEntry (w[1]).variable->get (var (w[0])); break;
-                case op::SET_VAR_TOP:       var (w[0]) = top(); break;
+                case op::SET_VAR_TOP:       var (w[0]).assign (top()); break;
 
                 case op::PUSH_T0:
                 case op::PUSH_T1:
-                case op::PUSH_T2:           push() = scratch[opcode - op::PUSH_T0 + 1]; break;
+                case op::PUSH_T2:           push().assign (scratch[opcode - op::PUSH_T0 + 1]); break;
 
-                case op::PUSH_VAR:          push() = var (w[0]); break;
-                case op::PUSH_CONST:        push() = constants[w[0]]; break;
+                case op::PUSH_VAR:
+                {
+                    Variable& v = var (w[0]);
+
+                    // v = v + text appends in place instead of copying the text twice.
+                    if (v.getType() == Variable::STRING && pc + 3 < codeSize && code[pc + 2] == op::POP_VAR && code[pc + 3] == w[0]
+                         && (code[pc] == op::ADD_CONST || code[pc] == op::ADD_VAR))
+                    {
+                        const Variable& right = code[pc] == op::ADD_CONST ? constants[code[pc + 1]] : var (code[pc + 1]);
+
+                        if (right.getType() == Variable::STRING && &right != &v)
+                        {
+                            v.add (right);
+                            pc += 4;
+                            break;
+                        }
+                    }
+
+                    push().assign (v);
+                    break;
+                }
+                case op::PUSH_CONST:        push().assign (constants[w[0]]); break;
 
                 case op::PUSH_VAR_ELEMENT:
                 {
@@ -402,7 +424,7 @@ namespace kvn
                     in.getExternVariableEntry (w[0]).variable->get_swizzle (stack, w[1]);
                     break;
 
-                case op::PUSH_ARRAY_ID:         push().setInt (handle (w[0])); break;
+                case op::PUSH_ARRAY_ID:         push().assignInt (handle (w[0])); break;
                 case op::PUSH_ARRAY:            top(); array (w[0]).push(); break;
                 case op::PUSH_ARRAY_VAR:        stack.reserve (1); array (w[0]).push (var (w[1])); break;
                 case op::PUSH_ARRAY_CONST:      stack.reserve (1); array (w[0]).push (constants[w[1]]); break;
@@ -468,7 +490,7 @@ namespace kvn
                 case op::POP_T1:
                 case op::POP_T2:            scratch[opcode - op::POP_T0 + 1] = pop(); break;
 
-                case op::POP_VAR:           var (w[0]) = pop(); break;
+                case op::POP_VAR:           var (w[0]).assign (pop()); break;
 
                 case op::POP_VAR_ELEMENT:
                 {
@@ -727,21 +749,21 @@ namespace kvn
                 {
                     Variable& right = pop();
                     Variable& left = top();
-                    left.setInt (compare (opcode - op::EQ, left, right));
+                    left.assignInt (compare (opcode - op::EQ, left, right));
                     break;
                 }
 
                 case op::EQ_VAR: case op::NE_VAR: case op::LE_VAR: case op::GE_VAR: case op::LT_VAR: case op::GT_VAR:
                 {
                     Variable& left = top();
-                    left.setInt (compare (opcode - op::EQ_VAR, left, var (w[0])));
+                    left.assignInt (compare (opcode - op::EQ_VAR, left, var (w[0])));
                     break;
                 }
 
                 case op::EQ_CONST: case op::NE_CONST: case op::LE_CONST: case op::GE_CONST: case op::LT_CONST: case op::GT_CONST:
                 {
                     Variable& left = top();
-                    left.setInt (compare (opcode - op::EQ_CONST, left, constants[w[0]]));
+                    left.assignInt (compare (opcode - op::EQ_CONST, left, constants[w[0]]));
                     break;
                 }
 
