@@ -295,6 +295,13 @@ namespace kvn
             return stack.values[stack.depth - 1];
         };
 
+        // Operations that take their operands from the stack themselves need that many values.
+        auto need = [&] (int n)
+        {
+            if (n > stack.depth)
+                throwScriptError ("Machine::run(): stack underflow\n");
+        };
+
         // Continues at the frame that is current after a call or return.
         auto resume = [&]
         {
@@ -425,11 +432,11 @@ namespace kvn
                     break;
 
                 case op::PUSH_ARRAY_ID:         push().assignInt (handle (w[0])); break;
-                case op::PUSH_ARRAY:            top(); array (w[0]).push(); break;
+                case op::PUSH_ARRAY:            need (1); array (w[0]).push(); break;
                 case op::PUSH_ARRAY_VAR:        stack.reserve (1); array (w[0]).push (var (w[1])); break;
                 case op::PUSH_ARRAY_CONST:      stack.reserve (1); array (w[0]).push (constants[w[1]]); break;
-                case op::PUSH_ARRAY_ELEMENT:    stack.reserve (1); array (w[0]).pushElement(); break;
-                case op::PUSH_ARRAY_SWIZZLE:    stack.reserve (1); array (w[0]).pushSwizzle (w[1]); break;
+                case op::PUSH_ARRAY_ELEMENT:    need (2); array (w[0]).pushElement(); break;
+                case op::PUSH_ARRAY_SWIZZLE:    need (1); stack.reserve (1); array (w[0]).pushSwizzle (w[1]); break;
 
                 case op::CLASS_ENTER:
                 {
@@ -502,11 +509,11 @@ namespace kvn
 
                 case op::POP_VAR_SWIZZLE:   var (w[0]).setSwizzle (w[1], pop()); break;
                 case op::POP_ARRAY_ID:      handle (w[0]) = pop().getIntSafe(); break;
-                case op::POP_ARRAY:         top(); array (w[0]).pop(); break;
+                case op::POP_ARRAY:         need (2); array (w[0]).pop(); break;
                 case op::POP_ARRAY_VAR:     top(); array (w[0]).pop (var (w[1])); break;
                 case op::POP_ARRAY_CONST:   top(); array (w[0]).pop (constants[w[1]]); break;
-                case op::POP_ARRAY_ELEMENT: top(); array (w[0]).popElement(); break;
-                case op::POP_ARRAY_SWIZZLE: top(); array (w[0]).popSwizzle (w[1]); break;
+                case op::POP_ARRAY_ELEMENT: need (3); array (w[0]).popElement(); break;
+                case op::POP_ARRAY_SWIZZLE: need (2); array (w[0]).popSwizzle (w[1]); break;
 
                 case op::CLASS_LEAVE:
                 {
@@ -566,6 +573,7 @@ namespace kvn
 
                 case op::CALL_EXTERN:
                 case op::CALL_EXTERN_DROP:
+                    need (in.getExternFunctionEntry (w[0]).function->getNumArgs());
                     stack.reserve (callReserve);
                     in.getExternFunctionEntry (w[0]).function->run (stack);
 
@@ -576,10 +584,11 @@ namespace kvn
                     resume();
                     break;
 
-                case op::ARRAY_CONSTRUCT:   array (w[0]).constructor(); break;
+                case op::ARRAY_CONSTRUCT:   need (1); array (w[0]).constructor(); break;
 
                 case op::ARRAY_FUNCTION:
                 case op::ARRAY_FUNCTION_DROP:
+                    need (UserArray::getFunctionNumArgs (w[1]));
                     stack.reserve (callReserve);
                     array (w[0]).runFunction (w[1]);
 
@@ -630,6 +639,7 @@ namespace kvn
                     if (c == nullptr)
                         throwScriptError ("Machine::run(): bad extern class %d\n", w[0]);
 
+                    need (c->get_constructor_num_args (w[1]));
                     stack.reserve (callReserve);
                     const int id = c->run_constructor (w[1], stack);
                     scratch[0].setExternClass (w[0], id, c->get_instance (id));
@@ -651,6 +661,11 @@ namespace kvn
 
                     if (own == nullptr)
                         throwScriptError ("Machine::run(): \"%s\" is not an extern class\n", object.getTypeInfo().get());
+
+                    {
+                        ExternClassBase* wanted = in.getExternClass (w[0]);
+                        need (wanted != nullptr ? wanted->get_function_num_args (w[1]) : 0);
+                    }
 
                     stack.reserve (callReserve);
 
@@ -969,6 +984,9 @@ namespace kvn
                 e = in.get_extern_function (name, numArgs);
             }
 
+            if (in.getExternFunctionEntry (e).function->getNumArgs() > stack.depth)
+                throwScriptError ("Machine::run(): stack underflow\n");
+
             stack.reserve (callReserve);
             in.getExternFunctionEntry (e).function->run (stack);
             return 0;
@@ -1098,6 +1116,9 @@ namespace kvn
             if (k < 0 || c->get_constructor_num_args (k) != numArgs)
                 throwScriptError ("Machine::do_callccd(): can't find \"%s\" constructor with %d arguments\n", s, numArgs);
 
+            if (numArgs > stack.depth)
+                throwScriptError ("Machine::run(): stack underflow\n");
+
             stack.reserve (callReserve);
             const int id = c->run_constructor (k, stack);
             stack.pushChecked().setExternClass (x, id, c->get_instance (id));
@@ -1192,6 +1213,9 @@ namespace kvn
                     g = c->get_function (name, numArgs);
                 }
             }
+
+            if (g < 0 || g >= c->get_num_functions() || c->get_function_num_args (g) > stack.depth)
+                throwScriptError ("Machine::run(): stack underflow\n");
 
             stack.reserve (callReserve);
             c->run_function (object.getObjectLane(), object.getInstanceLane(), g, stack);

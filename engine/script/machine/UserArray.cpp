@@ -317,6 +317,11 @@ namespace kvn
         throwScriptError ("UserArray::getFunction(): can't find \"%s\" function with %d arguments", name != nullptr ? name : "", numArgs);
     }
 
+    int UserArray::getFunctionNumArgs (int index) noexcept
+    {
+        return index >= 0 && index < numFunctions ? functions[index].numArgs : -1;
+    }
+
     const char* UserArray::getFunctionArgs (int index) noexcept
     {
         return index >= 0 && index < numFunctions ? functions[index].args : "";

@@ -89,6 +89,9 @@ namespace kvn
         /** The method index of a name and argument count; raises when none. */
         static int getFunction (const char* name, int numArgs);
 
+        /** The argument count of a method; -1 for an index that names none. */
+        static int getFunctionNumArgs (int index) noexcept;
+
         /** The argument kinds of a method ("[]" marks an array argument). */
         static const char* getFunctionArgs (int index) noexcept;
 
