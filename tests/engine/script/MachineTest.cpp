@@ -308,6 +308,12 @@ namespace kvn::machine_test
         EXPECT_FLOAT_EQ (run ({ SET_VAR_EXTERN, z, e, PUSH_VAR, z, RETURN }).getFloat(), 4.0f);
         EXPECT_EQ (run ({ PUSH_CONST, k (21), CALL_EXTERN, f, RETURN }).getInt(), 42);
         EXPECT_EQ (run ({ PUSH_CONST, k (21), CALL_EXTERN_DROP, f, PUSH_VAR, x, RETURN }).getInt(), 13);
+
+        // Operations that pop their own operands find them there first.
+        EXPECT_EQ (fails ({ CALL_EXTERN, f, RETURN }), "Machine::run(): stack underflow\n");
+        EXPECT_EQ (fails ({ PUSH_CONST, k (1), PUSH_ARRAY_ELEMENT, a, RETURN }), "Machine::run(): stack underflow\n");
+        EXPECT_EQ (fails ({ PUSH_CONST, k (1), POP_ARRAY_ELEMENT, a, RETURN }), "Machine::run(): stack underflow\n");
+        EXPECT_EQ (fails ({ ARRAY_FUNCTION, a, 4, RETURN }), "Machine::run(): stack underflow\n");
     }
 
     TEST_F (MachineTest, RunLoopErrors)
