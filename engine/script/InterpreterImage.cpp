@@ -688,7 +688,9 @@ namespace kvn
 
             NameSpace* ns = getClassEntry (c->getClassId()).nameSpace;
 
-            if (ns == nullptr || ns->getFunctionAddresses().size() != c->getFunctionAddresses().size())
+            // Objects made later take the layout, and their storage stands in for the namespace's.
+            if (ns == nullptr || ns->getFunctionAddresses().size() != c->getFunctionAddresses().size()
+                 || ns->getValues().size() != c->getNumMemberLayouts() || ns->getArrayHandles().size() != c->getNumArrayLayouts())
                 fail ("class layout", c->getClassId());
 
             for (int s = 0; s < UserClass::NUM_SPECIALS; ++s)

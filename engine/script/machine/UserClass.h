@@ -159,6 +159,8 @@ namespace kvn
         /** The ids and addresses the record holds, for the image verification. */
         const Vector<std::int32_t>& getFunctionAddresses() const noexcept   { return addresses; }
         const Vector<std::int32_t>& getFreeObjects() const noexcept         { return freeObjects; }
+        int getNumMemberLayouts() const noexcept        { return memberLayout.size(); }
+        int getNumArrayLayouts() const noexcept         { return arrayLayout.size(); }
 
         int getNumObjects() const noexcept              { return objects.size(); }
         Object* getObject (int id) const noexcept       { return id >= 0 && id < objects.size() ? objects[id] : nullptr; }
