@@ -290,7 +290,8 @@ namespace kvn
             return;
         }
 
-        if (n < 0)
+        // A size past the cap would ask for gigabytes at once: refused like a negative one.
+        if (n < 0 || n > maxSize)
             throwScriptError ("UserArray::constructor(): bad array size %d", n);
 
         kind = VECTOR;
@@ -487,7 +488,7 @@ namespace kvn
     {
         requireVector ("resize");
 
-        if (n < 0)
+        if (n < 0 || n > maxSize)
             throwScriptError ("UserArray::resize(): bad array size %d", n);
 
         setCount (elements, n);

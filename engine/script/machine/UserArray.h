@@ -129,6 +129,9 @@ namespace kvn
         void saveState (Stream_t& stream);
         void restoreState (Stream_t& stream);
 
+        /** Largest size a script may give a vector array (constructor, resize). */
+        static constexpr int maxSize = 1 << 24;
+
         /** Largest element or entry count a saved array may give. */
         static constexpr int maxSavedCount = 1 << 24;
 
