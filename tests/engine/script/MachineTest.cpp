@@ -295,7 +295,7 @@ namespace kvn::machine_test
         EXPECT_EQ (fails ({ PUSH_CONST, k (-5), POP_ARRAY_ID, a, PUSH_CONST, one, ARRAY_CONSTRUCT, a, PUSH_CONST, one, RETURN }), "Machine::run(): bad array id -5\n");
 
         // A size past the cap is refused before anything is allocated.
-        EXPECT_EQ (fails ({ PUSH_CONST, k (1 << 25), ARRAY_CONSTRUCT, a, PUSH_CONST, one, RETURN }), "UserArray::constructor(): bad array size 33554432");
+        EXPECT_EQ (fails ({ PUSH_CONST, k (id), POP_ARRAY_ID, a, PUSH_CONST, k (1 << 25), ARRAY_CONSTRUCT, a, PUSH_CONST, one, RETURN }), "UserArray::constructor(): bad array size 33554432");
     }
 
     TEST_F (MachineTest, ExternVariablesAndFunctions)
