@@ -19,7 +19,7 @@ shift $(( $# >= 2 ? 2 : 1 ))
 
 source scripts/env.sh
 build=build/fuzz
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1"
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1 -DKVN_MACHINE_BUDGET=1"
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPVL_FUZZ=ON -DPVL_TESTS=OFF -DPVL_BENCH=OFF \
@@ -66,6 +66,11 @@ case "$target" in
   gp3_read|gp4_read|gp5_read)
     cmake --build "$build" -j "${JOBS:-4}" --target gp_seeds
     "$build/fuzz/gp_seeds" "$build/seeds" >/dev/null
+    ;;
+  engine_script_cache|engine_script_saved_state)
+    cmake --build "$build" -j "${JOBS:-4}" --target engine_script_seeds
+    mkdir -p "$root/seeds/engine_script_cache" "$root/seeds/engine_script_saved_state"
+    "$build/fuzz/engine_script_seeds" "$root/seeds/engine_script_cache" "$root/seeds/engine_script_saved_state" >/dev/null
     ;;
   engine_script_compile)
     mkdir -p "$seeds"

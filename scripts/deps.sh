@@ -16,7 +16,7 @@ PACKAGES=(
   python3 python3-mido python3-numpy python3-scipy flac libxml2-utils zip unzip locales
   libglm-dev qhull-bin
   librsvg2-bin fonts-freefont-otf python3-fonttools
-  liblua5.4-dev
+  liblua5.4-dev lua5.4
   imagemagick
   timgm6mb-soundfont fluid-soundfont-gm fluidsynth libfluidsynth-dev
   musescore3

@@ -6,6 +6,7 @@
 #include "engine/script/ExternFunctionBase.h"
 #include "engine/script/ExternVariableBase.h"
 #include "engine/script/ScriptError.h"
+#include "engine/script/ReReplaceFunction.h"
 #include "engine/script/machine/Machine.h"
 #include "engine/script/machine/NameSpace.h"
 #include "engine/script/machine/Optimizer.h"
@@ -117,6 +118,11 @@ namespace kvn
 
         if (next != nullptr)
             next->previous = previous;
+    }
+
+    void Interpreter::addBuiltins()
+    {
+        addExternFunction ("re_replace", new ReReplaceFunction());
     }
 
     Interpreter* Interpreter::getCurrent() noexcept
@@ -681,6 +687,8 @@ namespace kvn
         if (id < 0 || id >= threads.size())
             throwScriptError ("Interpreter::killThread(): bad thread id %d\n", id);
 
+        // Its suspended chains would resume whatever thread takes the id next.
+        dropWaits (id);
         removeThread (id);
     }
 
@@ -697,6 +705,20 @@ namespace kvn
     void Interpreter::clear()
     {
         Scope scope (*this);
+
+        // Destructors of the objects still alive run first; the first error ends them all.
+        try
+        {
+            for (int i = classes.size() - 1; i >= 0; --i)
+                if (classes[i] != nullptr)
+                    classes[i]->destroyObjects();
+        }
+        catch (const char* error)
+        {
+            Log::error ("%s", error != nullptr ? error : "");
+        }
+
+        instanceDepth = 0;
 
         for (int i = 0; i < ValueStack::capacity; ++i)
             stack.values[i].setInt (0);
@@ -732,10 +754,28 @@ namespace kvn
         unresolvedLabels.clear();
         waitList.destroy();
         machineWords.destroy();
+        expressions.destroy();
         instanceDepth = 0;
 
         for (auto& e : externClasses)
             e.externClass->clear();
+    }
+
+    //==============================================================================
+    Interpreter::InstanceEntry& Interpreter::pushInstance()
+    {
+        if (instanceDepth >= maxInstanceDepth)
+            throwScriptError ("Interpreter::pushInstance(): object context stack is full (%d entries)\n", maxInstanceDepth);
+
+        return instances[instanceDepth++];
+    }
+
+    Interpreter::InstanceEntry Interpreter::popInstance()
+    {
+        if (instanceDepth <= 0)
+            throwScriptError ("Interpreter::popInstance(): object context stack is empty\n");
+
+        return instances[--instanceDepth];
     }
 
     //==============================================================================
@@ -776,13 +816,5 @@ namespace kvn
     {
         auto* c = getUserClass (classId);
         return c != nullptr && c->getOperator (op) != -1 ? 1 : 0;
-    }
-
-    Variable Interpreter::user_class_operator (int classId, int op, const Variable&, const Variable&, const Variable*)
-    {
-        // Running a special method needs the machine; a class without the method refuses here.
-        const Str name = getUserClassName (classId);
-        throwScriptError ("Interpreter::user_class_operator(): can't find operator \"%s\" in \"%s\" class",
-                          UserClass::getOperatorName (op), name.get());
     }
 }

@@ -10,6 +10,8 @@
 #include "engine/script/machine/ValueStack.h"
 #include "engine/script/machine/Variable.h"
 
+#include <cstdarg>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
@@ -18,6 +20,7 @@ namespace kvn
 {
     class UserThread;
     class ExternClassBase;
+    class Stream_t;
     class ExternFunctionBase;
     class ExternVariableBase;
     class Machine;
@@ -97,6 +100,10 @@ namespace kvn
         private:
             Interpreter& owner;
         };
+
+        /** Registers the core library's functions built here ("re_replace"); the core library's
+            registration calls it with the rest of the built-ins. */
+        void addBuiltins();
 
         //==============================================================================
         // Extern registry.
@@ -286,6 +293,7 @@ namespace kvn
         int getSourcePosition() const noexcept              { return parsePosition; }
         void resetCompilerState() noexcept                  { parseDepth = 0; parsePosition = -1; textBase = 0; nestingDepth = 0; }
         const Map<Str, int>& getLabels() const noexcept     { return labels; }
+        Map<Str, int>& getLabelMap() noexcept               { return labels; }
 
         /** The record of a script function reference. */
         NameSpace::FunctionEntry& getFunctionEntry (int function);
@@ -342,6 +350,120 @@ namespace kvn
 
         /** The element vector of an array; raises for a map or an unknown id. */
         Vector<Variable>& getUserArrayVector (int id);
+
+        //==============================================================================
+        // Running. Every entry point logs its failure and returns (int 0 as result, 0 as id).
+
+        /** Calls a script function (id >= 1) or an extern function (id < 0) with the arguments
+            the type string describes ("*" for a Variable pointer, a built-in type name or an
+            extern class name per argument), then runs the thread pass. */
+        Variable& runFunction (Variable& result, int id, int numArgs, const char* types, ...);
+        Variable& runFunction (Variable& result, const char* name, int numArgs, const char* types, ...);
+        Variable& runFunction (Variable& result, int id);
+        Variable& runFunctionArgs (Variable& result, int id, int numArgs, const char* types, va_list args);
+
+        /** The id of a script function (id + 1) or extern function (-(index + 1)); 0 on failure. */
+        int getFunction (const char* name, int numArgs);
+
+        /** Continues every chain suspended at a wait, then runs the thread pass; 1, or 0 on failure. */
+        int runWaits();
+
+        /** Runs every script thread that has not run yet, in id order (threads started during the
+            pass run in the next one); a thread whose run fails is dropped and the error raised. */
+        void runThreads();
+
+        /** Creates an object of the class from the numArgs arguments on the stack (member
+            initialisers root first, base constructors, the constructor), removes the arguments
+            and pushes the object value. */
+        void user_class_constructor (int classId, int numArgs);
+
+        /** Captures every class's layout after a compile. */
+        void completeClasses();
+
+        //==============================================================================
+        // Globals by name. Names resolve in the global namespace; "name[i]" names an element
+        // of a global vector array.
+        int isVariable (const char* name);
+        Variable getVariable (const char* name);
+        void setVariable (const char* name, const Variable& value);
+
+        /** 1 when a script or extern function of the name and argument count exists. */
+        int isFunction (const char* name, int numArgs);
+
+        /** Runs the script function of the name (no arguments; or with the type list and pointers). */
+        Variable runFunction (const char* name);
+        Variable runFunction (const char* name, int numArgs, const char* types, ...);
+
+        //==============================================================================
+        // Compiled expressions: short texts compiled into the shared code.
+        struct ExpressionEntry
+        {
+            std::uint8_t removed = 0;
+            std::int32_t start = 0;
+            std::int32_t end = 0;
+            std::int32_t nameSpace = -1;
+        };
+
+        /** Compiles an expression or a statement block in braces; its index, or -1 after logging. */
+        int addExpression (const char* text);
+
+        /** Runs an expression; with makeCurrent the interpreter becomes current for the run. */
+        Variable& runExpression (Variable& result, int index, int makeCurrent = 1);
+        void removeExpression (int index);
+
+        Variable& getExpressionVariable (Variable& result, int index, const char* name);
+        void setExpressionVariable (int index, const char* name, const Variable& value);
+        int isExpressionVariable (int index, const char* name);
+        int getExpressionFunction (int index, const char* name, int numArgs);
+        int isExpressionFunction (int index, const char* name, int numArgs);
+        const char* getExpressionName (int index);
+        void setExpressionName (int index, const char* name);
+
+        Vector<ExpressionEntry>& getExpressions() noexcept  { return expressions; }
+
+        //==============================================================================
+        // The program image and the compiled-script cache.
+
+        /** Writes the program image: the magic, the format stamp, the registry shape and every
+            table; 1, or 0 after logging. */
+        int save_state (Stream_t& stream);
+
+        /** Clears, reads an image and verifies it whole before anything can run: every
+            instruction's operands against their tables, jump and call targets, and every id,
+            index and address the tables hold. 1, or 0 after logging with the interpreter empty. */
+        int restore_state (Stream_t& stream);
+
+        /** The whole state: the image, then every class's "__save__" on each live object (the
+            Stream form preferred), then the global "__save__". 1, or 0 after logging. */
+        int saveState (Stream_t& stream);
+
+        /** The mirror of saveState; on failure the interpreter is cleared. */
+        int restoreState (Stream_t& stream);
+
+        /** The stamp written after the magic: a hash of the opcode list and of the compiler,
+            optimizer and record versions. An image of another stamp is refused. */
+        static std::uint32_t getFormatStamp() noexcept;
+
+        /** Raises the first fault of the loaded program's code and tables. */
+        void verifyImage();
+
+        /** Compile counter: every script text compiled by load (the cache skips it). */
+        int getCompileCount() const noexcept                { return compileCount; }
+
+        //==============================================================================
+        // Machine state: the object-context stack, the run context and the wait list.
+
+        /** A new entry of the object-context stack; raises when all maxInstanceDepth are taken. */
+        InstanceEntry& pushInstance();
+
+        /** The top entry, removed; raises on an empty stack. */
+        InstanceEntry popInstance();
+        int getInstanceDepth() const noexcept               { return instanceDepth; }
+        void setInstanceDepth (int depth) noexcept          { instanceDepth = depth; }
+
+        /** The run context of the innermost entry point: its thread id and waited flag. */
+        ContextEntry& getRunContext() noexcept              { return contexts[contextDepth > 0 ? contextDepth - 1 : 0]; }
+        Vector<int>& getWaitList() noexcept                 { return waitList; }
 
         //==============================================================================
         // Script threads: the same id rules as the arrays.
@@ -427,6 +549,34 @@ namespace kvn
         std::unique_ptr<InstanceEntry[]> instances;
         int contextDepth = 0;
         std::unique_ptr<ContextEntry[]> contexts;
+
+        int compileCount = 0;
+        Vector<ExpressionEntry> expressions;
+
+        /** The namespace of a block expression, with the checks every accessor makes. */
+        NameSpace* expressionNameSpace (int index, const char* op);
+
+        /** Resolves "name" or "name[i]" to the value it names; null when nothing. */
+        Variable* findGlobal (const char* name, const char* op, bool logUnknown);
+
+        void readImage (Stream_t& stream);
+        void runGlobalHook (const char* name, Stream_t& stream);
+        void clearTables();
+        bool readCache (const char* cachePath, const char* text);
+        void writeCache (const char* cachePath, const char* text);
+        static bool scriptFileExists (const char* path);
+
+        /** Runs the code from address 0 and checks that it left the stacks as it found them. */
+        void runTopLevel();
+
+        /** Destroys the objects that a run released (classes last to first). */
+        void destroyReleased();
+
+        /** Drops the suspended chains of a thread. */
+        void dropWaits (int threadId);
+
+        Variable& runScriptFunction (Variable& result, int id, const char* types, va_list* args);
+        Variable& runExternFunction (Variable& result, int id, int numArgs, const char* types, va_list* args);
 
         // 19. Optimizer and machine.
         std::unique_ptr<Optimizer> optimizer;

@@ -11,6 +11,7 @@
 #include "engine/script/ScriptError.h"
 #include "engine/script/machine/NameSpace.h"
 #include "engine/script/machine/Opcodes.h"
+#include "engine/script/machine/Optimizer.h"
 #include "engine/script/machine/UserArray.h"
 #include "engine/script/machine/UserClass.h"
 
@@ -221,38 +222,66 @@ namespace kvn
             resetCompilerState();
             parser.setDefine ("__VERSION__", "\"1.00\"");
 
-            if (path == nullptr)
+            // A script file that exists is compiled unless a cache made from the same text
+            // passes; a cache alone runs only when there is no script file.
+            if (path == nullptr || ! scriptFileExists (path))
             {
                 if (cachePath == nullptr)
-                    throwScriptError ("Interpreter::load(): bad arguments\n");
+                {
+                    if (path == nullptr)
+                        throwScriptError ("Interpreter::load(): bad arguments\n");
 
-                // Compiled-script images are read by the machine's loader.
-                throwScriptError ("Interpreter::load(): can't open \"%s\" file\n", cachePath);
+                    throwScriptError ("Interpreter::load(): can't open \"%s\" file\n", path);
+                }
+
+                if (! scriptFileExists (cachePath))
+                    throwScriptError ("Interpreter::load(): can't open \"%s\" file\n", cachePath);
+
+                if (! readCache (cachePath, nullptr))
+                    throwScriptError ("Interpreter::load(): can't restore interpreter from \"%s\" file\n", cachePath);
+            }
+            else
+            {
+                text = parser.load (path);
+
+                if (text == nullptr)
+                    throwScriptError ("Interpreter::load(): can't open \"%s\" file\n", path);
+
+                if (cachePath != nullptr)
+                    readCache (cachePath, text.get());
             }
 
-            text = parser.load (path);
+            if (root == nullptr)
+            {
+                root = new NameSpace (nullptr, nullptr);
+                Variable empty;
+                empty.setString ("");
+                root->addConstant ("__FUNC__", empty);
 
-            if (text == nullptr)
-                throwScriptError ("Interpreter::load(): can't open \"%s\" file\n", path);
+                parse (text.get(), root);
+                parsePosition = -1;
 
-            root = new NameSpace (nullptr, nullptr);
-            Variable empty;
-            empty.setString ("");
-            root->addConstant ("__FUNC__", empty);
+                code.append (op::PUSH_CONST);
+                code.append (intConstant (root, 0));
+                code.append (op::RETURN);
 
-            parse (text.get(), root);
-            parsePosition = -1;
+                resolveLabels();
 
-            code.append (op::PUSH_CONST);
-            code.append (intConstant (root, 0));
-            code.append (op::RETURN);
+                for (auto* ns : nameSpaces)
+                    if (ns != nullptr)
+                        ns->check();
 
-            resolveLabels();
+                if (! parser.isDefine ("no_optimize"))
+                    optimizer->optimize (0);
 
-            for (auto* ns : nameSpaces)
-                if (ns != nullptr)
-                    ns->check();
+                ++compileCount;
+                completeClasses();
 
+                if (cachePath != nullptr)
+                    writeCache (cachePath, text.get());
+            }
+
+            runTopLevel();
             status = 1;
         }
         catch (const char* error)

@@ -1,19 +1,90 @@
 #pragma once
 
+#include "engine/script/machine/NameSpace.h"
+
+#include <memory>
+
 namespace kvn
 {
     class Interpreter;
+    class Variable;
 
-    /** The bytecode machine of one interpreter: it only executes, on the interpreter's tables. */
+    /** The bytecode machine of one interpreter: it only executes, on the interpreter's tables.
+
+        run() starts at a code address with the arguments on the value stack and returns when the
+        function entered there returns or yields at its outermost frame, or when the code waits;
+        the result is then on top of the stack. Runs nest (method, constructor and destructor
+        calls run the machine again); nested runs share one array of call frames.
+
+        Every bound is tested: the value stack, the call frames, the nested runs and the object
+        contexts raise a script error naming the bound when a script passes it. Errors leave run()
+        as script errors with nothing undone but the frames of the runs they leave.
+    */
     class Machine
     {
     public:
-        explicit Machine (Interpreter* owner) noexcept : interpreter (owner) {}
-        virtual ~Machine() = default;
+        /** Call frames of all nested runs together. */
+        static constexpr int maxFrames = 1024;
+
+        /** Runs nested inside one another (method calls through values, constructors, operators). */
+        static constexpr int maxNestedRuns = 200;
+
+        explicit Machine (Interpreter* owner);
+        virtual ~Machine();
 
         Interpreter* getInterpreter() const noexcept    { return interpreter; }
 
+        /** Executes from the address; see the class comment. With a function id, frame 0 is that
+            function's (entered through enterFunction by the caller): its return, wait or yield
+            gives back the function's active count and saved locals. */
+        void run (int address, int function = -1);
+
+        /** The function record of an id; raises for an id outside the tables. */
+        NameSpace::FunctionEntry& getFunction (int functionId) const;
+
+        /** The entry address of a function (an entered object's own for methods). */
+        int getEntryAddress (int functionId) const;
+
+        /** The locals save of a call into an active function, for the k arguments on top of the
+            stack (k -1: arguments not pushed yet); raises the active count. */
+        void enterFunction (NameSpace::FunctionEntry& f, int numArgs);
+
+        /** The locals restore of a return with the result on top; lowers the active count. */
+        void leaveFunction (NameSpace::FunctionEntry& f);
+
+        /** Instructions executed by all runs and their bound; counted only in builds made with
+            KVN_MACHINE_BUDGET (the fuzz build); 0 disables the bound. */
+        long long getInstructionCount() const noexcept  { return instructions; }
+        void setInstructionBudget (long long budget) noexcept   { instructionBudget = budget; }
+
     private:
+        struct Frame
+        {
+            int function;   // function id, or -1
+            int address;
+        };
+
         Interpreter* interpreter;
+        std::unique_ptr<Frame[]> frames;
+        int frameTop = 0;
+        int nestedRuns = 0;
+        long long instructions = 0;
+        long long instructionBudget = 0;
+
+        int do_callfd (int& frame, int nameSpace, int numArgs, int returnAddress);
+        void do_callft (int nameSpace, int numArgs);
+        void do_callucf (int& frame, int classId, int function, int numArgs, int returnAddress, bool isVirtual);
+        void do_callccd (int nameSpace, int numArgs);
+        void do_callcfd (int numArgs);
+        void do_callcd();
+        int do_gotod();
+
+        /** Pushes a frame for a call of function f (entered through enterFunction). */
+        void pushFrame (int& frame, int function, int returnAddress);
+
+        /** Pushes the elements of a vector array, last first; returns their count. */
+        int pushVector (int arrayId);
+
+        void runMethod (int classId, int objectId, int instance, int function, int numArgs);
     };
 }

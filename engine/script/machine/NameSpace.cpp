@@ -236,6 +236,17 @@ namespace kvn
         interpreter->getArrayHandles()[index] = handles.get();
     }
 
+    void NameSpace::installStorage (Variable* members, std::int32_t* arrayIds, std::int32_t* functionAddresses) noexcept
+    {
+        addressView = functionAddresses;
+
+        if (interpreter == nullptr || index < 0 || index >= interpreter->getNameSpaces().size())
+            return;
+
+        interpreter->getVariableBases()[index] = members;
+        interpreter->getArrayHandles()[index] = arrayIds;
+    }
+
     //==============================================================================
     int NameSpace::checkName (const char* n) const
     {
@@ -420,6 +431,7 @@ namespace kvn
         e.userClass = table.size();
         classes.append (e);
         table.append (new UserClass());
+        table.last()->setClassId (id (classes.size() - 1));
         return id (classes.size() - 1);
     }
 

@@ -214,6 +214,12 @@ namespace kvn
         Interpreter* getInterpreter() const noexcept    { return interpreter; }
         const VectorShort<NameSpace*>& getChildren() const noexcept     { return children; }
 
+        /** Cuts the parent link for a lookup confined to this namespace and its children; and
+            puts it back. */
+        NameSpace* detachParent() noexcept              { NameSpace* p = parent; parent = nullptr; return p; }
+        void attachParent (NameSpace* p) noexcept       { parent = p; }
+        void setName (const char* newName)              { name = newName != nullptr ? newName : ""; }
+
         int checkName (const char* name) const;
         StrStack<256> getPrefix() const;
 
@@ -284,6 +290,14 @@ namespace kvn
         VectorShort<std::int32_t>& getArrayHandles() noexcept   { return handles; }
         VectorShort<std::int32_t>& getFunctionAddresses() noexcept  { return addresses; }
         const std::int32_t* getFunctionAddressView() const noexcept { return addressView; }
+
+        /** The function address table the machine calls through: the namespace's own, or an
+            entered object's copy. Yield moves one entry of it. */
+        std::int32_t* getFunctionAddressTable() noexcept        { return addressView; }
+
+        /** Installs an object's member storage, array ids and function addresses as this
+            namespace's tables (entering an object); updateTables puts the own tables back. */
+        void installStorage (Variable* members, std::int32_t* arrayIds, std::int32_t* functionAddresses) noexcept;
 
         /** The class's record index and name for a class slot (empty and -1 outside the table). */
         int getUserClassIndex (int slot) const noexcept;
@@ -359,7 +373,7 @@ namespace kvn
         VectorShort<Variable> values;
         VectorShort<std::int32_t> handles;
         VectorShort<std::int32_t> addresses;
-        const std::int32_t* addressView = nullptr;
+        std::int32_t* addressView = nullptr;
         mutable NameIndex names;
 
         /** Brings the name indexes up to the tables. */

@@ -290,7 +290,8 @@ namespace kvn
             return;
         }
 
-        if (n < 0)
+        // A size past the cap would ask for gigabytes at once: refused like a negative one.
+        if (n < 0 || n > maxSize)
             throwScriptError ("UserArray::constructor(): bad array size %d", n);
 
         kind = VECTOR;
@@ -315,6 +316,11 @@ namespace kvn
                 return i;
 
         throwScriptError ("UserArray::getFunction(): can't find \"%s\" function with %d arguments", name != nullptr ? name : "", numArgs);
+    }
+
+    int UserArray::getFunctionNumArgs (int index) noexcept
+    {
+        return index >= 0 && index < numFunctions ? functions[index].numArgs : -1;
     }
 
     const char* UserArray::getFunctionArgs (int index) noexcept
@@ -482,7 +488,7 @@ namespace kvn
     {
         requireVector ("resize");
 
-        if (n < 0)
+        if (n < 0 || n > maxSize)
             throwScriptError ("UserArray::resize(): bad array size %d", n);
 
         setCount (elements, n);

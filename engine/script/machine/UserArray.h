@@ -89,6 +89,9 @@ namespace kvn
         /** The method index of a name and argument count; raises when none. */
         static int getFunction (const char* name, int numArgs);
 
+        /** The argument count of a method; -1 for an index that names none. */
+        static int getFunctionNumArgs (int index) noexcept;
+
         /** The argument kinds of a method ("[]" marks an array argument). */
         static const char* getFunctionArgs (int index) noexcept;
 
@@ -125,6 +128,9 @@ namespace kvn
         //==============================================================================
         void saveState (Stream_t& stream);
         void restoreState (Stream_t& stream);
+
+        /** Largest size a script may give a vector array (constructor, resize). */
+        static constexpr int maxSize = 1 << 24;
 
         /** Largest element or entry count a saved array may give. */
         static constexpr int maxSavedCount = 1 << 24;

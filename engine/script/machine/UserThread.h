@@ -1,32 +1,58 @@
 #pragma once
 
 #include "engine/core/Vector.h"
+#include "engine/script/ObjectPool.h"
 #include "engine/script/machine/Variable.h"
 
 #include <cstdint>
 
 namespace kvn
 {
-    /** A cooperative script thread: the script function it runs, the address it resumes at
-        (-1 when it has none) and the values it saved when it last suspended. The interpreter's
-        thread table owns it and deletes it; the machine runs and resumes it. */
-    class UserThread
+    class Interpreter;
+    class Stream_t;
+
+    /** A cooperative script thread: the script function it runs, the address of its first run
+        (-1 once it has run), the arguments of the thread statement (kept until that run) and the
+        thread's own values of its function's locals, swapped in around every run of one of its
+        frames. The interpreter's thread table owns it; the machine creates it (thread statement)
+        and the interpreter's passes run and resume it.
+    */
+    class UserThread : public PooledObject<UserThread>
     {
     public:
-        UserThread (int functionId = -1) noexcept : function (functionId) {}
+        /** A thread for the function, taking its arguments from the stack and a snapshot of the
+            function's locals; with -1 an empty thread for the stream reader. */
+        explicit UserThread (int functionId = -1);
+        virtual ~UserThread() = default;
 
         int getFunction() const noexcept                { return function; }
-        int getResumeAddress() const noexcept           { return resumeAddress; }
-        void setResumeAddress (int address) noexcept    { resumeAddress = address; }
+        int getStartAddress() const noexcept            { return startAddress; }
+        void setStartAddress (int address) noexcept     { startAddress = address; }
 
-        /** The values saved at the last suspension (the function's variables and its stack). */
-        Vector<Variable>& getSavedVariables() noexcept  { return savedVariables; }
-        Vector<Variable>& getSavedStack() noexcept      { return savedStack; }
+        Vector<Variable>& getArguments() noexcept       { return arguments; }
+        Vector<Variable>& getLocals() noexcept          { return locals; }
+
+        /** The first run, as thread id; nothing once the start address is -1. */
+        void run (int threadId);
+
+        /** Swap the thread's locals into its function's namespaces; and back out. */
+        void restoreLocals();
+        void saveLocals();
+
+        /** The stream form: function id, start address, the arguments, the locals. */
+        void saveState (Stream_t& stream) const;
+        void restoreState (Stream_t& stream);
+
+        /** Largest argument or local count a saved thread may give. */
+        static constexpr int maxSavedCount = 1 << 20;
 
     private:
+        Interpreter* interpreter;
         std::int32_t function = -1;
-        std::int32_t resumeAddress = -1;
-        Vector<Variable> savedVariables;
-        Vector<Variable> savedStack;
+        std::int32_t startAddress = -1;
+        Vector<Variable> arguments;
+        Vector<Variable> locals;
+
+        class NameSpace* getBody() const;
     };
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/script/ScriptError.h"
 #include "engine/script/machine/Variable.h"
 
 namespace kvn
@@ -8,7 +9,8 @@ namespace kvn
         interpreter. push writes at the depth and raises it; pop lowers it and gives that slot,
         which keeps its value (and any extern reference) until it is written again.
 
-        The run-time code does not test for overflow: compiled code keeps within the bound.
+        The machine and the call paths test the bound before they push (pushChecked, reserve), so
+        a script that passes it gets a script error instead of writing past the array.
     */
     struct ValueStack
     {
@@ -19,6 +21,27 @@ namespace kvn
 
         /** The next slot, made the new top. */
         Variable& push() noexcept               { return values[depth++]; }
+
+        /** The next slot, made the new top; raises when the stack is full. */
+        Variable& pushChecked()
+        {
+            if (depth >= capacity)
+                overflow();
+
+            return values[depth++];
+        }
+
+        /** Raises unless n more values fit. */
+        void reserve (int n) const
+        {
+            if (n > capacity - depth)
+                overflow();
+        }
+
+        [[noreturn]] static void overflow()
+        {
+            throwScriptError ("Machine::run(): value stack is full (%d values)\n", capacity);
+        }
 
         /** The top slot, removed. */
         Variable& pop() noexcept                { return values[--depth]; }

@@ -75,6 +75,36 @@ namespace kvn
 
         explicit Variable (int v) noexcept                 : Variable()  { setInt (v); }
 
+        /** The machine's copy: kinds held in the payload alone (numbers, 16-byte vectors, script
+            object references) are copied inline, the rest as operator= does. */
+        void assign (const Variable& v)
+        {
+            constexpr unsigned payloadKinds = (1u << INT) | (1u << LONG) | (1u << FLOAT) | (1u << DOUBLE) | (1u << VEC3) | (1u << VEC4)
+                                               | (1u << IVEC3) | (1u << IVEC4) | (1u << QUAT) | (1u << USER_CLASS);
+
+            if (type != EXTERN_CLASS && ((payloadKinds >> (unsigned) v.type) & 1u) != 0)
+            {
+                type = v.type;
+                payload = v.payload;
+                return;
+            }
+
+            *this = v;
+        }
+
+        /** setInt, inline for the machine. */
+        void assignInt (int v)
+        {
+            if (type != EXTERN_CLASS)
+            {
+                type = INT;
+                payload.i[0] = v;
+                return;
+            }
+
+            setInt (v);
+        }
+
         //==============================================================================
         int getType() const noexcept                    { return type; }
 

@@ -1,0 +1,1324 @@
+#include "engine/script/machine/Machine.h"
+
+#include "engine/script/ExternClassBase.h"
+#include "engine/script/ExternFunctionBase.h"
+#include "engine/script/ExternVariableBase.h"
+#include "engine/script/Interpreter.h"
+#include "engine/script/ScriptError.h"
+#include "engine/script/machine/Opcodes.h"
+#include "engine/script/machine/UserArray.h"
+#include "engine/script/machine/UserClass.h"
+#include "engine/script/machine/UserThread.h"
+
+namespace kvn
+{
+    namespace
+    {
+        /** Room every call path keeps on the value stack for what a callee pushes at once. */
+        constexpr int callReserve = 8;
+
+        [[noreturn]] void badArray (int id)
+        {
+            throwScriptError ("Machine::run(): bad array id %d\n", id);
+        }
+
+        [[noreturn]] void notUserClass (const char* op, const Variable& v)
+        {
+            throwScriptError ("Machine::%s(): \"%s\" is not a user class\n", op, v.getTypeInfo().get());
+        }
+
+        [[noreturn]] void notSuitable (const char* op, const Variable& v)
+        {
+            throwScriptError ("Machine::%s(): \"%s\" is not a suitable user class\n", op, v.getTypeInfo().get());
+        }
+
+        void increment (Variable& v)
+        {
+            switch (v.getType())
+            {
+                case Variable::INT:     v.assignInt ((int) ((unsigned) v.getInt() + 1u)); break;
+                case Variable::LONG:    v.setLong ((long long) ((unsigned long long) v.getLong() + 1ull)); break;
+                case Variable::FLOAT:   v.setFloat (v.getFloat() + 1.0f); break;
+                case Variable::DOUBLE:  v.setDouble (v.getDouble() + 1.0); break;
+                default:                throwScriptError ("Variable::inc(): bad operand\n");
+            }
+        }
+
+        void decrement (Variable& v)
+        {
+            switch (v.getType())
+            {
+                case Variable::INT:     v.assignInt ((int) ((unsigned) v.getInt() - 1u)); break;
+                case Variable::LONG:    v.setLong ((long long) ((unsigned long long) v.getLong() - 1ull)); break;
+                case Variable::FLOAT:   v.setFloat (v.getFloat() - 1.0f); break;
+                case Variable::DOUBLE:  v.setDouble (v.getDouble() - 1.0); break;
+                default:                throwScriptError ("Variable::dec(): bad operand\n");
+            }
+        }
+
+        /** The six comparisons in opcode order; int pairs are compared directly. */
+        inline int compare (int which, const Variable& a, const Variable& b)
+        {
+            if (a.getType() == Variable::INT && b.getType() == Variable::INT)
+            {
+                const int x = a.getInt(), y = b.getInt();
+
+                switch (which)
+                {
+                    case 0:  return x == y;
+                    case 1:  return x != y;
+                    case 2:  return x <= y;
+                    case 3:  return x >= y;
+                    case 4:  return x < y;
+                    default: return x > y;
+                }
+            }
+
+            switch (which)
+            {
+                case 0:  return a == b;
+                case 1:  return a != b;
+                case 2:  return a <= b;
+                case 3:  return a >= b;
+                case 4:  return a < b;
+                default: return a > b;
+            }
+        }
+
+        /** The five arithmetic operators in opcode order (mul, div, mod, add, sub). */
+        inline void arithmetic (int which, Variable& a, const Variable& b)
+        {
+            if (a.getType() == Variable::INT && b.getType() == Variable::INT)
+            {
+                const unsigned x = (unsigned) a.getInt(), y = (unsigned) b.getInt();
+
+                switch (which)
+                {
+                    case 0: a.assignInt ((int) (x * y)); return;
+                    case 3: a.assignInt ((int) (x + y)); return;
+                    case 4: a.assignInt ((int) (x - y)); return;
+                    case 1: if (y != 0 && ! (x == 0x80000000u && y == 0xffffffffu)) { a.assignInt ((int) x / (int) y); return; } break;
+                    case 2: if (y != 0 && ! (x == 0x80000000u && y == 0xffffffffu)) { a.assignInt ((int) x % (int) y); return; } break;
+                    default: break;
+                }
+            }
+
+            switch (which)
+            {
+                case 0:  a.mul (b); break;
+                case 1:  a.div (b); break;
+                case 2:  a.mod (b); break;
+                case 3:  a.add (b); break;
+                default: a.sub (b); break;
+            }
+        }
+
+        inline void bitwise (int which, Variable& a, const Variable& b)
+        {
+            switch (which)
+            {
+                case 0:  a.band (b); break;
+                case 1:  a.bxor (b); break;
+                default: a.bor (b); break;
+            }
+        }
+    }
+
+    //==============================================================================
+    Machine::Machine (Interpreter* owner) : interpreter (owner), frames (new Frame[maxFrames])
+    {
+    }
+
+    Machine::~Machine() = default;
+
+    NameSpace::FunctionEntry& Machine::getFunction (int functionId) const
+    {
+        return interpreter->getFunctionEntry (functionId);
+    }
+
+    int Machine::getEntryAddress (int functionId) const
+    {
+        auto& spaces = interpreter->getNameSpaces();
+        const int index = functionId & 0xffff, slot = (functionId >> 16) & 0xffff;
+        NameSpace* ns = index < spaces.size() ? spaces[index] : nullptr;
+
+        if (functionId < 0 || ns == nullptr || slot >= ns->getFunctionAddresses().size() || ns->getFunctionAddressTable() == nullptr)
+            throwScriptError ("Machine::run(): bad function id %d\n", functionId);
+
+        return ns->getFunctionAddressTable()[slot];
+    }
+
+    void Machine::enterFunction (NameSpace::FunctionEntry& f, int numArgs)
+    {
+        if (f.active++ == 0 || f.body == nullptr)
+            return;
+
+        ValueStack& stack = interpreter->getStack();
+        const int k = numArgs < 0 ? 0 : numArgs;
+
+        if (k > f.arguments.size() || k > stack.depth)
+            throwScriptError ("Machine::run(): bad number of arguments\n");
+
+        for (int i = 0; i < k; ++i)
+            stack.pop().swap (f.arguments[i].scratch);
+
+        f.body->pushVariables();
+        f.body->pushArrays();
+
+        stack.reserve (k);
+
+        for (int i = k - 1; i >= 0; --i)
+            stack.push().swap (f.arguments[i].scratch);
+    }
+
+    void Machine::leaveFunction (NameSpace::FunctionEntry& f)
+    {
+        if (--f.active <= 0 || f.body == nullptr)
+            return;
+
+        ValueStack& stack = interpreter->getStack();
+
+        if (stack.depth <= 0)
+            throwScriptError ("Machine::run(): stack underflow\n");
+
+        const int resultSlot = --stack.depth;
+        f.body->popArrays();
+        f.body->popVariables();
+        stack.push().swap (stack.values[resultSlot]);
+    }
+
+    void Machine::pushFrame (int& frame, int function, int returnAddress)
+    {
+        if (frame + 1 >= maxFrames)
+            throwScriptError ("Machine::run(): call stack is full (%d frames)\n", maxFrames);
+
+        const int entry = getEntryAddress (function);
+        frames[frame].address = returnAddress;
+        ++frame;
+        frameTop = frame + 1;
+        frames[frame] = { function, entry };
+    }
+
+    int Machine::pushVector (int arrayId)
+    {
+        Vector<Variable>& elements = interpreter->getUserArrayVector (arrayId);
+        ValueStack& stack = interpreter->getStack();
+        stack.reserve (elements.size());
+
+        for (int i = elements.size() - 1; i >= 0; --i)
+            stack.push() = elements[i];
+
+        return elements.size();
+    }
+
+    //==============================================================================
+    void Machine::run (int address, int function)
+    {
+        Interpreter& in = *interpreter;
+        ValueStack& stack = in.getStack();
+
+        if (nestedRuns >= maxNestedRuns)
+            throwScriptError ("Machine::run(): nested runs are deeper than %d\n", maxNestedRuns);
+
+        if (frameTop >= maxFrames)
+            throwScriptError ("Machine::run(): call stack is full (%d frames)\n", maxFrames);
+
+        // Frames of this run start above the caller's; both go back however the run ends.
+        struct RunGuard
+        {
+            Machine& m;
+            const int savedTop;
+            ~RunGuard()     { m.frameTop = savedTop; --m.nestedRuns; }
+        } guard { *this, frameTop };
+
+        ++nestedRuns;
+        const int base = frameTop;
+        int frame = base;
+        frames[frame] = { function, address };
+        frameTop = frame + 1;
+
+        Variable scratch[4];
+
+        const int* code = nullptr;
+        int codeSize = 0;
+        Variable* constants = nullptr;
+        Variable** bases = nullptr;
+        int** handles = nullptr;
+
+        auto reload = [&]
+        {
+            code = in.getCode().get();
+            codeSize = in.getCode().size();
+            constants = in.getConstants().get();
+            bases = in.getVariableBases().get();
+            handles = in.getArrayHandles().get();
+        };
+
+        reload();
+
+        int pc = address;
+
+        auto var = [&] (int w) -> Variable&     { return bases[w & 0xffff][(unsigned) w >> 16]; };
+        auto handle = [&] (int w) -> int&       { return handles[w & 0xffff][(unsigned) w >> 16]; };
+        auto array = [&] (int w) -> UserArray&
+        {
+            const int id = handle (w);
+            UserArray* a = in.getArray (id);
+
+            if (a == nullptr)
+                badArray (id);
+
+            return *a;
+        };
+
+        auto push = [&]() -> Variable&
+        {
+            if (stack.depth >= ValueStack::capacity)
+                ValueStack::overflow();
+
+            return stack.values[stack.depth++];
+        };
+
+        auto pop = [&]() -> Variable&
+        {
+            if (stack.depth <= 0)
+                throwScriptError ("Machine::run(): stack underflow\n");
+
+            return stack.values[--stack.depth];
+        };
+
+        auto top = [&]() -> Variable&
+        {
+            if (stack.depth <= 0)
+                throwScriptError ("Machine::run(): stack underflow\n");
+
+            return stack.values[stack.depth - 1];
+        };
+
+        // Operations that take their operands from the stack themselves need that many values.
+        auto need = [&] (int n)
+        {
+            if (n > stack.depth)
+                throwScriptError ("Machine::run(): stack underflow\n");
+        };
+
+        // Continues at the frame that is current after a call or return.
+        auto resume = [&]
+        {
+            reload();
+            pc = frames[frame].address;
+        };
+
+        auto userClassOf = [&] (const Variable& v, const char* op) -> UserClass&
+        {
+            if (v.getType() != Variable::USER_CLASS)
+                notUserClass (op, v);
+
+            UserClass* c = in.getUserClass (v.getClassLane());
+
+            if (c == nullptr)
+                notUserClass (op, v);
+
+            return *c;
+        };
+
+        // The object entered or left by opcodes 21 and 40 to 42: in its own class (which enters
+        // every base part too), which must be class c or derive from it.
+        auto objectClass = [&] (const Variable& v, int c) -> UserClass&
+        {
+            UserClass& own = userClassOf (v, "run");
+
+            if (! own.isKindOf (c))
+                notSuitable ("run", v);
+
+            return own;
+        };
+
+        auto leave = [&] (const Variable& v, int c)
+        {
+            objectClass (v, c).get_object (v.getObjectLane(), v.getInstanceLane());
+        };
+
+        for (;;)
+        {
+            if ((unsigned) pc >= (unsigned) codeSize)
+                throwScriptError ("Machine::run(): bad code address 0x%08x\n", pc);
+
+#if KVN_MACHINE_BUDGET
+            // Fuzzing builds bound every run; the engine's own build has no such test.
+            if (instructionBudget > 0 && ++instructions > instructionBudget)
+                throwScriptError ("Machine::run(): instruction budget is spent\n");
+#endif
+
+            const int at = pc;
+            const int opcode = code[pc++];
+            const int* w = code + pc;
+
+            if ((unsigned) opcode >= (unsigned) op::NUM_OPCODES)
+                throwScriptError ("Machine::run(): unknown opcode 0x%02x at 0x%08x address\n", opcode, at);
+
+            pc += op::operandCounts[opcode];
+
+            if (pc > codeSize)
+                throwScriptError ("Machine::run(): bad code address 0x%08x\n", at);
+
+            switch (opcode)
+            {
+                case op::NOP:
+                case op::BREAKPOINT:
+                    break;
+
+                case op::SET_VAR_VAR:       var (w[0]).assign (var (w[1])); break;
+                case op::SET_VAR_CONST:     var (w[0]).assign (constants[w[1]]); break;
+                case op::SET_VAR_EXTERN:    in.getExternVariableEntry (w[1]).variable->get (var (w[0])); break;
+                case op::SET_VAR_TOP:       var (w[0]).assign (top()); break;
+
+                case op::PUSH_T0:
+                case op::PUSH_T1:
+                case op::PUSH_T2:           push().assign (scratch[opcode - op::PUSH_T0 + 1]); break;
+
+                case op::PUSH_VAR:
+                {
+                    Variable& v = var (w[0]);
+
+                    // v = v + text appends in place instead of copying the text twice.
+                    if (v.getType() == Variable::STRING && pc + 3 < codeSize && code[pc + 2] == op::POP_VAR && code[pc + 3] == w[0]
+                         && (code[pc] == op::ADD_CONST || code[pc] == op::ADD_VAR))
+                    {
+                        const Variable& right = code[pc] == op::ADD_CONST ? constants[code[pc + 1]] : var (code[pc + 1]);
+
+                        if (right.getType() == Variable::STRING && &right != &v)
+                        {
+                            v.add (right);
+                            pc += 4;
+                            break;
+                        }
+                    }
+
+                    push().assign (v);
+                    break;
+                }
+                case op::PUSH_CONST:        push().assign (constants[w[0]]); break;
+
+                case op::PUSH_VAR_ELEMENT:
+                {
+                    Variable& index = top();
+                    Variable element;
+                    var (w[0]).getElement (element, index);
+                    index.swap (element);
+                    break;
+                }
+
+                case op::PUSH_VAR_SWIZZLE:
+                {
+                    Variable& slot = push();
+                    var (w[0]).getSwizzle (slot, w[1]);
+                    break;
+                }
+
+                case op::PUSH_EXTERN:
+                    stack.reserve (1);
+                    in.getExternVariableEntry (w[0]).variable->push (stack);
+                    break;
+
+                case op::PUSH_EXTERN_ELEMENT:
+                    top();
+                    in.getExternVariableEntry (w[0]).variable->get_element (stack);
+                    break;
+
+                case op::PUSH_EXTERN_SWIZZLE:
+                    stack.reserve (1);
+                    in.getExternVariableEntry (w[0]).variable->get_swizzle (stack, w[1]);
+                    break;
+
+                case op::PUSH_ARRAY_ID:         push().assignInt (handle (w[0])); break;
+                case op::PUSH_ARRAY:            need (1); array (w[0]).push(); break;
+                case op::PUSH_ARRAY_VAR:        stack.reserve (1); array (w[0]).push (var (w[1])); break;
+                case op::PUSH_ARRAY_CONST:      stack.reserve (1); array (w[0]).push (constants[w[1]]); break;
+                case op::PUSH_ARRAY_ELEMENT:    need (2); array (w[0]).pushElement(); break;
+                case op::PUSH_ARRAY_SWIZZLE:    need (1); stack.reserve (1); array (w[0]).pushSwizzle (w[1]); break;
+
+                case op::CLASS_ENTER:
+                {
+                    const Variable& object = top();
+                    objectClass (object, w[0]).enter (object.getObjectLane(), object.getInstanceLane());
+                    break;
+                }
+
+                case op::CLASS_MEMBER:
+                {
+                    const Variable object (pop());
+                    userClassOf (object, "run").pushVariable (w[0], object.getObjectLane(), object.getInstanceLane(), (unsigned) w[1] >> 16);
+                    break;
+                }
+
+                case op::CLASS_MEMBER_ELEMENT:
+                case op::CLASS_MEMBER_ARRAY:
+                {
+                    const Variable index (pop());
+                    const Variable object (pop());
+                    UserClass& c = userClassOf (object, "run");
+
+                    if (opcode == op::CLASS_MEMBER_ELEMENT)
+                        c.pushVariableElement (w[0], object.getObjectLane(), object.getInstanceLane(), (unsigned) w[1] >> 16, index);
+                    else
+                        c.pushArrayVariable (w[0], object.getObjectLane(), object.getInstanceLane(), (unsigned) w[1] >> 16, index);
+
+                    break;
+                }
+
+                case op::CLASS_MEMBER_SWIZZLE:
+                {
+                    const Variable object (pop());
+                    userClassOf (object, "run").pushVariableSwizzle (w[0], object.getObjectLane(), object.getInstanceLane(), (unsigned) w[1] >> 16, w[2]);
+                    break;
+                }
+
+                case op::PUSH_THIS:
+                {
+                    if (w[0] != -1)
+                    {
+                        UserClass* c = in.getUserClass (w[0]);
+
+                        for (int depth = 0; c != nullptr && depth <= NameSpace::maxLookupDepth; ++depth)
+                        {
+                            scratch[0].setUserClass (c->getClassId(), c->getCurrentObject(), c->getCurrentInstance());
+                            c = c->getDerivedClass() != -1 ? in.getUserClass (c->getDerivedClass()) : nullptr;
+                        }
+                    }
+
+                    push() = scratch[0];
+                    break;
+                }
+
+                case op::POP:               pop(); break;
+
+                case op::POP_T0:
+                case op::POP_T1:
+                case op::POP_T2:            scratch[opcode - op::POP_T0 + 1] = pop(); break;
+
+                case op::POP_VAR:           var (w[0]).assign (pop()); break;
+
+                case op::POP_VAR_ELEMENT:
+                {
+                    Variable& index = pop();
+                    Variable& value = pop();
+                    var (w[0]).setElement (index, value);
+                    break;
+                }
+
+                case op::POP_VAR_SWIZZLE:   var (w[0]).setSwizzle (w[1], pop()); break;
+                case op::POP_ARRAY_ID:      handle (w[0]) = pop().getIntSafe(); break;
+                case op::POP_ARRAY:         need (2); array (w[0]).pop(); break;
+                case op::POP_ARRAY_VAR:     top(); array (w[0]).pop (var (w[1])); break;
+                case op::POP_ARRAY_CONST:   top(); array (w[0]).pop (constants[w[1]]); break;
+                case op::POP_ARRAY_ELEMENT: need (3); array (w[0]).popElement(); break;
+                case op::POP_ARRAY_SWIZZLE: need (2); array (w[0]).popSwizzle (w[1]); break;
+
+                case op::CLASS_LEAVE:
+                {
+                    const Variable object (pop());
+                    leave (object, w[0]);
+                    break;
+                }
+
+                case op::CLASS_LEAVE_VALUE:
+                case op::CLASS_LEAVE_DROP:
+                {
+                    if (stack.depth < 2)
+                        throwScriptError ("Machine::run(): stack underflow\n");
+
+                    const Variable object (stack.below (1));
+                    leave (object, w[0]);
+                    Variable& result = stack.pop();
+                    stack.pop();
+
+                    if (opcode == op::CLASS_LEAVE_VALUE)
+                        stack.push().swap (result);
+
+                    break;
+                }
+
+                case op::CALL_ADDRESS:
+                    if (frame + 1 >= maxFrames)
+                        throwScriptError ("Machine::run(): call stack is full (%d frames)\n", maxFrames);
+
+                    frames[frame].address = pc;
+                    ++frame;
+                    frameTop = frame + 1;
+                    frames[frame] = { -1, w[0] };
+                    resume();
+                    break;
+
+                case op::CALL_FUNCTION:
+                {
+                    auto& f = getFunction (w[0]);
+                    enterFunction (f, f.arguments.size());
+                    pushFrame (frame, w[0], pc);
+                    resume();
+                    break;
+                }
+
+                case op::CALL_DYNAMIC:
+                    if (do_callfd (frame, w[0], w[1], pc) == 0)
+                        frames[frame].address = pc;
+
+                    resume();
+                    break;
+
+                case op::CALL_THREAD:
+                    do_callft (w[0], w[1]);
+                    reload();
+                    break;
+
+                case op::CALL_EXTERN:
+                case op::CALL_EXTERN_DROP:
+                    need (in.getExternFunctionEntry (w[0]).function->getNumArgs());
+                    stack.reserve (callReserve);
+                    in.getExternFunctionEntry (w[0]).function->run (stack);
+
+                    if (opcode == op::CALL_EXTERN_DROP)
+                        pop();
+
+                    frames[frame].address = pc;
+                    resume();
+                    break;
+
+                case op::ARRAY_CONSTRUCT:   need (1); array (w[0]).constructor(); break;
+
+                case op::ARRAY_FUNCTION:
+                case op::ARRAY_FUNCTION_DROP:
+                    need (UserArray::getFunctionNumArgs (w[1]));
+                    stack.reserve (callReserve);
+                    array (w[0]).runFunction (w[1]);
+
+                    if (opcode == op::ARRAY_FUNCTION_DROP)
+                        pop();
+
+                    break;
+
+                case op::CLASS_CONSTRUCT:
+                    frames[frame].address = pc;
+                    in.user_class_constructor (w[0], w[1]);
+                    resume();
+                    break;
+
+                case op::CLASS_CALL:
+                case op::CLASS_CALL_VIRTUAL:
+                    do_callucf (frame, w[0], w[1], w[2], pc, opcode == op::CLASS_CALL_VIRTUAL);
+                    resume();
+                    break;
+
+                case op::CLASS_CALL_THIS:
+                case op::CLASS_CALL_THIS_VIRTUAL:
+                {
+                    int f = w[1];
+
+                    if (opcode == op::CLASS_CALL_THIS_VIRTUAL)
+                    {
+                        UserClass* c = in.getUserClass (w[0]);
+
+                        for (int depth = 0; c != nullptr && c->getDerivedClass() != -1 && depth <= NameSpace::maxLookupDepth; ++depth)
+                            c = in.getUserClass (c->getDerivedClass());
+
+                        if (c != nullptr)
+                            f = c->getOverride (f);
+                    }
+
+                    auto& entry = getFunction (f);
+                    enterFunction (entry, entry.arguments.size());
+                    pushFrame (frame, f, pc);
+                    resume();
+                    break;
+                }
+
+                case op::EXTERN_CONSTRUCT:
+                {
+                    ExternClassBase* c = in.getExternClass (w[0]);
+
+                    if (c == nullptr)
+                        throwScriptError ("Machine::run(): bad extern class %d\n", w[0]);
+
+                    need (c->get_constructor_num_args (w[1]));
+                    stack.reserve (callReserve);
+                    const int id = c->run_constructor (w[1], stack);
+                    scratch[0].setExternClass (w[0], id, c->get_instance (id));
+                    push() = scratch[0];
+                    frames[frame].address = pc;
+                    resume();
+                    break;
+                }
+
+                case op::EXTERN_CALL:
+                case op::EXTERN_CALL_DROP:
+                {
+                    const Variable object (pop());
+
+                    if (object.getType() != Variable::EXTERN_CLASS)
+                        throwScriptError ("Machine::run(): \"%s\" is not an extern class\n", object.getTypeInfo().get());
+
+                    ExternClassBase* own = in.getExternClass (object.getClassLane());
+
+                    if (own == nullptr)
+                        throwScriptError ("Machine::run(): \"%s\" is not an extern class\n", object.getTypeInfo().get());
+
+                    {
+                        ExternClassBase* wanted = in.getExternClass (w[0]);
+                        need (wanted != nullptr ? wanted->get_function_num_args (w[1]) : 0);
+                    }
+
+                    stack.reserve (callReserve);
+
+                    if (object.getClassLane() == w[0])
+                    {
+                        own->run_function (object.getObjectLane(), object.getInstanceLane(), w[1], stack);
+                    }
+                    else
+                    {
+                        ExternClassBase* wanted = in.getExternClass (w[0]);
+
+                        if (wanted == nullptr)
+                            throwScriptError ("Machine::run(): bad extern class %d\n", w[0]);
+
+                        own->run_function (object.getObjectLane(), object.getInstanceLane(), w[1], wanted->get_type(), stack);
+                    }
+
+                    if (opcode == op::EXTERN_CALL_DROP)
+                        pop();
+
+                    frames[frame].address = pc;
+                    resume();
+                    break;
+                }
+
+                case op::CONSTRUCT_BY_NAME:
+                    frames[frame].address = pc;
+                    do_callccd (w[0], w[1]);
+                    resume();
+                    break;
+
+                case op::CALL_METHOD_DYNAMIC:
+                    frames[frame].address = pc;
+                    do_callcfd (w[0]);
+                    resume();
+                    break;
+
+                case op::DELETE_OBJECT:
+                    frames[frame].address = pc;
+                    do_callcd();
+                    resume();
+                    break;
+
+                case op::NOT:               top().inv(); break;
+                case op::COMPLEMENT:        top().one(); break;
+                case op::NEGATE:            top().neg(); break;
+                case op::INC:               increment (top()); break;
+                case op::DEC:               decrement (top()); break;
+                case op::INC_VAR:           increment (var (w[0])); break;
+                case op::DEC_VAR:           decrement (var (w[0])); break;
+
+                case op::MUL: case op::DIV: case op::MOD: case op::ADD: case op::SUB:
+                {
+                    Variable& right = pop();
+                    arithmetic (opcode - op::MUL, top(), right);
+                    break;
+                }
+
+                case op::MUL_VAR: case op::DIV_VAR: case op::MOD_VAR: case op::ADD_VAR: case op::SUB_VAR:
+                    arithmetic (opcode - op::MUL_VAR, top(), var (w[0]));
+                    break;
+
+                case op::MUL_CONST: case op::DIV_CONST: case op::MOD_CONST: case op::ADD_CONST: case op::SUB_CONST:
+                    arithmetic (opcode - op::MUL_CONST, top(), constants[w[0]]);
+                    break;
+
+                case op::SHL: case op::SHR:
+                {
+                    Variable& right = pop();
+
+                    if (opcode == op::SHL) top().shl (right); else top().shr (right);
+                    break;
+                }
+
+                case op::SHL_VAR:           top().shl (var (w[0])); break;
+                case op::SHR_VAR:           top().shr (var (w[0])); break;
+                case op::SHL_CONST:         top().shl (constants[w[0]]); break;
+                case op::SHR_CONST:         top().shr (constants[w[0]]); break;
+
+                case op::AND: case op::XOR: case op::OR:
+                {
+                    Variable& right = pop();
+                    bitwise (opcode - op::AND, top(), right);
+                    break;
+                }
+
+                case op::AND_VAR: case op::XOR_VAR: case op::OR_VAR:
+                    bitwise (opcode - op::AND_VAR, top(), var (w[0]));
+                    break;
+
+                case op::AND_CONST: case op::XOR_CONST: case op::OR_CONST:
+                    bitwise (opcode - op::AND_CONST, top(), constants[w[0]]);
+                    break;
+
+                case op::EQ: case op::NE: case op::LE: case op::GE: case op::LT: case op::GT:
+                {
+                    Variable& right = pop();
+                    Variable& left = top();
+                    left.assignInt (compare (opcode - op::EQ, left, right));
+                    break;
+                }
+
+                case op::EQ_VAR: case op::NE_VAR: case op::LE_VAR: case op::GE_VAR: case op::LT_VAR: case op::GT_VAR:
+                {
+                    Variable& left = top();
+                    left.assignInt (compare (opcode - op::EQ_VAR, left, var (w[0])));
+                    break;
+                }
+
+                case op::EQ_CONST: case op::NE_CONST: case op::LE_CONST: case op::GE_CONST: case op::LT_CONST: case op::GT_CONST:
+                {
+                    Variable& left = top();
+                    left.assignInt (compare (opcode - op::EQ_CONST, left, constants[w[0]]));
+                    break;
+                }
+
+                case op::JUMP:              pc = w[0]; break;
+                case op::JUMP_ZERO:         if (pop().getIntSafe() == 0) pc = w[0]; break;
+                case op::JUMP_NOT_ZERO:     if (pop().getIntSafe() != 0) pc = w[0]; break;
+
+                case op::JUMP_EQ: case op::JUMP_EQ + 1: case op::JUMP_EQ + 2:
+                case op::JUMP_EQ + 3: case op::JUMP_EQ + 4: case op::JUMP_EQ + 5:
+                {
+                    Variable& right = pop();
+                    Variable& left = pop();
+
+                    if (compare (opcode - op::JUMP_EQ, left, right))
+                        pc = w[0];
+
+                    break;
+                }
+
+                case op::JUMP_EQ_VAR: case op::JUMP_EQ_VAR + 1: case op::JUMP_EQ_VAR + 2:
+                case op::JUMP_EQ_VAR + 3: case op::JUMP_EQ_VAR + 4: case op::JUMP_EQ_VAR + 5:
+                {
+                    Variable& left = pop();
+
+                    if (compare (opcode - op::JUMP_EQ_VAR, left, var (w[0])))
+                        pc = w[1];
+
+                    break;
+                }
+
+                case op::JUMP_EQ_CONST: case op::JUMP_EQ_CONST + 1: case op::JUMP_EQ_CONST + 2:
+                case op::JUMP_EQ_CONST + 3: case op::JUMP_EQ_CONST + 4: case op::JUMP_EQ_CONST + 5:
+                {
+                    Variable& left = pop();
+
+                    if (compare (opcode - op::JUMP_EQ_CONST, left, constants[w[0]]))
+                        pc = w[1];
+
+                    break;
+                }
+
+                case op::JUMP_EQ_VAR_VAR: case op::JUMP_EQ_VAR_VAR + 1: case op::JUMP_EQ_VAR_VAR + 2:
+                case op::JUMP_EQ_VAR_VAR + 3: case op::JUMP_EQ_VAR_VAR + 4: case op::JUMP_EQ_VAR_VAR + 5:
+                    if (compare (opcode - op::JUMP_EQ_VAR_VAR, var (w[0]), var (w[1])))
+                        pc = w[2];
+
+                    break;
+
+                case op::JUMP_EQ_VAR_CONST: case op::JUMP_EQ_VAR_CONST + 1: case op::JUMP_EQ_VAR_CONST + 2:
+                case op::JUMP_EQ_VAR_CONST + 3: case op::JUMP_EQ_VAR_CONST + 4: case op::JUMP_EQ_VAR_CONST + 5:
+                    if (compare (opcode - op::JUMP_EQ_VAR_CONST, var (w[0]), constants[w[1]]))
+                        pc = w[2];
+
+                    break;
+
+                case op::GOTO_DYNAMIC:
+                    frames[frame].address = do_gotod();
+                    resume();
+                    break;
+
+                case op::YIELD:
+                {
+                    auto& spaces = in.getNameSpaces();
+                    const int index = w[0] & 0xffff, slot = (w[0] >> 16) & 0xffff;
+                    NameSpace* ns = index < spaces.size() ? spaces[index] : nullptr;
+
+                    if (w[0] < 0 || ns == nullptr || slot >= ns->getFunctionAddresses().size())
+                        throwScriptError ("Machine::run(): bad function id %d\n", w[0]);
+
+                    ns->getFunctionAddressTable()[slot] = pc;
+                    [[fallthrough]];
+                }
+
+                case op::RETURN:
+                {
+                    if (frames[frame].function != -1)
+                        leaveFunction (getFunction (frames[frame].function));
+
+                    if (frame == base)
+                        return;
+
+                    --frame;
+                    frameTop = frame + 1;
+                    resume();
+                    break;
+                }
+
+                case op::WAIT:
+                {
+                    top();
+                    frames[frame].address = pc;
+                    auto& context = in.getRunContext();
+                    auto& waits = in.getWaitList();
+
+                    for (int i = frame; i >= base; --i)
+                    {
+                        waits.append (frames[i].address);
+                        waits.append (context.thread);
+
+                        if (frames[i].function != -1)
+                            leaveFunction (getFunction (frames[i].function));
+                    }
+
+                    context.wait = 1;
+                    return;
+                }
+
+                case op::SWITCH:
+                {
+                    auto& spaces = in.getNameSpaces();
+                    NameSpace* ns = (unsigned) w[0] < (unsigned) spaces.size() ? spaces[w[0]] : nullptr;
+
+                    if (ns == nullptr)
+                        throwScriptError ("Machine::run(): bad namespace %d\n", w[0]);
+
+                    auto* node = ns->getCases().find (var (w[1]).getIntSafe());
+                    pc = node != nullptr ? node->value : w[2];
+                    break;
+                }
+
+                case op::LOOP_VAR:
+                case op::LOOP_CONST:
+                {
+                    Variable& i = var (w[0]);
+
+                    if (w[2] == -1)
+                        increment (i);
+                    else
+                        arithmetic (3, i, var (w[2]));
+
+                    if (compare (4, i, opcode == op::LOOP_VAR ? var (w[1]) : constants[w[1]]))
+                        pc = w[3];
+
+                    break;
+                }
+
+                case op::FOREACH_INIT:      if (array (w[0]).forEachInit (var (w[1])) == 0) pc = w[2]; break;
+                case op::FOREACH_STEP:      if (array (w[0]).forEachStep (var (w[1])) != 0) pc = w[2]; break;
+                case op::FOREACH_KEY_INIT:  if (array (w[0]).forEachKeyInit (var (w[1])) == 0) pc = w[2]; break;
+                case op::FOREACH_KEY_STEP:  if (array (w[0]).forEachKeyStep (var (w[1])) != 0) pc = w[2]; break;
+
+                default:
+                    throwScriptError ("Machine::run(): unknown opcode 0x%02x at 0x%08x address\n", opcode, at);
+            }
+        }
+    }
+
+    //==============================================================================
+    int Machine::do_callfd (int& frame, int nameSpace, int numArgs, int returnAddress)
+    {
+        Interpreter& in = *interpreter;
+        ValueStack& stack = in.getStack();
+
+        if (stack.depth <= 0)
+            throwScriptError ("Machine::run(): stack underflow\n");
+
+        const Variable value (stack.pop());
+
+        if (value.getType() == Variable::INT)
+        {
+            const int v = value.getInt();
+
+            if (v < 1)
+                throwScriptError ("Machine::do_callfd(): bad function id %d\n", v);
+
+            auto& f = getFunction (v - 1);
+
+            if (numArgs == -1)
+            {
+                const int vector = stack.pop().getIntSafe();
+                enterFunction (f, -1);
+                pushVector (vector);
+            }
+            else
+            {
+                enterFunction (f, f.arguments.size());
+            }
+
+            pushFrame (frame, v - 1, returnAddress);
+            return 1;
+        }
+
+        const char* name = value.getStringSafe();
+        const char* s = name != nullptr ? name : "";
+        auto& spaces = in.getNameSpaces();
+        NameSpace* ns = (unsigned) nameSpace < (unsigned) spaces.size() ? spaces[nameSpace] : nullptr;
+
+        if (ns == nullptr)
+            throwScriptError ("Machine::run(): bad namespace %d\n", nameSpace);
+
+        if (name != nullptr && in.isExternFunction (name))
+        {
+            int e;
+
+            if (numArgs == -1)
+            {
+                const int vector = stack.pop().getIntSafe();
+                e = in.get_extern_function (name, in.getUserArrayVector (vector).size());
+                pushVector (vector);
+            }
+            else
+            {
+                e = in.get_extern_function (name, numArgs);
+            }
+
+            if (in.getExternFunctionEntry (e).function->getNumArgs() > stack.depth)
+                throwScriptError ("Machine::run(): stack underflow\n");
+
+            stack.reserve (callReserve);
+            in.getExternFunctionEntry (e).function->run (stack);
+            return 0;
+        }
+
+        if (name != nullptr && numArgs != -1 && ns->isFunction (name, numArgs))
+        {
+            const int id = ns->getFunctionID (name, numArgs);
+            auto& f = getFunction (id);
+            enterFunction (f, f.arguments.size());
+            pushFrame (frame, id, returnAddress);
+            return 1;
+        }
+
+        if (name != nullptr && numArgs == -1 && ns->isFunction (name))
+        {
+            const int vector = stack.pop().getIntSafe();
+            const int count = in.getUserArrayVector (vector).size();
+
+            if (! ns->isFunction (name, count))
+                throwScriptError ("Machine::do_callfd(): can't find \"%s\" function with %d arguments\n", s, count);
+
+            const int id = ns->getFunctionID (name, count);
+            enterFunction (getFunction (id), -1);
+            pushVector (vector);
+            pushFrame (frame, id, returnAddress);
+            return 1;
+        }
+
+        throwScriptError ("Machine::do_callfd(): can't find \"%s\" function with %d arguments\n", s, numArgs);
+    }
+
+    void Machine::do_callft (int nameSpace, int numArgs)
+    {
+        Interpreter& in = *interpreter;
+        ValueStack& stack = in.getStack();
+
+        if (stack.depth <= 0)
+            throwScriptError ("Machine::run(): stack underflow\n");
+
+        const Variable value (stack.pop());
+        const char* name = value.getStringSafe();
+        const char* s = name != nullptr ? name : "";
+        auto& spaces = in.getNameSpaces();
+        NameSpace* ns = (unsigned) nameSpace < (unsigned) spaces.size() ? spaces[nameSpace] : nullptr;
+
+        if (ns == nullptr)
+            throwScriptError ("Machine::run(): bad namespace %d\n", nameSpace);
+
+        int id = -1;
+
+        if (name != nullptr && numArgs != -1 && ns->isFunction (name, numArgs))
+        {
+            id = ns->getFunctionID (name, numArgs);
+        }
+        else if (name != nullptr && numArgs == -1 && ns->isFunction (name))
+        {
+            const int vector = stack.pop().getIntSafe();
+            const int count = in.getUserArrayVector (vector).size();
+
+            if (! ns->isFunction (name, count))
+                throwScriptError ("Machine::do_callft(): can't find \"%s\" function with %d arguments\n", s, count);
+
+            id = ns->getFunctionID (name, count);
+            pushVector (vector);
+        }
+        else
+        {
+            throwScriptError ("Machine::do_callft(): can't find \"%s\" function with %d arguments\n", s, numArgs);
+        }
+
+        auto* thread = new UserThread (id);
+        const int threadId = in.addThread (thread);
+        stack.pushChecked().setInt (threadId);
+    }
+
+    void Machine::do_callucf (int& frame, int classId, int function, int numArgs, int returnAddress, bool isVirtual)
+    {
+        Interpreter& in = *interpreter;
+        ValueStack& stack = in.getStack();
+        const char* op = isVirtual ? "do_callucfv" : "do_callucf";
+
+        if (numArgs < 0 || numArgs >= stack.depth)
+            throwScriptError ("Machine::run(): stack underflow\n");
+
+        const Variable object (stack.below (numArgs));
+
+        if (object.getType() != Variable::USER_CLASS)
+            notUserClass (op, object);
+
+        UserClass* c = in.getUserClass (object.getClassLane());
+
+        if (c == nullptr)
+            notUserClass (op, object);
+
+        if (isVirtual ? ! c->isKindOf (classId) : object.getClassLane() != classId)
+            notSuitable (op, object);
+
+        c->enter (object.getObjectLane(), object.getInstanceLane());
+
+        if (isVirtual)
+            function = c->getOverride (function);
+
+        auto& f = getFunction (function);
+        enterFunction (f, f.arguments.size());
+        pushFrame (frame, function, returnAddress);
+    }
+
+    void Machine::do_callccd (int nameSpace, int numArgs)
+    {
+        Interpreter& in = *interpreter;
+        ValueStack& stack = in.getStack();
+
+        if (stack.depth <= 0)
+            throwScriptError ("Machine::run(): stack underflow\n");
+
+        const Variable value (stack.pop());
+        const char* name = value.getStringSafe();
+        const char* s = name != nullptr ? name : "";
+
+        if (name != nullptr && in.isExternClass (name))
+        {
+            const int x = in.get_extern_class (name);
+            ExternClassBase* c = in.getExternClass (x);
+            const int k = c->get_constructor (numArgs);
+
+            if (k < 0 || c->get_constructor_num_args (k) != numArgs)
+                throwScriptError ("Machine::do_callccd(): can't find \"%s\" constructor with %d arguments\n", s, numArgs);
+
+            if (numArgs > stack.depth)
+                throwScriptError ("Machine::run(): stack underflow\n");
+
+            stack.reserve (callReserve);
+            const int id = c->run_constructor (k, stack);
+            stack.pushChecked().setExternClass (x, id, c->get_instance (id));
+            return;
+        }
+
+        auto& spaces = in.getNameSpaces();
+        NameSpace* ns = (unsigned) nameSpace < (unsigned) spaces.size() ? spaces[nameSpace] : nullptr;
+
+        if (ns == nullptr || name == nullptr || ! ns->isClass (name))
+            throwScriptError ("Machine::do_callccd(): can't find \"%s\" class\n", s);
+
+        in.user_class_constructor (ns->getClassID (name), numArgs);
+    }
+
+    void Machine::runMethod (int classId, int objectId, int instance, int function, int numArgs)
+    {
+        Interpreter& in = *interpreter;
+        UserClass* c = in.getUserClass (classId);
+        function = c->getOverride (function);
+        c->enter (objectId, instance);
+        auto& f = getFunction (function);
+
+        if (numArgs == -1)
+        {
+            const int vector = in.getStack().pop().getIntSafe();
+            enterFunction (f, -1);
+            pushVector (vector);
+        }
+        else
+        {
+            enterFunction (f, f.arguments.size());
+        }
+
+        run (getEntryAddress (function), function);
+        c->get_object (objectId, instance);
+    }
+
+    void Machine::do_callcfd (int numArgs)
+    {
+        Interpreter& in = *interpreter;
+        ValueStack& stack = in.getStack();
+
+        if (stack.depth < 2)
+            throwScriptError ("Machine::run(): stack underflow\n");
+
+        const Variable object (stack.pop());
+        const Variable value (stack.pop());
+
+        if (object.getType() == Variable::EXTERN_CLASS)
+        {
+            ExternClassBase* c = in.getExternClass (object.getClassLane());
+
+            if (c == nullptr)
+                throwScriptError ("Machine::do_callcfd(): \"%s\" is not a suitable class\n", object.getTypeInfo().get());
+
+            int g;
+
+            if (value.getType() == Variable::INT)
+            {
+                g = value.getInt();
+
+                if (g < 0 || g >= c->get_num_functions())
+                    throwScriptError ("Machine::do_callcfd(): bad function id %d\n", g);
+
+                if (numArgs == -1)
+                {
+                    const int vector = stack.pop().getIntSafe();
+
+                    if (in.getUserArrayVector (vector).size() != c->get_function_num_args (g))
+                        throwScriptError ("Machine::do_callcfd(): bad number of arguments\n");
+
+                    pushVector (vector);
+                }
+            }
+            else
+            {
+                const char* name = value.getStringSafe();
+                const char* s = name != nullptr ? name : "";
+
+                if (name == nullptr || ! c->is_function (name))
+                    throwScriptError ("Machine::do_callcfd(): can't find \"%s\" function with %d arguments\n", s, numArgs);
+
+                if (numArgs == -1)
+                {
+                    const int vector = stack.pop().getIntSafe();
+                    g = c->get_function (name, in.getUserArrayVector (vector).size());
+                    pushVector (vector);
+                }
+                else
+                {
+                    g = c->get_function (name, numArgs);
+                }
+            }
+
+            if (g < 0 || g >= c->get_num_functions() || c->get_function_num_args (g) > stack.depth)
+                throwScriptError ("Machine::run(): stack underflow\n");
+
+            stack.reserve (callReserve);
+            c->run_function (object.getObjectLane(), object.getInstanceLane(), g, stack);
+            return;
+        }
+
+        if (object.getType() != Variable::USER_CLASS || in.getUserClass (object.getClassLane()) == nullptr)
+            throwScriptError ("Machine::do_callcfd(): \"%s\" is not a suitable class\n", object.getTypeInfo().get());
+
+        const int classId = object.getClassLane();
+
+        if (value.getType() == Variable::INT)
+        {
+            if (value.getInt() < 1)
+                throwScriptError ("Machine::do_callcfd(): bad function id %d\n", value.getInt());
+
+            runMethod (classId, object.getObjectLane(), object.getInstanceLane(), value.getInt() - 1, numArgs);
+            return;
+        }
+
+        const char* name = value.getStringSafe();
+        const char* s = name != nullptr ? name : "";
+        NameSpace* ns = in.getClassEntry (classId).nameSpace;
+
+        if (ns != nullptr && name != nullptr && numArgs != -1 && ns->isFunction (name, numArgs))
+        {
+            runMethod (classId, object.getObjectLane(), object.getInstanceLane(), ns->getFunctionID (name, numArgs), numArgs);
+            return;
+        }
+
+        if (ns != nullptr && name != nullptr && numArgs == -1 && ns->isFunction (name))
+        {
+            const int count = in.getUserArrayVector (stack.top().getIntSafe()).size();
+
+            if (! ns->isFunction (name, count))
+                throwScriptError ("Machine::do_callcfd(): can't find \"%s\" function with %d arguments\n", s, count);
+
+            runMethod (classId, object.getObjectLane(), object.getInstanceLane(), ns->getFunctionID (name, count), -1);
+            return;
+        }
+
+        throwScriptError ("Machine::do_callcfd(): can't find \"%s\" function with %d arguments\n", s, numArgs);
+    }
+
+    void Machine::do_callcd()
+    {
+        Interpreter& in = *interpreter;
+        ValueStack& stack = in.getStack();
+
+        if (stack.depth <= 0)
+            throwScriptError ("Machine::run(): stack underflow\n");
+
+        const Variable value (stack.pop());
+
+        if (value.getType() == Variable::USER_CLASS)
+        {
+            if (value.getClassLane() == -1)
+                return;
+
+            UserClass* c = in.getUserClass (value.getClassLane());
+
+            if (c == nullptr)
+                throwScriptError ("Machine::do_callcd(): \"%s\" is not a suitable class\n", value.getTypeInfo().get());
+
+            c->runDestructor (value.getObjectLane(), value.getInstanceLane());
+            return;
+        }
+
+        if (value.getType() == Variable::EXTERN_CLASS)
+        {
+            if (value.getClassLane() == -1)
+                return;
+
+            ExternClassBase* c = in.getExternClass (value.getClassLane());
+
+            if (c == nullptr)
+                throwScriptError ("Machine::do_callcd(): \"%s\" is not a suitable class\n", value.getTypeInfo().get());
+
+            c->destructor (value.getObjectLane(), value.getInstanceLane(), &in);
+            return;
+        }
+
+        if (value.getType() == Variable::INT && value.getInt() == 0)
+            return;
+
+        throwScriptError ("Machine::do_callcd(): \"%s\" is not a suitable class\n", value.getTypeInfo().get());
+    }
+
+    int Machine::do_gotod()
+    {
+        Interpreter& in = *interpreter;
+        ValueStack& stack = in.getStack();
+
+        if (stack.depth <= 0)
+            throwScriptError ("Machine::run(): stack underflow\n");
+
+        const Variable value (stack.pop());
+        const char* name = value.getStringSafe();
+        auto* node = in.getLabels().find (Str (name != nullptr ? name : ""));
+
+        if (name == nullptr || node == nullptr)
+            throwScriptError ("Machine::do_gotod(): can't find \"%s\" label\n", name != nullptr ? name : "");
+
+        return node->value;
+    }
+}
