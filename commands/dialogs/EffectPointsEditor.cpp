@@ -48,6 +48,20 @@ namespace pvl
     }
 
     //==============================================================================
+    std::shared_ptr<EffectPointsEditor::Preset> EffectPointsEditor::Preset::make (std::shared_ptr<EffectPointsBase> curve,
+                                                                                const juce::String& presetName,
+                                                                                std::initializer_list<std::pair<int, int>> points)
+    {
+        for (auto [position, value] : points)
+            curve->setPoint (position, value);
+
+        auto preset = std::make_shared<Preset>();
+        preset->name = presetName;
+        preset->points = std::move (curve);
+        return preset;
+    }
+
+    //==============================================================================
     EffectPointsEditor::EditorPanel::EditorPanel (std::shared_ptr<SongFactory> songFactory, bool isTremoloBar)
         : factory (std::move (songFactory)), tremoloBar (isTremoloBar)
     {

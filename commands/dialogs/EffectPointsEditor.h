@@ -6,6 +6,7 @@
 #include "ui/AppLabel.h"
 #include "ui/AppTextButton.h"
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,11 @@ namespace pvl
         {
             juce::String name;
             std::shared_ptr<EffectPointsBase> points;
+
+            /** A preset of the name whose curve is the given empty one, given the points
+                (position, value) through setPoint. */
+            static std::shared_ptr<Preset> make (std::shared_ptr<EffectPointsBase> curve, const juce::String& name,
+                                                 std::initializer_list<std::pair<int, int>> points);
         };
 
         class EditorPanel;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "commands/edit/EditActionBase.h"
+#include "commands/edit/BeatAccentToggleBase.h"
 
 namespace pvl
 {
     class UndoableEdit;
     /** "Heav. Accented": toggles the heavy accent of the notes of the caret's beat. */
-    class BeatToggleHAccentedAction : public EditActionBase
+    class BeatToggleHAccentedAction : public BeatAccentToggleBase
     {
     public:
         static constexpr int actionId = 0x3801b;
@@ -24,10 +24,6 @@ namespace pvl
 
         /** The command of the document's manager (null in the application's own). */
         explicit BeatToggleHAccentedAction (SongDoc* document);
-
-        bool isEnabled() const override;
-        bool isChecked() const override;
-        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BeatToggleHAccentedAction)

@@ -40,18 +40,6 @@ namespace pvl
     //==============================================================================
     namespace
     {
-        std::shared_ptr<EffectPointsEditor::Preset> preset (std::shared_ptr<EffectBend> curve, const char* name,
-                                                           std::initializer_list<std::pair<int, int>> points)
-        {
-            for (auto [position, value] : points)
-                curve->setPoint (position, value);
-
-            auto p = std::make_shared<EffectPointsEditor::Preset>();
-            p->name = name;
-            p->points = std::move (curve);
-            return p;
-        }
-
         std::shared_ptr<EffectPointsBase> currentCurve (SongDoc* document)
         {
             const auto note = EffectDialogBase::getCaretNote (document);
@@ -67,12 +55,12 @@ namespace pvl
 
     std::vector<std::shared_ptr<EffectPointsEditor::Preset>> EffectChangeBendAction::Dialog::makePresets (SongFactory& factory)
     {
-        return { preset (factory.createEffectBend(), "Bend", { { 0, 0 }, { 6, 4 }, { 12, 4 } }),
-                 preset (factory.createEffectBend(), "Bend-Release", { { 0, 0 }, { 3, 4 }, { 6, 4 }, { 9, 0 }, { 12, 0 } }),
-                 preset (factory.createEffectBend(), "Bend-Release-Bend", { { 0, 0 }, { 2, 4 }, { 4, 4 }, { 6, 0 }, { 8, 0 }, { 10, 4 }, { 12, 4 } }),
-                 preset (factory.createEffectBend(), "PreBend", { { 0, 4 }, { 12, 4 } }),
-                 preset (factory.createEffectBend(), "PreBend-Bend", { { 0, 4 }, { 2, 6 }, { 12, 6 } }),
-                 preset (factory.createEffectBend(), "PreBend-Release", { { 0, 4 }, { 4, 4 }, { 8, 0 }, { 12, 0 } }) };
+        return { EffectPointsEditor::Preset::make (factory.createEffectBend(), "Bend", { { 0, 0 }, { 6, 4 }, { 12, 4 } }),
+                 EffectPointsEditor::Preset::make (factory.createEffectBend(), "Bend-Release", { { 0, 0 }, { 3, 4 }, { 6, 4 }, { 9, 0 }, { 12, 0 } }),
+                 EffectPointsEditor::Preset::make (factory.createEffectBend(), "Bend-Release-Bend", { { 0, 0 }, { 2, 4 }, { 4, 4 }, { 6, 0 }, { 8, 0 }, { 10, 4 }, { 12, 4 } }),
+                 EffectPointsEditor::Preset::make (factory.createEffectBend(), "PreBend", { { 0, 4 }, { 12, 4 } }),
+                 EffectPointsEditor::Preset::make (factory.createEffectBend(), "PreBend-Bend", { { 0, 4 }, { 2, 6 }, { 12, 6 } }),
+                 EffectPointsEditor::Preset::make (factory.createEffectBend(), "PreBend-Release", { { 0, 4 }, { 4, 4 }, { 8, 0 }, { 12, 0 } }) };
     }
 
     EffectChangeBendAction::Dialog::Dialog (SongDoc* document)

@@ -40,18 +40,6 @@ namespace pvl
     //==============================================================================
     namespace
     {
-        std::shared_ptr<EffectPointsEditor::Preset> preset (std::shared_ptr<EffectTremoloBar> curve, const char* name,
-                                                           std::initializer_list<std::pair<int, int>> points)
-        {
-            for (auto [position, value] : points)
-                curve->setPoint (position, value);
-
-            auto p = std::make_shared<EffectPointsEditor::Preset>();
-            p->name = name;
-            p->points = std::move (curve);
-            return p;
-        }
-
         std::shared_ptr<EffectPointsBase> currentCurve (SongDoc* document)
         {
             const auto note = EffectDialogBase::getCaretNote (document);
@@ -66,12 +54,12 @@ namespace pvl
 
     std::vector<std::shared_ptr<EffectPointsEditor::Preset>> EffectChangeTremoloBarAction::Dialog::makePresets (SongFactory& factory)
     {
-        return { preset (factory.createEffectTremoloBar(), "Dip Up", { { 0, 0 }, { 6, 4 }, { 12, 0 } }),
-                 preset (factory.createEffectTremoloBar(), "Dip Down", { { 0, 0 }, { 6, -4 }, { 12, 0 } }),
-                 preset (factory.createEffectTremoloBar(), "Dive Down", { { 0, 0 }, { 9, -4 }, { 12, -4 } }),
-                 preset (factory.createEffectTremoloBar(), "Dive Up", { { 0, 0 }, { 9, 4 }, { 12, 4 } }),
-                 preset (factory.createEffectTremoloBar(), "Release Down", { { 0, 4 }, { 9, 4 }, { 12, 0 } }),
-                 preset (factory.createEffectTremoloBar(), "Release Up", { { 0, -4 }, { 9, -4 }, { 12, 0 } }) };
+        return { EffectPointsEditor::Preset::make (factory.createEffectTremoloBar(), "Dip Up", { { 0, 0 }, { 6, 4 }, { 12, 0 } }),
+                 EffectPointsEditor::Preset::make (factory.createEffectTremoloBar(), "Dip Down", { { 0, 0 }, { 6, -4 }, { 12, 0 } }),
+                 EffectPointsEditor::Preset::make (factory.createEffectTremoloBar(), "Dive Down", { { 0, 0 }, { 9, -4 }, { 12, -4 } }),
+                 EffectPointsEditor::Preset::make (factory.createEffectTremoloBar(), "Dive Up", { { 0, 0 }, { 9, 4 }, { 12, 4 } }),
+                 EffectPointsEditor::Preset::make (factory.createEffectTremoloBar(), "Release Down", { { 0, 4 }, { 9, 4 }, { 12, 0 } }),
+                 EffectPointsEditor::Preset::make (factory.createEffectTremoloBar(), "Release Up", { { 0, -4 }, { 9, -4 }, { 12, 0 } }) };
     }
 
     EffectChangeTremoloBarAction::Dialog::Dialog (SongDoc* document)
