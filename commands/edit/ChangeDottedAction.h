@@ -1,12 +1,12 @@
 #pragma once
 
-#include "commands/edit/EditActionBase.h"
+#include "commands/edit/DotToggleBase.h"
 
 namespace pvl
 {
     class UndoableEdit;
     /** "Dotting": toggles the dot of the caret's beat. */
-    class ChangeDottedAction : public EditActionBase
+    class ChangeDottedAction : public DotToggleBase
     {
     public:
         static constexpr int actionId = 0x3800d;
@@ -24,10 +24,6 @@ namespace pvl
 
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeDottedAction (SongDoc* document);
-
-        bool isEnabled() const override;
-        bool isChecked() const override;
-        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChangeDottedAction)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "commands/edit/EditActionBase.h"
+#include "commands/edit/DotToggleBase.h"
 
 namespace pvl
 {
     class UndoableEdit;
     /** "Double Dotting": toggles the double dot of the caret's beat. */
-    class ChangeDoubleDottedAction : public EditActionBase
+    class ChangeDoubleDottedAction : public DotToggleBase
     {
     public:
         static constexpr int actionId = 0x3800e;
@@ -24,10 +24,6 @@ namespace pvl
 
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeDoubleDottedAction (SongDoc* document);
-
-        bool isEnabled() const override;
-        bool isChecked() const override;
-        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChangeDoubleDottedAction)

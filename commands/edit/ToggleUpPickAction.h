@@ -1,12 +1,12 @@
 #pragma once
 
-#include "commands/edit/EditActionBase.h"
+#include "commands/edit/PickStrokeToggleBase.h"
 
 namespace pvl
 {
     class UndoableEdit;
     /** "Pickstroke up...": toggles the up pick mark of the caret's beat. */
-    class ToggleUpPickAction : public EditActionBase
+    class ToggleUpPickAction : public PickStrokeToggleBase
     {
     public:
         static constexpr int actionId = 0x3801f;
@@ -24,10 +24,6 @@ namespace pvl
 
         /** The command of the document's manager (null in the application's own). */
         explicit ToggleUpPickAction (SongDoc* document);
-
-        bool isEnabled() const override;
-        bool isChecked() const override;
-        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToggleUpPickAction)
