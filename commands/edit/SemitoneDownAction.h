@@ -1,12 +1,12 @@
 #pragma once
 
-#include "commands/edit/EditActionBase.h"
+#include "commands/edit/SemitoneShiftBase.h"
 
 namespace pvl
 {
     class UndoableEdit;
     /** "Semi-tone Down": lowers the caret's note by a fret. */
-    class SemitoneDownAction : public EditActionBase
+    class SemitoneDownAction : public SemitoneShiftBase
     {
     public:
         static constexpr int actionId = 0x3901b;
@@ -24,9 +24,6 @@ namespace pvl
 
         /** The command of the document's manager (null in the application's own). */
         explicit SemitoneDownAction (SongDoc* document);
-
-        bool isEnabled() const override;
-        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SemitoneDownAction)
