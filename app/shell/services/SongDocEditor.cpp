@@ -1,4 +1,5 @@
 #include "app/shell/services/SongDocEditor.h"
+#include "commands/app/SarnQuickStartWizard.h"
 #include "app/AppSettings.h"
 #include "app/shell/PopupMenus.h"
 #include "app/shell/SarnClientWnd.h"
@@ -29,9 +30,8 @@ namespace pvl
 
     void SongDocEditor::showQuickStart (std::function<void()> continuation)
     {
-        // The quick start has no pages yet: nothing to show before the continuation.
-        if (continuation != nullptr)
-            juce::MessageManager::callAsync (std::move (continuation));
+        // The wizard runs the continuation once it closes (also when it cannot show at all).
+        showQuickStartWizard (this, continuation != nullptr ? continuation : [] {});
     }
 
     bool SongDocEditor::canCloseDocument (bool mayAskUser)

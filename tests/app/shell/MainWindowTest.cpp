@@ -21,6 +21,7 @@
 #include "score/model/Song.h"
 #include "score/model/SongFactory.h"
 #include "support/TestHelpers.h"
+#include "ui/QuickStartWizard.h"
 
 #include <cstdlib>
 
@@ -492,4 +493,19 @@ TEST_F (MainWindowRun, TrackAndMarkerItemsCountFromTheirFirstIdAndTheContextMenu
     document->getActionManager().setMask (0x2000);
     EXPECT_EQ (describe (pvl::PopupMenus::createMeasurePopup (*document, all.commands)),
                "37000 37001 37002 - 37003 37006 37005 37004 37007 - 37008 37009 3700a Go to label[#300*]");
+}
+
+TEST_F (MainWindowRun, TheFirstSongShowsTheQuickStartWizardWhoseClosingGoesOn)
+{
+    writeMainSettings (true, false);
+    auto& client = start();
+
+    ASSERT_TRUE (runMessageLoopUntil ([] { return cmn::QuickStartWizard::getCurrentWizard() != nullptr; }));
+    auto* wizard = cmn::QuickStartWizard::getCurrentWizard();
+    EXPECT_TRUE (wizard->pagePanel.getNumChildComponents() > 0);
+
+    wizard->closeButton.triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([] { return cmn::QuickStartWizard::getCurrentWizard() == nullptr; }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return client.getPendingOpenFlags() == 0; }));
+    stop();
 }
