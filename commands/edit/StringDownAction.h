@@ -1,12 +1,12 @@
 #pragma once
 
-#include "commands/edit/EditActionBase.h"
+#include "commands/edit/StringMoveBase.h"
 
 namespace pvl
 {
     class UndoableEdit;
     /** "String Down": moves the caret's note one string down, keeping its pitch. */
-    class StringDownAction : public EditActionBase
+    class StringDownAction : public StringMoveBase
     {
     public:
         static constexpr int actionId = 0x39018;
@@ -24,9 +24,6 @@ namespace pvl
 
         /** The command of the document's manager (null in the application's own). */
         explicit StringDownAction (SongDoc* document);
-
-        bool isEnabled() const override;
-        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StringDownAction)

@@ -1,68 +1,9 @@
 #include "commands/edit/StringUpAction.h"
 
-#include "commands/undo/UndoableMeasureGeneric.h"
-#include "score/doc/Caret.h"
-#include "score/doc/SongDoc.h"
-#include "score/layout/MeasureManager.h"
-#include "score/model/Beat.h"
-#include "score/model/InstrString.h"
-#include "score/model/Measure.h"
-#include "score/model/MeasureHeader.h"
-#include "score/model/Note.h"
-#include "score/model/NoteEffect.h"
-#include "score/model/ScoreTrack.h"
-#include "score/model/SongFactory.h"
-#include "score/model/Voice.h"
-
 namespace pvl
 {
     StringUpAction::StringUpAction (SongDoc* doc)
-        : EditActionBase (doc, "String Up", "action.note.string-up", actionId, actionFlags, juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys (juce::ModifierKeys::altModifier), 0))
+        : StringMoveBase (doc, "String Up", "action.note.string-up", actionId, actionFlags, juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys (juce::ModifierKeys::altModifier), 0), -1)
     {
-    }
-
-    bool StringUpAction::isEnabled() const
-    {
-        const auto caret = getCaret();
-
-        if (caret == nullptr || caret->getNote() == nullptr || caret->getMeasure() == nullptr || caret->getBeat() == nullptr)
-            return false;
-
-        auto& measures = *getMeasureManager();
-        const auto* beat = caret->getBeat();
-        const auto& note = caret->getNote();
-        return measures.moveNoteToString (caret->getMeasure().get(), beat->getStart(), note->getString(), -1, true) > 0;
-    }
-
-    bool StringUpAction::execute (const std::shared_ptr<ActionContextBase>& context)
-    {
-        if (redoRecorded (*context))
-            return true;
-
-        const auto caret = getCaret();
-
-        if (caret == nullptr || caret->getMeasure() == nullptr || caret->getNote() == nullptr || caret->getBeat() == nullptr
-             || caret->getTrack() == nullptr)
-            return false;
-
-        auto record = UndoableMeasureGeneric::create (*getDocument());
-
-        if (record == nullptr)
-            return false;
-
-        auto& measures = *getMeasureManager();
-        const auto* beat = caret->getBeat();
-        const auto note = caret->getNote();
-        int newString = 0;
-        juce::ignoreUnused (newString);
-
-        if (! ((newString = measures.moveNoteToString (caret->getMeasure().get(), beat->getStart(), note->getString(), -1, false)) > 0))
-            return false;
-
-        caret->setPositionLocked (caret->getTrack()->getNumber(), caret->getTick(), newString);
-
-        finishMeasureEdit (*record);
-        editContext (context).undoRecord = record;
-        return true;
     }
 }

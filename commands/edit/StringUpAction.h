@@ -1,12 +1,12 @@
 #pragma once
 
-#include "commands/edit/EditActionBase.h"
+#include "commands/edit/StringMoveBase.h"
 
 namespace pvl
 {
     class UndoableEdit;
     /** "String Up": moves the caret's note one string up, keeping its pitch. */
-    class StringUpAction : public EditActionBase
+    class StringUpAction : public StringMoveBase
     {
     public:
         static constexpr int actionId = 0x39019;
@@ -24,9 +24,6 @@ namespace pvl
 
         /** The command of the document's manager (null in the application's own). */
         explicit StringUpAction (SongDoc* document);
-
-        bool isEnabled() const override;
-        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StringUpAction)
