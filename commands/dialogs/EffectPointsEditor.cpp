@@ -99,11 +99,8 @@ namespace pvl
         changed();
     }
 
-    std::shared_ptr<EffectPointsBase> EffectPointsEditor::EditorPanel::getEffect() const
+    std::shared_ptr<EffectPointsBase> EffectPointsEditor::EditorPanel::makeCurve() const
     {
-        if (std::none_of (points.begin(), points.end(), [] (const auto& p) { return p.value != 0; }))
-            return nullptr;
-
         auto curve = workingCopy->createEmpty (*factory);
 
         for (const auto& p : points)
@@ -112,18 +109,17 @@ namespace pvl
         return curve;
     }
 
+    std::shared_ptr<EffectPointsBase> EffectPointsEditor::EditorPanel::getEffect() const
+    {
+        if (std::none_of (points.begin(), points.end(), [] (const auto& p) { return p.value != 0; }))
+            return nullptr;
+
+        return makeCurve();
+    }
+
     bool EffectPointsEditor::EditorPanel::showsPoints (const EffectPointsBase* curve) const
     {
-        if (curve == nullptr || curve->getNumPoints() != (int) points.size())
-            return false;
-
-        const auto& other = curve->getPoints();
-
-        for (size_t i = 0; i < points.size(); ++i)
-            if (other[i].position != points[i].position || other[i].value != points[i].value)
-                return false;
-
-        return true;
+        return makeCurve()->equals (curve);
     }
 
     int EffectPointsEditor::EditorPanel::getColumnX (int column) const noexcept

@@ -128,6 +128,8 @@ namespace pvl
         int highlighted = -1;
         juce::ListenerList<EffectPointsPanelListener> listeners;
 
+        /** A curve of the working copy's kind holding the grid's points. */
+        std::shared_ptr<EffectPointsBase> makeCurve() const;
         int nearestColumn (int x) const noexcept;
         int nearestRow (int y) const noexcept;
         juce::Point<float> pointPosition (const EffectPointsBase::EffectPoint&) const noexcept;

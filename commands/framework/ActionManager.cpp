@@ -1308,18 +1308,9 @@ namespace pvl
     }
 
     //==============================================================================
-    namespace
-    {
-        template <typename Action, typename Effect>
-        std::shared_ptr<typename Action::ActionContext> makeEffectContext (const std::shared_ptr<Effect>& effect)
-        {
-            return Action::makeContext (effect);
-        }
-    }
-
     void ActionManager::runEffectChangeBend (const std::shared_ptr<EffectBend>& effect)
     {
-        postAction (makeEffectContext<EffectChangeBendAction> (effect));
+        postAction (EffectChangeBendAction::makeContext (effect));
     }
 
     void ActionManager::runEffectChangeBendDialog (juce::Component* anchor)
@@ -1329,7 +1320,7 @@ namespace pvl
 
     void ActionManager::runEffectChangeTremoloBar (const std::shared_ptr<EffectTremoloBar>& effect)
     {
-        postAction (makeEffectContext<EffectChangeTremoloBarAction> (effect));
+        postAction (EffectChangeTremoloBarAction::makeContext (effect));
     }
 
     void ActionManager::runEffectChangeTremoloBarDialog (juce::Component* anchor)
@@ -1339,22 +1330,22 @@ namespace pvl
 
     void ActionManager::runEffectChangeGrace (const std::shared_ptr<EffectGrace>& effect)
     {
-        postAction (makeEffectContext<EffectChangeGraceAction> (effect));
+        postAction (EffectChangeGraceAction::makeContext (effect));
     }
 
     void ActionManager::runEffectChangeHarmonic (const std::shared_ptr<EffectHarmonic>& effect)
     {
-        postAction (makeEffectContext<EffectChangeHarmonicAction> (effect));
+        postAction (EffectChangeHarmonicAction::makeContext (effect));
     }
 
     void ActionManager::runEffectChangeTrill (const std::shared_ptr<EffectTrill>& effect)
     {
-        postAction (makeEffectContext<EffectChangeTrillAction> (effect));
+        postAction (EffectChangeTrillAction::makeContext (effect));
     }
 
     void ActionManager::runEffectChangeTremoloPicking (const std::shared_ptr<EffectTremoloPicking>& effect)
     {
-        postAction (makeEffectContext<EffectChangeTremoloPickingAction> (effect));
+        postAction (EffectChangeTremoloPickingAction::makeContext (effect));
     }
 
     void ActionManager::runEffectChangeGraceDialog (juce::Component* anchor)
