@@ -4,7 +4,6 @@
 #include "app/shell/PopupMenus.h"
 #include "app/shell/SarnClientWnd.h"
 #include "app/shell/SarnGlobal.h"
-#include "score/doc/SongDocFactory.h"
 #include "score/doc/SongDoc.h"
 
 namespace pvl
@@ -69,17 +68,10 @@ namespace pvl
 
         if (menuItemID >= PopupMenus::firstRecentSongItem && menuItemID < PopupMenus::firstMarkerItem)
         {
+            // A recent song opens like any other file: through the application's one dispatcher.
             if (auto* settings = app->getAppSettings())
-            {
-                const auto file = settings->getRecentDocuments().getFile (menuItemID - PopupMenus::firstRecentSongItem);
-
-                auto factory = SarnGlobal::getDocumentFactory();
-                auto* client = dynamic_cast<SarnClientWnd*> (app->getMainClientWindow());
-
-                if (file.existsAsFile() && factory != nullptr && client != nullptr)
-                    if (auto opened = factory->openDocument (file.getFullPathName(), true))
-                        client->showDocument (opened, 0);
-            }
+                app->openFileInMainWindow (settings->getRecentDocuments().getFile (menuItemID - PopupMenus::firstRecentSongItem)
+                                               .getFullPathName());
         }
         else if (! PopupMenus::handleMarkerChoice (*songDocument, menuItemID))
         {
