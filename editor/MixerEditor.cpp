@@ -1,0 +1,10 @@
+#include "editor/MixerEditor.h"
+
+namespace pvl
+{
+    MixerEditor::MixerEditor (SongDoc& doc) : PlaceholderEditor (doc, "MixerEditor")
+    {
+    }
+
+    MixerEditor::~MixerEditor() = default;
+}

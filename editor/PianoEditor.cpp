@@ -1,0 +1,10 @@
+#include "editor/PianoEditor.h"
+
+namespace pvl
+{
+    PianoEditor::PianoEditor (SongDoc& doc) : PlaceholderEditor (doc, "PianoEditor")
+    {
+    }
+
+    PianoEditor::~PianoEditor() = default;
+}

@@ -1,0 +1,22 @@
+#include "editor/PlaceholderEditor.h"
+
+namespace pvl
+{
+    PlaceholderEditor::PlaceholderEditor (SongDoc& doc, const juce::String& name) : EditorBase (doc)
+    {
+        setName (name);
+    }
+
+    PlaceholderEditor::~PlaceholderEditor() = default;
+
+    void PlaceholderEditor::paint (juce::Graphics& g)
+    {
+        g.fillAll (findColour (juce::ResizableWindow::backgroundColourId));
+        g.setColour (findColour (juce::Label::textColourId).withMultipliedAlpha (0.5f));
+        g.drawText (getName(), getLocalBounds(), juce::Justification::centred, true);
+    }
+
+    void PlaceholderEditor::setEditingEnabled (bool)
+    {
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "editor/EditorBase.h"
+
+namespace pvl
+{
+    /** A docked editor whose own content is not built yet: it shows its name on the panel
+        background and ignores the editing switch. */
+    class PlaceholderEditor : public EditorBase
+    {
+    public:
+        PlaceholderEditor (SongDoc& document, const juce::String& name);
+        ~PlaceholderEditor() override;
+
+        void paint (juce::Graphics&) override;
+        void setEditingEnabled (bool) override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlaceholderEditor)
+    };
+}

@@ -1,0 +1,10 @@
+#include "editor/TimelineEditor.h"
+
+namespace pvl
+{
+    TimelineEditor::TimelineEditor (SongDoc& doc) : PlaceholderEditor (doc, "TimelineEditor")
+    {
+    }
+
+    TimelineEditor::~TimelineEditor() = default;
+}
