@@ -13,7 +13,7 @@
 #include "app/Version.h"
 #include "app/shell/SarnDocumentHost.h"
 #include "app/shell/services/ImportEncodingQuality.h"
-#include "app/shell/services/LanguageManager.h"
+#include "score/views/LanguageManager.h"
 #include "app/shell/SarnClientWnd.h"
 #include "app/shell/SarnFrameWindow.h"
 #include "app/shell/services/ModelDspObjects.h"

@@ -1,0 +1,7 @@
+#include "score/views/LanguageManager.h"
+
+namespace pvl
+{
+    LanguageManager::LanguageManager() = default;
+    LanguageManager::~LanguageManager() = default;
+}
