@@ -7,6 +7,7 @@
 #include "commands/framework/RedrawEvent.h"
 #include "commands/framework/TransportEvent.h"
 #include "commands/framework/UpdateEvent.h"
+#include "commands/framework/ZoomEvent.h"
 #include "score/doc/SongDoc.h"
 #include "score/doc/Transport.h"
 
@@ -89,6 +90,16 @@ namespace pvl
     void ActionManagerHost::postUpdate (int kind, int value, int flags)
     {
         manager->getEventManager().postEvent (std::make_shared<UpdateEvent> (kind, value, flags));
+    }
+
+    void ActionManagerHost::sendMeasureUpdate (int measureNumber)
+    {
+        manager->getEventManager().sendEvent (std::make_shared<UpdateEvent> (UpdateEvent::measureChanged, measureNumber, 0, measureNumber));
+    }
+
+    void ActionManagerHost::postZoom (int kind, int value)
+    {
+        manager->getEventManager().postEvent (std::make_shared<ZoomEvent> (kind, value));
     }
 
     void ActionManagerHost::postRedraw (int kind)

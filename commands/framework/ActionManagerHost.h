@@ -19,6 +19,8 @@ namespace pvl
         EventManager& getEventManager() override;
         void sendUpdate (int kind, int value, int flags) override;
         void postUpdate (int kind, int value, int flags) override;
+        void sendMeasureUpdate (int measureNumber) override;
+        void postZoom (int kind, int value) override;
         void postRedraw (int kind) override;
         void postPlayerEvent (int kind) override;
         void postTransportEvent (int kind, int value) override;

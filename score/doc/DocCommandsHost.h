@@ -39,7 +39,7 @@ namespace pvl
         enum UpdateKind
         {
             caretChanged         = 2,   // flags: 1 header, 2 measure, 4 beat, 8 note
-            measureChanged       = 3,   // value: the measure number
+            measureChanged       = 3,   // the measure number, also given as the value
             playbackMapRebuilt   = 4,
             viewsReset           = 5,   // carries the flags given to the reset
             songInstalled        = 6,
@@ -65,6 +65,12 @@ namespace pvl
         /** Sends at once, or posts, an update event. */
         virtual void sendUpdate (int kind, int value, int flags) = 0;
         virtual void postUpdate (int kind, int value, int flags) = 0;
+
+        /** Sends at once the update of kind 3 for the measure with the number. */
+        virtual void sendMeasureUpdate (int measureNumber)              { sendUpdate (measureChanged, measureNumber, 0); }
+
+        /** Posts a zoom event (type 14): kind 1 asks for the zoom in percent, kind 2 reports it. */
+        virtual void postZoom (int kind, int value)                     { juce::ignoreUnused (kind, value); }
 
         /** Posts a redraw event, or a MIDI player event, of the kind. */
         virtual void postRedraw (int kind) = 0;

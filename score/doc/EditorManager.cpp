@@ -11,21 +11,47 @@ namespace pvl
 
     EditorManager::~EditorManager() = default;
 
+    void EditorManager::postUpdateEvent (int kind, bool synchronous, int value)
+    {
+        auto* commands = document.findCommands();
+
+        if (commands == nullptr)
+            return;
+
+        const int flags = (kind == caretChangedKind || kind == viewsChangedKind) ? value : 0;
+
+        if (synchronous)
+            commands->sendUpdate (kind, value, flags);
+        else
+            commands->postUpdate (kind, value, flags);
+    }
+
     void EditorManager::postUpdateEvent (int kind, int value, bool synchronous)
     {
+        postUpdateEvent (kind, synchronous, value);
+    }
+
+    void EditorManager::postTrackUpdate (int measureNumber)
+    {
         if (auto* commands = document.findCommands())
-        {
-            if (synchronous)
-                commands->sendUpdate (kind, value, 0);
-            else
-                commands->postUpdate (kind, value, 0);
-        }
+            commands->sendMeasureUpdate (measureNumber);
+    }
+
+    void EditorManager::postCaretUpdate (int flags)
+    {
+        postUpdateEvent (caretChangedKind, true, flags);
     }
 
     void EditorManager::postRedrawEvent (int kind)
     {
         if (auto* commands = document.findCommands())
             commands->postRedraw (kind);
+    }
+
+    void EditorManager::postZoomEvent (int kind, int value)
+    {
+        if (auto* commands = document.findCommands())
+            commands->postZoom (kind, value);
     }
 
     void EditorManager::postTransportEvent (int kind, int value)

@@ -225,13 +225,14 @@ namespace pvl
         if (! tl.isLocked())
             return;
 
-        if (compare)
-        {
-            const auto changes = takeCaretChanges();
+        // The play-position cache reads the caret's beat again and starts over from it.
+        auto& cache = getEditorCache();
+        cache.markCaretBeatStale();
+        cache.reset();
+        cache.getCaretBeat();
 
-            if (commands != nullptr)
-                commands->sendUpdate (DocCommandsHost::caretChanged, -1, changes);
-        }
+        if (compare)
+            getEditorManager().postCaretUpdate (takeCaretChanges());
 
         if (redraw)
             postRedrawEvent (redrawCaret);
@@ -396,8 +397,7 @@ namespace pvl
 
     void SongDoc::postTrackUpdate (int value)
     {
-        if (commands != nullptr)
-            commands->sendUpdate (DocCommandsHost::measureChanged, value, 0);
+        getEditorManager().postTrackUpdate (value);
     }
 
     void SongDoc::postRedrawEvent (int kind)
