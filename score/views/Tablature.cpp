@@ -250,6 +250,7 @@ namespace pvl
             return;
 
         layout->setScale (layout->getScale());
+        laidOut = false;
         backgroundColour = layout->getResources().getColour (1).getARGB();
         document.setViewStyleFlags ((layout->getFlags() & (LayoutBase::notationFlag | LayoutBase::tablatureFlag))
                                     | (document.getViewStyleFlags() & LayoutBase::multitrackFlag));
@@ -267,6 +268,7 @@ namespace pvl
             return false;
 
         layout->setScale ((float) percent / 100.0f);
+        laidOut = false;
         backgroundColour = layout->getResources().getColour (1).getARGB();
         postZoomReport (document, percent);
         relayoutAll();
@@ -284,6 +286,7 @@ namespace pvl
             const juce::ScopedLock sl (document.getDocumentLock());
             layout->layoutAllMeasures();
             layout->clearTiesResolved();
+            laidOut = true;
         }
         repaint();
     }
@@ -752,6 +755,13 @@ namespace pvl
         const auto visible = getVisibleArea();
         paintOriginX = visible.getX();
         paintOriginY = visible.getY();
+
+        if (! laidOut)
+        {
+            layout->layoutAllMeasures();
+            layout->clearTiesResolved();
+            laidOut = true;
+        }
 
         layout->resolveIfNeeded();
         layout->layoutTracks (painter, { 0, 0, visible.getWidth(), visible.getHeight() }, -paintOriginX, -paintOriginY, clip);

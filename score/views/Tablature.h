@@ -189,6 +189,7 @@ namespace pvl
         bool newSong = false;
         bool painting = false;
         bool repositionPending = false;
+        bool laidOut = false;           // every measure laid out at the layout's current scale and flags
         std::shared_ptr<LayoutBase> layout;
         const Beat* lastPlayBeat = nullptr;
         const Beat* lastCaretBeat = nullptr;

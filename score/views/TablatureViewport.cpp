@@ -13,6 +13,7 @@
 #include "score/views/ScoreViewSettings.h"
 #include "score/views/Tablature.h"
 #include "score/views/TablatureEditor.h"
+#include "ui/BaseLookAndFeel.h"
 #include "ui/MouseExit.h"
 #include "ui/SvgDrawableButton.h"
 
@@ -123,7 +124,12 @@ namespace pvl
         if (! separator)
             return;
 
-        g.setColour (juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ScrollBar::thumbColourId).withAlpha (0.5f));
+        auto colour = juce::Colour (0xFFC2C2C2);
+
+        if (auto* lnf = dynamic_cast<cmn::BaseLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()))
+            colour = lnf->outlineColour;
+
+        g.setColour (colour);
         g.fillRect (getWidth() - 1, 0, 1, getHeight());
     }
 
@@ -348,6 +354,10 @@ namespace pvl
 
         if (! rowShown)
             return;
+
+        // The bar keeps the row's place; it shows only while there is something to scroll.
+        if (hbar.isVisible() && hbar.getCurrentRangeSize() >= hbar.getMaximumRangeLimit() - hbar.getMinimumRangeLimit())
+            hbar.setVisible (false);
 
         if (isToolbarVisible())
         {
