@@ -7,6 +7,7 @@
 #include "score/views/TablatureEditor.h"
 #include "score/views/TablaturePopupMenu.h"
 #include "score/views/TablatureViewport.h"
+#include "score/views/TablatureWindow.h"
 #include "score/views/TablatureZoomCombo.h"
 #include "ui/SvgDrawableButton.h"
 #include "ui/UiDriver.h"
@@ -378,5 +379,37 @@ namespace pvl::test
         // In the middle the strip's bottom lies one border above the target.
         const auto middle = strip.calculatePosition ({ area.getCentreX(), area.getCentreY(), 0, 0 });
         EXPECT_EQ (middle.getBottom(), area.getCentreY() - TablaturePopupMenu::borderSize);
+    }
+}
+
+namespace pvl::test
+{
+    TEST (TablatureWindowTest, TheWindowShowsThePaneWithTheThreeDSettingsAndRunsTheStaffCommands)
+    {
+        ShownPane p;
+        p.pane->applyViewSettings ("editor.score.");
+        auto& pane = *p.pane;
+        p.window.reset();
+
+        {
+            TablatureWindow window (*p.f.doc, pane);
+            window.setSize (500, 300);
+            EXPECT_EQ (pane.getParentComponent(), &window);
+            EXPECT_EQ (pane.getSettingsPrefix(), "3d.score.");
+            EXPECT_EQ (pane.getZoomPercent(), 75);
+            EXPECT_FALSE (pane.getViewport()->isToolbarVisible());
+            EXPECT_EQ (pane.getBounds(), juce::Rectangle<int> (0, TablatureWindow::toolbarHeight, 500, 300 - TablatureWindow::toolbarHeight));
+            EXPECT_EQ (window.getZoomCombo().getSelectedId(), 75);
+
+            BusRecorder recorder (*p.f.doc);
+            window.getNotationButton().triggerClick();
+            window.getTablatureButton().triggerClick();
+            drainMessages();    // the clicks
+            drainMessages();    // the commands they posted
+            EXPECT_EQ (recorder.posted, (std::vector<int> { 0x3200A, 0x3200B }));
+        }
+
+        // The pane is the document's: it outlives the window.
+        EXPECT_EQ (pane.getParentComponent(), nullptr);
     }
 }
