@@ -1,5 +1,11 @@
 #include "editor/CtrlTrackRowComp.h"
 
+#include "editor/AudioCtrlTrackRowComp.h"
+#include "editor/MetronomeCtrlTrackRowComp.h"
+#include "editor/MovieCtrlTrackRowComp.h"
+#include "editor/PHostTrackRowComp.h"
+#include "editor/VornCtrlTrackRowComp.h"
+
 #include "score/doc/SongDoc.h"
 #include "score/model/Track.h"
 
@@ -82,7 +88,18 @@ namespace pvl
             if (track == nullptr || ! CtrlTrackRowComp::hasRow (track->getNumber()))
                 continue;
 
-            auto row = std::make_shared<CtrlTrackRowComp> (document, track->getNumber());
+            const auto number = track->getNumber();
+            std::shared_ptr<CtrlTrackRowComp> row;
+
+            switch (number)
+            {
+                case CtrlTrackRowComp::pluginHostTrack: row = std::make_shared<PHostTrackRowComp> (document); break;
+                case CtrlTrackRowComp::movieTrack:      row = std::make_shared<MovieCtrlTrackRowComp> (document); break;
+                case CtrlTrackRowComp::vornTrack:       row = std::make_shared<VornCtrlTrackRowComp> (document); break;
+                case CtrlTrackRowComp::metronomeTrack:  row = std::make_shared<MetronomeCtrlTrackRowComp> (document); break;
+                default:                                row = std::make_shared<AudioCtrlTrackRowComp> (document, number); break;
+            }
+
             row->setOpaque (true);
             row->bindTrack();
             rowsOut.push_back (row);

@@ -143,8 +143,12 @@ namespace pvl::test
         // The rows stay at the left edge of the visible area when the view scrolls sideways.
         v.pane->getViewport()->setViewPosition (150, 0);
         for (auto& row : v.view().getRows())
+        {
             if (row->getRowHeight() > 0)
+            {
                 EXPECT_EQ (row->getX(), 150);
+            }
+        }
 
         // An update of kind 5 whose heights did not change keeps the same rows.
         const auto* first = v.view().getRows().front().get();
