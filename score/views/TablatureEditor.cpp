@@ -355,8 +355,14 @@ namespace pvl
 
         if ((! viewport->isWheelScrolls() && (e.mods.isAltDown() || e.mods.isShiftDown())) || doc->getMidiPlayer().isBusy())
         {
+            // Alt only asks for scrolling here; the viewport itself scrolls with no modifier but Shift.
+            const auto r = e.getEventRelativeTo (viewport.get());
+            const juce::MouseEvent forViewport (r.source, r.position, r.mods.withoutFlags (juce::ModifierKeys::altModifier), r.pressure,
+                                                r.orientation, r.rotation, r.tiltX, r.tiltY, viewport.get(), r.originalComponent,
+                                                r.eventTime, r.mouseDownPosition, r.mouseDownTime, r.getNumberOfClicks(),
+                                                r.mouseWasDraggedSinceMouseDown());
             viewport->setWheelScrolls (true);
-            viewport->mouseWheelMove (e.getEventRelativeTo (viewport.get()), wheel);
+            viewport->mouseWheelMove (forViewport, wheel);
             viewport->setWheelScrolls (false);
             return;
         }

@@ -188,8 +188,21 @@ namespace pvl
         auto& manager = document.getActionManager();
         auto add = [&manager] (juce::PopupMenu& m, int id)
         {
-            if (manager.findAction (id) != nullptr)
-                m.addItem (id, manager.getActionName (id), manager.isActionEnabled (id), manager.isActionChecked (id));
+            if (manager.findAction (id) == nullptr)
+                return;
+
+            juce::PopupMenu::Item item (manager.getActionName (id));
+            item.itemID = id;
+            item.isEnabled = manager.isActionEnabled (id);
+            item.isTicked = manager.isActionChecked (id);
+
+            juce::ApplicationCommandInfo info (id);
+            manager.getCommandInfo (id, info);
+
+            if (! info.defaultKeypresses.isEmpty())
+                item.shortcutKeyDescription = info.defaultKeypresses.getReference (0).getTextDescriptionWithIcons();
+
+            m.addItem (std::move (item));
         };
 
         add (menu, 0x37000);

@@ -206,6 +206,13 @@ namespace pvl::test
         EXPECT_TRUE (recorder.posted.empty());
         // The viewport hands the wheel back to the pane when the event is over.
         EXPECT_FALSE (viewport.isWheelScrolls());
+
+        // Alt scrolls as well, vertically for a vertical wheel.
+        const auto y = viewport.getViewPositionY();
+        p.view().mouseWheelMove (wheelEventFor (p.view(), juce::ModifierKeys::altModifier, juce::Time (30001)), wheel (0.0f, 0.3f));
+        EXPECT_LT (viewport.getViewPositionY(), y);
+        drainMessages();
+        EXPECT_TRUE (recorder.posted.empty());
     }
 
     TEST (TablatureEditorTest, TheViewerShowsWrappedLinesWithTheBirdEyeStripAndNoRows)
