@@ -97,6 +97,13 @@ namespace pvl
                     button.setTooltip (manager.getActionDescription (commandOf[i]));
 
                 manager.updateCommandControl (button, commandOf[i], false);
+
+                // The pane knows what it shows even where the command cannot tell.
+                auto& pane = owner.getOwner();
+                const bool on = i == notationButton ? pane.isScoreShown()
+                              : i == tablatureButton ? pane.isTablatureShown()
+                                                     : pane.isCatchPlayhead();
+                button.setToggleState (on || button.getToggleState(), juce::dontSendNotification);
                 button.setVisible (true);
                 ++count;
             }

@@ -242,6 +242,24 @@ namespace pvl::test
         TablatureViewport::setBirdEyeViewFactory (nullptr);
     }
 
+    TEST (TablatureEditorTest, TheToolbarSwitchesShowWhatThePaneShows)
+    {
+        ShownPane p;
+        p.settings().setValue ("editor.score.options", 0x400 | tablature);
+        p.pane->applyViewSettings ("editor.score.");
+        using Toolbar = TablatureViewport::ViewportToolbar;
+        auto& toolbar = p.pane->getViewport()->getToolbar();
+        EXPECT_FALSE (toolbar.getButton (Toolbar::notationButton).getToggleState());
+        EXPECT_TRUE (toolbar.getButton (Toolbar::tablatureButton).getToggleState());
+        EXPECT_TRUE (toolbar.getButton (Toolbar::catchPlayheadButton).getToggleState());
+
+        p.pane->toggleScore();
+        p.pane->toggleCatchPlayhead();
+        EXPECT_TRUE (toolbar.getButton (Toolbar::notationButton).getToggleState());
+        EXPECT_FALSE (toolbar.getButton (Toolbar::catchPlayheadButton).getToggleState());
+        EXPECT_FALSE (p.settings().getBoolValue ("editor.score.catch.playhead", true));
+    }
+
     TEST (TablatureEditorTest, TheToolbarShowsTheTrackSelectorOnlyForSeveralTracks)
     {
         for (int tracks : { 1, 2 })
