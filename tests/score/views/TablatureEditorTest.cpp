@@ -270,6 +270,9 @@ namespace pvl::test
             EXPECT_EQ (toolbar.getButton (TablatureViewport::ViewportToolbar::trackSelectorButton).isVisible(), tracks > 1);
             EXPECT_EQ (toolbar.getShownButtonCount(), tracks > 1 ? 5 : 4);
 
+            for (int i = 0; i < TablatureViewport::ViewportToolbar::numButtons; ++i)
+                EXPECT_TRUE (toolbar.getButton (i).hasIcon()) << i;
+
             // The toolbar takes n squares and n + 1 half gaps of the bottom row.
             const auto c = p.pane->getViewport()->getBottomBarHeight();
             const auto n = toolbar.getShownButtonCount();
