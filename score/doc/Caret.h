@@ -174,6 +174,11 @@ namespace pvl
         /** The pitch previewed at the voice: the entry pitch when it is the entry voice, else -1. */
         int getEntryPitchAt (const Voice& v) const noexcept             { return &v == entryVoice ? entryPitch : -1; }
 
+        /** Whether the caret is drawn in its blink cycle (true when made); the tablature pane
+            flips it while editing and the view draws the caret only while it is set. */
+        void setBlinkVisible (bool shouldBeVisible) noexcept            { blinkVisible = shouldBeVisible; }
+        bool isBlinkVisible() const noexcept                            { return blinkVisible; }
+
         /** The caret lock, held around every placement. */
         juce::CriticalSection& getLock() noexcept                       { return lock; }
 
@@ -194,6 +199,7 @@ namespace pvl
         bool restBeat = false;
         bool changed = false;
         bool pitchMode = false;
+        bool blinkVisible = true;
         int pitchIndex = -1;
         bool pitchFound = false;
         std::array<int, maxPitches> pitches {};

@@ -1,0 +1,12 @@
+#include "editor/AudioCtrlTrackRowComp.h"
+
+namespace pvl
+{
+    AudioCtrlTrackRowComp::AudioCtrlTrackRowComp (SongDoc& doc, int number) : CtrlTrackRowComp (doc, number)
+    {
+    }
+
+    AudioCtrlTrackRowComp::~AudioCtrlTrackRowComp()
+    {
+    }
+}
