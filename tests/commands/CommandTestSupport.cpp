@@ -189,14 +189,6 @@ namespace pvl::test
         return action;
     }
 
-    void drainMessages()
-    {
-        // Messages are delivered in order: once a message posted now has run, every message
-        // posted before it has run too.
-        auto done = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([done] { *done = true; });
-        runMessageLoopUntil ([done] { return *done; });
-    }
 
     void ManagerFixture::runPosted (const std::shared_ptr<ActionContextBase>& context)
     {

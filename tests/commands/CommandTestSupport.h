@@ -8,6 +8,7 @@
 #include "commands/framework/EventListener.h"
 #include "commands/framework/EventManager.h"
 #include "score/doc/SongDoc.h"
+#include "support/TestHelpers.h"
 
 #include <juce_analytics/juce_analytics.h>
 #include <functional>
@@ -121,9 +122,6 @@ namespace pvl::test
         guitar tracks numbered from 1, every measure holding four quarter beats with a note whose
         fret tells the measure and string the track. */
     std::shared_ptr<Song> makeSong (SongManager& manager, int numMeasures, int numTracks);
-
-    /** Runs the message loop until every message posted so far has been delivered. */
-    void drainMessages();
 
     /** The common flag words of the test commands: available in the editor, undoable, taking
         the command lock. */

@@ -95,14 +95,6 @@ namespace pvl::test
         AppSettings settings { settingsHost };
     };
 
-    /** Runs the message loop until every message posted so far has been delivered. */
-    inline void drainMessages()
-    {
-        auto done = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([done] { *done = true; });
-        runMessageLoopUntil ([done] { return *done; });
-    }
-
     /** A document with command manager on the editing mask over a song of 4/4 measures and
         guitar tracks, every measure holding four quarter notes (fret = measure number). */
     struct DocFixture

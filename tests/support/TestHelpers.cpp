@@ -1,6 +1,7 @@
 #include "support/TestHelpers.h"
 
 #include <ctime>
+#include <memory>
 
 namespace pvl::test
 {
@@ -30,6 +31,15 @@ namespace pvl::test
             juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
         }
         return true;
+    }
+
+    void drainMessages()
+    {
+        // Messages are delivered in order: once a message posted now has run, every message
+        // posted before it has run too.
+        auto done = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([done] { *done = true; });
+        runMessageLoopUntil ([done] { return *done; });
     }
 
     void runMessageLoopFor (int milliseconds)

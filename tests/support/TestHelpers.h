@@ -19,6 +19,9 @@ namespace pvl::test
     /** Runs the message loop until the predicate holds or the timeout passes; answers the predicate. */
     bool runMessageLoopUntil (const std::function<bool()>& predicate, int timeoutMs = generousTimeoutMs);
 
+    /** Runs the message loop until every message posted so far has been delivered. */
+    void drainMessages();
+
     /** Runs the message loop for the given time. */
     void runMessageLoopFor (int milliseconds);
 

@@ -69,13 +69,6 @@ namespace pvl::test
             std::vector<Received> received;
             bool loopRan = false;
         };
-
-        void drainMessages()
-        {
-            auto done = std::make_shared<bool> (false);
-            juce::MessageManager::callAsync ([done] { *done = true; });
-            runMessageLoopUntil ([done] { return *done; });
-        }
     }
 
     TEST (EditorManager, EachPosterBuildsItsEventAndDeliversItAsTheViewsExpect)

@@ -27,14 +27,6 @@
 
 namespace pvl::test
 {
-    /** Runs the message loop until every message posted so far has been delivered. */
-    inline void drainMessages()
-    {
-        auto done = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([done] { *done = true; });
-        runMessageLoopUntil ([done] { return *done; });
-    }
-
     /** A song of 4/4 measures and guitar tracks numbered from 1; every measure holds four
         quarter beats with a note, except the measures whose numbers are listed as empty. */
     inline std::shared_ptr<Song> makeViewSong (SongManager& manager, int numMeasures, int numTracks,
