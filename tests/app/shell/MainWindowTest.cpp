@@ -6,7 +6,7 @@
 #include "app/shell/SarnFrameWindow.h"
 #include "app/shell/SarnGlobal.h"
 #include "app/shell/services/SarnLobbyView.h"
-#include "app/shell/services/SongDocEditor.h"
+#include "score/views/SongDocEditor.h"
 #include "commands/framework/ActionManager.h"
 #include "commands/framework/EventManager.h"
 #include "commands/framework/UpdateEvent.h"

@@ -1,0 +1,180 @@
+#include "score/views/SongViewsHost.h"
+#include "app/AppBase.h"
+#include "app/AppGlobalHook.h"
+#include "score/doc/DocumentHost.h"
+#include "score/views/SongDocEditor.h"
+
+namespace pvl
+{
+    namespace
+    {
+        SongViewsHost*& installedHost() noexcept
+        {
+            static SongViewsHost* host = nullptr;
+            return host;
+        }
+
+        cmn::AppBase* getApp() noexcept
+        {
+            return dynamic_cast<cmn::AppBase*> (cmn::AppGlobalHook::getInstanceWithoutCreating());
+        }
+    }
+
+    SongViewsHost::SongViewsHost() = default;
+    SongViewsHost::~SongViewsHost() = default;
+
+    SongViewsHost& SongViewsHost::getInstance()
+    {
+        if (auto* host = installedHost())
+            return *host;
+
+        static SongViewsHost defaultHost;
+        return defaultHost;
+    }
+
+    void SongViewsHost::setInstance (SongViewsHost* host) noexcept
+    {
+        installedHost() = host;
+    }
+
+    //==============================================================================
+    void SongViewsHost::setActiveEditor (SongDocEditor* editor) noexcept
+    {
+        activeEditor = editor;
+    }
+
+    SongDocEditor* SongViewsHost::getActiveEditor() const noexcept
+    {
+        return dynamic_cast<SongDocEditor*> (activeEditor.getComponent());
+    }
+
+    int SongViewsHost::getActiveViewMode()
+    {
+        if (auto* editor = getActiveEditor())
+            return editor->getViewMode();
+
+        return 0;
+    }
+
+    void SongViewsHost::setActiveViewMode (int mode, const juce::String& message)
+    {
+        if (auto* editor = getActiveEditor())
+            editor->setViewMode (mode, message);
+    }
+
+    //==============================================================================
+    bool SongViewsHost::openFile (const juce::String&)
+    {
+        return false;
+    }
+
+    std::shared_ptr<SongDoc> SongViewsHost::getCurrentDocument()
+    {
+        if (auto* editor = getActiveEditor())
+            return editor->getSongDocument();
+
+        return {};
+    }
+
+    bool SongViewsHost::invokeCommand (int commandId, bool asynchronously)
+    {
+        if (auto* app = getApp())
+            return app->invokeCommand (commandId, asynchronously);
+
+        return false;
+    }
+
+    void SongViewsHost::updateMainWindowTitle (const juce::String& name, const juce::String& path, bool changed,
+                                               const juce::String& suffix)
+    {
+        if (auto* app = getApp())
+            app->setMainWindowTitle (name, path.isEmpty() ? juce::File() : juce::File (path), changed, suffix);
+    }
+
+    void SongViewsHost::showSplashMessage (const juce::String& text)
+    {
+        if (auto* app = getApp())
+            app->showMessageSplash (text, 1.0f);
+    }
+
+    juce::Component* SongViewsHost::getMainWindow()
+    {
+        if (auto* app = getApp())
+            return app->getMainWindow();
+
+        return nullptr;
+    }
+
+    juce::Rectangle<int> SongViewsHost::getMainWindowBounds()
+    {
+        if (auto* window = getMainWindow())
+            return window->getBounds();
+
+        auto& displays = juce::Desktop::getInstance().getDisplays();
+        const auto mouse = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
+
+        if (auto* display = displays.getDisplayForPoint (mouse))
+            return display->userArea;
+
+        if (auto* display = displays.getPrimaryDisplay())
+            return display->userArea;
+
+        return {};
+    }
+
+    bool SongViewsHost::mainWindowHasOwnMenuBar()
+    {
+        if (auto* window = dynamic_cast<juce::DocumentWindow*> (getMainWindow()))
+            return window->getMenuBarComponent() != nullptr;
+
+        // Without a document window around it, the song editor draws no menu strip either.
+        return true;
+    }
+
+    juce::StringArray SongViewsHost::getMenuBarNames (SongDoc*)
+    {
+        return {};
+    }
+
+    juce::PopupMenu SongViewsHost::getMenuForName (SongDoc*, const juce::String&)
+    {
+        return {};
+    }
+
+    void SongViewsHost::handleDocumentMenuItem (SongDoc&, int)
+    {
+    }
+
+    juce::ApplicationCommandManager* SongViewsHost::getCommandManager()
+    {
+        if (auto* app = getApp())
+            return &app->getCommandManager();
+
+        return nullptr;
+    }
+
+    //==============================================================================
+    juce::AudioFormatManager& SongViewsHost::getAudioFormatManager()
+    {
+        return DocumentHost::getInstance().getAudioFormatManager();
+    }
+
+    juce::ChangeBroadcaster* SongViewsHost::getInstrumentManager()
+    {
+        return nullptr;
+    }
+
+    juce::ChangeBroadcaster* SongViewsHost::getAudioDeviceManager()
+    {
+        return cmn::AppBase::getAudioDeviceManagerWithoutCreating();
+    }
+
+    cmn::LevelWatcher* SongViewsHost::getMasterLevelWatcher()
+    {
+        return nullptr;
+    }
+
+    bool SongViewsHost::isLeftHandedFretboard()     { return false; }
+    bool SongViewsHost::isColourCodedTabs()         { return false; }
+    bool SongViewsHost::is3dStringsReversed()       { return false; }
+}
