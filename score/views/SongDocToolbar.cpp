@@ -136,8 +136,9 @@ namespace pvl
         actions.updateCommandControl (*openButton, openCommand, false);
         actions.updateCommandControl (*saveButton, saveCommand, false);
 
-        auto& player = document->getMidiPlayer();
-        const auto playing = player.isPlaying() || player.isCountingDown() || player.isRunning();
+        // Playing: the player plays or counts in (the document's own question), or its
+        // sequencer still runs.
+        const auto playing = document->isPlaying() || document->getMidiPlayer().isRunning();
 
         undoButton->setEnabled (actions.canUndo() && ! playing);
         redoButton->setEnabled (actions.canRedo() && ! playing);
