@@ -183,26 +183,9 @@ namespace pvl
         auto& host = SongViewsHost::getInstance();
 
         if (shouldListen)
-        {
-            if (listenedInstruments == nullptr)
-                if ((listenedInstruments = host.getInstrumentManager()) != nullptr)
-                    listenedInstruments->addChangeListener (this);
-
-            if (listenedDevices == nullptr)
-                if ((listenedDevices = host.getAudioDeviceManager()) != nullptr)
-                    listenedDevices->addChangeListener (this);
-        }
+            host.addApplicationListener (this);
         else
-        {
-            if (listenedInstruments != nullptr)
-                listenedInstruments->removeChangeListener (this);
-
-            if (listenedDevices != nullptr)
-                listenedDevices->removeChangeListener (this);
-
-            listenedInstruments = nullptr;
-            listenedDevices = nullptr;
-        }
+            host.removeApplicationListener (this);
     }
 
     //==============================================================================

@@ -170,8 +170,6 @@ namespace pvl
         void listenToApplication (bool shouldListen);
         void resyncChannels();
 
-        juce::ChangeBroadcaster* listenedInstruments = nullptr;
-        juce::ChangeBroadcaster* listenedDevices = nullptr;
         int nestedDrops = 0;
 
         JUCE_DECLARE_WEAK_REFERENCEABLE (BaseSongView)

@@ -25,6 +25,6 @@ namespace pvl
         void setEditingEnabled (EditorBase& editor, bool enabled) override;
 
     private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DocEditorsBuilder)
+        JUCE_DECLARE_NON_COPYABLE (DocEditorsBuilder)
     };
 }

@@ -27,6 +27,11 @@ namespace pvl
             return;
         }
 
-        g.fillAll (cmn::getAppLookAndFeel().windowBackgroundColour);
+        // The view may paint before the application installs its theme: its own look-and-feel
+        // answers then.
+        if (auto* lf = dynamic_cast<cmn::BaseLookAndFeel*> (&getLookAndFeel()))
+            g.fillAll (lf->windowBackgroundColour);
+        else
+            g.fillAll (findColour (juce::ResizableWindow::backgroundColourId));
     }
 }

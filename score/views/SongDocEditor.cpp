@@ -19,6 +19,7 @@ namespace pvl
     SongDocEditor::SongDocEditor (std::shared_ptr<SongDoc> doc)
         : cmn::EditorViewBase (doc), songDocument (doc), toolbar (doc)
     {
+        setWantsKeyboardFocus (true);
         toolbar.setVisible (true);
         addAndMakeVisible (toolbar);
 

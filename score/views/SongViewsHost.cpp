@@ -20,8 +20,44 @@ namespace pvl
         }
     }
 
-    SongViewsHost::SongViewsHost() = default;
-    SongViewsHost::~SongViewsHost() = default;
+    /** Listens to the application's broadcasters on behalf of the views. It joins each current
+        broadcaster whenever a view starts listening (joining twice does nothing) and never
+        leaves one, which may be gone by then: the application's host lives as long as the
+        process, and a test's host joins none. */
+    class SongViewsHost::ApplicationRelay : public juce::ChangeListener
+    {
+    public:
+        void changeListenerCallback (juce::ChangeBroadcaster* source) override
+        {
+            listeners.call ([source] (juce::ChangeListener& l) { l.changeListenerCallback (source); });
+        }
+
+        juce::ListenerList<juce::ChangeListener> listeners;
+    };
+
+    SongViewsHost::SongViewsHost() : relay (std::make_unique<ApplicationRelay>())
+    {
+    }
+
+    SongViewsHost::~SongViewsHost()
+    {
+        if (installedHost() == this)
+            installedHost() = nullptr;
+    }
+
+    void SongViewsHost::addApplicationListener (juce::ChangeListener* listener)
+    {
+        relay->listeners.add (listener);
+
+        for (auto* broadcaster : { getInstrumentManager(), getAudioDeviceManager() })
+            if (broadcaster != nullptr)
+                broadcaster->addChangeListener (relay.get());
+    }
+
+    void SongViewsHost::removeApplicationListener (juce::ChangeListener* listener)
+    {
+        relay->listeners.remove (listener);
+    }
 
     SongViewsHost& SongViewsHost::getInstance()
     {

@@ -97,6 +97,11 @@ namespace pvl
         virtual juce::ChangeBroadcaster* getInstrumentManager();
         virtual juce::ChangeBroadcaster* getAudioDeviceManager();
 
+        /** Adds or removes a listener of both of them. The host relays their changes, so that a
+            listener never needs them to outlive it, nor they the listener. */
+        void addApplicationListener (juce::ChangeListener* listener);
+        void removeApplicationListener (juce::ChangeListener* listener);
+
         /** The master output level's watcher, or null. */
         virtual cmn::LevelWatcher* getMasterLevelWatcher();
 
@@ -106,7 +111,10 @@ namespace pvl
         virtual bool is3dStringsReversed();
 
     private:
+        class ApplicationRelay;
+
         juce::Component::SafePointer<juce::Component> activeEditor;
+        std::unique_ptr<ApplicationRelay> relay;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SongViewsHost)
     };

@@ -100,7 +100,8 @@ namespace main_window_test
         }
     };
 
-    const juce::KeyPress testKey (juce::KeyPress::F9Key);
+    // A key no command takes by default: the song views serve the commands of the default keys.
+    const juce::KeyPress testKey (juce::KeyPress::F12Key);
 }
 
 using namespace main_window_test;
