@@ -47,6 +47,11 @@ namespace pvl
 
         if (currentView != nullptr)
         {
+            // The application's command manager must not keep a view that goes away.
+            if (auto* commands = host.getCommandManager())
+                if (commands->getFirstCommandTarget (songRemarksCommand) == currentView.get())
+                    commands->setFirstCommandTarget (nullptr);
+
             removeChildComponent (currentView.get());
             currentView->deactivate();
         }

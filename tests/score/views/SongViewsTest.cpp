@@ -6,6 +6,9 @@
 #include "editor/SarnsetEditor.h"
 #include "editor/TimelineEditor.h"
 #include "commands/framework/UpdateEvent.h"
+#include "score/model/Song.h"
+#include "score/model/SongFactory.h"
+#include "score/layout/SongManager.h"
 #include "score/views/EditorView.h"
 #include "score/views/PlayerView.h"
 #include "score/views/PropertiesPanel.h"
@@ -332,4 +335,52 @@ TEST_F (SongViews, TheWelcomeViewPaintsTheWindowBackground)
     }
 
     ui::useTheme (false);
+}
+
+TEST_F (SongViews, LayoutFlagsActOnlyWithBit0Or1)
+{
+    auto doc = makeDocument();
+    auto view = makeActiveView<EditorView> (doc, 1600, 1000);
+    auto* utilities = view->getUtilitiesPanel();
+    utilities->setSize (1600, 200);
+    view->resized();
+    doc->setChanged (false);
+
+    view->applyLayoutFlags (0x8);
+    EXPECT_FALSE (doc->isChanged());
+    EXPECT_EQ (utilities->getHeight(), 200);
+
+    // Bit 0 with bit 3: the song counts as changed and the utilities panel takes 360 pixels.
+    view->applyLayoutFlags (0x9);
+    EXPECT_TRUE (doc->isChanged());
+    EXPECT_EQ (utilities->getHeight(), 360);
+
+    // Bit 1: standard notation off and the properties panel collapsed.
+    ASSERT_EQ (view->getPropertiesPanel()->getPanelState(), cmn::BaseDockingPanel::expanded);
+    view->applyLayoutFlags (0x2);
+    EXPECT_EQ (doc->getViewStyleFlags() & 0x4, 0);
+    EXPECT_EQ (view->getPropertiesPanel()->getPanelState(), cmn::BaseDockingPanel::collapsed);
+}
+
+TEST_F (SongViews, EscapeClearsAMeasureSelectionAndIsOtherwiseLeftToOthers)
+{
+    auto doc = makeDocument();
+    auto view = makeActiveView<EditorView> (doc);
+    const juce::KeyPress escape (juce::KeyPress::escapeKey);
+
+    EXPECT_FALSE (view->keyPressed (escape));
+
+    // A song of two measures on one track, all selected.
+    auto& manager = *doc->getSongManager();
+    auto song = manager.getFactory()->createSong();
+    manager.appendMeasure (song.get());
+    manager.appendMeasure (song.get());
+    manager.insertTrack (song.get(), manager.createScoreTrack (song.get(), 25), -1);
+    doc->setSong (song);
+    doc->selectAll();
+    ASSERT_FALSE (doc->getSelection().empty());
+
+    EXPECT_TRUE (view->keyPressed (escape));
+    EXPECT_TRUE (doc->getSelection().empty());
+    EXPECT_FALSE (view->keyPressed (juce::KeyPress ('a')));
 }
