@@ -384,3 +384,44 @@ TEST_F (SongViews, EscapeClearsAMeasureSelectionAndIsOtherwiseLeftToOthers)
     EXPECT_TRUE (doc->getSelection().empty());
     EXPECT_FALSE (view->keyPressed (juce::KeyPress ('a')));
 }
+
+TEST_F (SongViews, CommandsPostTheirOwnContextsAndTheViewerServesNoEditing)
+{
+    auto doc = makeDocument();
+    auto editorView = makeActiveView<EditorView> (doc);
+    auto viewer = makeActiveView<ScoreView> (doc);
+
+    struct Case { int invoked, posted; bool inViewer; };
+
+    const Case cases[] =
+    {
+        { 0x3200b, 0x3200b, true },     // show tablature, a song-view command
+        { 0x34003, 0x34003, true },     // next beat
+        { 0x3d027, 0x3d027, true },     // collapse all tracks
+        { 0x38008, 0x38005, false },    // a quarter: a context of the duration command
+        { 0x38014, 0x38011, false },    // piano: a context of the dynamic command
+        { 0x39005, 0x39005, false },    // fret digit 2
+        { 0x39010, 0x39010, false },    // fret digit 3 from the numeric pad
+        { 0x3a003, 0x3a003, false },    // staccato
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String::toHexString (c.invoked));
+
+        for (auto* view : { (BaseSongView*) editorView.get(), (BaseSongView*) viewer.get() })
+        {
+            const bool served = view == editorView.get() || c.inViewer;
+            PostedCommands posted (*doc);
+            EXPECT_EQ (view->perform (juce::ApplicationCommandTarget::InvocationInfo (c.invoked)), served);
+            runMessageLoopFor (10);
+
+            if (served)
+                EXPECT_EQ (posted.ids, std::vector<int> ({ c.posted }));
+            else
+                EXPECT_TRUE (posted.ids.empty());
+        }
+    }
+
+    EXPECT_FALSE (editorView->perform (juce::ApplicationCommandTarget::InvocationInfo (0x12345)));
+}
