@@ -1,5 +1,6 @@
 #include "SongViewsTestSupport.h"
 #include "editor/MeasureEditor.h"
+#include "score/model/Song.h"
 #include "score/views/BaseSongView.h"
 #include "score/views/SongDocEditor.h"
 #include "support/TestHelpers.h"
@@ -201,4 +202,33 @@ TEST_F (SongEditor, ButtonsInvokeTheirCommandsLaterAndTheViewerButtonPosts0x3202
     ASSERT_TRUE (runMessageLoopUntil ([&] { return host.invoked.size() == 2; }));
     EXPECT_EQ (host.invoked, std::vector<int> ({ 0x30005, 0x3d02c }));
     EXPECT_EQ (toolbar.getCommandId (&editor), -1);
+}
+
+TEST_F (SongEditor, TheMeterMovesTheMasterVolumeAndRecordsTheGestureAsOneCommand)
+{
+    auto doc = makeDocument();
+    auto master = doc->getSong()->getMasterTrack();
+    ASSERT_NE (master, nullptr);
+
+    SongDocToolbar toolbar (doc);
+    auto* meter = toolbar.getLevelMeter();
+
+    // Moving the control sets the volume at once; the gesture's end posts one undoable command.
+    PostedCommands posted (*doc);
+    toolbar.gainChanged (meter, -6.0f);
+    EXPECT_FLOAT_EQ (master->getVolumeDb(), -6.0f);
+    EXPECT_TRUE (posted.ids.empty());
+    toolbar.gainDragEnded (meter, 0.0f, -6.0f);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! posted.ids.empty(); }));
+    runMessageLoopFor (20);
+    EXPECT_EQ (posted.ids.size(), 1u);
+
+    // A volume set elsewhere shows on the meter.
+    master->setVolumeDb (-12.0f, juce::sendNotificationAsync);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return std::abs (meter->getGain() + 12.0) < 0.01; }));
+
+    // Another meter's moves are not the toolbar's.
+    cmn::LevelWatcher::MeterComp other (juce::Colours::black, 12.0, -40.0, -100.0, 2);
+    toolbar.gainChanged (&other, 3.0f);
+    EXPECT_FLOAT_EQ (master->getVolumeDb(), -12.0f);
 }
