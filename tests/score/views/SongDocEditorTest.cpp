@@ -2,6 +2,7 @@
 #include "editor/MeasureEditor.h"
 #include "score/model/Song.h"
 #include "score/views/BaseSongView.h"
+#include "score/views/PropertiesPanel.h"
 #include "score/views/SongDocEditor.h"
 #include "support/TestHelpers.h"
 
@@ -231,4 +232,29 @@ TEST_F (SongEditor, TheMeterMovesTheMasterVolumeAndRecordsTheGestureAsOneCommand
     cmn::LevelWatcher::MeterComp other (juce::Colours::black, 12.0, -40.0, -100.0, 2);
     toolbar.gainChanged (&other, 3.0f);
     EXPECT_FLOAT_EQ (master->getVolumeDb(), -12.0f);
+}
+
+TEST_F (SongEditor, ActivationAppliesTheLayoutFlagsLaterAndShowsRemarksWhenTheSongAsks)
+{
+    struct Case { bool remarks, showRemarks, remarksShown; };
+
+    for (const auto& c : { Case { true, true, true }, Case { true, false, false }, Case { false, true, false } })
+    {
+        host.invoked.clear();
+        auto doc = makeDocument();
+        doc->getSong()->setRemarks (c.remarks ? "Play it slowly" : "");
+        doc->getSong()->setShowRemarks (c.showRemarks);
+
+        SongDocEditor editor (doc);
+        auto* properties = editor.getCurrentView()->getPropertiesPanel();
+        ASSERT_EQ (properties->getPanelState(), cmn::BaseDockingPanel::expanded);
+
+        editor.activate (0x2);
+        EXPECT_EQ (properties->getPanelState(), cmn::BaseDockingPanel::expanded);   // not yet
+        runMessageLoopFor (50);
+
+        EXPECT_EQ (properties->getPanelState(), cmn::BaseDockingPanel::collapsed);
+        EXPECT_EQ (std::count (host.invoked.begin(), host.invoked.end(), SongDocEditor::songRemarksCommand),
+                   c.remarksShown ? 1 : 0);
+    }
 }
