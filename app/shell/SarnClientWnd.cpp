@@ -2,9 +2,7 @@
 #include "app/BinResManager.h"
 #include "app/OnlineUtils.h"
 #include "app/shell/SarnGlobal.h"
-#include "app/shell/services/PvlWelcomeView.h"
 #include "app/shell/services/SarnLobbyView.h"
-#include "app/shell/services/SongDocEditor.h"
 #include "commands/framework/ActionContextBase.h"
 #include "commands/framework/ActionKeyListener.h"
 #include "commands/framework/ActionManager.h"
@@ -12,6 +10,8 @@
 #include "score/doc/SongDoc.h"
 #include "score/model/VornDeviceManager.h"
 #include "score/model/VornPluginInstance.h"
+#include "score/views/PvlWelcomeView.h"
+#include "score/views/SongDocEditor.h"
 
 #include <algorithm>
 

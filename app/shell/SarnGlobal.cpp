@@ -20,6 +20,7 @@
 #include "commands/framework/ActionContextBase.h"
 #include "commands/framework/ActionManager.h"
 #include "commands/framework/ActionManagerHost.h"
+#include "app/shell/SarnViewsHost.h"
 #include "commands/app/ViewSetColorThemeAction.h"
 #include "commands/app/ViewSetDarkThemeAction.h"
 #include "commands/app/ViewTogglePedalboarsWndAction.h"
@@ -237,8 +238,11 @@ namespace pvl
 
         languageManager = std::make_shared<LanguageManager>();
 
-        // Every song document gets its command manager through this factory.
+        // Every song document gets its command manager through this factory, and its docked
+        // editors through the views' builder; the song views reach the application through
+        // its views host.
         ActionManagerHost::install();
+        SarnViewsHost::install();
         documentFactory = std::make_shared<SongDocFactory>();
         registerSongFormats (*documentFactory->getFormatRegistry());
         modellingAdapter = std::make_unique<SarnVornAppAdapter> (*this);

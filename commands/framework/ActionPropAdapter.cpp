@@ -126,7 +126,7 @@ namespace pvl
             return;
 
         // The document has no score view to focus yet; building its editors is all there is.
-        document->createEditors();
+        document->createEditorsIfMissing();
     }
 
     void ActionPropAdapter::onMeasureChanged (Caret&, bool, bool)                              {}

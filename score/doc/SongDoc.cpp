@@ -91,6 +91,9 @@ namespace pvl
             juce::Thread::sleep (stopSettleMilliseconds);
         }
 
+        // The editors go first: they may still reach the document's bus while they are torn down.
+        releaseEditors();
+
         if (auto* settings = getSettings())
         {
             settings->setValue ("document.file", filePath);
@@ -147,7 +150,7 @@ namespace pvl
     {
         {
             const juce::ScopedLock sl (documentLock);
-            createEditors();
+            createEditorsIfMissing();
 
             if (newSong != nullptr)
                 song = std::move (newSong);
@@ -206,6 +209,14 @@ namespace pvl
     void SongDoc::setEditingEnabled (bool shouldBeEnabled)
     {
         editingEnabled = shouldBeEnabled;
+
+        if (editors.list.empty())
+            return;
+
+        if (auto host = DocEditorsHost::getInstance())
+            for (auto& editor : std::vector<std::shared_ptr<EditorBase>> (editors.list))
+                if (editor != nullptr)
+                    host->setEditingEnabled (*editor, shouldBeEnabled);
     }
 
     void SongDoc::toggleEditingMode()
@@ -290,7 +301,7 @@ namespace pvl
 
     void SongDoc::postMeasureUpdate (int measureNumber)
     {
-        createEditors();
+        createEditorsIfMissing();
         postTrackUpdate (measureNumber);
     }
 
@@ -304,7 +315,38 @@ namespace pvl
 
     void SongDoc::createEditors()
     {
+        editors.list.clear();
+
+        if (auto host = DocEditorsHost::getInstance())
+            host->createEditors (*this, editors);
+
         editorsCreated = true;
+        setEditingEnabled (editingEnabled);
+    }
+
+    void SongDoc::createEditorsIfMissing()
+    {
+        if (! editorsCreated)
+            createEditors();
+    }
+
+    void SongDoc::releaseEditors()
+    {
+        editors.tablature.reset();
+        editors.tracks.reset();
+        editors.fretBoard.reset();
+        editors.piano.reset();
+        editors.transport.reset();
+        editors.matrix.reset();
+        editors.timeline.reset();
+        editors.mixer.reset();
+        editors.measure.reset();
+        editors.beat.reset();
+        editors.effect.reset();
+        editors.sarnset.reset();
+        editors.plgHostProcessor.reset();
+        editors.vornProcessor.reset();
+        editors.list.clear();
     }
 
     void SongDoc::rebuildPlaybackMap()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppSettings.h"
+#include "score/doc/DocEditorsHost.h"
 #include "ui/DocBase.h"
 
 #include <juce_events/juce_events.h>
@@ -301,6 +302,8 @@ namespace pvl
         //==============================================================================
         /** Whether editing is switched on (true when the document is made). */
         bool isEditingEnabled() const noexcept                          { return editingEnabled; }
+
+        /** Stores the flag and tells every editor of the editor list. */
         void setEditingEnabled (bool shouldBeEnabled);
 
         /** Inverts the editing flag (the toggle-editing-mode command). */
@@ -358,8 +361,34 @@ namespace pvl
             with repaint, the views repaint them. */
         void flushDirtyMeasures (bool repaint);
 
-        /** Builds the document's editors on first use; a second call finds them built. */
+        /** Builds the document's docked editors and its two processors through the installed
+            editors host, replacing any it had, then passes the editing flag to every editor.
+            Without a host the document has none. */
         void createEditors();
+
+        /** createEditors, unless the editors are built. */
+        void createEditorsIfMissing();
+
+        /** True once the editors are built (also when no host made any). */
+        bool hasEditors() const noexcept                                { return editorsCreated; }
+
+        /** The docked editors and processors (each null before createEditors or without a
+            host), and the twelve editors in creation order. */
+        const std::shared_ptr<TablatureEditor>& getTablatureEditor() const noexcept { return editors.tablature; }
+        const std::shared_ptr<TracksEditor>& getTracksEditor() const noexcept       { return editors.tracks; }
+        const std::shared_ptr<FretBoardEditor>& getFretBoardEditor() const noexcept { return editors.fretBoard; }
+        const std::shared_ptr<PianoEditor>& getPianoEditor() const noexcept         { return editors.piano; }
+        const std::shared_ptr<TransportEditor>& getTransportEditor() const noexcept { return editors.transport; }
+        const std::shared_ptr<MatrixEditor>& getMatrixEditor() const noexcept       { return editors.matrix; }
+        const std::shared_ptr<TimelineEditor>& getTimelineEditor() const noexcept   { return editors.timeline; }
+        const std::shared_ptr<MixerEditor>& getMixerEditor() const noexcept         { return editors.mixer; }
+        const std::shared_ptr<MeasureEditor>& getMeasureEditor() const noexcept     { return editors.measure; }
+        const std::shared_ptr<BeatEditor>& getBeatEditor() const noexcept           { return editors.beat; }
+        const std::shared_ptr<EffectEditor>& getEffectEditor() const noexcept       { return editors.effect; }
+        const std::shared_ptr<SarnsetEditor>& getSarnsetEditor() const noexcept     { return editors.sarnset; }
+        const std::shared_ptr<PlgHostProcessor>& getPlgHostProcessor() const noexcept { return editors.plgHostProcessor; }
+        const std::shared_ptr<VornProcessor>& getVornProcessor() const noexcept     { return editors.vornProcessor; }
+        const std::vector<std::shared_ptr<EditorBase>>& getEditors() const noexcept { return editors.list; }
 
         /** Under the document lock rebuilds the song's playback map, then sends at once an
             update of kind 4. */
@@ -408,6 +437,7 @@ namespace pvl
 
     private:
         void initialise();
+        void releaseEditors();
         void applyLoadFixUps (Song& loaded, bool isNativeFormat);
         bool isDownloadedCopy (const juce::File& file) const;
 
@@ -422,6 +452,7 @@ namespace pvl
         std::shared_ptr<AudioRecorder> recorder;
         std::unique_ptr<EditorCache> editorCache;
         std::unique_ptr<EditorManager> editorManager;
+        DocEditorsHost::Editors editors;
 
         /** The playings of the play range, derived from the song's playback map and kept until
             the map or the range changes. */

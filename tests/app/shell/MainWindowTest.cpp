@@ -6,7 +6,7 @@
 #include "app/shell/SarnFrameWindow.h"
 #include "app/shell/SarnGlobal.h"
 #include "app/shell/services/SarnLobbyView.h"
-#include "app/shell/services/SongDocEditor.h"
+#include "score/views/SongDocEditor.h"
 #include "commands/framework/ActionManager.h"
 #include "commands/framework/EventManager.h"
 #include "commands/framework/UpdateEvent.h"
@@ -100,7 +100,8 @@ namespace main_window_test
         }
     };
 
-    const juce::KeyPress testKey (juce::KeyPress::F9Key);
+    // A key no command takes by default: the song views serve the commands of the default keys.
+    const juce::KeyPress testKey (juce::KeyPress::F12Key);
 }
 
 using namespace main_window_test;

@@ -1,0 +1,10 @@
+#include "editor/BeatEditor.h"
+
+namespace pvl
+{
+    BeatEditor::BeatEditor (SongDoc& doc) : PropertyEditor (doc, "BeatEditor")
+    {
+    }
+
+    BeatEditor::~BeatEditor() = default;
+}

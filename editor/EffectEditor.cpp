@@ -1,0 +1,10 @@
+#include "editor/EffectEditor.h"
+
+namespace pvl
+{
+    EffectEditor::EffectEditor (SongDoc& doc) : PropertyEditor (doc, "EffectEditor")
+    {
+    }
+
+    EffectEditor::~EffectEditor() = default;
+}

@@ -1,0 +1,10 @@
+#include "editor/MeasureEditor.h"
+
+namespace pvl
+{
+    MeasureEditor::MeasureEditor (SongDoc& doc) : PropertyEditor (doc, "MeasureEditor")
+    {
+    }
+
+    MeasureEditor::~MeasureEditor() = default;
+}

@@ -1,0 +1,10 @@
+#include "editor/PlgHostProcessor.h"
+
+namespace pvl
+{
+    PlgHostProcessor::PlgHostProcessor (SongDoc& doc) : document (doc)
+    {
+    }
+
+    PlgHostProcessor::~PlgHostProcessor() = default;
+}

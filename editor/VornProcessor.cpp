@@ -1,0 +1,10 @@
+#include "editor/VornProcessor.h"
+
+namespace pvl
+{
+    VornProcessor::VornProcessor (SongDoc& doc) : document (doc)
+    {
+    }
+
+    VornProcessor::~VornProcessor() = default;
+}
