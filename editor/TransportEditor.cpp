@@ -235,7 +235,7 @@ namespace pvl
         auto* doc = getDocument();
         std::shared_ptr<Measure> measure;
 
-        if (fromPlayingMeasure || doc->getMidiPlayer().isBusy())
+        if (fromPlayingMeasure || doc->isPlaying())
         {
             measure = doc->getEditorCache().getPlayingMeasure();
         }
@@ -263,7 +263,7 @@ namespace pvl
     {
         auto* doc = getDocument();
         auto& player = doc->getMidiPlayer();
-        const bool busy = player.isPlaying();
+        const bool busy = doc->isPlaying();
 
         stopButton->setEnabled (doc->getActionManager().isActionEnabled (TransportStopAction::actionId));
 
