@@ -434,3 +434,39 @@ namespace pvl::test::transportbar
         EXPECT_TRUE (picture::matchesGolden (ui::renderComponent (shown, juce::Colours::white), "transport_indicator", goldens));
     }
 }
+
+#include "editor/CaretNavigateButton.h"
+
+namespace pvl::test::transportbar
+{
+    TEST_F (TransportEditorTest, CaretNavigateButtonsRunTheirCommandAndTakeItsState)
+    {
+        struct Row { int direction; bool caretMode; int id; int image; };
+        const Row rows[] {
+            { CaretNavigateButton::back, true, 0x34002, 1674 },
+            { CaretNavigateButton::forward, true, 0x34003, 1675 },
+            { CaretNavigateButton::back, false, 0x33002, 1674 },
+            { CaretNavigateButton::forward, false, 0x33003, 1675 } };
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (juce::String::toHexString (row.id).toStdString());
+            CaretNavigateButton button (*doc, row.direction, row.caretMode);
+            EXPECT_EQ (button.getSvgResource(), row.image);
+            EXPECT_EQ (button.getTooltip(), manager->getActionDescription (row.id));
+
+            posts.contexts.clear();
+            button.buttonClicked (&button);
+            drainMessages();
+            EXPECT_EQ (postedIds(), std::vector<int> { row.id });
+
+            // No view has the availability bit of mask 0: the command is off, and so is the button.
+            manager->setMask (0);
+            button.refresh (true);
+            EXPECT_FALSE (button.isEnabled());
+            manager->setMask (editorMask);
+            button.refresh (true);
+            EXPECT_TRUE (button.isEnabled());
+        }
+    }
+}
