@@ -164,6 +164,8 @@ namespace pvl
         updateTransportState();
         updateMeasureButtons (false);
 
+        // A right click on the toolbar's own background opens the menu as one on the bar does.
+        toolbar->addMouseListener (this, false);
         addAndMakeVisible (*toolbar);
         setBounds (getX(), getY(), 100, 100);
     }
@@ -181,6 +183,7 @@ namespace pvl
         }
 
         indicators.clear();
+        toolbar->removeMouseListener (this);
         toolbar.reset();
     }
 
