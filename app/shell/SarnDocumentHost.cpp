@@ -1,6 +1,7 @@
 #include "app/shell/SarnDocumentHost.h"
 
 #include "app/AppLog.h"
+#include "app/shell/PopupMenus.h"
 #include "app/shell/SarnGlobal.h"
 
 namespace pvl
@@ -63,5 +64,16 @@ namespace pvl
     void SarnDocumentHost::invokeCommandAsync (int commandId)
     {
         application.invokeCommandAsync (commandId);
+    }
+
+    SongDoc* SarnDocumentHost::getCurrentSongDocument()
+    {
+        return application.getCurrentDocument().get();
+    }
+
+    void SarnDocumentHost::fillTransportMenu (SongDoc& document, juce::PopupMenu& menu)
+    {
+        if (auto* commands = SarnGlobal::getCommandManagerOf())
+            PopupMenus::fillTransportMenu (&document, *commands, menu, 0);
     }
 }

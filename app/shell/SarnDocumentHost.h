@@ -32,6 +32,8 @@ namespace pvl
         std::unique_ptr<juce::Component> showBusyMessage (const juce::String& message,
                                                           const juce::String& secondMessage) override;
         void invokeCommandAsync (int commandId) override;
+        SongDoc* getCurrentSongDocument() override;
+        void fillTransportMenu (SongDoc& document, juce::PopupMenu& menu) override;
 
     private:
         SarnGlobal& application;

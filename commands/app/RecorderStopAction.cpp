@@ -1,5 +1,7 @@
 #include "commands/app/RecorderStopAction.h"
 
+#include "score/doc/SongDoc.h"
+
 namespace pvl
 {
     RecorderStopAction::RecorderStopAction (SongDoc* doc)
@@ -11,5 +13,10 @@ namespace pvl
     {
         // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
         return false;
+    }
+
+    bool RecorderStopAction::isEnabled() const
+    {
+        return getDocument() != nullptr && getDocument()->isRecording();
     }
 }

@@ -24,6 +24,9 @@ namespace pvl
 
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
+        /** Only while the document's recorder records. */
+        bool isEnabled() const override;
+
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecorderStopAction)
     };

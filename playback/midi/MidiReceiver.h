@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 namespace pvl
 {
     /** Takes MIDI calls addressed by track channel id (not by MIDI channel number). */
@@ -16,5 +18,12 @@ namespace pvl
         virtual void pitchBend (int id, int value, int aux, bool secondChannel) = 0;
         virtual void auxEvent (int id, int a, int b) = 0;
         virtual void resetPitchBend() = 0;
+
+        /** A named parameter of the track with the id, as text (a channel description's
+            name/value pair); receivers that have no use for it ignore it. */
+        virtual void trackParameter (int id, const juce::String& name, const juce::String& value)
+        {
+            juce::ignoreUnused (id, name, value);
+        }
     };
 }

@@ -27,6 +27,11 @@ namespace pvl
         void pitchBend (int id, int value, int aux, bool second)               { for (auto* r : receivers) r->pitchBend (id, value, aux, second); }
         void allNotesOff()                                                     { for (auto* r : receivers) r->allNotesOff(); }
         void resetPitchBend()                                                  { for (auto* r : receivers) r->resetPitchBend(); }
+        void trackParameter (int id, const juce::String& name, const juce::String& value)
+        {
+            for (auto* r : receivers)
+                r->trackParameter (id, name, value);
+        }
 
     private:
         std::vector<MidiReceiver*> receivers;

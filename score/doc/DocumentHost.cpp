@@ -134,4 +134,25 @@ namespace pvl
     {
         // Without the app-global object there is no application command manager to ask.
     }
+
+    SongDoc* DocumentHost::getCurrentSongDocument()
+    {
+        return nullptr;
+    }
+
+    void DocumentHost::showBubbleMessage (juce::Component& target, const juce::String& text)
+    {
+        constexpr int bubbleMilliseconds = 2000;
+
+        auto* bubble = new juce::BubbleMessageComponent();
+        bubble->addToDesktop (0);
+
+        juce::AttributedString attributed;
+        attributed.append (text, juce::Font (15.0f), juce::Colours::black);
+        bubble->showAt (&target, attributed, bubbleMilliseconds, true, true);
+    }
+
+    void DocumentHost::fillTransportMenu (SongDoc&, juce::PopupMenu&)
+    {
+    }
 }

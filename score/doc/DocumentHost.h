@@ -8,6 +8,7 @@
 namespace pvl
 {
     class AppSettings;
+    class SongDoc;
 
     /** The application services that song documents and the format registry use: the settings
         with their recent lists, file choosers and questions, error and busy messages, the audio
@@ -72,6 +73,17 @@ namespace pvl
 
         /** Invokes an application command asynchronously (the song-remarks command). */
         virtual void invokeCommandAsync (int commandId);
+
+        //==============================================================================
+        /** The document the application shows now; null when none (or without the application). */
+        virtual SongDoc* getCurrentSongDocument();
+
+        /** Shows a short text in a bubble pointing at the component, which it outlives safely. */
+        virtual void showBubbleMessage (juce::Component& target, const juce::String& text);
+
+        /** Fills the transport menu of the document with the application's commands; nothing
+            without the application. */
+        virtual void fillTransportMenu (SongDoc& document, juce::PopupMenu& menu);
 
     private:
         std::unique_ptr<juce::AudioFormatManager> ownAudioFormats;

@@ -2,6 +2,7 @@
 
 #include "app/AppBase.h"
 #include "app/MasterMixer.h"
+#include "playback/audio/AudioDataPlayer.h"
 #include "playback/midi/MidiChannel.h"
 #include "playback/midi/MidiChannelRouter.h"
 #include "playback/midi/MidiSequenceParser.h"
@@ -10,7 +11,9 @@
 #include "playback/midi/MidiTransmitter.h"
 #include "score/doc/DocCommandsHost.h"
 #include "score/doc/SongDoc.h"
+#include "score/model/ChannelInfoParam.h"
 #include "score/model/MeasureHeader.h"
+#include "score/model/ScoreTrack.h"
 #include "score/model/Song.h"
 #include "score/model/Track.h"
 
@@ -58,8 +61,10 @@ namespace pvl
     }
 
     //==============================================================================
-    void MidiPlayer::createEngine (juce::AudioPlayHead* playHead, cmn::BaseRecorder* recorder)
+    void MidiPlayer::createEngine (juce::AudioPlayHead* playHead, cmn::BaseRecorder* newRecorder)
     {
+        recorder = newRecorder;
+
         if (setSequencer (std::make_shared<MidiSequencerImpl>()))
             if (setSynthesizer (std::make_shared<MidiSynthesizerImpl> (playHead, recorder)))
                 resetPosition (songStartTick);
@@ -233,8 +238,64 @@ namespace pvl
     {
         const juce::ScopedLock sl (playerLock);
 
+        {
+            const juce::ScopedLock bl (backingLock);
+
+            if (audioDataPlayer != nullptr)
+                audioDataPlayer->stopAll();
+
+            audioDataPlayer.reset();
+        }
+
         if (sequencer != nullptr && sequencer->isRunning())
             sequencer->stop();
+    }
+
+    std::shared_ptr<AudioDataPlayer> MidiPlayer::getAudioDataPlayer()
+    {
+        const juce::ScopedLock bl (backingLock);
+
+        if (audioDataPlayer == nullptr)
+            if (const auto song = document.getSong())
+                audioDataPlayer = std::make_shared<AudioDataPlayer> (*song, recorder);
+
+        return audioDataPlayer;
+    }
+
+    void MidiPlayer::syncBackingTracks (juce::int64 tick)
+    {
+        const auto song = document.getSong();
+
+        if (song == nullptr)
+            return;
+
+        const auto seconds = song->tickToSeconds (tick, true);
+        int percent = 100;
+
+        {
+            const juce::ScopedLock sl (playerLock);
+            percent = mode.currentPercent;
+        }
+
+        const juce::ScopedLock bl (backingLock);
+
+        if (auto player = getAudioDataPlayer(); player != nullptr && player->hasTracks())
+            player->seekAndSetRatio (seconds, percent / 100.0);
+    }
+
+    void MidiPlayer::seekBackingTracks (juce::int64 tick)
+    {
+        const auto song = document.getSong();
+
+        if (song == nullptr)
+            return;
+
+        const bool playing = isPlaying();
+        const auto seconds = song->tickToSeconds (tick, playing);
+        const juce::ScopedLock bl (backingLock);
+
+        if (audioDataPlayer != nullptr)
+            audioDataPlayer->seek (seconds, playing);
     }
 
     void MidiPlayer::resetPosition (juce::int64 tick)
@@ -378,7 +439,11 @@ namespace pvl
             return 10;
 
         if (resyncPending.load())
+        {
             applyStartPosition();
+            position = sequencer->getTickPosition();
+            seekBackingTracks (position.load());
+        }
 
         position = sequencer->getTickPosition();
         return position.load() - sequencer->getTickLength() < songStartTick ? 2 : 10;
@@ -511,6 +576,8 @@ namespace pvl
                 impl->startAt (nextPassStart);
             else
                 sequencer->start();
+
+            syncBackingTracks (sequencer->getTickPosition());
         }
 
         nextPassStart = -1.0;
@@ -696,6 +763,17 @@ namespace pvl
         if (song->getCountInTrack() != nullptr && countDownId >= 0 && held.count (countDownId) == 0)
             if (auto channel = synthesizer->openChannel (song->getCountInTrack()))
                 router->setChannel (countDownId, std::move (channel));
+
+        for (auto& track : song->getScoreTracks())
+            if (auto* scoreTrack = dynamic_cast<ScoreTrack*> (track.get()))
+                for (auto& parameter : scoreTrack->getChannelParams())
+                    if (parameter != nullptr)
+                        sendTrackParameter (*scoreTrack, *parameter);
+    }
+
+    void MidiPlayer::sendTrackParameter (const Track& track, const ChannelInfoParam& parameter)
+    {
+        getTransmitter()->trackParameter (track.getChannelId(), parameter.getName(), parameter.getValue());
     }
 
     void MidiPlayer::closeAllChannels()

@@ -18,6 +18,7 @@ namespace cmn
 
 namespace pvl
 {
+    class AudioDataPlayer;
     class EventListener;
     class MidiChannelRouter;
     class MidiSequencer;
@@ -25,6 +26,7 @@ namespace pvl
     class MidiTransmitter;
     class SongDoc;
     class Track;
+    class ChannelInfoParam;
     class ScoreTrack;
     class Beat;
     class Note;
@@ -115,8 +117,20 @@ namespace pvl
         /** Ends playback; with paused the position is kept for a resume. */
         void stop (bool paused);
 
-        /** Stops the sequencer (the backing tracks with it). */
+        /** Stops the backing tracks and drops their player, then stops the sequencer. */
         void stopPlayback();
+
+        /** The backing-track player of the running playback, made on first use from the
+            document's song; empty without a song. */
+        std::shared_ptr<AudioDataPlayer> getAudioDataPlayer();
+
+        /** Moves the backing tracks to the song's time at the (played-order) tick, sets their
+            ratio to the running percent and starts them. */
+        void syncBackingTracks (juce::int64 tick);
+
+        /** Moves the backing tracks to the song's time at the tick (played order while playing,
+            else score order), keeping their ratio; while playing, starts the ones that stopped. */
+        void seekBackingTracks (juce::int64 tick);
 
         /** Stops playback and sets the play position. */
         void resetPosition (juce::int64 tick);
@@ -186,6 +200,10 @@ namespace pvl
         void sendBankAndProgram (int id, int bank, int program);
         void sendTrackControllers (int id, int volume, int pan, int chorus, int reverb, int phaser, int tremolo);
         void sendPitchBendRange();
+
+        /** Hands one of the track's channel parameters, by the track's channel id, to every
+            receiver of the transmitter. */
+        void sendTrackParameter (const Track& track, const ChannelInfoParam& parameter);
         void applyTrackMuteSolo (const Track& track);
         void applyTempoTrackSolo();
         void setAnySolo (bool anySolo);
@@ -246,6 +264,9 @@ namespace pvl
         std::unique_ptr<MidiPlayerCountDown> countDown;
         std::shared_ptr<MidiChannelRouter> channelRouter;
         std::shared_ptr<MidiTransmitter> transmitter;
+        std::shared_ptr<AudioDataPlayer> audioDataPlayer;
+        juce::CriticalSection backingLock;      // guards audioDataPlayer and the calls on it; taken after playerLock
+        cmn::BaseRecorder* recorder = nullptr;
         DeviceClockSource clockSource;
         MidiBeatPlayer beatPlayer { *this };
         const int volumeScale = 10;

@@ -109,6 +109,31 @@ namespace pvl
         virtual std::shared_ptr<cmn::LevelWatcher> getLevelWatcher() const  { return {}; }
 
         //==============================================================================
+        // The playing side, which the backing-audio engine fills in: the plain data has no
+        // decoded audio (its sample rate is 0), so moving it does nothing, and starting and
+        // stopping only keep the playing flag.
+
+        /** The decoded audio's sample rate; 0 while nothing is loaded. */
+        virtual double getSampleRate() const                { return 0.0; }
+
+        /** Whether the audio plays along with the song. */
+        bool isPlaying() const noexcept                     { return playing.load(); }
+        virtual void start()                                { playing = true; }
+
+        /** Clears the playing flag; the engine returns once its audio thread has noticed. */
+        virtual void stop()                                 { playing = false; }
+
+        /** Where the next read starts, in samples of the decoded audio. */
+        virtual void setNextReadPosition (juce::int64 sample) { nextReadPosition = sample; }
+        juce::int64 getNextReadPosition() const noexcept    { return nextReadPosition.load(); }
+
+        /** The playback ratio (1 plays the audio as it is; other ratios go through the engine's
+            time stretcher) and the factor the backing-track player scales it by. */
+        virtual void setStretchRatio (double ratio, float factor) { stretchRatio = ratio; ratioFactor = factor; }
+        double getStretchRatio() const noexcept             { return stretchRatio.load(); }
+        float getRatioFactor() const noexcept               { return ratioFactor.load(); }
+
+        //==============================================================================
         /** Copies the audio, its time positions and offset, the mixer values and the equaliser
             of another audio object. */
         virtual void copyFrom (const AudioTrackData& other);
@@ -135,6 +160,10 @@ namespace pvl
         std::atomic<int> channelMode { bothChannels };
         std::atomic<float> leftGain { 1.0f };
         std::atomic<float> rightGain { 1.0f };
+        std::atomic<bool> playing { false };
+        std::atomic<juce::int64> nextReadPosition { 0 };
+        std::atomic<double> stretchRatio { 1.0 };
+        std::atomic<float> ratioFactor { 1.0f };
         std::shared_ptr<cmn::MultiBandEQ> eq;
         mutable std::mutex eqLock;
 
