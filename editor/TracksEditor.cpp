@@ -2,7 +2,7 @@
 
 namespace pvl
 {
-    TracksEditor::TracksEditor (SongDoc& doc) : PlaceholderEditor (doc, "TracksEditor")
+    TracksEditor::TracksEditor (SongDoc& doc) : EditorBase (doc)
     {
     }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "editor/PlaceholderEditor.h"
+#include "editor/EditorBase.h"
 
 namespace pvl
 {
-    /** The docked list of the song's tracks. */
-    class TracksEditor : public PlaceholderEditor
+    /** The docked list of the song's tracks: the base of its forms (the track table). */
+    class TracksEditor : public EditorBase
     {
     public:
         explicit TracksEditor (SongDoc& document);

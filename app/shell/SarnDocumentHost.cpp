@@ -1,4 +1,5 @@
 #include "app/shell/SarnDocumentHost.h"
+#include "score/views/SongViewsHost.h"
 
 #include "app/AppLog.h"
 #include "app/shell/PopupMenus.h"
@@ -75,5 +76,15 @@ namespace pvl
     {
         if (auto* commands = SarnGlobal::getCommandManagerOf())
             PopupMenus::fillTransportMenu (&document, *commands, menu, 0);
+    }
+
+    int SarnDocumentHost::getActiveViewMode()
+    {
+        return SongViewsHost::getInstance().getActiveViewMode();
+    }
+
+    void SarnDocumentHost::setActiveViewMode (int mode, const juce::String& message)
+    {
+        SongViewsHost::getInstance().setActiveViewMode (mode, message);
     }
 }

@@ -34,6 +34,8 @@ namespace pvl
         void invokeCommandAsync (int commandId) override;
         SongDoc* getCurrentSongDocument() override;
         void fillTransportMenu (SongDoc& document, juce::PopupMenu& menu) override;
+        int getActiveViewMode() override;
+        void setActiveViewMode (int mode, const juce::String& message) override;
 
     private:
         SarnGlobal& application;

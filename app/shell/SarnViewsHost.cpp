@@ -1,7 +1,11 @@
 #include "app/shell/SarnViewsHost.h"
 #include "app/shell/PopupMenus.h"
 #include "app/shell/SarnGlobal.h"
+#include "commands/framework/ActionManager.h"
+#include "score/doc/SongDoc.h"
 #include "score/views/DocEditorsBuilder.h"
+#include "score/views/TableTracksEditor.h"
+#include "score/views/Tablature.h"
 
 namespace pvl
 {
@@ -10,6 +14,19 @@ namespace pvl
         static SarnViewsHost host;
         SongViewsHost::setInstance (&host);
         DocEditorsBuilder::install();
+
+        // A right click on the score outside the editing state shows the application's edit
+        // menu; one on the track table the document's track menu.
+        Tablature::setEditMenuFiller ([] (SongDoc& document, juce::PopupMenu& menu)
+        {
+            if (auto* commands = SarnGlobal::getCommandManagerOf())
+                PopupMenus::fillEditMenu (&document, *commands, menu, document.getActionManager().getMask());
+        });
+
+        TableTracksEditor::setDocumentMenuHandler ([] (SongDoc& document, juce::Component&)
+        {
+            PopupMenus::showTrackPopup (document);
+        });
     }
 
     bool SarnViewsHost::openFile (const juce::String& path)

@@ -3,13 +3,7 @@
 namespace pvl
 {
     CatchPlayheadAction::CatchPlayheadAction (SongDoc* doc)
-        : ActionBase (doc, "Catch Playhead", "The visible section of a window follows the playhead during playback", actionId, actionFlags, juce::KeyPress())
+        : ScoreSwitchActionBase (doc, "Catch Playhead", "The visible section of a window follows the playhead during playback", actionId, actionFlags, DocEditorsHost::ScoreSwitch::catchPlayhead)
     {
-    }
-
-    bool CatchPlayheadAction::execute (const std::shared_ptr<ActionContextBase>&)
-    {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
     }
 }

@@ -3,13 +3,7 @@
 namespace pvl
 {
     CompactViewAction::CompactViewAction (SongDoc* doc)
-        : ActionBase (doc, "action.layout.compact-view", "action.layout.compact-view", actionId, actionFlags, juce::KeyPress())
+        : ScoreSwitchActionBase (doc, "action.layout.compact-view", "action.layout.compact-view", actionId, actionFlags, DocEditorsHost::ScoreSwitch::compactView)
     {
-    }
-
-    bool CompactViewAction::execute (const std::shared_ptr<ActionContextBase>&)
-    {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
     }
 }

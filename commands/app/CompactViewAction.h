@@ -1,12 +1,12 @@
 #pragma once
 
-#include "commands/framework/ActionBase.h"
+#include "commands/app/ScoreSwitchActionBase.h"
 #include "commands/framework/ActionContextBase.h"
 
 namespace pvl
 {
     /** "action.layout.compact-view": "action.layout.compact-view". */
-    class CompactViewAction : public ActionBase
+    class CompactViewAction : public ScoreSwitchActionBase
     {
     public:
         static constexpr int actionId = 0x3200c;
@@ -21,8 +21,6 @@ namespace pvl
 
         /** The command of the document's manager (null in the application's own). */
         explicit CompactViewAction (SongDoc* document);
-
-        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CompactViewAction)

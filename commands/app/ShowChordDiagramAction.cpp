@@ -3,13 +3,7 @@
 namespace pvl
 {
     ShowChordDiagramAction::ShowChordDiagramAction (SongDoc* doc)
-        : ActionBase (doc, "Chord diagrams", "Displays chord diagrams", actionId, actionFlags, juce::KeyPress())
+        : ScoreSwitchActionBase (doc, "Chord diagrams", "Displays chord diagrams", actionId, actionFlags, DocEditorsHost::ScoreSwitch::chordDiagrams)
     {
-    }
-
-    bool ShowChordDiagramAction::execute (const std::shared_ptr<ActionContextBase>&)
-    {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
     }
 }

@@ -3,13 +3,7 @@
 namespace pvl
 {
     ShowChordNameAction::ShowChordNameAction (SongDoc* doc)
-        : ActionBase (doc, "Chord names", "Displays chord names", actionId, actionFlags, juce::KeyPress())
+        : ScoreSwitchActionBase (doc, "Chord names", "Displays chord names", actionId, actionFlags, DocEditorsHost::ScoreSwitch::chordNames)
     {
-    }
-
-    bool ShowChordNameAction::execute (const std::shared_ptr<ActionContextBase>&)
-    {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
     }
 }

@@ -22,6 +22,8 @@ namespace pvl
         /** The command of the document's manager (null in the application's own). */
         explicit ViewSetEditorView (SongDoc* document);
 
+        int getViewType() const override                                { return 2; }
+
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ViewSetEditorView)
     };

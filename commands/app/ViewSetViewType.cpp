@@ -1,5 +1,7 @@
 #include "commands/app/ViewSetViewType.h"
 
+#include "score/doc/DocumentHost.h"
+
 namespace pvl
 {
     ViewSetViewType::ViewSetViewType (SongDoc* doc, const juce::String& name, const juce::String& description,
@@ -10,7 +12,12 @@ namespace pvl
 
     bool ViewSetViewType::execute (const std::shared_ptr<ActionContextBase>&)
     {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
+        auto& host = DocumentHost::getInstance();
+
+        if (host.getActiveViewMode() == getViewType())
+            return false;
+
+        host.setActiveViewMode (getViewType(), getName());
+        return true;
     }
 }

@@ -8,7 +8,12 @@ namespace pvl
     class ViewSetViewType : public ActionBase
     {
     public:
+        /** Switches the shown song editor to this command's view type, named by the command's
+            label; false when that type is on show already. */
         bool execute (const std::shared_ptr<ActionContextBase>& context) override;
+
+        /** 2 for the editor view, 4 for the 3D view, 5 for the viewer. */
+        virtual int getViewType() const = 0;
 
     protected:
         ViewSetViewType (SongDoc* document, const juce::String& name, const juce::String& description,

@@ -30,4 +30,14 @@ namespace pvl
         const std::lock_guard<std::mutex> lock (hostMutex());
         return installedHost();
     }
+
+    bool DocEditorsHost::toggleScoreSwitch (SongDoc&, ScoreSwitch)
+    {
+        return false;
+    }
+
+    bool DocEditorsHost::isScoreSwitchOn (SongDoc&, ScoreSwitch)
+    {
+        return false;
+    }
 }

@@ -68,5 +68,15 @@ namespace pvl
 
         /** Passes the document's editing flag to one of its editors. */
         virtual void setEditingEnabled (EditorBase& editor, bool enabled) = 0;
+
+        /** The display switches of a document's score pane that the view commands flip. */
+        enum class ScoreSwitch { notation, tablature, compactView, chordNames, chordDiagrams, catchPlayhead };
+
+        /** Flips one switch of the document's score pane (which stores it under the pane's
+            current settings prefix); false when the document has no pane. */
+        virtual bool toggleScoreSwitch (SongDoc& document, ScoreSwitch which);
+
+        /** The state of one switch of the document's score pane; false without a pane. */
+        virtual bool isScoreSwitchOn (SongDoc& document, ScoreSwitch which);
     };
 }

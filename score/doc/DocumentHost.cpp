@@ -155,4 +155,13 @@ namespace pvl
     void DocumentHost::fillTransportMenu (SongDoc&, juce::PopupMenu&)
     {
     }
+
+    int DocumentHost::getActiveViewMode()
+    {
+        return 0;
+    }
+
+    void DocumentHost::setActiveViewMode (int, const juce::String&)
+    {
+    }
 }

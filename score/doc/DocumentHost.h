@@ -85,6 +85,14 @@ namespace pvl
             without the application. */
         virtual void fillTransportMenu (SongDoc& document, juce::PopupMenu& menu);
 
+        /** The view mode of the song editor the main window shows (2 editor view, 4 3D view,
+            5 viewer); 0 when none (or without the application). */
+        virtual int getActiveViewMode();
+
+        /** Switches the shown song editor to the view mode and shows the message over the main
+            window; nothing without the application. */
+        virtual void setActiveViewMode (int mode, const juce::String& message);
+
     private:
         std::unique_ptr<juce::AudioFormatManager> ownAudioFormats;
 

@@ -11,6 +11,7 @@
 #include "editor/SarnsetEditor.h"
 #include "editor/TimelineEditor.h"
 #include "editor/TracksEditor.h"
+#include "score/views/TableTracksEditor.h"
 #include "editor/TransportEditor.h"
 #include "editor/VornProcessor.h"
 #include "score/views/TablatureEditor.h"
@@ -37,7 +38,9 @@ namespace pvl
         };
 
         make (editors.tablature);
-        make (editors.tracks);
+        // The tracks are listed in table form.
+        editors.tracks = std::make_shared<TableTracksEditor> (doc);
+        editors.list.push_back (editors.tracks);
         make (editors.fretBoard);
         make (editors.piano);
         make (editors.transport);
@@ -59,5 +62,45 @@ namespace pvl
     void DocEditorsBuilder::setEditingEnabled (EditorBase& editor, bool enabled)
     {
         editor.setEditingEnabled (enabled);
+    }
+
+    bool DocEditorsBuilder::toggleScoreSwitch (SongDoc& document, ScoreSwitch which)
+    {
+        auto pane = document.getTablatureEditor();
+
+        if (pane == nullptr)
+            return false;
+
+        switch (which)
+        {
+            case ScoreSwitch::notation:         pane->toggleScore(); break;
+            case ScoreSwitch::tablature:        pane->toggleTablature(); break;
+            case ScoreSwitch::compactView:      pane->toggleCompactView(); break;
+            case ScoreSwitch::chordNames:       pane->toggleChordNames(); break;
+            case ScoreSwitch::chordDiagrams:    pane->toggleChordDiagrams(); break;
+            case ScoreSwitch::catchPlayhead:    pane->toggleCatchPlayhead(); break;
+        }
+
+        return true;
+    }
+
+    bool DocEditorsBuilder::isScoreSwitchOn (SongDoc& document, ScoreSwitch which)
+    {
+        auto pane = document.getTablatureEditor();
+
+        if (pane == nullptr)
+            return false;
+
+        switch (which)
+        {
+            case ScoreSwitch::notation:         return pane->isScoreShown();
+            case ScoreSwitch::tablature:        return pane->isTablatureShown();
+            case ScoreSwitch::compactView:      return pane->isCompactView();
+            case ScoreSwitch::chordNames:       return pane->isChordNamesShown();
+            case ScoreSwitch::chordDiagrams:    return pane->isChordDiagramsShown();
+            case ScoreSwitch::catchPlayhead:    return pane->isCatchPlayhead();
+        }
+
+        return false;
     }
 }

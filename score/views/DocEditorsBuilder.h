@@ -23,6 +23,8 @@ namespace pvl
 
         void createEditors (SongDoc& document, Editors& editors) override;
         void setEditingEnabled (EditorBase& editor, bool enabled) override;
+        bool toggleScoreSwitch (SongDoc& document, ScoreSwitch which) override;
+        bool isScoreSwitchOn (SongDoc& document, ScoreSwitch which) override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE (DocEditorsBuilder)

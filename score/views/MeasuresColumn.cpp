@@ -1,4 +1,5 @@
 #include "score/views/MeasuresColumn.h"
+#include "score/views/Tablature.h"
 
 #include "commands/framework/ActionManager.h"
 #include "editor/EditorBase.h"
@@ -311,8 +312,12 @@ namespace pvl
             if (auto track = trackAt (e.y); track != nullptr && track->getNumber() >= 0)
                 moveCaretTo (track, caretMeasure->getHeader()->getNumber() - 1);
 
+        const auto editingState = (document.getActionManager().getMask() & editingStateBit) != 0;
+
         if (auto& handler = contextMenuHandler())
-            handler (document, *this, (document.getActionManager().getMask() & editingStateBit) != 0);
+            handler (document, *this, editingState);
+        else
+            Tablature::showContextMenu (*this, document, editingState);
     }
 
     void MeasuresColumn::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)

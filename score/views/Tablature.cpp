@@ -625,16 +625,21 @@ namespace pvl
     //==============================================================================
     void Tablature::requestContextMenu()
     {
-        if ((document.getActionManager().getMask() & 0x2000) != 0)
+        showContextMenu (*this, document, (document.getActionManager().getMask() & 0x2000) != 0);
+    }
+
+    void Tablature::showContextMenu (juce::Component& owner, SongDoc& doc, bool editingState)
+    {
+        if (editingState)
         {
-            showPopupMenu (*this, document);
+            showPopupMenu (owner, doc);
             return;
         }
 
         if (auto& filler = editMenuFiller())
         {
             juce::PopupMenu menu;
-            filler (document, menu);
+            filler (doc, menu);
 
             if (menu.getNumItems() > 0)
                 menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (

@@ -142,6 +142,10 @@ namespace pvl
             when the strip is dismissed, with its modal result (0 when none was made). */
         static int showPopupMenu (juce::Component& owner, SongDoc& document);
 
+        /** The score's context menu over the owner: in the editing state the command strip and
+            menu (showPopupMenu), else the application's edit menu. */
+        static void showContextMenu (juce::Component& owner, SongDoc& document, bool editingState);
+
         /** Fills the application's edit menu (installed by the application; without it the
             right click outside the editing state shows nothing). */
         using EditMenuFiller = std::function<void (SongDoc&, juce::PopupMenu&)>;

@@ -13,6 +13,7 @@
 #include "score/doc/MidiPlayer.h"
 #include "score/doc/SongDoc.h"
 #include "score/layout/LayoutBase.h"
+#include "score/model/Track.h"
 #include "score/views/Tablature.h"
 #include "score/views/TablatureViewport.h"
 
@@ -81,8 +82,12 @@ namespace pvl
             for (auto type : { EventBase::transportType, EventBase::zoomType, EventBase::redrawType, EventBase::updateType })
                 bus->removeListener (type, this);
 
+        // Taking the view apart changes the visible area: nothing of it is news to the document.
         if (viewport != nullptr)
+        {
+            viewport->setNotify (false);
             viewport->setViewedComponent (nullptr, false);
+        }
 
         tablature.reset();
         viewport.reset();

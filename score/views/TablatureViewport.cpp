@@ -1,4 +1,5 @@
 #include "score/views/TablatureViewport.h"
+#include "score/views/TablatureBirdEyeView.h"
 
 #include "commands/framework/ActionManager.h"
 #include "commands/framework/EventManager.h"
@@ -23,9 +24,14 @@ namespace pvl
 {
     namespace
     {
+        std::unique_ptr<juce::Component> makeBirdEyeView (SongDoc& document)
+        {
+            return std::make_unique<TablatureBirdEyeView> (document);
+        }
+
         TablatureViewport::BirdEyeViewFactory& birdEyeFactory()
         {
-            static TablatureViewport::BirdEyeViewFactory factory;
+            static TablatureViewport::BirdEyeViewFactory factory { makeBirdEyeView };
             return factory;
         }
 
@@ -264,7 +270,7 @@ namespace pvl
 
     void TablatureViewport::setBirdEyeViewFactory (BirdEyeViewFactory factory)
     {
-        birdEyeFactory() = std::move (factory);
+        birdEyeFactory() = factory != nullptr ? std::move (factory) : BirdEyeViewFactory (makeBirdEyeView);
     }
 
     int TablatureViewport::getNormalThickness() const
@@ -395,7 +401,7 @@ namespace pvl
 
     void TablatureViewport::visibleAreaChanged (const juce::Rectangle<int>& area)
     {
-        if (area.getHeight() != lastArea.getHeight())
+        if (area.getHeight() != lastArea.getHeight() && isNotify())
             if (auto* doc = owner.getDocument())
                 doc->getEditorManager().postUpdateEvent (14, 0, true);
 

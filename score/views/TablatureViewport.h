@@ -89,8 +89,8 @@ namespace pvl
         void setBirdEyeViewShown (bool shouldBeShown);
         juce::Component* getBirdEyeView() const noexcept                { return birdEyeView.get(); }
 
-        /** The maker of the bird's-eye strip; without one the row stays empty in the vertical
-            layout. The song views install it. */
+        /** The maker of the bird's-eye strip of the vertical layout; null restores the default,
+            the song's bird's-eye view. */
         static void setBirdEyeViewFactory (BirdEyeViewFactory factory);
 
         TablatureEditor& getOwner() noexcept                            { return owner; }

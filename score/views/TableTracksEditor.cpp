@@ -1,5 +1,8 @@
 #include "score/views/TableTracksEditor.h"
 
+#include "editor/CtrlTrackRowComp.h"
+#include "score/model/Track.h"
+
 #include "commands/framework/ActionBase.h"
 #include "commands/framework/ActionManager.h"
 #include "commands/framework/EventManager.h"
@@ -21,9 +24,48 @@ namespace pvl
     {
         constexpr int caretTrackChangedBit = 0x1;
 
+        /** The header of a special track's row in the tracks column: the track's name. */
+        class ControlTrackHeader : public juce::Component
+        {
+        public:
+            explicit ControlTrackHeader (const juce::String& name)    { setName (name); }
+
+            void paint (juce::Graphics& g) override
+            {
+                g.setColour (findColour (juce::Label::textColourId));
+                g.setFont (juce::Font ((float) juce::jmin (14, getHeight() - 2)));
+                g.drawText (getName(), getLocalBounds().reduced (4, 0), juce::Justification::centredLeft, true);
+            }
+        };
+
+        /** The rows of the song's special tracks as the tablature shows them, each with a header
+            of its height. */
+        void buildDefaultControlTracks (SongDoc& document, std::vector<std::shared_ptr<juce::Component>>& headers,
+                                        std::vector<std::shared_ptr<juce::Component>>& rows)
+        {
+            std::vector<std::shared_ptr<Track>> tracks;
+            document.collectTracks (tracks);
+            CtrlTrackRows built;
+            buildControlTrackRows (document, tracks, built);
+
+            for (auto& row : built)
+            {
+                const int height = row->getRowHeight();
+
+                if (height <= 0 || row->getTrack() == nullptr)
+                    continue;
+
+                row->setSize (row->getWidth(), height);
+                auto header = std::make_shared<ControlTrackHeader> (row->getTrack()->getName());
+                header->setSize (header->getWidth(), height);
+                headers.push_back (std::move (header));
+                rows.push_back (std::move (row));
+            }
+        }
+
         TableTracksEditor::ControlTrackBuilder& controlTrackBuilder()
         {
-            static TableTracksEditor::ControlTrackBuilder builder;
+            static TableTracksEditor::ControlTrackBuilder builder { buildDefaultControlTracks };
             return builder;
         }
 
@@ -82,7 +124,7 @@ namespace pvl
     };
 
     //==============================================================================
-    TableTracksEditor::TableTracksEditor (SongDoc& doc) : EditorBase (doc)
+    TableTracksEditor::TableTracksEditor (SongDoc& doc) : TracksEditor (doc)
     {
         toolbar = std::make_unique<juce::Component>();
         addAndMakeVisible (*toolbar);
@@ -141,7 +183,11 @@ namespace pvl
         measuresViewport->setViewedComponent (nullptr, false);
     }
 
-    void TableTracksEditor::setControlTrackBuilder (ControlTrackBuilder builder)   { controlTrackBuilder() = std::move (builder); }
+    void TableTracksEditor::setControlTrackBuilder (ControlTrackBuilder builder)
+    {
+        controlTrackBuilder() = builder != nullptr ? std::move (builder) : ControlTrackBuilder (buildDefaultControlTracks);
+    }
+
     void TableTracksEditor::setDocumentMenuHandler (DocumentMenuHandler handler)   { documentMenuHandler() = std::move (handler); }
 
     juce::Component& TableTracksEditor::getTracksColumn() noexcept                { return *tracksColumn; }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/framework/EventListener.h"
-#include "editor/EditorBase.h"
+#include "editor/TracksEditor.h"
 #include "score/views/MeasuresColumn.h"
 #include "score/views/ScoreTrackHeaderComp.h"
 #include "score/views/TableTracksViewport.h"
@@ -22,14 +22,15 @@ namespace pvl
 
         It listens to the document's redraw, update and transport events. Message thread only.
     */
-    class TableTracksEditor : public EditorBase,
+    class TableTracksEditor : public TracksEditor,
                               public EventListener,
                               private EditorViewport::Listener
     {
     public:
         /** Builds the header and the row component of every special track shown above the
             score tracks, in the same order; each component sized to its preferred height and
-            bound to its track. Installed by the application; without one there are none. */
+            bound to its track. By default the rows the tablature shows, headed by the tracks'
+            names; null restores that. */
         using ControlTrackBuilder = std::function<void (SongDoc& document,
                                                         std::vector<std::shared_ptr<juce::Component>>& headers,
                                                         std::vector<std::shared_ptr<juce::Component>>& rows)>;

@@ -33,6 +33,7 @@ namespace pvl::test
     {
     public:
         using SongDoc::SongDoc;
+        PlayableDoc() : SongDoc (nullptr, nullptr, nullptr) {}
         bool isPlaying() const override                     { return playing; }
         bool playing = false;
     };

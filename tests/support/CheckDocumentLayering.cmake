@@ -1,8 +1,13 @@
-# The document library never depends on the command library: nothing under score/ includes
-# commands/, and pvl_score_doc does not link pvl_commands. Run by CTest:
+# The document library never depends on the command library: nothing of the model, the painter,
+# the layout and the document includes commands/, and pvl_score_doc does not link pvl_commands.
+# (The song views of score/views, apart from its painter, sit above the commands.) Run by CTest:
 #   cmake -DSOURCE_DIR=<source root> -DLINKS_FILE=<pvl_score_doc's link libraries> -P CheckDocumentLayering.cmake
 
-file(GLOB_RECURSE sources "${SOURCE_DIR}/score/*.h" "${SOURCE_DIR}/score/*.cpp")
+set(sources "")
+foreach(folder IN ITEMS model layout doc views/painter)
+  file(GLOB_RECURSE found "${SOURCE_DIR}/score/${folder}/*.h" "${SOURCE_DIR}/score/${folder}/*.cpp")
+  list(APPEND sources ${found})
+endforeach()
 set(problems "")
 
 foreach(source IN LISTS sources)

@@ -9,6 +9,8 @@
 #include "commands/framework/EventManager.h"
 #include "score/doc/SongDoc.h"
 #include "score/views/SongViewsHost.h"
+#include "editor/EditorTestSupport.h"
+#include "score/views/ViewsTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -41,14 +43,6 @@ namespace pvl::test
         juce::AudioFormatManager formats;
     };
 
-    /** A document whose playing state the test sets. */
-    struct PlayableDoc : SongDoc
-    {
-        PlayableDoc() : SongDoc (nullptr, nullptr, nullptr) {}
-        bool isPlaying() const override                                 { return playing; }
-        bool playing = false;
-    };
-
     /** An undoable command that does nothing, to fill the undo history. */
     struct NoOpAction : ActionBase
     {
@@ -56,30 +50,6 @@ namespace pvl::test
         explicit NoOpAction (SongDoc* doc) : ActionBase (doc, "No-op", "test.noop", actionId, 0x1f043) {}
         bool execute (const std::shared_ptr<ActionContextBase>&) override   { return true; }
         void undo (const std::shared_ptr<ActionContextBase>&) override      {}
-    };
-
-    /** Every command posted for execution on a bus, by id. */
-    struct PostedCommands : EventListener
-    {
-        explicit PostedCommands (SongDoc& doc) : bus (doc.getActionManager().getEventManager())
-        {
-            bus.addListener (EventBase::executionType, this);
-        }
-
-        ~PostedCommands() override                                      { bus.removeListener (EventBase::executionType, this); }
-
-        void onEvent (EventBase& event) override
-        {
-            if (auto* e = dynamic_cast<ActionEvent*> (&event))
-            {
-                ids.push_back (e->getActionId());
-                contexts.push_back (e->getContext());
-            }
-        }
-
-        EventManager& bus;
-        std::vector<int> ids;
-        std::vector<std::shared_ptr<ActionContextBase>> contexts;
     };
 
     /** Installs a recording views host for one test and the document's editors builder. */

@@ -75,7 +75,8 @@ namespace pvl::test
         return doc;
     }
 
-    /** The commands posted for execution on a document's bus, recorded without running them. */
+    /** The commands posted for execution on a document's bus, by id and context, recorded
+        without running them. */
     struct PostedCommands : public EventListener
     {
         explicit PostedCommands (SongDoc& doc) : bus (doc.getEventManager())
@@ -87,8 +88,11 @@ namespace pvl::test
 
         void onEvent (EventBase& event) override
         {
-            if (auto* e = dynamic_cast<ActionExecutionEvent*> (&event))
+            if (auto* e = dynamic_cast<ActionEvent*> (&event))
+            {
+                ids.push_back (e->getActionId());
                 contexts.push_back (e->getContext());
+            }
         }
 
         /** The measure numbers of the go-to commands posted so far. */
@@ -104,6 +108,7 @@ namespace pvl::test
         }
 
         EventManager& bus;
+        std::vector<int> ids;
         std::vector<std::shared_ptr<ActionContextBase>> contexts;
     };
 
