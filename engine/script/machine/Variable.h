@@ -79,6 +79,14 @@ namespace kvn
             object references) are copied inline, the rest as operator= does. */
         void assign (const Variable& v)
         {
+            if (! assignPayload (v))
+                *this = v;
+        }
+
+        /** The inline part of assign: copies a payload-only kind over a value that holds no
+            extern reference and returns true; otherwise changes nothing and returns false. */
+        bool assignPayload (const Variable& v) noexcept
+        {
             constexpr unsigned payloadKinds = (1u << INT) | (1u << LONG) | (1u << FLOAT) | (1u << DOUBLE) | (1u << VEC3) | (1u << VEC4)
                                                | (1u << IVEC3) | (1u << IVEC4) | (1u << QUAT) | (1u << USER_CLASS);
 
@@ -86,10 +94,25 @@ namespace kvn
             {
                 type = v.type;
                 payload = v.payload;
-                return;
+                return true;
             }
 
-            *this = v;
+            return false;
+        }
+
+        /** True for an int value. */
+        bool isInt() const noexcept                     { return type == INT; }
+
+        /** Stores an int over a value that holds no extern reference and returns true;
+            otherwise changes nothing and returns false. */
+        bool assignIntPayload (int v) noexcept
+        {
+            if (type == EXTERN_CLASS)
+                return false;
+
+            type = INT;
+            payload.i[0] = v;
+            return true;
         }
 
         /** setInt, inline for the machine. */
