@@ -162,8 +162,7 @@ namespace kvn
         for (int i = 0; i < k; ++i)
             stack.pop().swap (f.arguments[i].scratch);
 
-        f.body->pushVariables();
-        f.body->pushArrays();
+        f.body->saveLocals (stack);
 
         stack.reserve (k);
 
@@ -182,8 +181,7 @@ namespace kvn
             throwScriptError ("Machine::run(): stack underflow\n");
 
         const int resultSlot = --stack.depth;
-        f.body->popArrays();
-        f.body->popVariables();
+        f.body->restoreLocals (stack);
         stack.push().swap (stack.values[resultSlot]);
     }
 
@@ -197,6 +195,30 @@ namespace kvn
         ++frame;
         frameTop = frame + 1;
         frames[frame] = { function, entry };
+    }
+
+    void Machine::callFunction (int& frame, int function, int returnAddress)
+    {
+        auto& spaces = interpreter->getNameSpaces();
+        const int index = function & 0xffff, slot = (function >> 16) & 0xffff;
+        NameSpace* ns = index < spaces.size() ? spaces[index] : nullptr;
+
+        if (ns == nullptr || slot >= ns->getFunctions().size())
+            getFunction (function);     // raises
+
+        auto& f = ns->getFunctions()[slot];
+        enterFunction (f, f.arguments.size());
+
+        if (frame + 1 >= maxFrames)
+            throwScriptError ("Machine::run(): call stack is full (%d frames)\n", maxFrames);
+
+        if (function < 0 || slot >= ns->getFunctionAddresses().size() || ns->getFunctionAddressTable() == nullptr)
+            throwScriptError ("Machine::run(): bad function id %d\n", function);
+
+        frames[frame].address = returnAddress;
+        ++frame;
+        frameTop = frame + 1;
+        frames[frame] = { function, ns->getFunctionAddressTable()[slot] };
     }
 
     int Machine::pushVector (int arrayId)
@@ -792,13 +814,9 @@ namespace kvn
                     break;
 
                 case op::CALL_FUNCTION:
-                {
-                    auto& f = getFunction (w[0]);
-                    enterFunction (f, f.arguments.size());
-                    pushFrame (frame, w[0], pc);
+                    callFunction (frame, w[0], pc);
                     KVN_RESUME();
                     break;
-                }
 
                 case op::CALL_DYNAMIC:
                     if (do_callfd (frame, w[0], w[1], pc) == 0)
@@ -866,9 +884,7 @@ namespace kvn
                             f = c->getOverride (f);
                     }
 
-                    auto& entry = getFunction (f);
-                    enterFunction (entry, entry.arguments.size());
-                    pushFrame (frame, f, pc);
+                    callFunction (frame, f, pc);
                     KVN_RESUME();
                     break;
                 }
@@ -1334,9 +1350,7 @@ namespace kvn
         if (isVirtual)
             function = c->getOverride (function);
 
-        auto& f = getFunction (function);
-        enterFunction (f, f.arguments.size());
-        pushFrame (frame, function, returnAddress);
+        callFunction (frame, function, returnAddress);
     }
 
     void Machine::do_callccd (int nameSpace, int numArgs)

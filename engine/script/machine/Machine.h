@@ -82,6 +82,10 @@ namespace kvn
         /** Pushes a frame for a call of function f (entered through enterFunction). */
         void pushFrame (int& frame, int function, int returnAddress);
 
+        /** A call of a script function with its arguments on the stack: enterFunction and
+            pushFrame with the function's tables looked up once. */
+        void callFunction (int& frame, int function, int returnAddress);
+
         /** Pushes the elements of a vector array, last first; returns their count. */
         int pushVector (int arrayId);
 

@@ -1060,7 +1060,7 @@ namespace kvn
             throwScriptError ("NameSpace::pushVariables(): stack overflow");
 
         for (auto& v : values)
-            stack.push() = v;
+            stack.push().assign (v);
 
         for (auto* c : children)
             c->pushVariables();
@@ -1074,7 +1074,7 @@ namespace kvn
             throwScriptError ("NameSpace::pushArrays(): stack overflow");
 
         for (auto h : handles)
-            stack.push().setInt (h);
+            stack.push().assignInt (h);
 
         for (auto* c : children)
             c->pushArrays();
@@ -1091,7 +1091,10 @@ namespace kvn
             throwScriptError ("NameSpace::popArrays(): stack underflow");
 
         for (int i = handles.size() - 1; i >= 0; --i)
-            handles[i] = stack.pop().getIntSafe();
+        {
+            const Variable& saved = stack.pop();
+            handles[i] = saved.isInt() ? saved.getInt() : saved.getIntSafe();
+        }
     }
 
     void NameSpace::popVariables()
@@ -1105,7 +1108,46 @@ namespace kvn
             throwScriptError ("NameSpace::popVariables(): stack underflow");
 
         for (int i = values.size() - 1; i >= 0; --i)
-            values[i] = stack.pop();
+            values[i].assign (stack.pop());
+    }
+
+    void NameSpace::saveLocals (ValueStack& stack)
+    {
+        if (stack.depth + values.size() + handles.size() > ValueStack::capacity)
+            throwScriptError ("NameSpace::pushVariables(): stack overflow");
+
+        Variable* slot = stack.values + stack.depth;
+        stack.depth += values.size() + handles.size();
+
+        for (auto& v : values)
+            (slot++)->assign (v);
+
+        for (auto h : handles)
+            (slot++)->assignInt (h);
+
+        for (auto* c : children)
+            c->saveLocals (stack);
+    }
+
+    void NameSpace::restoreLocals (ValueStack& stack)
+    {
+        for (int i = children.size() - 1; i >= 0; --i)
+            children[i]->restoreLocals (stack);
+
+        if (stack.depth < values.size() + handles.size())
+            throwScriptError ("NameSpace::popVariables(): stack underflow");
+
+        stack.depth -= values.size() + handles.size();
+        const Variable* slot = stack.values + stack.depth;
+
+        for (auto& v : values)
+            v.assign (*slot++);
+
+        for (auto& h : handles)
+        {
+            h = slot->isInt() ? slot->getInt() : slot->getIntSafe();
+            ++slot;
+        }
     }
 
     //==============================================================================

@@ -17,6 +17,7 @@ namespace kvn
 {
     class Interpreter;
     class Stream_t;
+    struct ValueStack;
 
     /** The symbol table of one scope of a script: the root, a namespace block, a class body, a
         function body or a statement block. It owns the names declared in it and the storage of
@@ -313,6 +314,12 @@ namespace kvn
         void pushArrays();
         void popArrays();
         void popVariables();
+
+        /** The machine's save of a recursively called function body's locals, in one pass over
+            the tree: each namespace's values, then its array handles, above the stack's depth.
+            restoreLocals takes them back in reverse; the two only pair with each other. */
+        void saveLocals (ValueStack& stack);
+        void restoreLocals (ValueStack& stack);
 
         void saveState (Stream_t& stream) const;
         void restoreState (Stream_t& stream);
