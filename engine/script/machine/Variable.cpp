@@ -114,11 +114,13 @@ namespace kvn
         setExternClassObject (className, object);
     }
 
-    Variable::~Variable()
+    void Variable::destroy() noexcept
     {
         release();
         delete block;
         delete text;
+        block = nullptr;
+        text = nullptr;
     }
 
     Variable& Variable::operator= (const Variable& v)

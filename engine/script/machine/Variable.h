@@ -60,9 +60,21 @@ namespace kvn
         Variable (const Variable& v);
         Variable (const ExternTypeInfo* type, void* object);
         Variable (const char* externClassName, void* object);
-        ~Variable();
+        ~Variable()
+        {
+            // Most values own nothing: numbers and script references end here.
+            if (type == EXTERN_CLASS || block != nullptr || text != nullptr)
+                destroy();
+        }
 
         Variable& operator= (const Variable& v);
+
+        /** Takes the value with its storage; the source is left with this one's old value. */
+        Variable& operator= (Variable&& v) noexcept
+        {
+            swap (v);
+            return *this;
+        }
 
         /** Exchanges two values with their storage; references keep their counts. */
         void swap (Variable& v) noexcept
@@ -298,6 +310,9 @@ namespace kvn
 
         /** Releases an extern reference the value holds (before it is overwritten). */
         void release() noexcept;
+
+        /** The destructor's part for values that hold a reference or own storage. */
+        void destroy() noexcept;
         void copyValue (const Variable& v);
         void appendText (const Variable& v);
         int equals (const Variable& v, const char* op) const;
