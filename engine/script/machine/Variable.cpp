@@ -97,12 +97,6 @@ namespace kvn
     }
 
     //==============================================================================
-    Variable::Variable() noexcept = default;
-
-    Variable::Variable (const Variable& v)
-    {
-        copyValue (v);
-    }
 
     Variable::Variable (const ExternTypeInfo* t, void* object)
     {

@@ -56,8 +56,13 @@ namespace kvn
         static const char* getTypeName (int type) noexcept;
 
         //==============================================================================
-        Variable() noexcept;
-        Variable (const Variable& v);
+        Variable() noexcept = default;
+        Variable (const Variable& v)
+        {
+            if (! assignPayload (v))
+                copyValue (v);
+        }
+
         Variable (const ExternTypeInfo* type, void* object);
         Variable (const char* externClassName, void* object);
         ~Variable()
