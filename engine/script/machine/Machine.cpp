@@ -418,15 +418,14 @@ namespace kvn
             if ((unsigned) pc >= (unsigned) codeSize)                               \
                 goto fast_bad_address;                                              \
             KVN_COUNT_INSTRUCTION()                                                 \
-            at = pc;                                                                \
-            opcode = code[pc++];                                                    \
-            w = code + pc;                                                          \
-            if ((unsigned) opcode >= (unsigned) op::NUM_OPCODES)                    \
+            const int next = code[pc];                                              \
+            w = code + pc + 1;                                                      \
+            if ((unsigned) next >= (unsigned) op::NUM_OPCODES)                      \
                 goto fast_bad_opcode;                                               \
-            pc += op::operandCounts[opcode];                                        \
+            pc += 1 + op::operandCounts[next];                                      \
             if (pc > codeSize)                                                      \
                 goto fast_bad_operands;                                             \
-            goto *fastForms[opcode];                                                \
+            goto *fastForms[next];                                                  \
         }
 
 #define KVN_INT_BINARY(label, lhs, rhs, pops, expression)                           \
@@ -581,7 +580,7 @@ namespace kvn
         fast_loop_const:
         {
             Variable& i = var (w[0]);
-            const Variable& limit = opcode == op::LOOP_VAR ? var (w[1]) : constants[w[1]];
+            const Variable& limit = w[-1] == op::LOOP_VAR ? var (w[1]) : constants[w[1]];
 
             if (! i.isInt() || ! limit.isInt() || (w[2] != -1 && ! var (w[2]).isInt()))
                 goto general;
@@ -601,10 +600,13 @@ namespace kvn
 
         fast_bad_opcode:
             stack.depth = depth;
+            at = (int) (w - code) - 1;
+            opcode = w[-1];
             throwScriptError ("Machine::run(): unknown opcode 0x%02x at 0x%08x address\n", opcode, at);
 
         fast_bad_operands:
             stack.depth = depth;
+            at = (int) (w - code) - 1;
             throwScriptError ("Machine::run(): bad code address 0x%08x\n", at);
 
 #if KVN_MACHINE_BUDGET
@@ -623,7 +625,10 @@ namespace kvn
 #undef KVN_JUMPS
 
         general:
+            // The fast half keeps only the operand pointer: the instruction is found again from it.
             stack.depth = depth;
+            at = (int) (w - code) - 1;
+            opcode = w[-1];
 
             switch (opcode)
             {
