@@ -213,6 +213,10 @@ namespace kvn
             literal = (open == '"' || open == '\'') ? open : 0;
         }
 
+        // The block is one run of the text: it is copied once, where the scan ends.
+        const char* const begin = s;
+        auto take = [&] (const char* end) { out.append (begin, (int) (end - begin)); };
+
         for (; *s != 0; ++s)
         {
             const char c = *s;
@@ -221,8 +225,7 @@ namespace kvn
             {
                 if (c == '\\' && (s[1] == '\\' || s[1] == literal))
                 {
-                    out.append (c);
-                    out.append (*++s);
+                    ++s;
                     continue;
                 }
 
@@ -231,17 +234,18 @@ namespace kvn
                     literal = 0;
 
                     if (c == close)
+                    {
+                        take (s);
                         return (int) (s + 1 - text);
+                    }
                 }
 
-                out.append (c);
                 continue;
             }
 
             if (c == '"' || c == '\'')
             {
                 literal = c;
-                out.append (c);
                 continue;
             }
 
@@ -276,11 +280,13 @@ namespace kvn
             }
 
             if (depth == 0 && parens == 0 && braces == 0 && c == close)
+            {
+                take (s);
                 return (int) (s + 1 - text);
-
-            out.append (c);
+            }
         }
 
+        take (s);
         return (int) (s - text);
     }
 

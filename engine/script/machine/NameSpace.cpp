@@ -20,6 +20,16 @@ namespace kvn
         /** Qualified names are handled in a buffer of this size (1023 characters count). */
         constexpr int nameBufferSize = 1024;
 
+        /** The first "::" in a name, or null; names are short, so a plain scan beats strstr. */
+        inline const char* findScope (const char* s) noexcept
+        {
+            for (; *s != 0; ++s)
+                if (s[0] == ':' && s[1] == ':')
+                    return s;
+
+            return nullptr;
+        }
+
         /** Copies a string record read from a stream. */
         void assignString (Str& out, const StrTemp& in)
         {
@@ -253,7 +263,7 @@ namespace kvn
         if (n == nullptr)
             return 0;
 
-        if (std::strstr (n, "::") != nullptr)
+        if (findScope (n) != nullptr)
             throwScriptError ("NameSpace::checkName(): bad name \"%s\"", n);
 
         if (interpreter != nullptr && interpreter->isReservedWord (n))
@@ -663,7 +673,7 @@ namespace kvn
             return { 0, -1 };
 
         // Qualified names.
-        if (const char* sep = std::strstr (n, "::"))
+        if (const char* sep = findScope (n))
         {
             char buffer[nameBufferSize];
             std::strncpy (buffer, n, nameBufferSize - 1);
@@ -751,7 +761,7 @@ namespace kvn
 
         const char* last = n;
 
-        for (const char* s = std::strstr (n, "::"); s != nullptr; s = std::strstr (s + 2, "::"))
+        for (const char* s = findScope (n); s != nullptr; s = findScope (s + 2))
             last = s + 2;
 
         const Query q { kind, numArgs, get, ! get && interpreter != nullptr && interpreter->isReservedWord (last) };
@@ -880,7 +890,7 @@ namespace kvn
 
         while (ns != nullptr && *s != 0)
         {
-            const char* sep = std::strstr (s, "::");
+            const char* sep = findScope (s);
             const int n = sep != nullptr ? (int) (sep - s) : (int) std::strlen (s);
             const NameSpace* next = nullptr;
 
