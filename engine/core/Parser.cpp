@@ -1,4 +1,5 @@
 #include "engine/core/Parser.h"
+
 #include "engine/core/FileStdio.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Format.h"
@@ -7,6 +8,7 @@
 #include "engine/core/StrStack.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace kvn
@@ -217,8 +219,33 @@ namespace kvn
         const char* const begin = s;
         auto take = [&] (const char* end) { out.append (begin, (int) (end - begin)); };
 
+        // Characters that can change the scan's state; the rest are skipped in one run.
+        static const auto structural = []
+        {
+            std::array<bool, 256> t {};
+
+            for (const unsigned char c : { '\0', '"', '\'', '(', ')', '{', '}' })
+                t[c] = true;
+
+            return t;
+        }();
+
         for (; *s != 0; ++s)
         {
+            if (literal != 0)
+            {
+                while (*s != 0 && *s != '\\' && *s != literal)
+                    ++s;
+            }
+            else
+            {
+                while (! structural[(unsigned char) *s] && *s != open && *s != close)
+                    ++s;
+            }
+
+            if (*s == 0)
+                break;
+
             const char c = *s;
 
             if (literal != 0)

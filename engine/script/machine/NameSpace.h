@@ -99,12 +99,23 @@ namespace kvn
                 }
             }
 
-        private:
+            /** The hash of script names: FNV-1a, cheaper than the library's for names this short. */
             struct Hash
             {
                 using is_transparent = void;
-                size_t operator() (std::string_view s) const noexcept { return std::hash<std::string_view>() (s); }
+
+                size_t operator() (std::string_view s) const noexcept
+                {
+                    std::uint64_t h = 14695981039346656037ull;
+
+                    for (const char c : s)
+                        h = (h ^ (unsigned char) c) * 1099511628211ull;
+
+                    return (size_t) h;
+                }
             };
+
+        private:
 
             struct Firsts
             {
