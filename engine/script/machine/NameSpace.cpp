@@ -1136,13 +1136,15 @@ namespace kvn
             (slot++)->assignInt (h);
 
         for (auto* c : children)
-            c->saveLocals (stack);
+            if (! c->holdsNoLocals())
+                c->saveLocals (stack);
     }
 
     void NameSpace::restoreLocals (ValueStack& stack)
     {
         for (int i = children.size() - 1; i >= 0; --i)
-            children[i]->restoreLocals (stack);
+            if (! children[i]->holdsNoLocals())
+                children[i]->restoreLocals (stack);
 
         if (stack.depth < values.size() + handles.size())
             throwScriptError ("NameSpace::popVariables(): stack underflow");

@@ -332,6 +332,9 @@ namespace kvn
         void saveLocals (ValueStack& stack);
         void restoreLocals (ValueStack& stack);
 
+        /** True for a leaf with no values and no arrays: the locals save skips it. */
+        bool holdsNoLocals() const noexcept     { return values.isEmpty() && handles.isEmpty() && children.isEmpty(); }
+
         void saveState (Stream_t& stream) const;
         void restoreState (Stream_t& stream);
 

@@ -74,10 +74,21 @@ namespace kvn
 
         Variable& operator= (const Variable& v);
 
-        /** Takes the value with its storage; the source is left with this one's old value. */
+        /** Takes the value with its storage and its reference count; the old value is released
+            as by operator=, and the source is left an int 0 that holds no reference. */
         Variable& operator= (Variable&& v) noexcept
         {
-            swap (v);
+            if (&v != this)
+            {
+                release();
+                type = v.type;
+                payload = v.payload;
+                std::swap (block, v.block);
+                std::swap (text, v.text);
+                v.type = INT;
+                v.payload = {};
+            }
+
             return *this;
         }
 
