@@ -381,7 +381,7 @@ namespace kvn
             &&general, &&general, &&general, &&fast_pop, &&general, &&general,
             &&general, &&fast_pop_var, &&general, &&general, &&general, &&general,
             &&general, &&general, &&general, &&general, &&general, &&general,
-            &&general, &&general, &&general, &&general, &&general, &&general,
+            &&general, &&general, &&fast_call_function, &&general, &&general, &&general,
             &&general, &&general, &&general, &&general, &&general, &&general,
             &&general, &&general, &&general, &&general, &&general, &&general,
             &&general, &&general, &&general, &&general, &&general, &&general,
@@ -399,7 +399,7 @@ namespace kvn
             &&fast_jump_gt_var, &&fast_jump_eq_const, &&fast_jump_ne_const, &&fast_jump_le_const, &&fast_jump_ge_const, &&fast_jump_lt_const,
             &&fast_jump_gt_const, &&fast_jump_eq_var_var, &&fast_jump_ne_var_var, &&fast_jump_le_var_var, &&fast_jump_ge_var_var, &&fast_jump_lt_var_var,
             &&fast_jump_gt_var_var, &&fast_jump_eq_var_const, &&fast_jump_ne_var_const, &&fast_jump_le_var_const, &&fast_jump_ge_var_const, &&fast_jump_lt_var_const,
-            &&fast_jump_gt_var_const, &&general, &&general, &&general, &&general, &&general,
+            &&fast_jump_gt_var_const, &&general, &&general, &&general, &&fast_return, &&general,
             &&fast_loop_var, &&fast_loop_const, &&general, &&general, &&general, &&general,
             &&fast_next
         };
@@ -593,6 +593,29 @@ namespace kvn
 
             KVN_DISPATCH();
         }
+
+            // Calls and returns of script functions: the stack goes back to memory for them.
+        fast_call_function:
+            stack.depth = depth;
+            callFunction (frame, w[0], pc);
+            KVN_RESUME();
+            depth = stack.depth;
+            KVN_DISPATCH();
+
+        fast_return:
+            stack.depth = depth;
+
+            if (frames[frame].function != -1)
+                leaveFunction (getFunction (frames[frame].function));
+
+            if (frame == base)
+                return;
+
+            --frame;
+            frameTop = frame + 1;
+            KVN_RESUME();
+            depth = stack.depth;
+            KVN_DISPATCH();
 
         fast_bad_address:
             stack.depth = depth;
