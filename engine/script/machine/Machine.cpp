@@ -380,10 +380,10 @@ namespace kvn
             &&general, &&general, &&general, &&general, &&general, &&general,
             &&general, &&general, &&general, &&fast_pop, &&general, &&general,
             &&general, &&fast_pop_var, &&general, &&general, &&general, &&general,
-            &&general, &&general, &&general, &&general, &&general, &&general,
-            &&general, &&general, &&fast_call_function, &&general, &&general, &&general,
-            &&general, &&general, &&general, &&general, &&general, &&general,
-            &&general, &&general, &&general, &&general, &&general, &&general,
+            &&general, &&general, &&general, &&general, &&general, &&fast_class_leave,
+            &&fast_class_leave, &&general, &&fast_call_function, &&general, &&general, &&general,
+            &&general, &&general, &&general, &&general, &&general, &&fast_class_call,
+            &&fast_class_call, &&general, &&general, &&general, &&general, &&general,
             &&general, &&general, &&general, &&general, &&general, &&general,
             &&general, &&general, &&fast_inc_var, &&fast_dec_var, &&fast_mul, &&fast_div,
             &&fast_mod, &&fast_add, &&fast_sub, &&fast_mul_var, &&fast_div_var, &&fast_mod_var,
@@ -616,6 +616,33 @@ namespace kvn
             KVN_RESUME();
             depth = stack.depth;
             KVN_DISPATCH();
+
+            // Method calls on objects and the leaving of the object after them.
+        fast_class_call:
+            stack.depth = depth;
+            do_callucf (frame, w[0], w[1], w[2], pc, w[-1] == op::CLASS_CALL_VIRTUAL);
+            KVN_RESUME();
+            depth = stack.depth;
+            KVN_DISPATCH();
+
+        fast_class_leave:
+        {
+            stack.depth = depth;
+
+            if (stack.depth < 2)
+                throwScriptError ("Machine::run(): stack underflow\n");
+
+            const Variable object (stack.below (1));
+            leave (object, w[0]);
+            Variable& result = stack.pop();
+            stack.pop();
+
+            if (w[-1] == op::CLASS_LEAVE_VALUE)
+                stack.push().swap (result);
+
+            depth = stack.depth;
+            KVN_DISPATCH();
+        }
 
         fast_bad_address:
             stack.depth = depth;
