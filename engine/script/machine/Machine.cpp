@@ -382,7 +382,7 @@ namespace kvn
             &&general, &&fast_pop_var, &&general, &&general, &&general, &&general,
             &&general, &&general, &&general, &&general, &&general, &&fast_class_leave,
             &&fast_class_leave, &&general, &&fast_call_function, &&general, &&general, &&general,
-            &&general, &&general, &&general, &&general, &&general, &&fast_class_call,
+            &&general, &&general, &&fast_array_function, &&fast_array_function, &&general, &&fast_class_call,
             &&fast_class_call, &&general, &&general, &&general, &&general, &&general,
             &&general, &&general, &&general, &&general, &&general, &&general,
             &&general, &&general, &&fast_inc_var, &&fast_dec_var, &&fast_mul, &&fast_div,
@@ -400,7 +400,7 @@ namespace kvn
             &&fast_jump_gt_const, &&fast_jump_eq_var_var, &&fast_jump_ne_var_var, &&fast_jump_le_var_var, &&fast_jump_ge_var_var, &&fast_jump_lt_var_var,
             &&fast_jump_gt_var_var, &&fast_jump_eq_var_const, &&fast_jump_ne_var_const, &&fast_jump_le_var_const, &&fast_jump_ge_var_const, &&fast_jump_lt_var_const,
             &&fast_jump_gt_var_const, &&general, &&general, &&general, &&fast_return, &&general,
-            &&fast_loop_var, &&fast_loop_const, &&general, &&general, &&general, &&general,
+            &&fast_loop_var, &&fast_loop_const, &&general, &&fast_foreach_step, &&general, &&general,
             &&fast_next
         };
 
@@ -643,6 +643,27 @@ namespace kvn
             depth = stack.depth;
             KVN_DISPATCH();
         }
+
+            // Array methods and foreach steps: the array does the work on the stack in memory.
+        fast_array_function:
+            stack.depth = depth;
+            need (UserArray::getFunctionNumArgs (w[1]));
+            stack.reserve (callReserve);
+            array (w[0]).runFunction (w[1]);
+
+            if (w[-1] == op::ARRAY_FUNCTION_DROP)
+                pop();
+
+            depth = stack.depth;
+            KVN_DISPATCH();
+
+        fast_foreach_step:
+            stack.depth = depth;
+
+            if (array (w[0]).forEachStep (var (w[1])) != 0)
+                pc = w[2];
+
+            KVN_DISPATCH();
 
         fast_bad_address:
             stack.depth = depth;

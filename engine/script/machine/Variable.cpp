@@ -179,11 +179,8 @@ namespace kvn
         }
     }
 
-    void Variable::release() noexcept
+    void Variable::releaseReference() noexcept
     {
-        if (type != EXTERN_CLASS)
-            return;
-
         try
         {
             releaseExternClass();

@@ -325,7 +325,13 @@ namespace kvn
         dmat4& dmat4Ref() noexcept                { return *reinterpret_cast<dmat4*> (block); }
 
         /** Releases an extern reference the value holds (before it is overwritten). */
-        void release() noexcept;
+        void release() noexcept
+        {
+            if (type == EXTERN_CLASS)
+                releaseReference();
+        }
+
+        void releaseReference() noexcept;
 
         /** The destructor's part for values that hold a reference or own storage. */
         void destroy() noexcept;
