@@ -557,8 +557,44 @@ namespace kvn
             KVN_COMPARE (_const, constants[w[0]], 0)
 
         fast_jump:
+        {
             pc = w[0];
+
+            // A loop's jump back to its test: when the test compares int variables or an int
+            // variable with an int constant, it runs here, with the checks its own fetch makes.
+            const int t = pc;
+
+            if (t >= 0 && t + 4 <= codeSize && code[t] >= op::JUMP_EQ_VAR_VAR && code[t] <= op::JUMP_EQ_VAR_CONST + 5)
+            {
+                const int test = code[t];
+                const Variable& l = var (code[t + 1]);
+                const Variable& r = test >= op::JUMP_EQ_VAR_CONST ? constants[code[t + 2]] : var (code[t + 2]);
+
+                if (l.isInt() && r.isInt())
+                {
+#if KVN_MACHINE_BUDGET
+                    if (instructionBudget > 0 && ++instructions > instructionBudget)
+                        goto fast_budget_spent;
+#endif
+                    const int x = l.getInt(), y = r.getInt();
+                    bool taken;
+
+                    switch ((test - op::JUMP_EQ_VAR_VAR) % 6)
+                    {
+                        case 0:  taken = x == y; break;
+                        case 1:  taken = x != y; break;
+                        case 2:  taken = x <= y; break;
+                        case 3:  taken = x >= y; break;
+                        case 4:  taken = x < y; break;
+                        default: taken = x > y; break;
+                    }
+
+                    pc = taken ? code[t + 3] : t + 4;
+                }
+            }
+
             KVN_DISPATCH();
+        }
 
         fast_jump_zero:
             if (depth < 1 || ! values[depth - 1].isInt()) goto general;

@@ -223,6 +223,39 @@ namespace kvn::machine_test
         }
     }
 
+    TEST_F (MachineTest, LoopsJumpingBackToTheirTestRunItAsWritten)
+    {
+        // while (x <test> limit) x++; with the body's jump back to the test, for every comparison,
+        // an int or a float counter, and the limit as a variable or a constant.
+        for (int c = 0; c < 6; ++c)
+        {
+            for (const bool asFloat : { false, true })
+            {
+                for (const bool constLimit : { false, true })
+                {
+                    SCOPED_TRACE (std::to_string (c) + (asFloat ? " float" : " int") + (constLimit ? " const" : " var"));
+                    const int start = 2, limit = 5;
+                    int expected = start;
+
+                    while (compareInts (c, expected, limit) != 0)
+                        ++expected;
+
+                    var (x) = asFloat ? makeFloat ((float) start) : makeInt (start);
+                    var (y).setInt (limit);
+                    const int test = constLimit ? JUMP_EQ_VAR_CONST + c : JUMP_EQ_VAR_VAR + c;
+                    const int right = constLimit ? k (limit) : y;
+
+                    const Variable result = run ({ JUMP, 6, INC_VAR, x, JUMP, 6, test, x, right, 2, PUSH_VAR, x, RETURN });
+                    EXPECT_EQ (result.getType(), asFloat ? Variable::FLOAT : Variable::INT);
+                    EXPECT_EQ (asFloat ? (int) result.getFloat() : result.getInt(), expected);
+                }
+            }
+        }
+
+        // A jump to a test whose operands run past the code fails as the test's own fetch does.
+        EXPECT_EQ (fails ({ JUMP, 2, JUMP_EQ_VAR_CONST, x, k (1) }), "Machine::run(): bad code address 0x00000002\n");
+    }
+
     TEST_F (MachineTest, ConditionalJumpsConvertWithTheIntConversion)
     {
         struct Case { Variable value; int jumps; const char* error; };
