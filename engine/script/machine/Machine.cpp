@@ -512,10 +512,54 @@ namespace kvn
             KVN_DISPATCH();
 
         fast_push_var:
+        {
+            const Variable& v = var (w[0]);
+
+            // An int pushed for an arithmetic operator with a variable or constant operand
+            // (i * 3, i % 7) is computed with it, in the same order and with the same checks.
+            if (v.isInt() && pc + 2 <= codeSize && code[pc] >= op::MUL_VAR && code[pc] <= op::SUB_CONST && depth < ValueStack::capacity)
+            {
+                const int next = code[pc];
+                const Variable& r = next >= op::MUL_CONST ? constants[code[pc + 1]] : var (code[pc + 1]);
+
+                if (r.isInt())
+                {
+                    const unsigned x = (unsigned) v.getInt(), y = (unsigned) r.getInt();
+                    const int which = (next - op::MUL_VAR) % 5;
+                    const bool divides = which == 1 || which == 2;
+
+                    if (! divides || (y != 0 && ! (x == 0x80000000u && y == 0xffffffffu)))
+                    {
+                        int result;
+
+                        switch (which)
+                        {
+                            case 0:  result = (int) (x * y); break;
+                            case 1:  result = (int) x / (int) y; break;
+                            case 2:  result = (int) x % (int) y; break;
+                            case 3:  result = (int) (x + y); break;
+                            default: result = (int) (x - y); break;
+                        }
+
+                        if (values[depth].assignIntPayload (result))
+                        {
+#if KVN_MACHINE_BUDGET
+                            if (instructionBudget > 0 && ++instructions > instructionBudget)
+                                goto fast_budget_spent;
+#endif
+                            ++depth;
+                            pc += 2;
+                            KVN_DISPATCH();
+                        }
+                    }
+                }
+            }
+
             // Text goes to the general half, which appends in place where it can.
-            if (depth >= ValueStack::capacity || ! values[depth].assignPayload (var (w[0]))) goto general;
+            if (depth >= ValueStack::capacity || ! values[depth].assignPayload (v)) goto general;
             ++depth;
             KVN_DISPATCH();
+        }
 
         fast_push_const:
             if (depth >= ValueStack::capacity || ! values[depth].assignPayload (constants[w[0]])) goto general;

@@ -150,6 +150,7 @@ namespace kvn::machine_test
             for (auto& r : operands)
             {
                 const int left = k (l), right = k (r);
+                var (x) = l;
                 var (y) = r;
 
                 for (int which = 0; which < 11; ++which)
@@ -161,6 +162,8 @@ namespace kvn::machine_test
                         { PUSH_CONST, left, PUSH_CONST, right, stackForms[which], RETURN },
                         { PUSH_CONST, left, varForms[which], y, RETURN },
                         { PUSH_CONST, left, constForms[which], right, RETURN },
+                        { PUSH_VAR, x, varForms[which], y, RETURN },
+                        { PUSH_VAR, x, constForms[which], right, RETURN },
                     };
 
                     for (auto& words : programs)
