@@ -706,23 +706,27 @@ namespace kvn
             KVN_DISPATCH();
 
         fast_class_leave:
-        {
             stack.depth = depth;
 
             if (stack.depth < 2)
                 throwScriptError ("Machine::run(): stack underflow\n");
 
-            const Variable object (stack.below (1));
-            leave (object, w[0]);
-            Variable& result = stack.pop();
-            stack.pop();
+            {
+                // Scoped so that the copy is gone before the dispatch jumps away.
+                const Variable object (stack.below (1));
+                leave (object, w[0]);
+            }
 
-            if (w[-1] == op::CLASS_LEAVE_VALUE)
-                stack.push().swap (result);
+            {
+                Variable& result = stack.pop();
+                stack.pop();
+
+                if (w[-1] == op::CLASS_LEAVE_VALUE)
+                    stack.push().swap (result);
+            }
 
             depth = stack.depth;
             KVN_DISPATCH();
-        }
 
             // Array methods and foreach steps: the array does the work on the stack in memory.
         fast_array_function:
