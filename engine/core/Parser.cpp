@@ -1,4 +1,5 @@
 #include "engine/core/Parser.h"
+
 #include "engine/core/FileStdio.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Format.h"
@@ -7,6 +8,7 @@
 #include "engine/core/StrStack.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace kvn
@@ -213,16 +215,44 @@ namespace kvn
             literal = (open == '"' || open == '\'') ? open : 0;
         }
 
+        // The block is one run of the text: it is copied once, where the scan ends.
+        const char* const begin = s;
+        auto take = [&] (const char* end) { out.append (begin, (int) (end - begin)); };
+
+        // Characters that can change the scan's state; the rest are skipped in one run.
+        static const auto structural = []
+        {
+            std::array<bool, 256> t {};
+
+            for (const unsigned char c : { '\0', '"', '\'', '(', ')', '{', '}' })
+                t[c] = true;
+
+            return t;
+        }();
+
         for (; *s != 0; ++s)
         {
+            if (literal != 0)
+            {
+                while (*s != 0 && *s != '\\' && *s != literal)
+                    ++s;
+            }
+            else
+            {
+                while (! structural[(unsigned char) *s] && *s != open && *s != close)
+                    ++s;
+            }
+
+            if (*s == 0)
+                break;
+
             const char c = *s;
 
             if (literal != 0)
             {
                 if (c == '\\' && (s[1] == '\\' || s[1] == literal))
                 {
-                    out.append (c);
-                    out.append (*++s);
+                    ++s;
                     continue;
                 }
 
@@ -231,17 +261,18 @@ namespace kvn
                     literal = 0;
 
                     if (c == close)
+                    {
+                        take (s);
                         return (int) (s + 1 - text);
+                    }
                 }
 
-                out.append (c);
                 continue;
             }
 
             if (c == '"' || c == '\'')
             {
                 literal = c;
-                out.append (c);
                 continue;
             }
 
@@ -276,11 +307,13 @@ namespace kvn
             }
 
             if (depth == 0 && parens == 0 && braces == 0 && c == close)
+            {
+                take (s);
                 return (int) (s + 1 - text);
-
-            out.append (c);
+            }
         }
 
+        take (s);
         return (int) (s - text);
     }
 

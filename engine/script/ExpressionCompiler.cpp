@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace kvn
 {
@@ -242,7 +243,7 @@ namespace kvn
         while (! stack.isEmpty() && stack.last().kind != OPERATOR_PAREN
                 && expressionPrecedence (stack.last().kind) >= precedence)
         {
-            queue.append (stack.last());
+            queue.append (std::move (stack.last()));
             stack.remove (stack.size() - 1);
         }
     }
@@ -336,7 +337,7 @@ namespace kvn
 
                 while (! stack.isEmpty() && stack.last().kind != OPERATOR_PAREN)
                 {
-                    queue.append (stack.last());
+                    queue.append (std::move (stack.last()));
                     stack.remove (stack.size() - 1);
                 }
 
@@ -449,7 +450,7 @@ namespace kvn
 
             Token t;
             pos += readOperand (text + pos, expect, t);
-            queue.append (t);
+            queue.append (std::move (t));
             expect = 0;
             prefix = false;
         }
@@ -462,7 +463,7 @@ namespace kvn
 
         while (! stack.isEmpty())
         {
-            queue.append (stack.last());
+            queue.append (std::move (stack.last()));
             stack.remove (stack.size() - 1);
         }
 

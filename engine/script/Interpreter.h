@@ -510,7 +510,7 @@ namespace kvn
         Map<int, int> externClassTypes;
 
         // 2. Reserved words; 3. the tokenizer.
-        std::unordered_set<std::string_view> reservedWords;    // views of the static word list
+        std::unordered_set<std::string_view, NameSpace::NameIndex::Hash> reservedWords;    // views of the static word list
         Parser parser;
 
         // 4. Statement parser state.

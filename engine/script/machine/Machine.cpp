@@ -162,8 +162,7 @@ namespace kvn
         for (int i = 0; i < k; ++i)
             stack.pop().swap (f.arguments[i].scratch);
 
-        f.body->pushVariables();
-        f.body->pushArrays();
+        f.body->saveLocals (stack);
 
         stack.reserve (k);
 
@@ -182,8 +181,7 @@ namespace kvn
             throwScriptError ("Machine::run(): stack underflow\n");
 
         const int resultSlot = --stack.depth;
-        f.body->popArrays();
-        f.body->popVariables();
+        f.body->restoreLocals (stack);
         stack.push().swap (stack.values[resultSlot]);
     }
 
@@ -197,6 +195,30 @@ namespace kvn
         ++frame;
         frameTop = frame + 1;
         frames[frame] = { function, entry };
+    }
+
+    void Machine::callFunction (int& frame, int function, int returnAddress)
+    {
+        auto& spaces = interpreter->getNameSpaces();
+        const int index = function & 0xffff, slot = (function >> 16) & 0xffff;
+        NameSpace* ns = index < spaces.size() ? spaces[index] : nullptr;
+
+        if (ns == nullptr || slot >= ns->getFunctions().size())
+            getFunction (function);     // raises
+
+        auto& f = ns->getFunctions()[slot];
+        enterFunction (f, f.arguments.size());
+
+        if (frame + 1 >= maxFrames)
+            throwScriptError ("Machine::run(): call stack is full (%d frames)\n", maxFrames);
+
+        if (function < 0 || slot >= ns->getFunctionAddresses().size() || ns->getFunctionAddressTable() == nullptr)
+            throwScriptError ("Machine::run(): bad function id %d\n", function);
+
+        frames[frame].address = returnAddress;
+        ++frame;
+        frameTop = frame + 1;
+        frames[frame] = { function, ns->getFunctionAddressTable()[slot] };
     }
 
     int Machine::pushVector (int arrayId)
@@ -245,16 +267,25 @@ namespace kvn
         Variable** bases = nullptr;
         int** handles = nullptr;
 
-        auto reload = [&]
-        {
-            code = in.getCode().get();
-            codeSize = in.getCode().size();
-            constants = in.getConstants().get();
-            bases = in.getVariableBases().get();
-            handles = in.getArrayHandles().get();
-        };
+        // Reloading and resuming are macros rather than lambdas: a lambda that the compiler keeps
+        // out of line would take pc's address and keep it in memory for the whole loop.
+#define KVN_RELOAD()                                        \
+        {                                                   \
+            code = in.getCode().get();                      \
+            codeSize = in.getCode().size();                 \
+            constants = in.getConstants().get();            \
+            bases = in.getVariableBases().get();            \
+            handles = in.getArrayHandles().get();           \
+        }
 
-        reload();
+        // Continues at the frame that is current after a call or return.
+#define KVN_RESUME()                                        \
+        {                                                   \
+            KVN_RELOAD();                                   \
+            pc = frames[frame].address;                     \
+        }
+
+        KVN_RELOAD();
 
         int pc = address;
 
@@ -302,13 +333,6 @@ namespace kvn
                 throwScriptError ("Machine::run(): stack underflow\n");
         };
 
-        // Continues at the frame that is current after a call or return.
-        auto resume = [&]
-        {
-            reload();
-            pc = frames[frame].address;
-        };
-
         auto userClassOf = [&] (const Variable& v, const char* op) -> UserClass&
         {
             if (v.getType() != Variable::USER_CLASS)
@@ -339,28 +363,427 @@ namespace kvn
             objectClass (v, c).get_object (v.getObjectLane(), v.getInstanceLane());
         };
 
-        for (;;)
-        {
-            if ((unsigned) pc >= (unsigned) codeSize)
-                throwScriptError ("Machine::run(): bad code address 0x%08x\n", pc);
+        // The run loop has two halves. The fast half keeps the stack depth in a register and
+        // runs the hot forms on int values (and plain copies of payload-only values), each form
+        // dispatching the next itself; it changes nothing before it knows it can finish, and
+        // hands everything else (other types, full or empty stacks, calls, objects, arrays,
+        // errors) to the general half, which works on the stack in memory and raises every error.
+        // Both halves test every address and opcode as they fetch it.
+        Variable* const values = stack.values;
+        int at = 0, opcode = 0, depth = 0;
+        const int* w = nullptr;
+
+        static void* const fastForms[op::NUM_OPCODES] = {
+            &&fast_next, &&fast_set_var_var, &&fast_set_var_const, &&general, &&fast_set_var_top, &&general,
+            &&general, &&general, &&fast_push_var, &&fast_push_const, &&general, &&general,
+            &&general, &&general, &&general, &&general, &&general, &&general,
+            &&general, &&general, &&general, &&general, &&general, &&general,
+            &&general, &&general, &&general, &&fast_pop, &&general, &&general,
+            &&general, &&fast_pop_var, &&general, &&general, &&general, &&general,
+            &&general, &&general, &&general, &&general, &&general, &&fast_class_leave,
+            &&fast_class_leave, &&general, &&fast_call_function, &&general, &&general, &&general,
+            &&general, &&general, &&fast_array_function, &&fast_array_function, &&general, &&fast_class_call,
+            &&fast_class_call, &&general, &&general, &&general, &&general, &&general,
+            &&general, &&general, &&general, &&general, &&general, &&general,
+            &&general, &&general, &&fast_inc_var, &&fast_dec_var, &&fast_mul, &&fast_div,
+            &&fast_mod, &&fast_add, &&fast_sub, &&fast_mul_var, &&fast_div_var, &&fast_mod_var,
+            &&fast_add_var, &&fast_sub_var, &&fast_mul_const, &&fast_div_const, &&fast_mod_const, &&fast_add_const,
+            &&fast_sub_const, &&general, &&general, &&general, &&general, &&general,
+            &&general, &&general, &&general, &&general, &&general, &&general,
+            &&general, &&general, &&general, &&general, &&fast_eq, &&fast_ne,
+            &&fast_le, &&fast_ge, &&fast_lt, &&fast_gt, &&fast_eq_var, &&fast_ne_var,
+            &&fast_le_var, &&fast_ge_var, &&fast_lt_var, &&fast_gt_var, &&fast_eq_const, &&fast_ne_const,
+            &&fast_le_const, &&fast_ge_const, &&fast_lt_const, &&fast_gt_const, &&fast_jump, &&fast_jump_zero,
+            &&fast_jump_not_zero, &&fast_jump_eq, &&fast_jump_ne, &&fast_jump_le, &&fast_jump_ge, &&fast_jump_lt,
+            &&fast_jump_gt, &&fast_jump_eq_var, &&fast_jump_ne_var, &&fast_jump_le_var, &&fast_jump_ge_var, &&fast_jump_lt_var,
+            &&fast_jump_gt_var, &&fast_jump_eq_const, &&fast_jump_ne_const, &&fast_jump_le_const, &&fast_jump_ge_const, &&fast_jump_lt_const,
+            &&fast_jump_gt_const, &&fast_jump_eq_var_var, &&fast_jump_ne_var_var, &&fast_jump_le_var_var, &&fast_jump_ge_var_var, &&fast_jump_lt_var_var,
+            &&fast_jump_gt_var_var, &&fast_jump_eq_var_const, &&fast_jump_ne_var_const, &&fast_jump_le_var_const, &&fast_jump_ge_var_const, &&fast_jump_lt_var_const,
+            &&fast_jump_gt_var_const, &&general, &&general, &&general, &&fast_return, &&general,
+            &&fast_loop_var, &&fast_loop_const, &&general, &&fast_foreach_step, &&general, &&general,
+            &&fast_next
+        };
 
 #if KVN_MACHINE_BUDGET
-            // Fuzzing builds bound every run; the engine's own build has no such test.
-            if (instructionBudget > 0 && ++instructions > instructionBudget)
-                throwScriptError ("Machine::run(): instruction budget is spent\n");
+        // Fuzzing builds bound every run; the engine's own build has no such test.
+ #define KVN_COUNT_INSTRUCTION()                                                    \
+            if (instructionBudget > 0 && ++instructions > instructionBudget)        \
+                goto fast_budget_spent;
+#else
+ #define KVN_COUNT_INSTRUCTION()
 #endif
 
-            const int at = pc;
-            const int opcode = code[pc++];
-            const int* w = code + pc;
+#define KVN_DISPATCH()                                                              \
+        {                                                                           \
+            if ((unsigned) pc >= (unsigned) codeSize)                               \
+                goto fast_bad_address;                                              \
+            KVN_COUNT_INSTRUCTION()                                                 \
+            const int next = code[pc];                                              \
+            w = code + pc + 1;                                                      \
+            if ((unsigned) next >= (unsigned) op::NUM_OPCODES)                      \
+                goto fast_bad_opcode;                                               \
+            pc += 1 + op::operandCounts[next];                                      \
+            if (pc > codeSize)                                                      \
+                goto fast_bad_operands;                                             \
+            goto *fastForms[next];                                                  \
+        }
 
-            if ((unsigned) opcode >= (unsigned) op::NUM_OPCODES)
-                throwScriptError ("Machine::run(): unknown opcode 0x%02x at 0x%08x address\n", opcode, at);
+#define KVN_INT_BINARY(label, lhs, rhs, pops, expression)                           \
+        label:                                                                      \
+        {                                                                           \
+            if (depth < 1 + pops) goto general;                                     \
+            Variable& l = lhs;                                                      \
+            const Variable& r = rhs;                                                \
+            if (! (l.isInt() && r.isInt())) goto general;                           \
+            const unsigned x = (unsigned) l.getInt(), y = (unsigned) r.getInt();    \
+            (void) x; (void) y;                                                     \
+            expression;                                                             \
+            depth -= pops;                                                          \
+            KVN_DISPATCH();                                                         \
+        }
 
-            pc += op::operandCounts[opcode];
+#define KVN_INT_DIVIDE(label, lhs, rhs, pops, operator_)                            \
+        label:                                                                      \
+        {                                                                           \
+            if (depth < 1 + pops) goto general;                                     \
+            Variable& l = lhs;                                                      \
+            const Variable& r = rhs;                                                \
+            if (! (l.isInt() && r.isInt())) goto general;                           \
+            const int x = l.getInt(), y = r.getInt();                               \
+            if (y == 0 || (x == (int) 0x80000000u && y == -1)) goto general;        \
+            l.assignIntPayload (x operator_ y);                                     \
+            depth -= pops;                                                          \
+            KVN_DISPATCH();                                                         \
+        }
 
-            if (pc > codeSize)
-                throwScriptError ("Machine::run(): bad code address 0x%08x\n", at);
+#define KVN_ARITHMETIC(suffix, rhs, pops)                                                           \
+        KVN_INT_BINARY (fast_mul##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) (x * y)))    \
+        KVN_INT_DIVIDE (fast_div##suffix, values[depth - 1 - pops], rhs, pops, /)                  \
+        KVN_INT_DIVIDE (fast_mod##suffix, values[depth - 1 - pops], rhs, pops, %)                  \
+        KVN_INT_BINARY (fast_add##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) (x + y)))    \
+        KVN_INT_BINARY (fast_sub##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) (x - y)))
+
+#define KVN_COMPARE(suffix, rhs, pops)                                                              \
+        KVN_INT_BINARY (fast_eq##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) x == (int) y)) \
+        KVN_INT_BINARY (fast_ne##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) x != (int) y)) \
+        KVN_INT_BINARY (fast_le##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) x <= (int) y)) \
+        KVN_INT_BINARY (fast_ge##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) x >= (int) y)) \
+        KVN_INT_BINARY (fast_lt##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) x < (int) y))  \
+        KVN_INT_BINARY (fast_gt##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) x > (int) y))
+
+        // A compare-and-jump: pops values, compares lhs with rhs, jumps to the target.
+#define KVN_JUMP_IF(label, lhs, rhs, pops, target, operator_)                       \
+        label:                                                                      \
+        {                                                                           \
+            if (depth < pops) goto general;                                         \
+            const Variable& l = lhs;                                                \
+            const Variable& r = rhs;                                                \
+            if (! (l.isInt() && r.isInt())) goto general;                           \
+            depth -= pops;                                                          \
+            if (l.getInt() operator_ r.getInt()) pc = target;                       \
+            KVN_DISPATCH();                                                         \
+        }
+
+#define KVN_JUMPS(suffix, lhs, rhs, pops, target)                                   \
+        KVN_JUMP_IF (fast_jump_eq##suffix, lhs, rhs, pops, target, ==)              \
+        KVN_JUMP_IF (fast_jump_ne##suffix, lhs, rhs, pops, target, !=)              \
+        KVN_JUMP_IF (fast_jump_le##suffix, lhs, rhs, pops, target, <=)              \
+        KVN_JUMP_IF (fast_jump_ge##suffix, lhs, rhs, pops, target, >=)              \
+        KVN_JUMP_IF (fast_jump_lt##suffix, lhs, rhs, pops, target, <)               \
+        KVN_JUMP_IF (fast_jump_gt##suffix, lhs, rhs, pops, target, >)
+
+        for (;;)
+        {
+            depth = stack.depth;
+
+        fast_next:
+            KVN_DISPATCH();
+
+        fast_set_var_var:
+            if (! var (w[0]).assignPayload (var (w[1]))) goto general;
+            KVN_DISPATCH();
+
+        fast_set_var_const:
+            if (! var (w[0]).assignPayload (constants[w[1]])) goto general;
+            KVN_DISPATCH();
+
+        fast_set_var_top:
+            if (depth < 1 || ! var (w[0]).assignPayload (values[depth - 1])) goto general;
+            KVN_DISPATCH();
+
+        fast_push_var:
+        {
+            const Variable& v = var (w[0]);
+
+            // An int pushed for an arithmetic operator with a variable or constant operand
+            // (i * 3, i % 7) is computed with it, in the same order and with the same checks.
+            if (v.isInt() && pc + 2 <= codeSize && code[pc] >= op::MUL_VAR && code[pc] <= op::SUB_CONST && depth < ValueStack::capacity)
+            {
+                const int next = code[pc];
+                const Variable& r = next >= op::MUL_CONST ? constants[code[pc + 1]] : var (code[pc + 1]);
+
+                if (r.isInt())
+                {
+                    const unsigned x = (unsigned) v.getInt(), y = (unsigned) r.getInt();
+                    const int which = (next - op::MUL_VAR) % 5;
+                    const bool divides = which == 1 || which == 2;
+
+                    if (! divides || (y != 0 && ! (x == 0x80000000u && y == 0xffffffffu)))
+                    {
+                        int result;
+
+                        switch (which)
+                        {
+                            case 0:  result = (int) (x * y); break;
+                            case 1:  result = (int) x / (int) y; break;
+                            case 2:  result = (int) x % (int) y; break;
+                            case 3:  result = (int) (x + y); break;
+                            default: result = (int) (x - y); break;
+                        }
+
+                        if (values[depth].assignIntPayload (result))
+                        {
+#if KVN_MACHINE_BUDGET
+                            if (instructionBudget > 0 && ++instructions > instructionBudget)
+                                goto fast_budget_spent;
+#endif
+                            ++depth;
+                            pc += 2;
+                            KVN_DISPATCH();
+                        }
+                    }
+                }
+            }
+
+            // Text goes to the general half, which appends in place where it can.
+            if (depth >= ValueStack::capacity || ! values[depth].assignPayload (v)) goto general;
+            ++depth;
+            KVN_DISPATCH();
+        }
+
+        fast_push_const:
+            if (depth >= ValueStack::capacity || ! values[depth].assignPayload (constants[w[0]])) goto general;
+            ++depth;
+            KVN_DISPATCH();
+
+        fast_pop:
+            if (depth < 1) goto general;
+            --depth;
+            KVN_DISPATCH();
+
+        fast_pop_var:
+            if (depth < 1 || ! var (w[0]).assignPayload (values[depth - 1])) goto general;
+            --depth;
+            KVN_DISPATCH();
+
+        fast_inc_var:
+        {
+            Variable& v = var (w[0]);
+            if (! v.isInt()) goto general;
+            v.assignIntPayload ((int) ((unsigned) v.getInt() + 1u));
+            KVN_DISPATCH();
+        }
+
+        fast_dec_var:
+        {
+            Variable& v = var (w[0]);
+            if (! v.isInt()) goto general;
+            v.assignIntPayload ((int) ((unsigned) v.getInt() - 1u));
+            KVN_DISPATCH();
+        }
+
+            KVN_ARITHMETIC (, values[depth - 1], 1)
+            KVN_ARITHMETIC (_var, var (w[0]), 0)
+            KVN_ARITHMETIC (_const, constants[w[0]], 0)
+
+            KVN_COMPARE (, values[depth - 1], 1)
+            KVN_COMPARE (_var, var (w[0]), 0)
+            KVN_COMPARE (_const, constants[w[0]], 0)
+
+        fast_jump:
+        {
+            pc = w[0];
+
+            // A loop's jump back to its test: when the test compares int variables or an int
+            // variable with an int constant, it runs here, with the checks its own fetch makes.
+            const int t = pc;
+
+            if (t >= 0 && t + 4 <= codeSize && code[t] >= op::JUMP_EQ_VAR_VAR && code[t] <= op::JUMP_EQ_VAR_CONST + 5)
+            {
+                const int test = code[t];
+                const Variable& l = var (code[t + 1]);
+                const Variable& r = test >= op::JUMP_EQ_VAR_CONST ? constants[code[t + 2]] : var (code[t + 2]);
+
+                if (l.isInt() && r.isInt())
+                {
+#if KVN_MACHINE_BUDGET
+                    if (instructionBudget > 0 && ++instructions > instructionBudget)
+                        goto fast_budget_spent;
+#endif
+                    const int x = l.getInt(), y = r.getInt();
+                    bool taken;
+
+                    switch ((test - op::JUMP_EQ_VAR_VAR) % 6)
+                    {
+                        case 0:  taken = x == y; break;
+                        case 1:  taken = x != y; break;
+                        case 2:  taken = x <= y; break;
+                        case 3:  taken = x >= y; break;
+                        case 4:  taken = x < y; break;
+                        default: taken = x > y; break;
+                    }
+
+                    pc = taken ? code[t + 3] : t + 4;
+                }
+            }
+
+            KVN_DISPATCH();
+        }
+
+        fast_jump_zero:
+            if (depth < 1 || ! values[depth - 1].isInt()) goto general;
+            if (values[--depth].getInt() == 0) pc = w[0];
+            KVN_DISPATCH();
+
+        fast_jump_not_zero:
+            if (depth < 1 || ! values[depth - 1].isInt()) goto general;
+            if (values[--depth].getInt() != 0) pc = w[0];
+            KVN_DISPATCH();
+
+            KVN_JUMPS (, values[depth - 2], values[depth - 1], 2, w[0])
+            KVN_JUMPS (_var, values[depth - 1], var (w[0]), 1, w[1])
+            KVN_JUMPS (_const, values[depth - 1], constants[w[0]], 1, w[1])
+            KVN_JUMPS (_var_var, var (w[0]), var (w[1]), 0, w[2])
+            KVN_JUMPS (_var_const, var (w[0]), constants[w[1]], 0, w[2])
+
+        fast_loop_var:
+        fast_loop_const:
+        {
+            Variable& i = var (w[0]);
+            const Variable& limit = w[-1] == op::LOOP_VAR ? var (w[1]) : constants[w[1]];
+
+            if (! i.isInt() || ! limit.isInt() || (w[2] != -1 && ! var (w[2]).isInt()))
+                goto general;
+
+            const unsigned step = w[2] == -1 ? 1u : (unsigned) var (w[2]).getInt();
+            i.assignIntPayload ((int) ((unsigned) i.getInt() + step));
+
+            if (i.getInt() < limit.getInt())
+                pc = w[3];
+
+            KVN_DISPATCH();
+        }
+
+            // Calls and returns of script functions: the stack goes back to memory for them.
+        fast_call_function:
+            stack.depth = depth;
+            callFunction (frame, w[0], pc);
+            KVN_RESUME();
+            depth = stack.depth;
+            KVN_DISPATCH();
+
+        fast_return:
+            stack.depth = depth;
+
+            if (frames[frame].function != -1)
+                leaveFunction (getFunction (frames[frame].function));
+
+            if (frame == base)
+                return;
+
+            --frame;
+            frameTop = frame + 1;
+            KVN_RESUME();
+            depth = stack.depth;
+            KVN_DISPATCH();
+
+            // Method calls on objects and the leaving of the object after them.
+        fast_class_call:
+            stack.depth = depth;
+            do_callucf (frame, w[0], w[1], w[2], pc, w[-1] == op::CLASS_CALL_VIRTUAL);
+            KVN_RESUME();
+            depth = stack.depth;
+            KVN_DISPATCH();
+
+        fast_class_leave:
+            stack.depth = depth;
+
+            if (stack.depth < 2)
+                throwScriptError ("Machine::run(): stack underflow\n");
+
+            {
+                // Scoped so that the copy is gone before the dispatch jumps away.
+                const Variable object (stack.below (1));
+                leave (object, w[0]);
+            }
+
+            {
+                Variable& result = stack.pop();
+                stack.pop();
+
+                if (w[-1] == op::CLASS_LEAVE_VALUE)
+                    stack.push().swap (result);
+            }
+
+            depth = stack.depth;
+            KVN_DISPATCH();
+
+            // Array methods and foreach steps: the array does the work on the stack in memory.
+        fast_array_function:
+            stack.depth = depth;
+            need (UserArray::getFunctionNumArgs (w[1]));
+            stack.reserve (callReserve);
+            array (w[0]).runFunction (w[1]);
+
+            if (w[-1] == op::ARRAY_FUNCTION_DROP)
+                pop();
+
+            depth = stack.depth;
+            KVN_DISPATCH();
+
+        fast_foreach_step:
+            stack.depth = depth;
+
+            if (array (w[0]).forEachStep (var (w[1])) != 0)
+                pc = w[2];
+
+            KVN_DISPATCH();
+
+        fast_bad_address:
+            stack.depth = depth;
+            throwScriptError ("Machine::run(): bad code address 0x%08x\n", pc);
+
+        fast_bad_opcode:
+            stack.depth = depth;
+            at = (int) (w - code) - 1;
+            opcode = w[-1];
+            throwScriptError ("Machine::run(): unknown opcode 0x%02x at 0x%08x address\n", opcode, at);
+
+        fast_bad_operands:
+            stack.depth = depth;
+            at = (int) (w - code) - 1;
+            throwScriptError ("Machine::run(): bad code address 0x%08x\n", at);
+
+#if KVN_MACHINE_BUDGET
+        fast_budget_spent:
+            stack.depth = depth;
+            throwScriptError ("Machine::run(): instruction budget is spent\n");
+#endif
+
+#undef KVN_COUNT_INSTRUCTION
+#undef KVN_DISPATCH
+#undef KVN_INT_BINARY
+#undef KVN_INT_DIVIDE
+#undef KVN_ARITHMETIC
+#undef KVN_COMPARE
+#undef KVN_JUMP_IF
+#undef KVN_JUMPS
+
+        general:
+            // The fast half keeps only the operand pointer: the instruction is found again from it.
+            stack.depth = depth;
+            at = (int) (w - code) - 1;
+            opcode = w[-1];
 
             switch (opcode)
             {
@@ -547,28 +970,24 @@ namespace kvn
                     ++frame;
                     frameTop = frame + 1;
                     frames[frame] = { -1, w[0] };
-                    resume();
+                    KVN_RESUME();
                     break;
 
                 case op::CALL_FUNCTION:
-                {
-                    auto& f = getFunction (w[0]);
-                    enterFunction (f, f.arguments.size());
-                    pushFrame (frame, w[0], pc);
-                    resume();
+                    callFunction (frame, w[0], pc);
+                    KVN_RESUME();
                     break;
-                }
 
                 case op::CALL_DYNAMIC:
                     if (do_callfd (frame, w[0], w[1], pc) == 0)
                         frames[frame].address = pc;
 
-                    resume();
+                    KVN_RESUME();
                     break;
 
                 case op::CALL_THREAD:
                     do_callft (w[0], w[1]);
-                    reload();
+                    KVN_RELOAD();
                     break;
 
                 case op::CALL_EXTERN:
@@ -581,7 +1000,7 @@ namespace kvn
                         pop();
 
                     frames[frame].address = pc;
-                    resume();
+                    KVN_RESUME();
                     break;
 
                 case op::ARRAY_CONSTRUCT:   need (1); array (w[0]).constructor(); break;
@@ -600,13 +1019,13 @@ namespace kvn
                 case op::CLASS_CONSTRUCT:
                     frames[frame].address = pc;
                     in.user_class_constructor (w[0], w[1]);
-                    resume();
+                    KVN_RESUME();
                     break;
 
                 case op::CLASS_CALL:
                 case op::CLASS_CALL_VIRTUAL:
                     do_callucf (frame, w[0], w[1], w[2], pc, opcode == op::CLASS_CALL_VIRTUAL);
-                    resume();
+                    KVN_RESUME();
                     break;
 
                 case op::CLASS_CALL_THIS:
@@ -625,10 +1044,8 @@ namespace kvn
                             f = c->getOverride (f);
                     }
 
-                    auto& entry = getFunction (f);
-                    enterFunction (entry, entry.arguments.size());
-                    pushFrame (frame, f, pc);
-                    resume();
+                    callFunction (frame, f, pc);
+                    KVN_RESUME();
                     break;
                 }
 
@@ -645,7 +1062,7 @@ namespace kvn
                     scratch[0].setExternClass (w[0], id, c->get_instance (id));
                     push() = scratch[0];
                     frames[frame].address = pc;
-                    resume();
+                    KVN_RESUME();
                     break;
                 }
 
@@ -687,26 +1104,26 @@ namespace kvn
                         pop();
 
                     frames[frame].address = pc;
-                    resume();
+                    KVN_RESUME();
                     break;
                 }
 
                 case op::CONSTRUCT_BY_NAME:
                     frames[frame].address = pc;
                     do_callccd (w[0], w[1]);
-                    resume();
+                    KVN_RESUME();
                     break;
 
                 case op::CALL_METHOD_DYNAMIC:
                     frames[frame].address = pc;
                     do_callcfd (w[0]);
-                    resume();
+                    KVN_RESUME();
                     break;
 
                 case op::DELETE_OBJECT:
                     frames[frame].address = pc;
                     do_callcd();
-                    resume();
+                    KVN_RESUME();
                     break;
 
                 case op::NOT:               top().inv(); break;
@@ -836,7 +1253,7 @@ namespace kvn
 
                 case op::GOTO_DYNAMIC:
                     frames[frame].address = do_gotod();
-                    resume();
+                    KVN_RESUME();
                     break;
 
                 case op::YIELD:
@@ -862,7 +1279,7 @@ namespace kvn
 
                     --frame;
                     frameTop = frame + 1;
-                    resume();
+                    KVN_RESUME();
                     break;
                 }
 
@@ -925,6 +1342,9 @@ namespace kvn
             }
         }
     }
+
+#undef KVN_RESUME
+#undef KVN_RELOAD
 
     //==============================================================================
     int Machine::do_callfd (int& frame, int nameSpace, int numArgs, int returnAddress)
@@ -1090,9 +1510,7 @@ namespace kvn
         if (isVirtual)
             function = c->getOverride (function);
 
-        auto& f = getFunction (function);
-        enterFunction (f, f.arguments.size());
-        pushFrame (frame, function, returnAddress);
+        callFunction (frame, function, returnAddress);
     }
 
     void Machine::do_callccd (int nameSpace, int numArgs)

@@ -19,6 +19,12 @@ namespace kvn
         Every bound is tested: the value stack, the call frames, the nested runs and the object
         contexts raise a script error naming the bound when a script passes it. Errors leave run()
         as script errors with nothing undone but the frames of the runs they leave.
+
+        The run loop has a fast half (threaded dispatch, the stack depth in a register, int and
+        payload-only forms, calls, returns, method calls, array methods, and a few pairs run as
+        one: a pushed int with the arithmetic operator after it, a jump back with the loop test
+        it lands on) and a general half for everything else. A fast form hands over before it
+        changes anything it cannot finish, so both halves give the same results and errors.
     */
     class Machine
     {
@@ -81,6 +87,10 @@ namespace kvn
 
         /** Pushes a frame for a call of function f (entered through enterFunction). */
         void pushFrame (int& frame, int function, int returnAddress);
+
+        /** A call of a script function with its arguments on the stack: enterFunction and
+            pushFrame with the function's tables looked up once. */
+        void callFunction (int& frame, int function, int returnAddress);
 
         /** Pushes the elements of a vector array, last first; returns their count. */
         int pushVector (int arrayId);

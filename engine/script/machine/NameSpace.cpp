@@ -20,6 +20,16 @@ namespace kvn
         /** Qualified names are handled in a buffer of this size (1023 characters count). */
         constexpr int nameBufferSize = 1024;
 
+        /** The first "::" in a name, or null; names are short, so a plain scan beats strstr. */
+        inline const char* findScope (const char* s) noexcept
+        {
+            for (; *s != 0; ++s)
+                if (s[0] == ':' && s[1] == ':')
+                    return s;
+
+            return nullptr;
+        }
+
         /** Copies a string record read from a stream. */
         void assignString (Str& out, const StrTemp& in)
         {
@@ -253,7 +263,7 @@ namespace kvn
         if (n == nullptr)
             return 0;
 
-        if (std::strstr (n, "::") != nullptr)
+        if (findScope (n) != nullptr)
             throwScriptError ("NameSpace::checkName(): bad name \"%s\"", n);
 
         if (interpreter != nullptr && interpreter->isReservedWord (n))
@@ -663,7 +673,7 @@ namespace kvn
             return { 0, -1 };
 
         // Qualified names.
-        if (const char* sep = std::strstr (n, "::"))
+        if (const char* sep = findScope (n))
         {
             char buffer[nameBufferSize];
             std::strncpy (buffer, n, nameBufferSize - 1);
@@ -751,7 +761,7 @@ namespace kvn
 
         const char* last = n;
 
-        for (const char* s = std::strstr (n, "::"); s != nullptr; s = std::strstr (s + 2, "::"))
+        for (const char* s = findScope (n); s != nullptr; s = findScope (s + 2))
             last = s + 2;
 
         const Query q { kind, numArgs, get, ! get && interpreter != nullptr && interpreter->isReservedWord (last) };
@@ -880,7 +890,7 @@ namespace kvn
 
         while (ns != nullptr && *s != 0)
         {
-            const char* sep = std::strstr (s, "::");
+            const char* sep = findScope (s);
             const int n = sep != nullptr ? (int) (sep - s) : (int) std::strlen (s);
             const NameSpace* next = nullptr;
 
@@ -1060,7 +1070,7 @@ namespace kvn
             throwScriptError ("NameSpace::pushVariables(): stack overflow");
 
         for (auto& v : values)
-            stack.push() = v;
+            stack.push().assign (v);
 
         for (auto* c : children)
             c->pushVariables();
@@ -1074,7 +1084,7 @@ namespace kvn
             throwScriptError ("NameSpace::pushArrays(): stack overflow");
 
         for (auto h : handles)
-            stack.push().setInt (h);
+            stack.push().assignInt (h);
 
         for (auto* c : children)
             c->pushArrays();
@@ -1091,7 +1101,10 @@ namespace kvn
             throwScriptError ("NameSpace::popArrays(): stack underflow");
 
         for (int i = handles.size() - 1; i >= 0; --i)
-            handles[i] = stack.pop().getIntSafe();
+        {
+            const Variable& saved = stack.pop();
+            handles[i] = saved.isInt() ? saved.getInt() : saved.getIntSafe();
+        }
     }
 
     void NameSpace::popVariables()
@@ -1105,7 +1118,48 @@ namespace kvn
             throwScriptError ("NameSpace::popVariables(): stack underflow");
 
         for (int i = values.size() - 1; i >= 0; --i)
-            values[i] = stack.pop();
+            values[i].assign (stack.pop());
+    }
+
+    void NameSpace::saveLocals (ValueStack& stack)
+    {
+        if (stack.depth + values.size() + handles.size() > ValueStack::capacity)
+            throwScriptError ("NameSpace::pushVariables(): stack overflow");
+
+        Variable* slot = stack.values + stack.depth;
+        stack.depth += values.size() + handles.size();
+
+        for (auto& v : values)
+            (slot++)->assign (v);
+
+        for (auto h : handles)
+            (slot++)->assignInt (h);
+
+        for (auto* c : children)
+            if (! c->holdsNoLocals())
+                c->saveLocals (stack);
+    }
+
+    void NameSpace::restoreLocals (ValueStack& stack)
+    {
+        for (int i = children.size() - 1; i >= 0; --i)
+            if (! children[i]->holdsNoLocals())
+                children[i]->restoreLocals (stack);
+
+        if (stack.depth < values.size() + handles.size())
+            throwScriptError ("NameSpace::popVariables(): stack underflow");
+
+        stack.depth -= values.size() + handles.size();
+        const Variable* slot = stack.values + stack.depth;
+
+        for (auto& v : values)
+            v.assign (*slot++);
+
+        for (auto& h : handles)
+        {
+            h = slot->isInt() ? slot->getInt() : slot->getIntSafe();
+            ++slot;
+        }
     }
 
     //==============================================================================

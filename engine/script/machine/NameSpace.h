@@ -17,6 +17,7 @@ namespace kvn
 {
     class Interpreter;
     class Stream_t;
+    struct ValueStack;
 
     /** The symbol table of one scope of a script: the root, a namespace block, a class body, a
         function body or a statement block. It owns the names declared in it and the storage of
@@ -98,12 +99,23 @@ namespace kvn
                 }
             }
 
-        private:
+            /** The hash of script names: FNV-1a, cheaper than the library's for names this short. */
             struct Hash
             {
                 using is_transparent = void;
-                size_t operator() (std::string_view s) const noexcept { return std::hash<std::string_view>() (s); }
+
+                size_t operator() (std::string_view s) const noexcept
+                {
+                    std::uint64_t h = 14695981039346656037ull;
+
+                    for (const char c : s)
+                        h = (h ^ (unsigned char) c) * 1099511628211ull;
+
+                    return (size_t) h;
+                }
             };
+
+        private:
 
             struct Firsts
             {
@@ -313,6 +325,15 @@ namespace kvn
         void pushArrays();
         void popArrays();
         void popVariables();
+
+        /** The machine's save of a recursively called function body's locals, in one pass over
+            the tree: each namespace's values, then its array handles, above the stack's depth.
+            restoreLocals takes them back in reverse; the two only pair with each other. */
+        void saveLocals (ValueStack& stack);
+        void restoreLocals (ValueStack& stack);
+
+        /** True for a leaf with no values and no arrays: the locals save skips it. */
+        bool holdsNoLocals() const noexcept     { return values.isEmpty() && handles.isEmpty() && children.isEmpty(); }
 
         void saveState (Stream_t& stream) const;
         void restoreState (Stream_t& stream);

@@ -403,12 +403,12 @@ namespace kvn
             if (vectorPosition < 0 || vectorPosition >= elements.size())
                 throwScriptError ("UserArray::forEachStep(): bad vector iterator");
 
-            elements[vectorPosition] = v;
+            elements[vectorPosition].assign (v);
 
             if (++vectorPosition >= elements.size())
                 return 0;
 
-            v = elements[vectorPosition];
+            v.assign (elements[vectorPosition]);
             return 1;
         }
 

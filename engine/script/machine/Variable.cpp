@@ -97,12 +97,6 @@ namespace kvn
     }
 
     //==============================================================================
-    Variable::Variable() noexcept = default;
-
-    Variable::Variable (const Variable& v)
-    {
-        copyValue (v);
-    }
 
     Variable::Variable (const ExternTypeInfo* t, void* object)
     {
@@ -114,11 +108,13 @@ namespace kvn
         setExternClassObject (className, object);
     }
 
-    Variable::~Variable()
+    void Variable::destroy() noexcept
     {
         release();
         delete block;
         delete text;
+        block = nullptr;
+        text = nullptr;
     }
 
     Variable& Variable::operator= (const Variable& v)
@@ -183,11 +179,8 @@ namespace kvn
         }
     }
 
-    void Variable::release() noexcept
+    void Variable::releaseReference() noexcept
     {
-        if (type != EXTERN_CLASS)
-            return;
-
         try
         {
             releaseExternClass();

@@ -56,13 +56,41 @@ namespace kvn
         static const char* getTypeName (int type) noexcept;
 
         //==============================================================================
-        Variable() noexcept;
-        Variable (const Variable& v);
+        Variable() noexcept = default;
+        Variable (const Variable& v)
+        {
+            if (! assignPayload (v))
+                copyValue (v);
+        }
+
         Variable (const ExternTypeInfo* type, void* object);
         Variable (const char* externClassName, void* object);
-        ~Variable();
+        ~Variable()
+        {
+            // Most values own nothing: numbers and script references end here.
+            if (type == EXTERN_CLASS || block != nullptr || text != nullptr)
+                destroy();
+        }
 
         Variable& operator= (const Variable& v);
+
+        /** Takes the value with its storage and its reference count; the old value is released
+            as by operator=, and the source is left an int 0 that holds no reference. */
+        Variable& operator= (Variable&& v) noexcept
+        {
+            if (&v != this)
+            {
+                release();
+                type = v.type;
+                payload = v.payload;
+                std::swap (block, v.block);
+                std::swap (text, v.text);
+                v.type = INT;
+                v.payload = {};
+            }
+
+            return *this;
+        }
 
         /** Exchanges two values with their storage; references keep their counts. */
         void swap (Variable& v) noexcept
@@ -79,6 +107,14 @@ namespace kvn
             object references) are copied inline, the rest as operator= does. */
         void assign (const Variable& v)
         {
+            if (! assignPayload (v))
+                *this = v;
+        }
+
+        /** The inline part of assign: copies a payload-only kind over a value that holds no
+            extern reference and returns true; otherwise changes nothing and returns false. */
+        bool assignPayload (const Variable& v) noexcept
+        {
             constexpr unsigned payloadKinds = (1u << INT) | (1u << LONG) | (1u << FLOAT) | (1u << DOUBLE) | (1u << VEC3) | (1u << VEC4)
                                                | (1u << IVEC3) | (1u << IVEC4) | (1u << QUAT) | (1u << USER_CLASS);
 
@@ -86,10 +122,25 @@ namespace kvn
             {
                 type = v.type;
                 payload = v.payload;
-                return;
+                return true;
             }
 
-            *this = v;
+            return false;
+        }
+
+        /** True for an int value. */
+        bool isInt() const noexcept                     { return type == INT; }
+
+        /** Stores an int over a value that holds no extern reference and returns true;
+            otherwise changes nothing and returns false. */
+        bool assignIntPayload (int v) noexcept
+        {
+            if (type == EXTERN_CLASS)
+                return false;
+
+            type = INT;
+            payload.i[0] = v;
+            return true;
         }
 
         /** setInt, inline for the machine. */
@@ -274,7 +325,16 @@ namespace kvn
         dmat4& dmat4Ref() noexcept                { return *reinterpret_cast<dmat4*> (block); }
 
         /** Releases an extern reference the value holds (before it is overwritten). */
-        void release() noexcept;
+        void release() noexcept
+        {
+            if (type == EXTERN_CLASS)
+                releaseReference();
+        }
+
+        void releaseReference() noexcept;
+
+        /** The destructor's part for values that hold a reference or own storage. */
+        void destroy() noexcept;
         void copyValue (const Variable& v);
         void appendText (const Variable& v);
         int equals (const Variable& v, const char* op) const;

@@ -356,6 +356,25 @@ namespace kvn::bindings_test
         }
 
         EXPECT_EQ (boxes->get_ref_count (index), 2);
+
+        // A moved value takes its count along; an element removed from a vector gives its count back.
+        {
+            Variable c (a);
+            Variable d;
+            d = std::move (c);
+            EXPECT_EQ (boxes->get_ref_count (index), 3);
+            EXPECT_EQ (c.getType(), Variable::INT);
+
+            Vector<Variable> list;
+            list.append (a);
+            list.append (a);
+            list.append (d);
+            EXPECT_EQ (boxes->get_ref_count (index), 6);
+            list.remove (0);
+            EXPECT_EQ (boxes->get_ref_count (index), 5);
+        }
+
+        EXPECT_EQ (boxes->get_ref_count (index), 2);
         const std::string description = a.getTypeInfo().get();
         EXPECT_EQ (description.substr (0, 4), "Box ");
         EXPECT_EQ (description.substr (description.size() - 16), "external (1:0:0)");

@@ -109,6 +109,92 @@ namespace kvn::machine_test
         EXPECT_EQ (run ({ PUSH_CONST, big, ADD_CONST, k (1), RETURN }).getInt(), (int) 0x80000000u);
     }
 
+    TEST_F (MachineTest, IntFormsAgreeWithTheValueOperatorsAtTheirEdges)
+    {
+        // The run loop computes int pairs inline and hands everything else to the value
+        // operators; both ways must give the same value or the same error, in every form.
+        const Variable operands[] = {
+            makeInt ((int) 0x80000000u), makeInt (-1), makeInt (0), makeInt (7), makeInt (0x7fffffff),
+            makeLong (3), makeFloat (2.5f), makeString ("s"),
+        };
+
+        auto expected = [] (int which, Variable l, const Variable& r) -> std::pair<Variable, std::string>
+        {
+            const std::string error = scriptError ([&]
+            {
+                switch (which)
+                {
+                    case 0:  l.mul (r); break;
+                    case 1:  l.div (r); break;
+                    case 2:  l.mod (r); break;
+                    case 3:  l.add (r); break;
+                    case 4:  l.sub (r); break;
+                    case 5:  l.setInt (l == r); break;
+                    case 6:  l.setInt (l != r); break;
+                    case 7:  l.setInt (l <= r); break;
+                    case 8:  l.setInt (l >= r); break;
+                    case 9:  l.setInt (l < r); break;
+                    default: l.setInt (l > r); break;
+                }
+            });
+
+            return { l, error };
+        };
+
+        const int stackForms[] = { MUL, DIV, MOD, ADD, SUB, EQ, NE, LE, GE, LT, GT };
+        const int varForms[] = { MUL_VAR, DIV_VAR, MOD_VAR, ADD_VAR, SUB_VAR, EQ_VAR, NE_VAR, LE_VAR, GE_VAR, LT_VAR, GT_VAR };
+        const int constForms[] = { MUL_CONST, DIV_CONST, MOD_CONST, ADD_CONST, SUB_CONST, EQ_CONST, NE_CONST, LE_CONST, GE_CONST, LT_CONST, GT_CONST };
+
+        for (auto& l : operands)
+        {
+            for (auto& r : operands)
+            {
+                const int left = k (l), right = k (r);
+                var (x) = l;
+                var (y) = r;
+
+                for (int which = 0; which < 11; ++which)
+                {
+                    SCOPED_TRACE (l.getTypeInfo().get() + std::string (" ") + std::to_string (which) + " " + r.getTypeInfo().get());
+                    const auto [value, error] = expected (which, l, r);
+
+                    const std::vector<std::vector<int>> programs = {
+                        { PUSH_CONST, left, PUSH_CONST, right, stackForms[which], RETURN },
+                        { PUSH_CONST, left, varForms[which], y, RETURN },
+                        { PUSH_CONST, left, constForms[which], right, RETURN },
+                        { PUSH_VAR, x, varForms[which], y, RETURN },
+                        { PUSH_VAR, x, constForms[which], right, RETURN },
+                    };
+
+                    for (auto& words : programs)
+                    {
+                        auto& code = interpreter.getCode();
+                        code.clear();
+
+                        for (int w : words)
+                            code.append (w);
+
+                        Variable result;
+                        const std::string got = scriptError ([&]
+                        {
+                            interpreter.getMachine()->run (0);
+                            result = interpreter.popStack();
+                        });
+
+                        interpreter.getStack().depth = 0;
+                        EXPECT_EQ (got, error);
+
+                        // The type and value as text (inf and nan compare unequal as values).
+                        if (error.empty())
+                        {
+                            EXPECT_EQ (result.getTypeInfo().get(), std::string (value.getTypeInfo().get()));
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     TEST_F (MachineTest, FusedJumpsEqualComparisonPlusJump)
     {
         // For every comparison and operand order, the five fused forms, the comparison followed
@@ -138,6 +224,39 @@ namespace kvn::machine_test
                 EXPECT_EQ (interpreter.getStackDepth(), 0);
             }
         }
+    }
+
+    TEST_F (MachineTest, LoopsJumpingBackToTheirTestRunItAsWritten)
+    {
+        // while (x <test> limit) x++; with the body's jump back to the test, for every comparison,
+        // an int or a float counter, and the limit as a variable or a constant.
+        for (int c = 0; c < 6; ++c)
+        {
+            for (const bool asFloat : { false, true })
+            {
+                for (const bool constLimit : { false, true })
+                {
+                    SCOPED_TRACE (std::to_string (c) + (asFloat ? " float" : " int") + (constLimit ? " const" : " var"));
+                    const int start = 2, limit = 5;
+                    int expected = start;
+
+                    while (compareInts (c, expected, limit) != 0)
+                        ++expected;
+
+                    var (x) = asFloat ? makeFloat ((float) start) : makeInt (start);
+                    var (y).setInt (limit);
+                    const int test = constLimit ? JUMP_EQ_VAR_CONST + c : JUMP_EQ_VAR_VAR + c;
+                    const int right = constLimit ? k (limit) : y;
+
+                    const Variable result = run ({ JUMP, 6, INC_VAR, x, JUMP, 6, test, x, right, 2, PUSH_VAR, x, RETURN });
+                    EXPECT_EQ (result.getType(), asFloat ? Variable::FLOAT : Variable::INT);
+                    EXPECT_EQ (asFloat ? (int) result.getFloat() : result.getInt(), expected);
+                }
+            }
+        }
+
+        // A jump to a test whose operands run past the code fails as the test's own fetch does.
+        EXPECT_EQ (fails ({ JUMP, 2, JUMP_EQ_VAR_CONST, x, k (1) }), "Machine::run(): bad code address 0x00000002\n");
     }
 
     TEST_F (MachineTest, ConditionalJumpsConvertWithTheIntConversion)

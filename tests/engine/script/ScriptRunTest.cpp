@@ -72,10 +72,15 @@ namespace kvn::script_run_test
         ASSERT_EQ (load (
             "int depth(int n) { int mine = n * 3; if (n > 0) depth(n - 1); return mine; }\n"
             "int fill(int n, int a[]) { int here = n; a.append(n); if (n > 0) fill(n - 1, a); return here * 100 + a.size(); }\n"
-            "int run() { int list[0]; return fill(3, list); }\n"), "");
+            "int run() { int list[0]; return fill(3, list); }\n"
+            "int nested(int n) { int out = 0; if (n >= 0) { int inner = n * 7; int tags[0]; tags.append(n);"
+            " if (n > 0) { int deeper = n; nested(n - 1); inner += deeper - n; } out = inner * 10 + tags.size(); } return out; }\n"), "");
 
         EXPECT_EQ (call ("depth", makeInt (5)).getInt(), 15);
         EXPECT_EQ (call ("run").getInt(), 304);
+
+        // Locals of nested blocks come back too; the block's array is one array for all calls.
+        EXPECT_EQ (call ("nested", makeInt (2)).getInt(), 141);
         EXPECT_EQ (lastError, "");
     }
 
