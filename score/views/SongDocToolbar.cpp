@@ -1,4 +1,6 @@
 #include "score/views/SongDocToolbar.h"
+#include "editor/TransportEditor.h"
+#include "editor/TransportIndicator.h"
 #include "commands/framework/ActionManager.h"
 #include "commands/framework/EventBase.h"
 #include "commands/framework/EventManager.h"
@@ -43,6 +45,18 @@ namespace pvl
         redoButton = makeButton (redoIcon, description (redoCommand));
         tunerButton = makeButton (tunerIcon, description (tunerCommand));
 
+        // The position indicator: the document's transport bar keeps it up to date.
+        indicator = std::make_unique<TransportIndicator>();
+        addAndMakeVisible (indicator.get());
+
+        if (document != nullptr)
+        {
+            document->createEditorsIfMissing();
+
+            if ((indicatorOwner = document->getTransportEditor()) != nullptr)
+                indicatorOwner->addIndicator (indicator.get());
+        }
+
         levelMeter = std::make_unique<cmn::LevelWatcher::MeterComp> (juce::Colours::transparentBlack, meterMaxDb, meterMinDb,
                                                                      meterMinusInfinityDb, meterChannels);
 
@@ -82,6 +96,9 @@ namespace pvl
 
     SongDocToolbar::~SongDocToolbar()
     {
+        if (indicatorOwner != nullptr)
+            indicatorOwner->removeIndicator (indicator.get());
+
         if (listenedMasterTrack != nullptr)
             listenedMasterTrack->removeListener (this);
 
@@ -255,7 +272,7 @@ namespace pvl
     {
         const auto u = (double) cmn::getAppLookAndFeel().lineHeight;
         buttonSize = nearest (nearest (1.7 * u) + 0.03333 * u) - 2;
-        indicatorWidth = 0;
+        indicatorWidth = indicator != nullptr ? cmn::uiScaleY (17.0f) : 0;
         groupWidth = nearest (1.4 * buttonSize * viewModeGroup->getNumButtons());
         meterWidth = levelMeter != nullptr ? cmn::uiScaleY (10.0f) : 0;
     }
@@ -288,10 +305,19 @@ namespace pvl
         viewModeGroup->setVisible (false);
         levelMeter->setVisible (false);
 
+        if (indicator != nullptr)
+            indicator->setVisible (false);
+
         if (c <= 0 || f <= 0)
             return;
 
         const auto sideWidth = c / 2 - indicatorWidth / 2;
+
+        if (indicator != nullptr)
+        {
+            indicator->setBounds (b + (c - indicatorWidth) / 2, f / 12 + 2, indicatorWidth, f - 2 * (f / 12));
+            indicator->setVisible (true);
+        }
 
         int buttonY = 2, buttonHeight = f;
 

@@ -10,6 +10,8 @@
 
 namespace pvl
 {
+    class TransportEditor;
+    class TransportIndicator;
     class SongDoc;
 
     /** The strip across the top of the song editor: the main-menu, open, save, undo, redo and
@@ -69,6 +71,7 @@ namespace pvl
         cmn::SvgDrawableButton* getTunerButton() const noexcept         { return tunerButton.get(); }
         cmn::SvgButtonsGroup* getViewModeGroup() const noexcept         { return viewModeGroup.get(); }
         cmn::LevelWatcher::MeterComp* getLevelMeter() const noexcept    { return levelMeter.get(); }
+        TransportIndicator* getIndicator() const noexcept               { return indicator.get(); }
         int getButtonSize() const noexcept                              { return buttonSize; }
 
         void changeListenerCallback (juce::ChangeBroadcaster*) override;
@@ -98,6 +101,8 @@ namespace pvl
         std::unique_ptr<cmn::SvgDrawableButton> mainMenuButton, newSongButton, openButton, saveButton,
                                                 undoButton, redoButton, tunerButton;
         std::unique_ptr<cmn::SvgButtonsGroup> viewModeGroup;
+        std::unique_ptr<TransportIndicator> indicator;
+        std::shared_ptr<TransportEditor> indicatorOwner;
         std::unique_ptr<cmn::LevelWatcher::MeterComp> levelMeter;
         std::shared_ptr<Track> listenedMasterTrack;
 
