@@ -125,6 +125,10 @@ namespace pvl::test
     /** Runs the message loop until every message posted so far has been delivered. */
     void drainMessages();
 
+    /** Delivers the pending messages and closes every message box they opened (a refused
+        edit on a locked track tells the user so), so that no box outlives its test. */
+    void closeMessageBoxes();
+
     /** The common flag words of the test commands: available in the editor, undoable, taking
         the command lock. */
     constexpr juce::uint32 undoableFlags = 0x1f043;
