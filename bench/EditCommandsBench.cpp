@@ -9,6 +9,7 @@
 #include "commands/edit/ChangeDurationAction.h"
 #include "commands/edit/ChangeTimeSignatureAction.h"
 #include "commands/framework/ActionManager.h"
+#include "commands/framework/ActionManagerHost.h"
 #include "score/doc/Caret.h"
 #include "score/doc/SongDoc.h"
 #include "score/layout/MeasureManager.h"
@@ -97,6 +98,8 @@ namespace
     {
         // Built once and left for the process's end: the document outlives every benchmark.
         static auto* initialiser = new juce::ScopedJuceInitialiser_GUI();
+        static const bool installed = [] { pvl::ActionManagerHost::install(); return true; }();
+        juce::ignoreUnused (installed);
         static auto* fixture = new Fixture();
         juce::ignoreUnused (initialiser);
         return *fixture;
