@@ -93,7 +93,6 @@ namespace pvl
         countSlider.setTextBoxStyle (juce::Slider::TextBoxRight, false, 40, 20);
         countSlider.setRange (1.0, 128.0, 1.0);
         countSlider.setValue (count, juce::dontSendNotification);
-        countLabel.attachToComponent (&countSlider, true);
 
         positionList->addItem ("Add before the current", 1);
         positionList->addItem ("Add after the current", 2);
@@ -112,8 +111,9 @@ namespace pvl
     {
         const int margin = cmn::uiScaleX (0.6f), row = cmn::uiScaleY (1.6f), gap = cmn::uiScaleY (0.3f);
         const int inner = juce::jmax (0, width - 2 * margin);
-        const int labelWidth = juce::jmin (inner, 100);
+        const int labelWidth = juce::jmin (inner, 110);
 
+        countLabel.setBounds (margin, margin, labelWidth, row);
         countSlider.setBounds (margin + labelWidth, margin, inner - labelWidth, row);
         positionList->setBounds (margin, margin + row + gap, inner, row);
         return { width, margin + 2 * row + gap + margin };

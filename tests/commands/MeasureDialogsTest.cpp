@@ -1,6 +1,12 @@
 #include "CommandTestSupport.h"
 
+#include "commands/dialogs/ClefPanel.h"
+#include "commands/edit/AddMeasureAction.h"
+#include "commands/edit/ChangeAltRepeatAction.h"
+#include "commands/edit/ChangeClefAction.h"
+#include "commands/edit/ChangeCloseRepeatAction.h"
 #include "commands/edit/ChangeKeySignAction.h"
+#include "commands/edit/PasteSpecialAction.h"
 #include "commands/edit/ChangeTempoAction.h"
 #include "commands/edit/ChangeTimeSignatureAction.h"
 #include "commands/edit/GotoAction.h"
@@ -276,6 +282,91 @@ namespace measure_dialogs_test
         EXPECT_EQ (dialog.getTargetList().getSelectedId(), 3);
     }
 
+    TEST_F (MeasureDialogs, ClefDialogRunsTheChosenClefOnly)
+    {
+        caretMeasure()->setClef (Measure::bassClef);
+        ChangeClefAction::Dialog dialog (doc.get(), "Clef", cmn::AppDialogPanel::applyButton, Measure::bassClef);
+        dialog.setContent (std::make_unique<ClefPanel> (Measure::bassClef));
+        auto& panel = *dynamic_cast<ClefPanel*> (dialog.getContent());
+        ASSERT_EQ (panel.getClefList().getNumItems(), 4);
+        EXPECT_EQ (panel.getClefList().getText(), Measure::getClefName (Measure::bassClef));
+
+        EXPECT_EQ ((press<ChangeClefAction::ActionContext> (dialog, "Apply")), nullptr);     // unchanged
+
+        panel.getClefList().setSelectedId (4, juce::sendNotificationSync);
+        const auto alto = press<ChangeClefAction::ActionContext> (dialog, "Apply");
+        ASSERT_NE (alto, nullptr);
+        EXPECT_EQ (alto->clef, 4);
+    }
+
+    TEST_F (MeasureDialogs, RepeatDialogsStartFromTheMeasureAndPostOnlyChanges)
+    {
+        auto header = doc->getSong()->getMeasureHeader (1);
+        header->setAlternateEndings (0x2);
+
+        ChangeAltRepeatAction::Dialog endings (doc.get(), -1);
+        EXPECT_EQ (endings.getMeasureNumber(), 2);
+        EXPECT_TRUE (endings.getEndingToggle (2).getToggleState());
+        EXPECT_FALSE (endings.getEndingToggle (1).getToggleState());
+        EXPECT_EQ ((press<ChangeAltRepeatAction::ActionContext> (endings, "Apply")), nullptr);
+
+        // Toggles are independent: ticking 1 and 3 (and unticking 2) gives mask 5.
+        TestWindow window (endings, endings.getWidth(), endings.getHeight());
+        for (int ending : { 1, 3, 2 })
+            mouse::click (endings.getEndingToggle (ending), { 8, endings.getEndingToggle (ending).getHeight() / 2 });
+        drainMessages();
+        const auto applied = press<ChangeAltRepeatAction::ActionContext> (endings, "Apply");
+        ASSERT_NE (applied, nullptr);
+        EXPECT_EQ (applied->mask, 5);
+        EXPECT_EQ (applied->measureNumber, 2);
+        const auto cleared = press<ChangeAltRepeatAction::ActionContext> (endings, "Clear");
+        ASSERT_NE (cleared, nullptr);
+        EXPECT_EQ (cleared->mask, 0);
+
+        // No closing repeat: the slider starts at its minimum, 2 plays; Apply stores count 1.
+        ChangeCloseRepeatAction::Dialog closing (doc.get(), 3);
+        EXPECT_EQ (closing.getPlaysSlider().getValue(), 2.0);
+        EXPECT_EQ ((press<ChangeCloseRepeatAction::ActionContext> (closing, "Clear")), nullptr);
+        const auto once = press<ChangeCloseRepeatAction::ActionContext> (closing, "Apply");
+        ASSERT_NE (once, nullptr);
+        EXPECT_EQ (once->count, 1);
+        EXPECT_EQ (once->measureNumber, 3);
+
+        doc->getSong()->getMeasureHeader (2)->setCloseRepeat (3);
+        ChangeCloseRepeatAction::Dialog three (doc.get(), 3);
+        EXPECT_EQ (three.getPlaysSlider().getValue(), 4.0);
+        EXPECT_EQ ((press<ChangeCloseRepeatAction::ActionContext> (three, "Apply")), nullptr);
+        const auto removed = press<ChangeCloseRepeatAction::ActionContext> (three, "Clear");
+        ASSERT_NE (removed, nullptr);
+        EXPECT_EQ (removed->count, 0);
+    }
+
+    TEST_F (MeasureDialogs, AddMeasureAndSpecialPastePostTheirChoices)
+    {
+        AddMeasureAction::Dialog add (doc.get());
+        ASSERT_EQ (add.getPositionList().getNumItems(), 3);
+        EXPECT_EQ (add.getPositionList().getText(), "Add after the current");
+        EXPECT_EQ (add.getCountSlider().getValue(), 1.0);
+        EXPECT_EQ (add.getCountSlider().getMaximum(), 128.0);
+
+        add.getCountSlider().setValue (3.0, juce::dontSendNotification);
+        add.getPositionList().setSelectedId (1, juce::dontSendNotification);
+        const auto added = press<AddMeasureAction::ActionContext> (add, "Apply");
+        ASSERT_NE (added, nullptr);
+        EXPECT_EQ (added->position, 1);
+        EXPECT_EQ (added->count, 3);
+
+        PasteSpecialAction::Dialog paste (doc.get());
+        EXPECT_NE (buttonNamed (paste, "OK"), nullptr);
+        EXPECT_EQ (paste.getCopiesSlider().getValue(), 1.0);
+        paste.getCopiesSlider().setValue (3.0, juce::dontSendNotification);
+        paste.getReplaceToggle().setToggleState (true, juce::dontSendNotification);
+        const auto pasted = press<PasteSpecialAction::ActionContext> (paste, "OK");
+        ASSERT_NE (pasted, nullptr);
+        EXPECT_EQ (pasted->copies, 3);
+        EXPECT_TRUE (pasted->replace);
+    }
+
     //==============================================================================
     /** The measure dialogs in both themes. */
     class MeasureDialogPictures : public ::testing::TestWithParam<bool>, public pvl::test::ManagerFixture
@@ -315,6 +406,27 @@ namespace measure_dialogs_test
         GotoAction::Dialog go (doc.get());
         drainMessages();
         EXPECT_TRUE (matchesGolden (renderComponent (go, background()), golden ("goto")));
+    }
+
+    TEST_P (MeasureDialogPictures, ClefRepeatAddMeasureAndPasteDialogs)
+    {
+        ChangeClefAction::Dialog clef (doc.get(), "Clef", cmn::AppDialogPanel::applyButton, Measure::trebleClef);
+        clef.setContent (std::make_unique<ClefPanel> (Measure::trebleClef));
+        clef.updateSize();
+        EXPECT_TRUE (matchesGolden (renderComponent (clef, background()), golden ("clef")));
+
+        doc->getSong()->getMeasureHeader (0)->setAlternateEndings (0x5);
+        ChangeAltRepeatAction::Dialog endings (doc.get(), 1);
+        EXPECT_TRUE (matchesGolden (renderComponent (endings, background()), golden ("alternate_endings")));
+
+        ChangeCloseRepeatAction::Dialog closing (doc.get(), 1);
+        EXPECT_TRUE (matchesGolden (renderComponent (closing, background()), golden ("closing_repeat")));
+
+        AddMeasureAction::Dialog add (doc.get());
+        EXPECT_TRUE (matchesGolden (renderComponent (add, background()), golden ("add_measure")));
+
+        PasteSpecialAction::Dialog paste (doc.get());
+        EXPECT_TRUE (matchesGolden (renderComponent (paste, background()), golden ("special_paste")));
     }
 
     INSTANTIATE_TEST_SUITE_P (Themes, MeasureDialogPictures, ::testing::Values (false, true),
