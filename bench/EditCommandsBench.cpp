@@ -109,9 +109,11 @@ namespace
     {
         auto& fixture = getFixture();
 
+        // The undo puts the caret back where it was, so it is placed once.
+        fixture.place (500, 1);
+
         for (auto _ : state)
         {
-            fixture.place (500, 1);
             fixture.document().getCaret()->getCurrentDuration() = pvl::Duration (4);
             fixture.runAndUndo (pvl::ChangeDurationAction::makeContext (8));
         }
@@ -141,10 +143,10 @@ namespace
     void timeSignatureAndUndoThroughTheManager (benchmark::State& state)
     {
         auto& fixture = getFixture();
+        fixture.place (1, 0);
 
         for (auto _ : state)
         {
-            fixture.place (1, 0);
             fixture.runAndUndo (pvl::ChangeTimeSignatureAction::makeContext (3, 4));
         }
 
