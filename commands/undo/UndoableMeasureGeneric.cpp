@@ -59,6 +59,27 @@ namespace pvl
         storeNewState (getCaret().getMeasure());
     }
 
+    void UndoableMeasureGeneric::tradeContent (Measure& a, Measure& b)
+    {
+        const auto beatsA = a.getBeats();
+        const auto beatsB = b.getBeats();
+        const auto clefA = a.getClef(), keyA = a.getKeySignature();
+
+        a.clearBeats();
+        b.clearBeats();
+
+        for (const auto& beat : beatsB)
+            a.addBeat (beat);
+
+        for (const auto& beat : beatsA)
+            b.addBeat (beat);
+
+        a.setClef (b.getClef());
+        a.setKeySignature (b.getKeySignature());
+        b.setClef (clefA);
+        b.setKeySignature (keyA);
+    }
+
     void UndoableMeasureGeneric::undoChange()
     {
         if (restore (measureBefore))
@@ -90,26 +111,9 @@ namespace pvl
         if (live == nullptr)
             return false;
 
-        // The two measures trade their content: the track's measure gets the recorded state and
-        // the record keeps the state it replaces, for the opposite step. Beats move, none is copied.
-        const auto liveBeats = live->getBeats();
-        const auto stashBeats = stash->getBeats();
-        const auto liveClef = live->getClef(), liveKey = live->getKeySignature();
-
-        live->clearBeats();
-        stash->clearBeats();
-
-        for (const auto& beat : stashBeats)
-            live->addBeat (beat);
-
-        for (const auto& beat : liveBeats)
-            stash->addBeat (beat);
-
-        live->setClef (stash->getClef());
-        live->setKeySignature (stash->getKeySignature());
-        stash->setClef (liveClef);
-        stash->setKeySignature (liveKey);
-
+        // The track's measure gets the recorded state and the record keeps the state it replaces,
+        // for the opposite step.
+        tradeContent (*live, *stash);
         getDocument().postMeasureUpdate (header->getNumber());
         return true;
     }

@@ -30,6 +30,10 @@ namespace pvl
         /** storeNewState for the caret's measure. */
         void storeNewState();
 
+        /** Makes the two measures trade beats, clef and key signature; every beat then refers to
+            the measure that holds it. Nothing is copied. */
+        static void tradeContent (Measure& a, Measure& b);
+
         int getTrackNumber() const noexcept                                 { return trackNumber; }
         /** The detached state that undo puts back (empty while undone). */
         const std::shared_ptr<Measure>& getMeasureBefore() const noexcept   { return measureBefore; }
