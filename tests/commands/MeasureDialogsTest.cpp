@@ -9,6 +9,10 @@
 #include "commands/edit/PasteSpecialAction.h"
 #include "commands/edit/ChangeTempoAction.h"
 #include "commands/edit/ChangeTimeSignatureAction.h"
+#include "commands/edit/AddMarkerAction.h"
+#include "commands/edit/EditMarkerAction.h"
+#include "commands/edit/EditMarkerDialog.h"
+#include "commands/edit/RemoveMarkerAction.h"
 #include "commands/edit/GotoAction.h"
 #include "platform/Clock.h"
 #include "score/doc/Caret.h"
@@ -367,6 +371,53 @@ namespace measure_dialogs_test
         EXPECT_TRUE (pasted->replace);
     }
 
+    TEST_F (MeasureDialogs, MarkerDialogAddsANamedBlackMarkerAndEditingMovesIt)
+    {
+        addMarker (3, "Verse");
+
+        EditMarkerDialog add (doc.get(), AddMarkerAction::actionId, -1);
+        EXPECT_EQ (add.getButtonRow().size(), 2);
+        EXPECT_EQ (add.getDialogMeasure(), 2);                          // the caret's
+        ASSERT_EQ (add.getMeasureList().getNumItems(), 14);
+        EXPECT_EQ (add.getMeasureList().getItemText (2), "Measure 3 - Verse");
+        EXPECT_TRUE (add.getTitleEditor().getText().isEmpty());
+
+        // Choosing a measure with a marker shows its text; the names menu fills the title.
+        add.getMeasureList().setSelectedId (3, juce::sendNotificationSync);
+        EXPECT_EQ (add.getTitleEditor().getText(), "Verse");
+        add.getMeasureList().setSelectedId (5, juce::sendNotificationSync);
+        EXPECT_TRUE (add.getTitleEditor().getText().isEmpty());
+        add.choosePredefinedName (3);
+        EXPECT_EQ (add.getTitleEditor().getText(), "Chorus");
+        EXPECT_EQ (add.makeNamesMenu().getNumItems(), 6);
+
+        const auto added = press<AddMarkerAction::ActionContext> (add, "Apply");
+        ASSERT_NE (added, nullptr);
+        EXPECT_EQ (added->measureNumber, 5);
+        EXPECT_EQ (added->text, "Chorus");
+        EXPECT_TRUE (added->letter.isEmpty());
+        EXPECT_EQ (added->colour, 0xff000000u);
+
+        EditMarkerDialog edit (doc.get(), EditMarkerAction::actionId, 3);
+        EXPECT_EQ (edit.getButtonRow().size(), 3);
+        EXPECT_EQ (edit.getTitleEditor().getText(), "Verse");
+        edit.getMeasureList().setSelectedId (6, juce::sendNotificationSync);
+        EXPECT_EQ (edit.getTitleEditor().getText(), "Verse");          // no marker there: the start title
+        const auto moved = press<EditMarkerAction::ActionContext> (edit, "Apply");
+        ASSERT_NE (moved, nullptr);
+        EXPECT_EQ (moved->oldMeasureNumber, 3);
+        EXPECT_EQ (moved->newMeasureNumber, 6);
+        EXPECT_EQ (moved->text, "Verse");
+
+        const auto removed = press<RemoveMarkerAction::ActionContext> (edit, "Clear");
+        ASSERT_NE (removed, nullptr);
+        EXPECT_EQ (removed->measureNumber, 6);
+
+        // A measure beyond the song is kept within it.
+        EditMarkerDialog beyond (doc.get(), EditMarkerAction::actionId, 99);
+        EXPECT_EQ (beyond.getDialogMeasure(), 14);
+    }
+
     //==============================================================================
     /** The measure dialogs in both themes. */
     class MeasureDialogPictures : public ::testing::TestWithParam<bool>, public pvl::test::ManagerFixture
@@ -427,6 +478,12 @@ namespace measure_dialogs_test
 
         PasteSpecialAction::Dialog paste (doc.get());
         EXPECT_TRUE (matchesGolden (renderComponent (paste, background()), golden ("special_paste")));
+
+        auto marker = doc->getSongFactory().createMarker();
+        marker->setText ("Bridge");
+        doc->getSong()->getMeasureHeader (0)->setMarker (marker);
+        EditMarkerDialog markerDialog (doc.get(), EditMarkerAction::actionId, 1);
+        EXPECT_TRUE (matchesGolden (renderComponent (markerDialog, background()), golden ("edit_marker")));
     }
 
     INSTANTIATE_TEST_SUITE_P (Themes, MeasureDialogPictures, ::testing::Values (false, true),
