@@ -9,6 +9,7 @@
 #include "commands/edit/ChangeDurationAction.h"
 #include "commands/edit/ChangeTimeSignatureAction.h"
 #include "commands/framework/ActionManager.h"
+#include "commands/framework/ActionManagerHost.h"
 #include "score/doc/Caret.h"
 #include "score/doc/SongDoc.h"
 #include "score/layout/MeasureManager.h"
@@ -97,6 +98,8 @@ namespace
     {
         // Built once and left for the process's end: the document outlives every benchmark.
         static auto* initialiser = new juce::ScopedJuceInitialiser_GUI();
+        static const bool installed = [] { pvl::ActionManagerHost::install(); return true; }();
+        juce::ignoreUnused (installed);
         static auto* fixture = new Fixture();
         juce::ignoreUnused (initialiser);
         return *fixture;
@@ -106,9 +109,11 @@ namespace
     {
         auto& fixture = getFixture();
 
+        // The undo puts the caret back where it was, so it is placed once.
+        fixture.place (500, 1);
+
         for (auto _ : state)
         {
-            fixture.place (500, 1);
             fixture.document().getCaret()->getCurrentDuration() = pvl::Duration (4);
             fixture.runAndUndo (pvl::ChangeDurationAction::makeContext (8));
         }
@@ -138,10 +143,10 @@ namespace
     void timeSignatureAndUndoThroughTheManager (benchmark::State& state)
     {
         auto& fixture = getFixture();
+        fixture.place (1, 0);
 
         for (auto _ : state)
         {
-            fixture.place (1, 0);
             fixture.runAndUndo (pvl::ChangeTimeSignatureAction::makeContext (3, 4));
         }
 

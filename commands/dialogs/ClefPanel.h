@@ -2,21 +2,34 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 namespace pvl
 {
-    /** The clef chooser shown in the clef command's dialog, preset to a clef code. In its least
-        form until the property panels are built: it keeps the clef and has a size. */
+    /** The clef chooser of the clef command's dialog: a list of the treble, bass, tenor and
+        alto clefs (item ids are the clef codes), preset to a clef code. */
     class ClefPanel : public juce::Component
     {
     public:
         explicit ClefPanel (int clef);
         ~ClefPanel() override;
 
-        int getClef() const noexcept                    { return clef; }
-        void setClef (int newClef) noexcept             { clef = newClef; }
+        /** The selected clef code; the start clef while nothing is selected. */
+        int getClef() const noexcept;
+
+        /** Selects the clef's item (none for a code that is not listed). */
+        void setClef (int newClef);
+
+        juce::ComboBox& getClefList() noexcept              { return *clefList; }
+
+        /** Sizes the panel for the width: one row for the list. */
+        void layoutForWidth (int width);
+
+        void resized() override;
 
     private:
-        int clef;
+        int startClef;
+        std::unique_ptr<juce::ComboBox> clefList;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ClefPanel)
     };

@@ -25,11 +25,28 @@ namespace pvl
         /** A context of this command with the arguments. */
         static std::shared_ptr<ActionContext> makeContext (int positionArg, int countArg) { return std::make_shared<ActionContext> (positionArg, countArg); }
 
-        /** The command's input dialog. */
+        /** The command's input dialog: how many measures, and where they go. Both choices are
+            kept in the application's settings for the next time. */
         class Dialog : public ActionDialog
         {
         public:
-            explicit Dialog (SongDoc* document) : ActionDialog (document, "Add a measure(s)", cmn::AppDialogPanel::applyButton | cmn::AppDialogPanel::cancelButton) {}
+            explicit Dialog (SongDoc* document);
+            ~Dialog() override;
+
+            static constexpr const char* countKey = "add.bar.value";
+            static constexpr const char* positionKey = "add.bar.option";
+
+            juce::Slider& getCountSlider() noexcept             { return countSlider; }
+            juce::ComboBox& getPositionList() noexcept          { return *positionList; }
+
+            int getPreferredWidth() override                    { return 280; }
+            std::pair<int, int> layoutContent (int width) override;
+            void onApply() override;
+
+        private:
+            juce::Label countLabel { {}, "Num measures: " };
+            juce::Slider countSlider;
+            std::unique_ptr<juce::ComboBox> positionList;
         };
 
         /** The command of the document's manager (null in the application's own). */

@@ -3,6 +3,8 @@
 #include "commands/edit/EditActionBase.h"
 #include "commands/framework/ActionDialog.h"
 
+#include <array>
+
 namespace pvl
 {
     class UndoableEdit;
@@ -25,14 +27,30 @@ namespace pvl
         /** A context of this command with the arguments. */
         static std::shared_ptr<ActionContext> makeContext (int maskArg, int measureNumberArg) { return std::make_shared<ActionContext> (maskArg, measureNumberArg); }
 
-        /** The command's input dialog for a measure (below 0: the caret's measure). */
+        /** The command's input dialog for a measure (below 0: the caret's measure): eight
+            toggles, one per ending. Apply runs the command with the ticked endings when they
+            differ from the measure's; Clear removes the measure's endings. */
         class Dialog : public ActionDialog
         {
         public:
-            Dialog (SongDoc* document, int measure)
-                : ActionDialog (document, "Alternate endings", cmn::AppDialogPanel::applyButton | cmn::AppDialogPanel::cancelButton), measureNumber (measure) {}
+            Dialog (SongDoc* document, int measure);
+            ~Dialog() override;
 
-            const int measureNumber;
+            int getMeasureNumber() const noexcept               { return measureNumber; }
+            int getStartMask() const noexcept                   { return startMask; }
+            juce::ToggleButton& getEndingToggle (int ending)    { return *toggles[(size_t) juce::jlimit (1, 8, ending) - 1]; }
+
+            /** The endings ticked: toggle i sets bit i - 1. */
+            int getMask() const;
+
+            int getPreferredWidth() override                    { return 240; }
+            std::pair<int, int> layoutContent (int width) override;
+            void onApply() override;
+            void onClear() override;
+
+        private:
+            int measureNumber = -1, startMask = 0;
+            std::array<std::unique_ptr<juce::ToggleButton>, 8> toggles;
         };
 
         /** The command of the document's manager (null in the application's own). */

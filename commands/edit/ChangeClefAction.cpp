@@ -1,5 +1,7 @@
 #include "commands/edit/ChangeClefAction.h"
 
+#include "commands/dialogs/ClefPanel.h"
+#include "commands/framework/ActionManager.h"
 #include "commands/undo/UndoableChangeClef.h"
 #include "score/doc/Caret.h"
 #include "score/doc/SongDoc.h"
@@ -54,5 +56,19 @@ namespace pvl
 
         markModified();
         return true;
+    }
+}
+
+namespace pvl
+{
+    void ChangeClefAction::Dialog::onApply()
+    {
+        auto* panel = dynamic_cast<ClefPanel*> (getContent());
+
+        if (panel == nullptr || panel->getClef() == clef)
+            return;
+
+        if (auto* manager = getActionManager())
+            manager->runChangeClef (panel->getClef(), nullptr);
     }
 }

@@ -24,7 +24,8 @@ namespace pvl
         /** A context of this command with the arguments. */
         static std::shared_ptr<ActionContext> makeContext (int clefArg) { return std::make_shared<ActionContext> (clefArg); }
 
-        /** The clef dialog the run operation builds: a clef chooser as its content. */
+        /** The clef dialog the run operation builds: a clef chooser (ClefPanel) as its content.
+            Apply runs the command with the chosen clef when it differs from the start clef. */
         class Dialog : public ActionDialog
         {
         public:
@@ -33,6 +34,9 @@ namespace pvl
 
             /** The clef of the caret's measure when the dialog opened. */
             const int clef;
+
+            int getPreferredWidth() override            { return 200; }
+            void onApply() override;
         };
 
         /** The command of the document's manager (null in the application's own). */

@@ -1,5 +1,6 @@
 #include "commands/edit/ChangeCloseRepeatAction.h"
 
+#include "commands/framework/ActionManager.h"
 #include "commands/undo/UndoableChangeCloseRepeat.h"
 #include "score/doc/Caret.h"
 #include "score/doc/SongDoc.h"
@@ -9,6 +10,7 @@
 #include "score/model/MeasureHeader.h"
 #include "score/model/ScoreTrack.h"
 #include "score/model/Song.h"
+#include "ui/BaseLookAndFeel.h"
 
 namespace pvl
 {
@@ -58,5 +60,57 @@ namespace pvl
         refreshSong();
         markModified();
         return true;
+    }
+}
+
+//==============================================================================
+namespace pvl
+{
+    ChangeCloseRepeatAction::Dialog::Dialog (SongDoc* document, int measure)
+        : ActionDialog (document, "Closing repeat", cmn::AppDialogPanel::applyButton | cmn::AppDialogPanel::clearButton),
+          measureNumber (measure)
+    {
+        if (document != nullptr)
+        {
+            if (measureNumber < 0)
+                if (const auto& caretMeasure = document->getCaret()->getMeasure())
+                    measureNumber = caretMeasure->getHeader()->getNumber();
+
+            if (const auto song = document->getSong(); song != nullptr && measureNumber >= 1)
+                if (const auto header = song->getMeasureHeader (measureNumber - 1))
+                    startCount = header->getCloseRepeat();
+        }
+
+        playsSlider.setSliderStyle (juce::Slider::LinearHorizontal);
+        playsSlider.setTextBoxStyle (juce::Slider::TextBoxRight, false, 40, 20);
+        playsSlider.setRange (2.0, 64.0, 1.0);
+        playsSlider.setValue (startCount + 1, juce::dontSendNotification);
+        addAndMakeVisible (playsSlider);
+        updateSize();
+    }
+
+    ChangeCloseRepeatAction::Dialog::~Dialog() = default;
+
+    std::pair<int, int> ChangeCloseRepeatAction::Dialog::layoutContent (int width)
+    {
+        const int margin = cmn::uiScaleX (0.6f), row = cmn::uiScaleY (1.6f);
+        playsSlider.setBounds (margin, margin, juce::jmax (0, width - 2 * margin), row);
+        return { width, row + 2 * margin };
+    }
+
+    void ChangeCloseRepeatAction::Dialog::onApply()
+    {
+        const auto count = juce::roundToInt (playsSlider.getValue()) - 1;
+
+        if (count != startCount && count >= 0)
+            if (auto* manager = getActionManager())
+                manager->runChangeCloseRepeat (count, measureNumber, nullptr);
+    }
+
+    void ChangeCloseRepeatAction::Dialog::onClear()
+    {
+        if (startCount != 0)
+            if (auto* manager = getActionManager())
+                manager->runChangeCloseRepeat (0, measureNumber, nullptr);
     }
 }

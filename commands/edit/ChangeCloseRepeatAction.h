@@ -25,14 +25,27 @@ namespace pvl
         /** A context of this command with the arguments. */
         static std::shared_ptr<ActionContext> makeContext (int countArg, int measureNumberArg) { return std::make_shared<ActionContext> (countArg, measureNumberArg); }
 
-        /** The command's input dialog for a measure (below 0: the caret's measure). */
+        /** The command's input dialog for a measure (below 0: the caret's measure): how many
+            times the section plays (the count plus 1). Apply runs the command when the count
+            changed; Clear removes the closing repeat. */
         class Dialog : public ActionDialog
         {
         public:
-            Dialog (SongDoc* document, int measure)
-                : ActionDialog (document, "Closing repeat", cmn::AppDialogPanel::applyButton | cmn::AppDialogPanel::cancelButton), measureNumber (measure) {}
+            Dialog (SongDoc* document, int measure);
+            ~Dialog() override;
 
-            const int measureNumber;
+            int getMeasureNumber() const noexcept               { return measureNumber; }
+            int getStartCount() const noexcept                  { return startCount; }
+            juce::Slider& getPlaysSlider() noexcept             { return playsSlider; }
+
+            int getPreferredWidth() override                    { return 160; }
+            std::pair<int, int> layoutContent (int width) override;
+            void onApply() override;
+            void onClear() override;
+
+        private:
+            int measureNumber = -1, startCount = 0;
+            juce::Slider playsSlider;
         };
 
         /** The command of the document's manager (null in the application's own). */

@@ -1,5 +1,6 @@
 #include "commands/edit/ChangeTempoAction.h"
 
+#include "commands/framework/ActionManager.h"
 #include "commands/undo/UndoableChangeTempo.h"
 #include "score/doc/Caret.h"
 #include "score/doc/SongDoc.h"
@@ -10,6 +11,7 @@
 #include "score/model/ScoreTrack.h"
 #include "score/model/Song.h"
 #include "score/model/Tempo.h"
+#include "ui/BaseLookAndFeel.h"
 
 namespace pvl
 {
@@ -119,5 +121,93 @@ namespace pvl
         refreshSong();
         markModified();
         return true;
+    }
+}
+
+//==============================================================================
+namespace pvl
+{
+    ChangeTempoAction::Dialog::Dialog (SongDoc* document, int tempoToShow)
+        : ApplyOptionsDialog (document, "Tempo")
+    {
+        startTempo = tempoToShow;
+
+        if (startTempo < 0)
+        {
+            startTempo = 120;
+
+            if (document != nullptr)
+                if (const auto& measure = document->getCaret()->getMeasure())
+                    startTempo = measure->getHeader()->getTempoValue();
+        }
+
+        tapCounter = std::make_unique<cmn::TapCounter> ((double) startTempo, 20);
+
+        tempoSlider.setSliderStyle (juce::Slider::LinearHorizontal);
+        tempoSlider.setTextBoxStyle (juce::Slider::TextBoxRight, false, 70, 20);
+        tempoSlider.setRange (32.0, 320.0, 1.0);
+        tempoSlider.setTextValueSuffix (" bpm");
+        tempoSlider.setValue (startTempo, juce::dontSendNotification);
+        tapButton.onClick = [this] { tap(); };
+
+        addAndMakeVisible (tempoLabel);
+        addAndMakeVisible (tempoSlider);
+        addAndMakeVisible (tapButton);
+
+        int option = toWholeSong;
+
+        if (document != nullptr)
+            if (auto* settings = document->getSettings())
+                option = settings->getIntValue (applyOptionKey, toWholeSong);
+
+        setOption (option);
+        updateSize();
+    }
+
+    ChangeTempoAction::Dialog::~Dialog() = default;
+
+    void ChangeTempoAction::Dialog::tap()
+    {
+        if (! tapping)
+        {
+            // Opening the dialog is not a beat: the first tap starts the count.
+            tapping = true;
+            tapCounter->reset ((double) startTempo);
+        }
+
+        tempoSlider.setValue (tapCounter->tap(), juce::sendNotificationSync);
+    }
+
+    std::pair<int, int> ChangeTempoAction::Dialog::layoutContent (int width)
+    {
+        const int margin = cmn::uiScaleX (0.6f), row = cmn::uiScaleY (1.6f), gap = cmn::uiScaleY (0.3f);
+        const int inner = juce::jmax (0, width - 2 * margin);
+        const int labelWidth = juce::jmin (inner, 56), tapWidth = juce::jmin (juce::jmax (0, inner - labelWidth), 48);
+
+        tempoLabel.setBounds (margin, margin, labelWidth, row);
+        tapButton.setBounds (margin + inner - tapWidth, margin, tapWidth, row);
+        tempoSlider.setBounds (margin + labelWidth, margin, juce::jmax (0, inner - labelWidth - tapWidth - gap), row);
+
+        juce::Rectangle<int> area (margin, margin + row + gap, inner, 10000);
+        layoutOptions (area, row, margin, gap);
+        return { width, area.getY() + margin };
+    }
+
+    void ChangeTempoAction::Dialog::onApply()
+    {
+        const auto option = getApplyOption();
+        const auto tempo = juce::roundToInt (tempoSlider.getValue());
+
+        if (auto* settings = getDocument() != nullptr ? getDocument()->getSettings() : nullptr)
+        {
+            settings->setValue (applyOptionKey, option);
+            settings->saveIfNeeded();
+        }
+
+        if (tempo == startTempo && option == tillNextValue)
+            return;
+
+        if (auto* manager = getActionManager())
+            manager->runChangeTempo (tempo, option, -1, nullptr);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "commands/edit/EditActionBase.h"
 #include "commands/dialogs/ApplyOptionsDialog.h"
+#include "app/TapCounter.h"
 
 namespace pvl
 {
@@ -26,13 +27,37 @@ namespace pvl
         /** A context of this command with the arguments. */
         static std::shared_ptr<ActionContext> makeContext (int tempoArg, int applyOptionArg, int measureNumberArg) { return std::make_shared<ActionContext> (tempoArg, applyOptionArg, measureNumberArg); }
 
-        /** The command's input dialog: the tempo above the range it applies to. */
+        /** The command's input dialog: the tempo (a slider and a Tap button) above the range
+            it applies to. Apply remembers the range in the document's settings and runs the
+            command from the caret's measure. A tempo below 0 starts from the caret measure's. */
         class Dialog : public ApplyOptionsDialog
         {
         public:
-            Dialog (SongDoc* document, int tempoToShow) : ApplyOptionsDialog (document, "Tempo"), tempo (tempoToShow) {}
+            Dialog (SongDoc* document, int tempoToShow);
+            ~Dialog() override;
 
-            const int tempo;
+            /** The document setting that keeps the last range chosen. */
+            static constexpr const char* applyOptionKey = "change.tempo.apply.option";
+
+            int getStartTempo() const noexcept                      { return startTempo; }
+            juce::Slider& getTempoSlider() noexcept                 { return tempoSlider; }
+            juce::TextButton& getTapButton() noexcept               { return tapButton; }
+
+            /** One tap: the counter's tempo goes into the slider. The first tap only starts the
+                count, so the wait before it is not taken for a beat. */
+            void tap();
+
+            int getPreferredWidth() override                        { return 300; }
+            std::pair<int, int> layoutContent (int width) override;
+            void onApply() override;
+
+        private:
+            int startTempo = 120;
+            juce::Label tempoLabel { {}, "Tempo: " };
+            juce::Slider tempoSlider;
+            juce::TextButton tapButton { "Tap" };
+            std::unique_ptr<cmn::TapCounter> tapCounter;
+            bool tapping = false;
         };
 
         /** The command of the document's manager (null in the application's own). */

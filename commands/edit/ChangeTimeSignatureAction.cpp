@@ -1,5 +1,6 @@
 #include "commands/edit/ChangeTimeSignatureAction.h"
 
+#include "commands/framework/ActionManager.h"
 #include "commands/undo/UndoableChangeTimeSignature.h"
 #include "score/doc/Caret.h"
 #include "score/doc/SongDoc.h"
@@ -9,6 +10,8 @@
 #include "score/model/MeasureHeader.h"
 #include "score/model/ScoreTrack.h"
 #include "score/model/Song.h"
+#include "score/model/TimeSignature.h"
+#include "ui/BaseLookAndFeel.h"
 
 namespace pvl
 {
@@ -60,5 +63,64 @@ namespace pvl
         refreshSong();
         markModified();
         return true;
+    }
+}
+
+//==============================================================================
+namespace pvl
+{
+    ChangeTimeSignatureAction::Dialog::Dialog (SongDoc* document, int numeratorToShow, int denominatorToShow)
+        : ActionDialog (document, "Time signature", cmn::AppDialogPanel::applyButton | cmn::AppDialogPanel::cancelButton),
+          numerator (numeratorToShow), denominator (denominatorToShow)
+    {
+        if (numerator < 0 || denominator < 0)
+        {
+            numerator = 4;
+            denominator = 4;
+
+            if (document != nullptr)
+            {
+                if (const auto& measure = document->getCaret()->getMeasure())
+                {
+                    const auto& signature = measure->getHeader()->getTimeSignature();
+                    numerator = signature.getNumerator();
+                    denominator = signature.getDenominator().getValue();
+                }
+            }
+        }
+
+        for (auto* slider : { &numeratorSlider, static_cast<juce::Slider*> (&denominatorSlider) })
+        {
+            slider->setSliderStyle (juce::Slider::LinearHorizontal);
+            slider->setTextBoxStyle (juce::Slider::TextBoxRight, false, 40, 20);
+            addAndMakeVisible (*slider);
+        }
+
+        numeratorSlider.setRange (1.0, 32.0, 1.0);
+        numeratorSlider.setValue (numerator, juce::dontSendNotification);
+        denominatorSlider.setValue (denominator, juce::dontSendNotification);
+        updateSize();
+    }
+
+    ChangeTimeSignatureAction::Dialog::~Dialog() = default;
+
+    std::pair<int, int> ChangeTimeSignatureAction::Dialog::layoutContent (int width)
+    {
+        const int margin = cmn::uiScaleX (0.6f), row = cmn::uiScaleY (1.6f), gap = cmn::uiScaleY (0.3f);
+        const int inner = juce::jmax (0, width - 2 * margin);
+
+        numeratorSlider.setBounds (margin, margin, inner, row);
+        denominatorSlider.setBounds (margin, margin + row + gap, inner, row);
+        return { width, margin + 2 * row + gap + margin };
+    }
+
+    void ChangeTimeSignatureAction::Dialog::onApply()
+    {
+        const auto newNumerator = juce::roundToInt (numeratorSlider.getValue());
+        const auto newDenominator = juce::roundToInt (denominatorSlider.getValue());
+
+        if (newNumerator != numerator || newDenominator != denominator)
+            if (auto* manager = getActionManager())
+                manager->runChangeTimeSignature (newNumerator, newDenominator, 3, nullptr);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/edit/EditActionBase.h"
+#include "commands/edit/DenominatorSlider.h"
 #include "commands/framework/ActionDialog.h"
 
 namespace pvl
@@ -25,15 +26,28 @@ namespace pvl
         /** A context of this command with the arguments. */
         static std::shared_ptr<ActionContext> makeContext (int numeratorArg, int denominatorArg) { return std::make_shared<ActionContext> (numeratorArg, denominatorArg); }
 
-        /** The command's input dialog for a time signature (below 0: the caret measure's). */
+        /** The command's input dialog: a numerator slider above a denominator slider that
+            takes note values only. Apply runs the command when either value changed. Values
+            below 0 start from the caret measure's time signature. */
         class Dialog : public ActionDialog
         {
         public:
-            Dialog (SongDoc* document, int numeratorToShow, int denominatorToShow)
-                : ActionDialog (document, "Time signature", cmn::AppDialogPanel::applyButton | cmn::AppDialogPanel::cancelButton),
-                  numerator (numeratorToShow), denominator (denominatorToShow) {}
+            Dialog (SongDoc* document, int numeratorToShow, int denominatorToShow);
+            ~Dialog() override;
 
-            const int numerator, denominator;
+            int getStartNumerator() const noexcept                  { return numerator; }
+            int getStartDenominator() const noexcept                { return denominator; }
+            juce::Slider& getNumeratorSlider() noexcept             { return numeratorSlider; }
+            DenominatorSlider& getDenominatorSlider() noexcept      { return denominatorSlider; }
+
+            int getPreferredWidth() override                        { return 160; }
+            std::pair<int, int> layoutContent (int width) override;
+            void onApply() override;
+
+        private:
+            int numerator = 4, denominator = 4;
+            juce::Slider numeratorSlider;
+            DenominatorSlider denominatorSlider;
         };
 
         /** The command of the document's manager (null in the application's own). */

@@ -43,4 +43,22 @@ namespace pvl
 
         return std::next (at) == last ? *at : *std::next (at);
     }
+
+    bool DenominatorSlider::keyPressed (const juce::KeyPress& key)
+    {
+        if (key.getModifiers().isAnyModifierKeyDown() || ! isEnabled())
+            return juce::Slider::keyPressed (key);
+
+        double step = 0.0;
+
+        if (key == juce::KeyPress::rightKey || key == juce::KeyPress::upKey)
+            step = 1.0;
+        else if (key == juce::KeyPress::leftKey || key == juce::KeyPress::downKey)
+            step = -1.0;
+        else
+            return juce::Slider::keyPressed (key);
+
+        setValue (snapValue (getValue() + step, notDragging), juce::sendNotificationSync);
+        return true;
+    }
 }

@@ -16,6 +16,10 @@ namespace pvl
 
         double snapValue (double attemptedValue, DragMode dragMode) override;
 
+        /** The arrow keys step to the allowed neighbour (the stock slider would add its
+            interval without snapping). */
+        bool keyPressed (const juce::KeyPress& key) override;
+
     private:
         static constexpr double allowed[] { 1.0, 2.0, 4.0, 8.0, 16.0, 32.0 };
 

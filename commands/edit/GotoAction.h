@@ -23,11 +23,41 @@ namespace pvl
         /** A context of this command with the arguments. */
         static std::shared_ptr<ActionContext> makeContext (int measureNumberArg) { return std::make_shared<ActionContext> (measureNumberArg); }
 
-        /** The command's input dialog. */
+        /** The command's input dialog: a mode list (by measure, or by label when the song has
+            markers) above the list of targets. Digits typed in measure mode pick the measure by
+            number; OK remembers the mode and goes to the selected target. */
         class Dialog : public ActionDialog
         {
         public:
-            explicit Dialog (SongDoc* document) : ActionDialog (document, "Go to", cmn::AppDialogPanel::applyButton | cmn::AppDialogPanel::cancelButton) {}
+            explicit Dialog (SongDoc* document);
+            ~Dialog() override;
+
+            /** Digits typed this close together (in milliseconds) make one number. */
+            static constexpr int typingIntervalMs = 500;
+
+            enum Mode { measureMode = 1, labelMode = 2 };
+
+            juce::ComboBox& getModeList() noexcept                  { return *modeList; }
+            juce::ComboBox& getTargetList() noexcept                { return *targetList; }
+            juce::Label& getCaption() noexcept                      { return *caption; }
+            int getInitialMeasure() const noexcept                  { return initialMeasure; }
+
+            /** Takes a typed digit: in measure mode it extends the number typed within the
+                interval (or starts a new one) and selects that measure when it is listed. */
+            void typeDigit (int digit);
+
+            bool keyPressed (const juce::KeyPress&) override;
+            std::pair<int, int> layoutContent (int width) override;
+            void onOk() override;
+
+        private:
+            std::unique_ptr<juce::ComboBox> modeList, targetList;
+            std::unique_ptr<juce::Label> caption;
+            std::vector<std::pair<int, juce::String>> markers;     // measure number and text, in song order
+            int initialMeasure = 1;
+
+            void fillTargets();
+            juce::String categoryName (int categoryId, const juce::String& fallback) const;
         };
 
         /** The command of the document's manager (null in the application's own). */

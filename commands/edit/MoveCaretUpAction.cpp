@@ -36,6 +36,14 @@ namespace pvl
         if ((getDocument()->getViewStyleFlags() & 0x2) != 0 && track->isCollapsed())
             return false;
 
+        // In pitch entry the caret steps through its pitch list and finds the string itself.
+        if (caret->isPitchModeActive() && caret->getPitchCount() > 0)
+        {
+            const juce::ScopedLock sl (caret->getLock());
+            caret->moveUp();
+            return true;
+        }
+
         const int numStrings = juce::jmax (1, track->getNumStrings());
         int string = caret->getStringNumber() + (-1);
 

@@ -25,11 +25,27 @@ namespace pvl
         /** A context of this command with the arguments. */
         static std::shared_ptr<ActionContext> makeContext (int copiesArg, bool replaceArg) { return std::make_shared<ActionContext> (copiesArg, replaceArg); }
 
-        /** The command's input dialog. */
+        /** The command's input dialog: the number of copies and whether they replace what is
+            there. OK keeps both in the application's settings and runs the command. */
         class Dialog : public ActionDialog
         {
         public:
-            explicit Dialog (SongDoc* document) : ActionDialog (document, "Special paste", cmn::AppDialogPanel::applyButton | cmn::AppDialogPanel::cancelButton) {}
+            explicit Dialog (SongDoc* document);
+            ~Dialog() override;
+
+            static constexpr const char* copiesKey = "app.paste.num.copies";
+            static constexpr const char* replaceKey = "app.paste.replace";
+
+            juce::Slider& getCopiesSlider() noexcept            { return copiesSlider; }
+            juce::ToggleButton& getReplaceToggle() noexcept     { return replaceToggle; }
+
+            std::pair<int, int> layoutContent (int width) override;
+            void onOk() override;
+
+        private:
+            juce::Label copiesLabel { {}, "Copies:" };
+            juce::Slider copiesSlider;
+            juce::ToggleButton replaceToggle { "Replace existing content" };
         };
 
         /** The command of the document's manager (null in the application's own). */

@@ -639,11 +639,17 @@ namespace pvl
             return false;
 
         const int actionId = action->getId();
-        const auto nameParameters = makeParameters (actionId, "name", action->getName());
+
+        // The log's parameters are only put together while the log is open.
+        const auto logWithName = [&action, actionId] (const char* eventName, int eventType = 0)
+        {
+            if (cmn::AppLog::isOpen())
+                cmn::AppLog::logEvent (eventName, makeParameters (actionId, "name", action->getName()), eventType);
+        };
 
         if ((action->getFlags() & (juce::uint32) mask) == 0)
         {
-            cmn::AppLog::logEvent ("act_m_no_avail", nameParameters, 1);
+            logWithName ("act_m_no_avail", 1);
             return false;
         }
 
@@ -651,20 +657,20 @@ namespace pvl
         {
             if (! document->isEditingEnabled() && action->hasFlag (ActionBase::needsEditing))
             {
-                cmn::AppLog::logEvent ("act_m_dis_edit", nameParameters);
+                logWithName ("act_m_dis_edit");
                 return false;
             }
 
             if (document->isPlaying() && action->hasFlag (ActionBase::refusedWhilePlaying))
             {
-                cmn::AppLog::logEvent ("act_m_dis_play", nameParameters);
+                logWithName ("act_m_dis_play");
                 return false;
             }
         }
 
         if (isIntercepted (actionId, context))
         {
-            cmn::AppLog::logEvent ("act_m_intercept", nameParameters, 1);
+            logWithName ("act_m_intercept", 1);
             return false;
         }
 
@@ -684,7 +690,7 @@ namespace pvl
 
                 if (undo)
                 {
-                    cmn::AppLog::logEvent ("act_m_undo_s", nameParameters);
+                    logWithName ("act_m_undo_s");
                     {
                         const juce::ScopedValueSetter<bool> busyWhileRunning (busy, true);
                         action->revert (context);
@@ -694,7 +700,7 @@ namespace pvl
                 }
                 else if (redo)
                 {
-                    cmn::AppLog::logEvent ("act_m_redo_s", nameParameters);
+                    logWithName ("act_m_redo_s");
                     {
                         const juce::ScopedValueSetter<bool> busyWhileRunning (busy, true);
                         success = action->run (context);
@@ -705,12 +711,13 @@ namespace pvl
                 }
                 else
                 {
-                    cmn::AppLog::logEvent ("act_m_exec_s", nameParameters);
+                    logWithName ("act_m_exec_s");
                     success = executeAndRecord (action, context);
                 }
             }
 
-            cmn::AppLog::logEvent (finishEvent, makeParameters (actionId, "ok", success ? "y" : "n"));
+            if (cmn::AppLog::isOpen())
+                cmn::AppLog::logEvent (finishEvent, makeParameters (actionId, "ok", success ? "y" : "n"));
             outcomeReported = true;
 
             if (success)

@@ -1,5 +1,6 @@
 #include "commands/undo/UndoableChangeTimeSignature.h"
 
+#include "commands/undo/UndoableMeasureGeneric.h"
 #include "score/doc/SongDoc.h"
 #include "score/layout/SongManager.h"
 #include "score/layout/SongSegment.h"
@@ -48,10 +49,7 @@ namespace pvl
     bool UndoableChangeTimeSignature::collect (const SongSegment& selection, bool tillNextChange)
     {
         UndonableMeasureValue::collect (selection, tillNextChange);
-
-        auto* song = getSong();
-        scoreBefore = SongSegmentHelper (getDocument().getSongManager())
-                          .copyRange (song, 1, song != nullptr ? song->countMeasureHeaders() : 0, nullptr);
+        takeScoreCopy();
         return true;
     }
 
@@ -133,15 +131,32 @@ namespace pvl
 
                 auto& kept = trackSegment->getMeasures();
 
+                // The kept beats move back into the live measures; what they replace goes
+                // into the copy, which is taken anew before a redo.
                 for (int i = 0; i < (int) kept.size() && i < track->getNumMeasures(); ++i)
                 {
                     auto live = track->getMeasure (i);
                     live->dropLayoutCache();
-                    kept[(size_t) i]->copyTo (factory, *live);
+                    UndoableMeasureGeneric::tradeContent (*live, *kept[(size_t) i]);
                 }
             }
+
+            scoreBefore.reset();
         }
 
         updateViews();
+    }
+
+    void UndoableChangeTimeSignature::redoChange()
+    {
+        takeScoreCopy();
+        UndonableMeasureValue::redoChange();
+    }
+
+    void UndoableChangeTimeSignature::takeScoreCopy()
+    {
+        auto* song = getSong();
+        scoreBefore = SongSegmentHelper (getDocument().getSongManager())
+                          .copyRange (song, 1, song != nullptr ? song->countMeasureHeaders() : 0, nullptr);
     }
 }

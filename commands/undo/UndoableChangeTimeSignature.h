@@ -9,9 +9,10 @@ namespace pvl
 
     /** A time-signature change over a range of measures. Writing it re-times every following
         header and re-fits the tracks' measures, which may move beats and add measures, so the
-        record keeps a copy of every header and every score track's measures when it collects,
-        and its undo writes them back in place: headers and measures keep their objects, and
-        nothing outside the score (special and backing-audio tracks) is touched. */
+        record keeps a copy of every header and every score track's measures when it collects
+        (and again before a redo), and its undo puts them back in place: headers and measures
+        keep their objects, the kept beats move back into them, and nothing outside the score
+        (special and backing-audio tracks) is touched. */
     class UndoableChangeTimeSignature : public UndonableMeasureValue
     {
     public:
@@ -41,8 +42,11 @@ namespace pvl
         void afterApply() override;
 
         void undoChange() override;
+        void redoChange() override;
 
     private:
+        void takeScoreCopy();
+
         std::shared_ptr<TimeSignature> newTimeSignature;
         std::shared_ptr<SongSegment> scoreBefore;
 

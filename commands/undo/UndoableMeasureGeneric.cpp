@@ -47,12 +47,11 @@ namespace pvl
         return create (doc, doc.getCaret()->getMeasure());
     }
 
-    void UndoableMeasureGeneric::storeNewState (const std::shared_ptr<Measure>& measure)
+    void UndoableMeasureGeneric::storeNewState (const std::shared_ptr<Measure>&)
     {
+        // The state after the change is the track's measure itself: undo takes its content over
+        // into the record when it puts the earlier content back, so nothing is copied here.
         storeCaretAfter();
-
-        if (measure != nullptr)
-            measureAfter = copyOf (getSongFactory(), *measure);
     }
 
     void UndoableMeasureGeneric::storeNewState()
@@ -60,27 +59,62 @@ namespace pvl
         storeNewState (getCaret().getMeasure());
     }
 
-    void UndoableMeasureGeneric::undoChange()   { restore (measureBefore); }
-    void UndoableMeasureGeneric::redoChange()   { restore (measureAfter); }
+    void UndoableMeasureGeneric::tradeContent (Measure& a, Measure& b)
+    {
+        const auto beatsA = a.getBeats();
+        const auto beatsB = b.getBeats();
+        const auto clefA = a.getClef(), keyA = a.getKeySignature();
 
-    void UndoableMeasureGeneric::restore (const std::shared_ptr<Measure>& copy)
+        a.clearBeats();
+        b.clearBeats();
+
+        for (const auto& beat : beatsB)
+            a.addBeat (beat);
+
+        for (const auto& beat : beatsA)
+            b.addBeat (beat);
+
+        a.setClef (b.getClef());
+        a.setKeySignature (b.getKeySignature());
+        b.setClef (clefA);
+        b.setKeySignature (keyA);
+    }
+
+    void UndoableMeasureGeneric::undoChange()
+    {
+        if (restore (measureBefore))
+            measureAfter = std::move (measureBefore);
+    }
+
+    void UndoableMeasureGeneric::redoChange()
+    {
+        if (restore (measureAfter))
+            measureBefore = std::move (measureAfter);
+    }
+
+    bool UndoableMeasureGeneric::restore (const std::shared_ptr<Measure>& stash)
     {
         auto* song = getSong();
 
-        if (copy == nullptr || song == nullptr)
-            return;
+        if (stash == nullptr || song == nullptr)
+            return false;
 
         auto track = findScoreTrack (trackNumber);
         auto& manager = getSongManager();
-        auto header = manager.findMeasureHeader (song, copy->getHeader()->getNumber());
+        auto header = manager.findMeasureHeader (song, stash->getHeader()->getNumber());
 
         if (track == nullptr || header == nullptr)
-            return;
+            return false;
 
-        auto& factory = getSongFactory();
-        auto measure = factory.createMeasure (header);
-        copy->copyTo (factory, *measure);
-        manager.getTrackManager().replaceMeasureAt (*track, *measure);
+        auto live = track->getMeasureAtTick (header->getStart());
+
+        if (live == nullptr)
+            return false;
+
+        // The track's measure gets the recorded state and the record keeps the state it replaces,
+        // for the opposite step.
+        tradeContent (*live, *stash);
         getDocument().postMeasureUpdate (header->getNumber());
+        return true;
     }
 }

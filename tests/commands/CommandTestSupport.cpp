@@ -189,6 +189,27 @@ namespace pvl::test
         return action;
     }
 
+    void closeMessageBoxes()
+    {
+        drainMessages();
+
+        for (bool closed = true; closed;)
+        {
+            closed = false;
+            auto& desktop = juce::Desktop::getInstance();
+
+            for (int i = desktop.getNumComponents(); --i >= 0;)
+            {
+                if (auto* box = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)))
+                {
+                    box->exitModalState (0);
+                    drainMessages();
+                    closed = true;
+                    break;
+                }
+            }
+        }
+    }
 
     void ManagerFixture::runPosted (const std::shared_ptr<ActionContextBase>& context)
     {

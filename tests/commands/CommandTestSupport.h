@@ -123,6 +123,10 @@ namespace pvl::test
         fret tells the measure and string the track. */
     std::shared_ptr<Song> makeSong (SongManager& manager, int numMeasures, int numTracks);
 
+    /** Delivers the pending messages and closes every message box they opened (a refused
+        edit on a locked track tells the user so), so that no box outlives its test. */
+    void closeMessageBoxes();
+
     /** The common flag words of the test commands: available in the editor, undoable, taking
         the command lock. */
     constexpr juce::uint32 undoableFlags = 0x1f043;

@@ -339,6 +339,41 @@ namespace pvl::test
         EXPECT_NE (atSecondQuarter->getVoice()->getNotes()[0]->getFret(), 9);
     }
 
+    // A sounding beat pushed past the last bar line grows the song for every track; a rest is dropped.
+    TEST_F (BeatCommands, MovingASoundingBeatPastTheEndGrowsTheSongInOneStep)
+    {
+        makeScore (2, 2);
+        const auto headers = [this] { return doc->getSong()->countMeasureHeaders(); };
+        const int entries = historySize();
+        beat (1, 2, 3)->getVoice()->getNotes()[0]->setFret (11);
+        place (1, 2, 0);
+
+        runAndCheckUndo (MoveBeatsRightAction::makeContext());
+        EXPECT_EQ (historySize(), entries + 1);
+        ASSERT_EQ (headers(), 3);
+        ASSERT_NE (measure (2, 3), nullptr);
+        auto moved = beat (1, 3, 0);
+        ASSERT_NE (moved, nullptr);
+        EXPECT_EQ (moved->getStart(), measure (1, 3)->getHeader()->getStart());
+        EXPECT_EQ (moved->getVoice()->getNotes()[0]->getFret(), 11);
+        EXPECT_EQ (measure (2, 2)->getNumBeats(), 4);
+
+        ASSERT_TRUE (undo());
+        EXPECT_EQ (headers(), 2);
+        EXPECT_EQ (measure (2, 3), nullptr);
+        ASSERT_TRUE (redo());
+        EXPECT_EQ (headers(), 3);
+
+        // A rest pushed over the end is dropped: the song keeps its length.
+        makeScore (2, 1);
+        place (1, 2, 3);
+        ASSERT_TRUE (run (ClearBeatAction::makeContext()));
+        ASSERT_TRUE (beat (1, 2, 3)->isRestBeat());
+        place (1, 2, 0);
+        ASSERT_TRUE (run (MoveBeatsRightAction::makeContext()));
+        EXPECT_EQ (headers(), 2);
+    }
+
     // The undo of a move gives the whole track back, and the caret goes back too.
     TEST_F (BeatCommands, UndoRestoresTheCaret)
     {

@@ -89,6 +89,51 @@ namespace pvl::test
         EXPECT_EQ (historySize(), 0);
     }
 
+    // In pitch entry Up and Down walk the caret's pitch list, wrapping, and the caret goes to the
+    // string of the beat's note with that pitch, or else to the first free string.
+    TEST_F (CaretCommands, UpAndDownInPitchEntryStepThroughThePitchList)
+    {
+        const auto down = [] { return std::shared_ptr<ActionContextBase> (MoveCaretDownAction::makeContext()); };
+        const auto up = [] { return std::shared_ptr<ActionContextBase> (MoveCaretUpAction::makeContext()); };
+        auto caret = doc->getCaret();
+        place (1, 1, 0, 3);
+        caret->setPitchMode (true);
+        caret->rebuildPitchList (true);
+        ASSERT_TRUE (caret->isPitchModeActive());
+        const int count = caret->getPitchCount();
+        ASSERT_GT (count, 2);
+
+        // The beat's one note, on string 1: the index just above its pitch, then Down onto it.
+        const auto note = beat (1, 1, 0)->getVoice()->getNotes()[0];
+        int noteIndex = -1;
+
+        for (int i = 0; i < count; ++i)
+            if (caret->getPitch (i) == note->getValue())
+                noteIndex = i;
+
+        ASSERT_GT (noteIndex, 0);
+        caret->setPitchIndex (noteIndex - 1);
+        ASSERT_TRUE (run (down()));
+        EXPECT_EQ (caret->getPitchIndex(), noteIndex);
+        EXPECT_EQ (caret->getStringNumber(), note->getString());
+        EXPECT_EQ (caret->getNote(), note);
+
+        // From the last pitch Down wraps to the first, which no note sounds: the first free string.
+        caret->setPitchIndex (count - 1);
+        ASSERT_TRUE (run (down()));
+        EXPECT_EQ (caret->getPitchIndex(), 0);
+        EXPECT_EQ (caret->getStringNumber(), note->getString() == 1 ? 2 : 1);
+        ASSERT_TRUE (run (up()));
+        EXPECT_EQ (caret->getPitchIndex(), count - 1);
+
+        // Without pitch entry the same keys move across the strings again.
+        caret->setPitchMode (false);
+        place (1, 1, 0, 3);
+        ASSERT_TRUE (run (down()));
+        EXPECT_EQ (caret->getStringNumber(), 4);
+        EXPECT_EQ (historySize(), 0);
+    }
+
     TEST_F (CaretCommands, SwitchesFlipAndUndo)
     {
         const int flags = doc->getEditFlags();

@@ -18,6 +18,7 @@ namespace pvl::test
     EditFixture::~EditFixture()
     {
         manager->clearUndoHistory();
+        closeMessageBoxes();
     }
 
     void EditFixture::makeScore (int numMeasures, int numTracks)
