@@ -1,4 +1,5 @@
 #include "editor/EffectEditorPanel.h"
+#include "ui/BaseLookAndFeel.h"
 
 namespace pvl
 {
@@ -11,7 +12,7 @@ namespace pvl
 
     void EffectEditorPanel::paint (juce::Graphics& g)
     {
-        g.setColour (findColour (juce::Label::textColourId).withMultipliedAlpha (0.5f));
+        g.setColour (cmn::getAppLookAndFeel().textColour.withMultipliedAlpha (0.5f));
         g.drawText (getName(), getLocalBounds(), juce::Justification::centred, true);
     }
 }

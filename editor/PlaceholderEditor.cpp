@@ -1,5 +1,7 @@
 #include "editor/PlaceholderEditor.h"
 
+#include "ui/BaseLookAndFeel.h"
+
 namespace pvl
 {
     PlaceholderEditor::PlaceholderEditor (SongDoc& doc, const juce::String& name) : EditorBase (doc)
@@ -12,7 +14,7 @@ namespace pvl
     void PlaceholderEditor::paint (juce::Graphics& g)
     {
         g.fillAll (findColour (juce::ResizableWindow::backgroundColourId));
-        g.setColour (findColour (juce::Label::textColourId).withMultipliedAlpha (0.5f));
+        g.setColour (cmn::getAppLookAndFeel().textColour.withMultipliedAlpha (0.5f));
         g.drawText (getName(), getLocalBounds(), juce::Justification::centred, true);
     }
 

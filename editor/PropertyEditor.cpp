@@ -1,4 +1,5 @@
 #include "editor/PropertyEditor.h"
+#include "ui/BaseLookAndFeel.h"
 
 namespace pvl
 {
@@ -39,7 +40,7 @@ namespace pvl
 
         if (panels.empty())
         {
-            g.setColour (findColour (juce::Label::textColourId).withMultipliedAlpha (0.5f));
+            g.setColour (cmn::getAppLookAndFeel().textColour.withMultipliedAlpha (0.5f));
             g.drawText (getName(), getLocalBounds(), juce::Justification::centred, true);
         }
     }

@@ -32,7 +32,7 @@ namespace pvl
 
             void paint (juce::Graphics& g) override
             {
-                g.setColour (findColour (juce::Label::textColourId));
+                g.setColour (cmn::getAppLookAndFeel().textColour);
                 g.setFont (juce::Font ((float) juce::jmin (14, getHeight() - 2)));
                 g.drawText (getName(), getLocalBounds().reduced (4, 0), juce::Justification::centredLeft, true);
             }
