@@ -1,16 +1,14 @@
 #include "app/shell/Application.h"
 #include "app/shell/CrashReporter.h"
 #include "app/shell/SarnGlobal.h"
-#include "ui/DarkGrayLookAndFeel.h"
+#include "ui/BaseLookAndFeel.h"
 #include "ui/FullClientDialog.h"
 #include "ui/SplashMessageComponent.h"
-#include "ui/StandardLookAndFeel.h"
 
 namespace
 {
-    // The executable is the one place that links both the application shell and the
-    // user-interface kit, so it hands the kit's look-and-feels and splash to the app-global
-    // object and tells the kit's alert windows which window they belong to.
+    // The executable hands the kit's look-and-feels and splash to the app-global object and
+    // tells the kit's alert windows which window they belong to.
     struct AlertWindowOwner final : cmn::BaseLookAndFeel::AlertHost
     {
         juce::Component* getAlertParentWindow() override
@@ -25,23 +23,7 @@ namespace
 
     void installUserInterfaceKit()
     {
-        cmn::AppBase::LookAndFeelFactory factory;
-
-        factory.create = [] (bool dark) -> std::unique_ptr<juce::LookAndFeel>
-        {
-            if (dark)
-                return std::make_unique<cmn::DarkGrayLookAndFeel>();
-
-            return std::make_unique<cmn::StandardLookAndFeel>();
-        };
-
-        factory.applyColourScheme = [] (juce::LookAndFeel& lookAndFeel)
-        {
-            if (auto* base = dynamic_cast<cmn::BaseLookAndFeel*> (&lookAndFeel))
-                base->applyColourScheme();
-        };
-
-        cmn::AppBase::setLookAndFeelFactory (std::move (factory));
+        pvl::SarnGlobal::installKitThemes();
 
         cmn::AppBase::SplashFactory splash;
         splash.create = [] { return std::make_unique<cmn::SplashMessageComponent>(); };

@@ -1,4 +1,6 @@
 #include "app/shell/SarnGlobal.h"
+#include "ui/DarkGrayLookAndFeel.h"
+#include "ui/StandardLookAndFeel.h"
 
 #include "app/AppLog.h"
 #include "app/Appearance.h"
@@ -1182,5 +1184,27 @@ namespace pvl
     juce::String SarnGlobal::formatShutDownTime (juce::int64 millisecondsSince1970)
     {
         return juce::String::toHexString (millisecondsSince1970);
+    }
+
+    //==============================================================================
+    void SarnGlobal::installKitThemes()
+    {
+        cmn::AppBase::LookAndFeelFactory factory;
+
+        factory.create = [] (bool dark) -> std::unique_ptr<juce::LookAndFeel>
+        {
+            if (dark)
+                return std::make_unique<cmn::DarkGrayLookAndFeel>();
+
+            return std::make_unique<cmn::StandardLookAndFeel>();
+        };
+
+        factory.applyColourScheme = [] (juce::LookAndFeel& lookAndFeel)
+        {
+            if (auto* base = dynamic_cast<cmn::BaseLookAndFeel*> (&lookAndFeel))
+                base->applyColourScheme();
+        };
+
+        cmn::AppBase::setLookAndFeelFactory (std::move (factory));
     }
 }

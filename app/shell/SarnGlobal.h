@@ -214,6 +214,10 @@ namespace pvl
             data folder, rewritten when they changed). */
         static void registerFileAssociations();
 
+        /** Gives the application base the user-interface kit's two themes (the standard and
+            the dark look-and-feel) with their colour schemes. */
+        static void installKitThemes();
+
         /** The types of those files: extension, type name and description, in registration order. */
         static juce::Array<plat::DesktopRegistration::FileType> getAssociatedFileTypes();
 

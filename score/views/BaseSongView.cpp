@@ -6,6 +6,7 @@
 #include "score/doc/SongDoc.h"
 #include "score/views/PropertiesPanel.h"
 #include "score/views/SongViewsHost.h"
+#include "score/views/TablatureEditor.h"
 #include "score/views/TracksPanel.h"
 #include "score/views/TransportPanel.h"
 #include "score/views/UtilitesPanel.h"
@@ -136,6 +137,31 @@ namespace pvl
     {
         if (content != nullptr)
             content->setBounds (area);
+    }
+
+    void BaseSongView::showTablature (const juce::String& scoreSettingsPrefix)
+    {
+        if (document->getTablatureEditor() == nullptr)
+            document->createEditors();
+
+        if (auto tablature = document->getTablatureEditor())
+        {
+            tablature->applyViewSettings (scoreSettingsPrefix);
+            setContent (tablature);
+        }
+    }
+
+    void BaseSongView::dockBottomPanels()
+    {
+        const auto& prefix = getSettingsPrefix();
+
+        transportPanel = std::make_shared<TransportPanel> (*this, prefix);
+        transportPanel->setWantsKeyboardFocus (false);
+        transportPanel->attach (cmn::BaseDockingPanel::bottom, false);
+
+        utilitiesPanel = std::make_shared<UtilitesPanel> (*this, prefix);
+        utilitiesPanel->setWantsKeyboardFocus (false);
+        utilitiesPanel->attach (cmn::BaseDockingPanel::bottom, true);
     }
 
     void BaseSongView::setContent (std::shared_ptr<juce::Component> newContent)

@@ -140,6 +140,13 @@ namespace pvl
 
         void setContent (std::shared_ptr<juce::Component> newContent);
 
+        /** Shows the document's tablature pane (built when missing) as the content, set up with
+            the settings of the view whose score keys start with the prefix. */
+        void showTablature (const juce::String& scoreSettingsPrefix);
+
+        /** Docks the transport panel and, above it, the utilities panel at the bottom. */
+        void dockBottomPanels();
+
         bool syncPending = false;
         bool refreshPending = false;
         bool dragHighlight = false;

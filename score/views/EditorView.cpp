@@ -148,24 +148,10 @@ namespace pvl
         if (document == nullptr)
             return;
 
-        if (document->getTablatureEditor() == nullptr)
-            document->createEditors();
-
-        if (auto tablature = document->getTablatureEditor())
-        {
-            tablature->applyViewSettings (scoreSettingsPrefix);
-            setContent (tablature);
-        }
+        showTablature (scoreSettingsPrefix);
+        dockBottomPanels();
 
         const auto& prefix = getSettingsPrefix();
-
-        transportPanel = std::make_shared<TransportPanel> (*this, prefix);
-        transportPanel->setWantsKeyboardFocus (false);
-        transportPanel->attach (cmn::BaseDockingPanel::bottom, false);
-
-        utilitiesPanel = std::make_shared<UtilitesPanel> (*this, prefix);
-        utilitiesPanel->setWantsKeyboardFocus (false);
-        utilitiesPanel->attach (cmn::BaseDockingPanel::bottom, true);
 
         tracksPanel = std::make_shared<TracksPanel> (*this, prefix);
         tracksPanel->setWantsKeyboardFocus (false);

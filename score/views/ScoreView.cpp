@@ -23,24 +23,8 @@ namespace pvl
         if (document == nullptr)
             return;
 
-        if (document->getTablatureEditor() == nullptr)
-            document->createEditors();
-
-        if (auto tablature = document->getTablatureEditor())
-        {
-            tablature->applyViewSettings (scoreSettingsPrefix);
-            setContent (tablature);
-        }
-
-        const auto& prefix = getSettingsPrefix();
-
-        transportPanel = std::make_shared<TransportPanel> (*this, prefix);
-        transportPanel->setWantsKeyboardFocus (false);
-        transportPanel->attach (cmn::BaseDockingPanel::bottom, false);
-
-        utilitiesPanel = std::make_shared<UtilitesPanel> (*this, prefix);
-        utilitiesPanel->setWantsKeyboardFocus (false);
-        utilitiesPanel->attach (cmn::BaseDockingPanel::bottom, true);
+        showTablature (scoreSettingsPrefix);
+        dockBottomPanels();
 
         document->setEditingEnabled (false);
     }

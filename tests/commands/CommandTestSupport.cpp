@@ -1,4 +1,5 @@
 #include "CommandTestSupport.h"
+#include "support/QuarterNoteSong.h"
 
 #include "commands/framework/ActionCategoty.h"
 #include "commands/framework/ActionEvent.h"
@@ -95,34 +96,7 @@ namespace pvl::test
     //==============================================================================
     std::shared_ptr<Song> makeSong (SongManager& manager, int numMeasures, int numTracks)
     {
-        auto& factory = *manager.getFactory();
-        auto song = factory.createSong();
-
-        for (int i = 0; i < numMeasures; ++i)
-            manager.appendMeasure (song.get());
-
-        for (int t = 1; t <= numTracks; ++t)
-        {
-            auto track = manager.createScoreTrack (song.get(), 25);
-            manager.insertTrack (song.get(), track, -1);
-
-            for (auto& measure : track->getMeasures())
-            {
-                for (int b = 0; b < 4; ++b)
-                {
-                    auto beat = factory.createBeat();
-                    beat->setStart (measure->getHeader()->getStart() + b * 960);
-                    auto note = factory.createNote();
-                    note->setString (t);
-                    note->setFret (measure->getHeader()->getNumber());
-                    beat->getVoice()->addNote (note);
-                    beat->getVoice()->setEmpty (false);
-                    measure->addBeat (beat);
-                }
-            }
-        }
-
-        return song;
+        return makeQuarterNoteSong (manager, numMeasures, numTracks);
     }
 
     //==============================================================================

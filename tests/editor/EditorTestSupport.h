@@ -19,6 +19,7 @@
 #include "score/model/ScoreTrack.h"
 #include "score/model/Song.h"
 #include "score/model/Voice.h"
+#include "support/QuarterNoteSong.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +98,7 @@ namespace pvl::test
     };
 
     /** A document with command manager on the editing mask over a song of 4/4 measures and
-        guitar tracks, every measure holding four quarter notes (fret = measure number). */
+        guitar tracks, every measure holding four quarter notes (fret = measure number modulo 20). */
     struct DocFixture
     {
         explicit DocFixture (int numMeasures = 8, int numTracks = 2)
@@ -107,31 +108,7 @@ namespace pvl::test
 
             auto factory = std::make_shared<SongFactoryImpl>();
             auto manager = std::make_shared<SongManager> (factory);
-            auto song = factory->createSong();
-
-            for (int i = 0; i < numMeasures; ++i)
-                manager->appendMeasure (song.get());
-
-            for (int t = 1; t <= numTracks; ++t)
-            {
-                auto track = manager->createScoreTrack (song.get(), 25);
-                manager->insertTrack (song.get(), track, -1);
-
-                for (auto& measure : track->getMeasures())
-                {
-                    for (int b = 0; b < 4; ++b)
-                    {
-                        auto beat = factory->createBeat();
-                        beat->setStart (measure->getHeader()->getStart() + b * 960);
-                        auto note = factory->createNote();
-                        note->setString (t);
-                        note->setFret (measure->getHeader()->getNumber() % 20);
-                        beat->getVoice()->addNote (note);
-                        beat->getVoice()->setEmpty (false);
-                        measure->addBeat (beat);
-                    }
-                }
-            }
+            auto song = makeQuarterNoteSong (*manager, numMeasures, numTracks, {}, 20);
 
             doc = std::make_shared<PlayableDoc> (factory, manager, song);
             doc->getActionManager().setMask (0x2000);

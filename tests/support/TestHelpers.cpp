@@ -42,6 +42,21 @@ namespace pvl::test
         runMessageLoopUntil ([done] { return *done; });
     }
 
+    bool advanceClockUntil (std::atomic<double>& clockMs, const std::function<bool()>& predicate,
+                            double stepMs, int maxSteps)
+    {
+        for (int i = 0; i < maxSteps; ++i)
+        {
+            if (predicate())
+                return true;
+
+            clockMs = clockMs.load() + stepMs;
+            runMessageLoopFor (1);
+        }
+
+        return predicate();
+    }
+
     void runMessageLoopFor (int milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_events/juce_events.h>
+#include <atomic>
 #include <functional>
 
 namespace pvl::test
@@ -21,6 +22,11 @@ namespace pvl::test
 
     /** Runs the message loop until every message posted so far has been delivered. */
     void drainMessages();
+
+    /** Moves a test's clock (milliseconds) on in steps, running the message loop for a moment
+        after each, until the predicate holds or the steps run out; answers the predicate. */
+    bool advanceClockUntil (std::atomic<double>& clockMs, const std::function<bool()>& predicate,
+                            double stepMs, int maxSteps = 5000);
 
     /** Runs the message loop for the given time. */
     void runMessageLoopFor (int milliseconds);

@@ -61,16 +61,8 @@ namespace pvl::test::backing_track_sync
 
         bool runUntil (const std::function<bool()>& done, double stepMs = 10.0)
         {
-            for (int i = 0; i < 5000; ++i)
-            {
-                if (done())
-                    return true;
 
-                now = now.load() + stepMs;
-                runMessageLoopFor (1);
-            }
-
-            return done();
+            return advanceClockUntil (now, done, stepMs);
         }
 
         MidiPlayer& player()        { return document.getMidiPlayer(); }

@@ -57,16 +57,7 @@ namespace pvl::test
             /** Turns the clock in steps of the given milliseconds until the predicate holds. */
             bool runUntil (const std::function<bool()>& done, double stepMs = 20.0)
             {
-                for (int i = 0; i < 20000; ++i)
-                {
-                    if (done())
-                        return true;
-
-                    now = now.load() + stepMs;
-                    runMessageLoopFor (1);
-                }
-
-                return done();
+                return advanceClockUntil (now, done, stepMs, 20000);
             }
 
             MidiPlayer& player()                { return document.getMidiPlayer(); }

@@ -114,16 +114,7 @@ namespace pvl::test
             /** Turns the clock in steps of the given milliseconds until the predicate holds. */
             bool runUntil (const std::function<bool()>& done, double stepMs = 20.0)
             {
-                for (int i = 0; i < 5000; ++i)
-                {
-                    if (done())
-                        return true;
-
-                    now = now.load() + stepMs;
-                    runMessageLoopFor (1);
-                }
-
-                return done();
+                return advanceClockUntil (now, done, stepMs);
             }
 
             MidiPlayer& player()                { return document.getMidiPlayer(); }

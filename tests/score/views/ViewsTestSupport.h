@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/QuarterNoteSong.h"
 #include "support/TestHelpers.h"
 #include "commands/framework/ActionEvent.h"
 #include "commands/framework/ActionManagerHost.h"
@@ -32,37 +33,7 @@ namespace pvl::test
     inline std::shared_ptr<Song> makeViewSong (SongManager& manager, int numMeasures, int numTracks,
                                                const std::set<int>& emptyMeasures = {})
     {
-        auto& factory = *manager.getFactory();
-        auto song = factory.createSong();
-
-        for (int i = 0; i < numMeasures; ++i)
-            manager.appendMeasure (song.get());
-
-        for (int t = 1; t <= numTracks; ++t)
-        {
-            auto track = manager.createScoreTrack (song.get(), 25);
-            manager.insertTrack (song.get(), track, -1);
-
-            for (auto& measure : track->getMeasures())
-            {
-                if (emptyMeasures.count (measure->getHeader()->getNumber()) != 0)
-                    continue;
-
-                for (int b = 0; b < 4; ++b)
-                {
-                    auto beat = factory.createBeat();
-                    beat->setStart (measure->getHeader()->getStart() + b * 960);
-                    auto note = factory.createNote();
-                    note->setString (t);
-                    note->setFret (measure->getHeader()->getNumber());
-                    beat->getVoice()->addNote (note);
-                    beat->getVoice()->setEmpty (false);
-                    measure->addBeat (beat);
-                }
-            }
-        }
-
-        return song;
+        return makeQuarterNoteSong (manager, numMeasures, numTracks, emptyMeasures);
     }
 
     /** A document around a generated song, with its command manager as the application makes it. */
