@@ -84,6 +84,7 @@ namespace pvl
         juce::int64 ticks = 0;
         juce::uint64 strings = 0;       // stringBit of every note in its first voice
         juce::uint64 untied = 0;        // strings whose first note here is not tied
+        juce::uint64 hammers = 0;       // strings whose first note here is hammered on
         bool playable = false;          // a first voice that is not empty
         bool noNotes = true;            // a first voice without notes (or none)
         bool exact = true;              // every note's string has its own bit
@@ -91,14 +92,24 @@ namespace pvl
         static PlayedBeat of (const Beat& b, juce::int64 shift)
         {
             PlayedBeat e;
-            e.beat = &b;
-            e.shift = shift;
-            e.ticks = b.getDuration().getTicks();
+            e.fill (b, shift);
+            return e;
+        }
+
+        /** Fills the fields in place: the bits are gathered in locals and stored once, so
+            that a beat appended to the track's list is written straight into it. */
+        void fill (const Beat& b, juce::int64 beatShift)
+        {
+            beat = &b;
+            shift = beatShift;
+            ticks = b.getDuration().getTicks();
+            juce::uint64 s = 0, u = 0, h = 0;
+            bool isExact = true, isPlayable = false, isNoteless = true;
 
             if (auto* voice = b.getVoice())
             {
-                e.playable = ! voice->isEmpty();
-                e.noNotes = voice->getNumNotes() == 0;
+                isPlayable = ! voice->isEmpty();
+                isNoteless = voice->getNumNotes() == 0;
 
                 for (auto& n : voice->getNotes())
                 {
@@ -108,15 +119,52 @@ namespace pvl
                     const auto bit = stringBit (n->getString());
 
                     if (bit == ~(juce::uint64) 0)
-                        e.exact = false;
-                    else if ((e.strings & bit) == 0 && ! n->isTied())
-                        e.untied |= bit;
+                    {
+                        isExact = false;
+                    }
+                    else if ((s & bit) == 0)
+                    {
+                        if (! n->isTied())
+                            u |= bit;
 
-                    e.strings |= bit;
+                        if (n->getEffect().isHammer())
+                            h |= bit;
+                    }
+
+                    s |= bit;
                 }
             }
 
-            return e;
+            strings = s;
+            untied = u;
+            hammers = h;
+            playable = isPlayable;
+            noNotes = isNoteless;
+            exact = isExact;
+        }
+    };
+
+    /** The lists of a track pass: one set serves every track of a parse, so that they are
+        allocated once and not again for each track. */
+    struct MidiSequenceParser::PassLists
+    {
+        std::vector<Measure*> measures;         // per played position; null where the track has none
+        std::vector<int> firstBeat;             // per indexed position: index into beats
+        std::vector<int> reachBack;             // per played position: the earliest one a look-back reaches
+        std::vector<PlayedBeat> beats;          // the beats of the positions indexed so far
+        std::vector<juce::uint64> stops;        // per beat: the strings whose look-ahead stops or changes there
+        std::vector<juce::uint64> strings;      // per beat: its PlayedBeat::strings, for the look-backs
+        std::vector<int> offsets;
+
+        void clear()
+        {
+            measures.clear();
+            firstBeat.clear();
+            reachBack.clear();
+            beats.clear();
+            stops.clear();
+            strings.clear();
+            offsets.clear();
         }
     };
 
@@ -128,13 +176,14 @@ namespace pvl
         int id = 0;
         bool percussion = false;
 
-        std::vector<Measure*> measures;         // per played position; null where the track has none
-        std::vector<int> firstBeat;             // per indexed position: index into beats
-        std::vector<int> reachBack;             // per played position: the earliest one a look-back reaches
-        std::vector<PlayedBeat> beats;          // the beats of the positions indexed so far
-        std::vector<juce::uint64> stops;        // per beat: the strings whose look-ahead stops or changes there
-        std::vector<juce::uint64> strings;      // per beat: its PlayedBeat::strings, for the look-backs
-        std::vector<int> offsets;
+        PassLists& lists;
+        std::vector<Measure*>& measures = lists.measures;
+        std::vector<int>& firstBeat = lists.firstBeat;
+        std::vector<int>& reachBack = lists.reachBack;
+        std::vector<PlayedBeat>& beats = lists.beats;
+        std::vector<juce::uint64>& stops = lists.stops;
+        std::vector<juce::uint64>& strings = lists.strings;
+        std::vector<int>& offsets = lists.offsets;
         std::array<int, 64> openPitches {};
 
         void index (int loopFirstMeasure)
@@ -193,8 +242,8 @@ namespace pvl
                 if (auto* m = measures[p])
                     for (auto& b : m->getBeats())
                     {
-                        const auto e = PlayedBeat::of (*b, played[p]->tickShift);
-                        beats.push_back (e);
+                        auto& e = beats.emplace_back();
+                        e.fill (*b, played[p]->tickShift);
                         strings.push_back (e.strings);
                         stops.push_back (! e.playable ? 0 : (e.noNotes || ! e.exact ? ~(juce::uint64) 0 : e.strings));
                     }
@@ -312,7 +361,11 @@ namespace pvl
         if (track == nullptr)
             return;
 
-        TrackPass pass { handler, played, *track, getTrackId (*track), track->getBank() == 128 };
+        if (lists == nullptr)
+            lists = std::make_unique<PassLists>();
+
+        lists->clear();
+        TrackPass pass { handler, played, *track, getTrackId (*track), track->getBank() == 128, *lists };
         pass.index (loopFirstMeasure);
 
         handler.pitchBend ((juce::int64) tickOffset + quarterTicks, pass.id, 64, -1, false);
@@ -623,6 +676,10 @@ namespace pvl
                 continue;
 
             const auto& e = pass.beats[(size_t) i];
+
+            // Where every string has its own bit, the mask holds the first note's hammer.
+            if (e.exact && bit != ~(juce::uint64) 0)
+                return (e.hammers & bit) != 0;
 
             if (auto* voice = e.beat->getVoice())
                 for (auto& n : voice->getNotes())

@@ -446,6 +446,15 @@ TEST (MidiSequenceParser, LookAheadsAndLookBacksFollowThePlayedOrder)
           },
           { { bar1, 40, 79, 2880, false }, { bar1 + 960, 64, 79, 960, false }, { bar1 + 2880, 42, 79, 960, false },
             { bar2, 44, 55, 960, false } } },
+
+        { "of two notes on one string, the first one's hammer-on is the one looked back to", [] (MidiTestSong& s, ScoreTrack& t)
+          {
+              auto& chord = s.addBeat (t, 0, 0, Duration (4));
+              s.addNote (chord, 1, 5);
+              s.addNote (chord, 1, 7).getEffect().setHammer (true);
+              s.addNote (s.addBeat (t, 0, 960, Duration (4)), 1, 9);
+          },
+          { { bar1, 69, 79, 960, false }, { bar1, 71, 79, 960, false }, { bar1 + 960, 73, 79, 960, false } } },
     };
 
     for (auto& c : cases)
