@@ -84,7 +84,8 @@ namespace pvl
         juce::int64 ticks = 0;
         juce::uint64 strings = 0;       // stringBit of every note in its first voice
         juce::uint64 untied = 0;        // strings whose first note here is not tied
-        juce::uint64 hammers = 0;       // strings whose first note here is hammered on
+        juce::uint64 ownStrings = 0;    // the strings of its notes that have their own bit
+        juce::uint64 ownHammers = 0;    // those of them whose first note here is hammered on
         bool playable = false;          // a first voice that is not empty
         bool noNotes = true;            // a first voice without notes (or none)
         bool exact = true;              // every note's string has its own bit
@@ -103,7 +104,7 @@ namespace pvl
             beat = &b;
             shift = beatShift;
             ticks = b.getDuration().getTicks();
-            juce::uint64 s = 0, u = 0, h = 0;
+            juce::uint64 s = 0, u = 0, own = 0, h = 0;
             bool isExact = true, isPlayable = false, isNoteless = true;
 
             if (auto* voice = b.getVoice())
@@ -122,13 +123,18 @@ namespace pvl
                     {
                         isExact = false;
                     }
-                    else if ((s & bit) == 0)
+                    else
                     {
-                        if (! n->isTied())
+                        if ((s & bit) == 0 && ! n->isTied())
                             u |= bit;
 
-                        if (n->getEffect().isHammer())
-                            h |= bit;
+                        if ((own & bit) == 0)
+                        {
+                            own |= bit;
+
+                            if (n->getEffect().isHammer())
+                                h |= bit;
+                        }
                     }
 
                     s |= bit;
@@ -137,7 +143,8 @@ namespace pvl
 
             strings = s;
             untied = u;
-            hammers = h;
+            ownStrings = own;
+            ownHammers = h;
             playable = isPlayable;
             noNotes = isNoteless;
             exact = isExact;
@@ -185,6 +192,8 @@ namespace pvl
         std::vector<juce::uint64>& strings = lists.strings;
         std::vector<int>& offsets = lists.offsets;
         std::array<int, 64> openPitches {};
+        int hammerBase = -1, hammerCursor = 0;
+        juce::uint64 hammered = 0;
 
         void index (int loopFirstMeasure)
         {
@@ -262,6 +271,27 @@ namespace pvl
         Measure* measureAt (int position) const
         {
             return juce::isPositiveAndBelow (position, (int) measures.size()) ? measures[(size_t) position] : nullptr;
+        }
+
+        /** Whether the latest note before 'from' (back to 'lowest') on a string with its own
+            bit is hammered on. The answer is kept as the walk goes on: each beat is taken in
+            once instead of scanning back from every note. */
+        bool hammeredBefore (int lowest, int from, juce::uint64 bit)
+        {
+            if (hammerBase != lowest || hammerCursor > from + 1)
+            {
+                hammerBase = lowest;
+                hammerCursor = lowest;
+                hammered = 0;
+            }
+
+            for (; hammerCursor <= from; ++hammerCursor)
+            {
+                const auto& e = beats[(size_t) hammerCursor];
+                hammered = (hammered & ~e.ownStrings) | e.ownHammers;
+            }
+
+            return (hammered & bit) != 0;
         }
 
         int pitchOfString (int stringNumber) const
@@ -670,16 +700,15 @@ namespace pvl
         auto* measure = pass.measureAt (position);
         const auto from = here + std::min (beatIndex, measure != nullptr ? (int) measure->getBeats().size() : 0) - 1;
 
+        if (bit != ~(juce::uint64) 0)
+            return pass.hammeredBefore (lowest, from, bit);
+
         for (int i = from; i >= lowest; --i)
         {
             if ((pass.strings[(size_t) i] & bit) == 0)
                 continue;
 
             const auto& e = pass.beats[(size_t) i];
-
-            // Where every string has its own bit, the mask holds the first note's hammer.
-            if (e.exact && bit != ~(juce::uint64) 0)
-                return (e.hammers & bit) != 0;
 
             if (auto* voice = e.beat->getVoice())
                 for (auto& n : voice->getNotes())

@@ -455,6 +455,14 @@ TEST (MidiSequenceParser, LookAheadsAndLookBacksFollowThePlayedOrder)
               s.addNote (s.addBeat (t, 0, 960, Duration (4)), 1, 9);
           },
           { { bar1, 69, 79, 960, false }, { bar1, 71, 79, 960, false }, { bar1 + 960, 73, 79, 960, false } } },
+
+        { "a note on a string beyond the tuning between them leaves the hammer-on to its own string", [] (MidiTestSong& s, ScoreTrack& t)
+          {
+              s.addNote (s.addBeat (t, 0, 0, Duration (4)), 1, 5).getEffect().setHammer (true);
+              s.addNote (s.addBeat (t, 0, 960, Duration (4)), 70, 40);
+              s.addNote (s.addBeat (t, 0, 1920, Duration (4)), 1, 7);
+          },
+          { { bar1, 69, 79, 960, false }, { bar1 + 960, 40, 79, 960, false }, { bar1 + 1920, 71, 55, 960, false } } },
     };
 
     for (auto& c : cases)
