@@ -193,6 +193,12 @@ namespace pvl
         std::vector<int>& offsets = lists.offsets;
         std::array<int, 64> openPitches {};
         int hammerBase = -1, hammerCursor = 0;
+
+        // Set by emitMeasure for the measure being played out.
+        const Measure* measure = nullptr;
+        bool straight = true;               // no triplet feel: beats play as written
+        int measureFirst = 0;               // the index of its first beat
+        int lookBackLowest = 0;             // the earliest beat its look-backs reach
         juce::uint64 hammered = 0;
 
         void index (int loopFirstMeasure)
@@ -489,6 +495,15 @@ namespace pvl
 
         const auto first = (size_t) pass.beatsOf (position);
 
+        // What the notes of every beat here look up: the measure's swing, and how far back a
+        // look-back on a string reaches.
+        const auto* header = measure->getHeader().get();
+        pass.measure = measure;
+        pass.straight = header == nullptr || (header->getTripletFeel() != MeasureHeader::tripletFeelEighth
+                                              && header->getTripletFeel() != MeasureHeader::tripletFeelSixteenth);
+        pass.measureFirst = (int) first;
+        pass.lookBackLowest = pass.firstBeat[(size_t) pass.reachBack[(size_t) position]];
+
         for (int i = 0; i < (int) beats.size(); ++i)
         {
             auto& beat = *beats[(size_t) i];
@@ -695,6 +710,12 @@ namespace pvl
     {
         const auto stringNumber = note.getString();
         const auto bit = stringBit (stringNumber);
+
+        // Within the measure being played out, the look-back reaches what emitMeasure found.
+        if (bit != ~(juce::uint64) 0 && pass.measure != nullptr && pass.measure == pass.measureAt (position)
+             && juce::isPositiveAndBelow (beatIndex, (int) pass.measure->getBeats().size()))
+            return pass.hammeredBefore (pass.lookBackLowest, pass.measureFirst + beatIndex - 1, bit);
+
         const auto here = pass.beatsOf (position);
         const auto lowest = pass.firstBeat[(size_t) pass.reachBack[(size_t) position]];
         auto* measure = pass.measureAt (position);
@@ -758,7 +779,8 @@ namespace pvl
         if (voice == nullptr || voice->isEmpty())
             return;
 
-        const auto [start, length] = swingBeat (beat, ticks);
+        const auto [start, length] = pass.straight && beat.getMeasure() == pass.measure ? std::pair { beat.getStart(), ticks }
+                                                                                       : swingBeat (beat, ticks);
         auto& track = pass.track;
         auto& handler = pass.handler;
         const auto offset = (juce::int64) tickOffset;
