@@ -196,6 +196,7 @@ namespace pvl
 
         // Set by emitMeasure for the measure being played out.
         const Measure* measure = nullptr;
+        int measurePosition = -1;           // its played position
         bool straight = true;               // no triplet feel: beats play as written
         int measureFirst = 0;               // the index of its first beat
         int lookBackLowest = 0;             // the earliest beat its look-backs reach
@@ -499,6 +500,7 @@ namespace pvl
         // look-back on a string reaches.
         const auto* header = measure->getHeader().get();
         pass.measure = measure;
+        pass.measurePosition = position;
         pass.straight = header == nullptr || (header->getTripletFeel() != MeasureHeader::tripletFeelEighth
                                               && header->getTripletFeel() != MeasureHeader::tripletFeelSixteenth);
         pass.measureFirst = (int) first;
@@ -508,7 +510,9 @@ namespace pvl
         {
             auto& beat = *beats[(size_t) i];
             const auto ticks = pass.beats[first + (size_t) i].ticks;
-            strumOffsets (pass, beat, i > 0 ? beats[(size_t) i - 1].get() : nullptr, offsets);
+            // A beat without a stroke after one without leaves the offsets at zero.
+            if (beat.getStroke().getDirection() != 0 || (i > 0 && beats[(size_t) i - 1]->getStroke().getDirection() != 0))
+                strumOffsets (pass, beat, i > 0 ? beats[(size_t) i - 1].get() : nullptr, offsets);
             emitBeatNotes (pass, beat, ticks, tempo, position, i, shift, offsets);
         }
     }
@@ -658,7 +662,7 @@ namespace pvl
         bool stopped = false;
         auto* measure = beat.getMeasure();
         auto* here = pass.measureAt (position);
-        const auto first = pass.beatsOf (position);
+        const auto first = position == pass.measurePosition ? pass.measureFirst : pass.beatsOf (position);
         const auto hereCount = here != nullptr ? (int) here->getBeats().size() : 0;
         auto next = first + hereCount;
 
@@ -712,7 +716,7 @@ namespace pvl
         const auto bit = stringBit (stringNumber);
 
         // Within the measure being played out, the look-back reaches what emitMeasure found.
-        if (bit != ~(juce::uint64) 0 && pass.measure != nullptr && pass.measure == pass.measureAt (position)
+        if (bit != ~(juce::uint64) 0 && position == pass.measurePosition
              && juce::isPositiveAndBelow (beatIndex, (int) pass.measure->getBeats().size()))
             return pass.hammeredBefore (pass.lookBackLowest, pass.measureFirst + beatIndex - 1, bit);
 

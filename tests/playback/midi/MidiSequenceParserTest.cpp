@@ -106,6 +106,20 @@ TEST (MidiSequenceParser, PlaysNotesAsWorkedExamples)
           },
           { { bar1, 64, 79, 960, false }, { bar1 + 30, 59, 79, 930, false } } },
 
+        { "a beat after a strum plays its strings together again", [] (MidiTestSong& s, ScoreTrack& t)
+          {
+              auto& b = s.addBeat (t, 0, 0, Duration (4));
+              b.getStroke().setDirection (1);
+              b.getStroke().setValue (16);
+              s.addNote (b, 1, 0);
+              s.addNote (b, 2, 0);
+              auto& next = s.addBeat (t, 0, 960, Duration (4));
+              s.addNote (next, 1, 0);
+              s.addNote (next, 2, 0);
+          },
+          { { bar1, 64, 79, 960, false }, { bar1 + 30, 59, 79, 930, false },
+            { bar1 + 960, 64, 79, 960, false }, { bar1 + 960, 59, 79, 960, false } } },
+
         { "swing eighths", [] (MidiTestSong& s, ScoreTrack& t)
           {
               s.song->getMeasureHeader (0)->setTripletFeel (MeasureHeader::tripletFeelEighth);
