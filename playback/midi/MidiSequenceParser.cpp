@@ -620,11 +620,52 @@ namespace pvl
                                                     int tempo, int position, int beatIndex, juce::int64 shift,
                                                     juce::int64 length) const
     {
-        bool letRing = note.getEffect().isLetRing();
-        auto end = beat.getStart() + shift + ticks;
+        const auto& effect = note.getEffect();
+        bool letRing = effect.isLetRing();
         const auto stringNumber = note.getString();
         const auto bit = stringBit (stringNumber);
         const bool fast = bit != ~(juce::uint64) 0;
+
+        const auto cut = [&effect, tempo] (juce::int64 held)
+        {
+            if (effect.isDeadNote())
+                return std::min<juce::int64> (held, (juce::int64) tempo * 30 / 60);
+
+            if (effect.isPalmMute())
+                return std::min<juce::int64> (held, tempo);
+
+            if (effect.isStaccato())
+                return held * 50 / 100;
+
+            return held;
+        };
+
+        // The usual case, a note that the next note on its string ends: straight to the first
+        // beat after it that has its string, and the note keeps its length when that beat
+        // stops it. Anything else takes the full scan below.
+        if (fast && ! letRing && position == pass.measurePosition && beat.getMeasure() == pass.measure)
+        {
+            auto i = (size_t) (pass.measureFirst + beatIndex + 1);
+
+            for (;;)
+            {
+                while (i < pass.stops.size() && (pass.stops[i] & bit) == 0)
+                    ++i;
+
+                if (i < pass.beats.size() || ! pass.extend())
+                    break;
+            }
+
+            if (i >= pass.beats.size())
+                return cut (length);
+
+            const auto& e = pass.beats[i];
+
+            if (e.noNotes || ((e.strings & bit) != 0 && e.exact && e.beat != &beat && (e.untied & bit) != 0))
+                return cut (length);
+        }
+
+        auto end = beat.getStart() + shift + ticks;
 
         // Returns false when the scan stops.
         auto visit = [&] (const PlayedBeat& e)
@@ -696,18 +737,7 @@ namespace pvl
             stopped = ! visit (pass.beats[i]);
         }
 
-        const auto& effect = note.getEffect();
-
-        if (effect.isDeadNote())
-            return std::min<juce::int64> (length, (juce::int64) tempo * 30 / 60);
-
-        if (effect.isPalmMute())
-            return std::min<juce::int64> (length, tempo);
-
-        if (effect.isStaccato())
-            return length * 50 / 100;
-
-        return length;
+        return cut (length);
     }
 
     bool MidiSequenceParser::followsHammerOnString (TrackPass& pass, const Note& note, int position, int beatIndex) const
