@@ -271,15 +271,30 @@ namespace pvl
                     previous = tick;
 
                     const int s = bytes[0];
+                    const bool running = s < 0xf0 && s == runningStatus;
 
-                    if (s < 0xf0 && s == runningStatus)
+                    if (! running)
+                        runningStatus = s < 0xf0 ? s : -1;
+
+                    if (bytes == e.bytes)
                     {
-                        p = writeBytes (p, bytes + 1, size - 1);
+                        // Inline bytes are copied whole, a fixed size the compiler does in place;
+                        // only 'size' of them count. The block has room for every event's
+                        // seven bytes, so the rest never reaches past it.
+                        if (running)
+                        {
+                            std::memcpy (p, bytes + 1, inlineSize - 1);
+                            p += size - 1;
+                        }
+                        else
+                        {
+                            std::memcpy (p, bytes, inlineSize);
+                            p += size;
+                        }
                     }
                     else
                     {
-                        p = writeBytes (p, bytes, size);
-                        runningStatus = s < 0xf0 ? s : -1;
+                        p = running ? writeBytes (p, bytes + 1, size - 1) : writeBytes (p, bytes, size);
                     }
                 }
 
