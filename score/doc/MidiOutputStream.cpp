@@ -223,7 +223,7 @@ namespace pvl
             for (auto& track : tracks)
                 bound += 8 + track.events.size() * (4 + inlineSize) + track.pool.size() + 4;
 
-            juce::HeapBlock<juce::uint8> block (bound);
+            juce::HeapBlock<juce::uint8, true> block (bound);
             auto* const begin = block.get();
             auto* p = begin;
 
