@@ -413,10 +413,15 @@ namespace pvl
         const MeasureHeader* previousHeader = nullptr;
         int previousIndex = -1;
 
+        // The headers are looked at in place: a copy of each one's pointer per played measure and
+        // track would cost two atomic count changes every time.
+        const auto& headers = song->getMeasureHeaders();
+
         for (int position = 0; position < (int) played.size(); ++position)
         {
             const auto& entry = *played[(size_t) position];
-            auto header = song->getMeasureHeader (entry.headerIndex);
+            auto* header = juce::isPositiveAndBelow (entry.headerIndex, (int) headers.size()) ? headers[(size_t) entry.headerIndex].get()
+                                                                                           : nullptr;
 
             if (header == nullptr)
                 continue;
@@ -445,7 +450,7 @@ namespace pvl
             if (auto* measure = pass.measures[(size_t) position])
                 emitMeasure (pass, measure, position, entry.tickShift);
 
-            previousHeader = header.get();
+            previousHeader = header;
             previousIndex = entry.headerIndex;
         }
 
