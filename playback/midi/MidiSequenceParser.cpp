@@ -84,6 +84,8 @@ namespace pvl
         juce::int64 ticks = 0;
         juce::uint64 strings = 0;       // stringBit of every note in its first voice
         juce::uint64 untied = 0;        // strings whose first note here is not tied
+        juce::uint64 ownStrings = 0;    // the strings of its notes that have their own bit
+        juce::uint64 ownHammers = 0;    // those of them whose first note here is hammered on
         bool playable = false;          // a first voice that is not empty
         bool noNotes = true;            // a first voice without notes (or none)
         bool exact = true;              // every note's string has its own bit
@@ -91,14 +93,24 @@ namespace pvl
         static PlayedBeat of (const Beat& b, juce::int64 shift)
         {
             PlayedBeat e;
-            e.beat = &b;
-            e.shift = shift;
-            e.ticks = b.getDuration().getTicks();
+            e.fill (b, shift);
+            return e;
+        }
+
+        /** Fills the fields in place: the bits are gathered in locals and stored once, so
+            that a beat appended to the track's list is written straight into it. */
+        void fill (const Beat& b, juce::int64 beatShift)
+        {
+            beat = &b;
+            shift = beatShift;
+            ticks = b.getDuration().getTicks();
+            juce::uint64 s = 0, u = 0, own = 0, h = 0;
+            bool isExact = true, isPlayable = false, isNoteless = true;
 
             if (auto* voice = b.getVoice())
             {
-                e.playable = ! voice->isEmpty();
-                e.noNotes = voice->getNumNotes() == 0;
+                isPlayable = ! voice->isEmpty();
+                isNoteless = voice->getNumNotes() == 0;
 
                 for (auto& n : voice->getNotes())
                 {
@@ -108,15 +120,58 @@ namespace pvl
                     const auto bit = stringBit (n->getString());
 
                     if (bit == ~(juce::uint64) 0)
-                        e.exact = false;
-                    else if ((e.strings & bit) == 0 && ! n->isTied())
-                        e.untied |= bit;
+                    {
+                        isExact = false;
+                    }
+                    else
+                    {
+                        if ((s & bit) == 0 && ! n->isTied())
+                            u |= bit;
 
-                    e.strings |= bit;
+                        if ((own & bit) == 0)
+                        {
+                            own |= bit;
+
+                            if (n->getEffect().isHammer())
+                                h |= bit;
+                        }
+                    }
+
+                    s |= bit;
                 }
             }
 
-            return e;
+            strings = s;
+            untied = u;
+            ownStrings = own;
+            ownHammers = h;
+            playable = isPlayable;
+            noNotes = isNoteless;
+            exact = isExact;
+        }
+    };
+
+    /** The lists of a track pass: one set serves every track of a parse, so that they are
+        allocated once and not again for each track. */
+    struct MidiSequenceParser::PassLists
+    {
+        std::vector<Measure*> measures;         // per played position; null where the track has none
+        std::vector<int> firstBeat;             // per indexed position: index into beats
+        std::vector<int> reachBack;             // per played position: the earliest one a look-back reaches
+        std::vector<PlayedBeat> beats;          // the beats of the positions indexed so far
+        std::vector<juce::uint64> stops;        // per beat: the strings whose look-ahead stops or changes there
+        std::vector<juce::uint64> strings;      // per beat: its PlayedBeat::strings, for the look-backs
+        std::vector<int> offsets;
+
+        void clear()
+        {
+            measures.clear();
+            firstBeat.clear();
+            reachBack.clear();
+            beats.clear();
+            stops.clear();
+            strings.clear();
+            offsets.clear();
         }
     };
 
@@ -128,14 +183,24 @@ namespace pvl
         int id = 0;
         bool percussion = false;
 
-        std::vector<Measure*> measures;         // per played position; null where the track has none
-        std::vector<int> firstBeat;             // per indexed position: index into beats
-        std::vector<int> reachBack;             // per played position: the earliest one a look-back reaches
-        std::vector<PlayedBeat> beats;          // the beats of the positions indexed so far
-        std::vector<juce::uint64> stops;        // per beat: the strings whose look-ahead stops or changes there
-        std::vector<juce::uint64> strings;      // per beat: its PlayedBeat::strings, for the look-backs
-        std::vector<int> offsets;
+        PassLists& lists;
+        std::vector<Measure*>& measures = lists.measures;
+        std::vector<int>& firstBeat = lists.firstBeat;
+        std::vector<int>& reachBack = lists.reachBack;
+        std::vector<PlayedBeat>& beats = lists.beats;
+        std::vector<juce::uint64>& stops = lists.stops;
+        std::vector<juce::uint64>& strings = lists.strings;
+        std::vector<int>& offsets = lists.offsets;
         std::array<int, 64> openPitches {};
+        int hammerBase = -1, hammerCursor = 0;
+
+        // Set by emitMeasure for the measure being played out.
+        const Measure* measure = nullptr;
+        int measurePosition = -1;           // its played position
+        bool straight = true;               // no triplet feel: beats play as written
+        int measureFirst = 0;               // the index of its first beat
+        int lookBackLowest = 0;             // the earliest beat its look-backs reach
+        juce::uint64 hammered = 0;
 
         void index (int loopFirstMeasure)
         {
@@ -193,8 +258,8 @@ namespace pvl
                 if (auto* m = measures[p])
                     for (auto& b : m->getBeats())
                     {
-                        const auto e = PlayedBeat::of (*b, played[p]->tickShift);
-                        beats.push_back (e);
+                        auto& e = beats.emplace_back();
+                        e.fill (*b, played[p]->tickShift);
                         strings.push_back (e.strings);
                         stops.push_back (! e.playable ? 0 : (e.noNotes || ! e.exact ? ~(juce::uint64) 0 : e.strings));
                     }
@@ -213,6 +278,27 @@ namespace pvl
         Measure* measureAt (int position) const
         {
             return juce::isPositiveAndBelow (position, (int) measures.size()) ? measures[(size_t) position] : nullptr;
+        }
+
+        /** Whether the latest note before 'from' (back to 'lowest') on a string with its own
+            bit is hammered on. The answer is kept as the walk goes on: each beat is taken in
+            once instead of scanning back from every note. */
+        bool hammeredBefore (int lowest, int from, juce::uint64 bit)
+        {
+            if (hammerBase != lowest || hammerCursor > from + 1)
+            {
+                hammerBase = lowest;
+                hammerCursor = lowest;
+                hammered = 0;
+            }
+
+            for (; hammerCursor <= from; ++hammerCursor)
+            {
+                const auto& e = beats[(size_t) hammerCursor];
+                hammered = (hammered & ~e.ownStrings) | e.ownHammers;
+            }
+
+            return (hammered & bit) != 0;
         }
 
         int pitchOfString (int stringNumber) const
@@ -312,7 +398,11 @@ namespace pvl
         if (track == nullptr)
             return;
 
-        TrackPass pass { handler, played, *track, getTrackId (*track), track->getBank() == 128 };
+        if (lists == nullptr)
+            lists = std::make_unique<PassLists>();
+
+        lists->clear();
+        TrackPass pass { handler, played, *track, getTrackId (*track), track->getBank() == 128, *lists };
         pass.index (loopFirstMeasure);
 
         handler.pitchBend ((juce::int64) tickOffset + quarterTicks, pass.id, 64, -1, false);
@@ -323,10 +413,15 @@ namespace pvl
         const MeasureHeader* previousHeader = nullptr;
         int previousIndex = -1;
 
+        // The headers are looked at in place: a copy of each one's pointer per played measure and
+        // track would cost two atomic count changes every time.
+        const auto& headers = song->getMeasureHeaders();
+
         for (int position = 0; position < (int) played.size(); ++position)
         {
             const auto& entry = *played[(size_t) position];
-            auto header = song->getMeasureHeader (entry.headerIndex);
+            auto* header = juce::isPositiveAndBelow (entry.headerIndex, (int) headers.size()) ? headers[(size_t) entry.headerIndex].get()
+                                                                                           : nullptr;
 
             if (header == nullptr)
                 continue;
@@ -355,7 +450,7 @@ namespace pvl
             if (auto* measure = pass.measures[(size_t) position])
                 emitMeasure (pass, measure, position, entry.tickShift);
 
-            previousHeader = header.get();
+            previousHeader = header;
             previousIndex = entry.headerIndex;
         }
 
@@ -406,11 +501,23 @@ namespace pvl
 
         const auto first = (size_t) pass.beatsOf (position);
 
+        // What the notes of every beat here look up: the measure's swing, and how far back a
+        // look-back on a string reaches.
+        const auto* header = measure->getHeader().get();
+        pass.measure = measure;
+        pass.measurePosition = position;
+        pass.straight = header == nullptr || (header->getTripletFeel() != MeasureHeader::tripletFeelEighth
+                                              && header->getTripletFeel() != MeasureHeader::tripletFeelSixteenth);
+        pass.measureFirst = (int) first;
+        pass.lookBackLowest = pass.firstBeat[(size_t) pass.reachBack[(size_t) position]];
+
         for (int i = 0; i < (int) beats.size(); ++i)
         {
             auto& beat = *beats[(size_t) i];
             const auto ticks = pass.beats[first + (size_t) i].ticks;
-            strumOffsets (pass, beat, i > 0 ? beats[(size_t) i - 1].get() : nullptr, offsets);
+            // A beat without a stroke after one without leaves the offsets at zero.
+            if (beat.getStroke().getDirection() != 0 || (i > 0 && beats[(size_t) i - 1]->getStroke().getDirection() != 0))
+                strumOffsets (pass, beat, i > 0 ? beats[(size_t) i - 1].get() : nullptr, offsets);
             emitBeatNotes (pass, beat, ticks, tempo, position, i, shift, offsets);
         }
     }
@@ -518,11 +625,52 @@ namespace pvl
                                                     int tempo, int position, int beatIndex, juce::int64 shift,
                                                     juce::int64 length) const
     {
-        bool letRing = note.getEffect().isLetRing();
-        auto end = beat.getStart() + shift + ticks;
+        const auto& effect = note.getEffect();
+        bool letRing = effect.isLetRing();
         const auto stringNumber = note.getString();
         const auto bit = stringBit (stringNumber);
         const bool fast = bit != ~(juce::uint64) 0;
+
+        const auto cut = [&effect, tempo] (juce::int64 held)
+        {
+            if (effect.isDeadNote())
+                return std::min<juce::int64> (held, (juce::int64) tempo * 30 / 60);
+
+            if (effect.isPalmMute())
+                return std::min<juce::int64> (held, tempo);
+
+            if (effect.isStaccato())
+                return held * 50 / 100;
+
+            return held;
+        };
+
+        // The usual case, a note that the next note on its string ends: straight to the first
+        // beat after it that has its string, and the note keeps its length when that beat
+        // stops it. Anything else takes the full scan below.
+        if (fast && ! letRing && position == pass.measurePosition && beat.getMeasure() == pass.measure)
+        {
+            auto i = (size_t) (pass.measureFirst + beatIndex + 1);
+
+            for (;;)
+            {
+                while (i < pass.stops.size() && (pass.stops[i] & bit) == 0)
+                    ++i;
+
+                if (i < pass.beats.size() || ! pass.extend())
+                    break;
+            }
+
+            if (i >= pass.beats.size())
+                return cut (length);
+
+            const auto& e = pass.beats[i];
+
+            if (e.noNotes || ((e.strings & bit) != 0 && e.exact && e.beat != &beat && (e.untied & bit) != 0))
+                return cut (length);
+        }
+
+        auto end = beat.getStart() + shift + ticks;
 
         // Returns false when the scan stops.
         auto visit = [&] (const PlayedBeat& e)
@@ -560,7 +708,7 @@ namespace pvl
         bool stopped = false;
         auto* measure = beat.getMeasure();
         auto* here = pass.measureAt (position);
-        const auto first = pass.beatsOf (position);
+        const auto first = position == pass.measurePosition ? pass.measureFirst : pass.beatsOf (position);
         const auto hereCount = here != nullptr ? (int) here->getBeats().size() : 0;
         auto next = first + hereCount;
 
@@ -594,28 +742,26 @@ namespace pvl
             stopped = ! visit (pass.beats[i]);
         }
 
-        const auto& effect = note.getEffect();
-
-        if (effect.isDeadNote())
-            return std::min<juce::int64> (length, (juce::int64) tempo * 30 / 60);
-
-        if (effect.isPalmMute())
-            return std::min<juce::int64> (length, tempo);
-
-        if (effect.isStaccato())
-            return length * 50 / 100;
-
-        return length;
+        return cut (length);
     }
 
     bool MidiSequenceParser::followsHammerOnString (TrackPass& pass, const Note& note, int position, int beatIndex) const
     {
         const auto stringNumber = note.getString();
         const auto bit = stringBit (stringNumber);
+
+        // Within the measure being played out, the look-back reaches what emitMeasure found.
+        if (bit != ~(juce::uint64) 0 && position == pass.measurePosition
+             && juce::isPositiveAndBelow (beatIndex, (int) pass.measure->getBeats().size()))
+            return pass.hammeredBefore (pass.lookBackLowest, pass.measureFirst + beatIndex - 1, bit);
+
         const auto here = pass.beatsOf (position);
         const auto lowest = pass.firstBeat[(size_t) pass.reachBack[(size_t) position]];
         auto* measure = pass.measureAt (position);
         const auto from = here + std::min (beatIndex, measure != nullptr ? (int) measure->getBeats().size() : 0) - 1;
+
+        if (bit != ~(juce::uint64) 0)
+            return pass.hammeredBefore (lowest, from, bit);
 
         for (int i = from; i >= lowest; --i)
         {
@@ -672,7 +818,8 @@ namespace pvl
         if (voice == nullptr || voice->isEmpty())
             return;
 
-        const auto [start, length] = swingBeat (beat, ticks);
+        const auto [start, length] = pass.straight && beat.getMeasure() == pass.measure ? std::pair { beat.getStart(), ticks }
+                                                                                       : swingBeat (beat, ticks);
         auto& track = pass.track;
         auto& handler = pass.handler;
         const auto offset = (juce::int64) tickOffset;

@@ -87,6 +87,7 @@ namespace pvl
 
     private:
         struct TrackPass;
+        struct PassLists;
         struct PlayedBeat;
 
         /** A note found on a string in played order, with the playing of its measure. */
@@ -123,6 +124,7 @@ namespace pvl
         int speedPercent = 100;
         int transpose = 0;
         int loopFirstMeasure = 0, loopLastMeasure = 0;
+        std::unique_ptr<PassLists> lists;     // the track passes' lists, kept from track to track
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiSequenceParser)
     };

@@ -49,6 +49,30 @@ namespace pvl
             while (n > 0)
                 out.push_back (bytes[--n]);
         }
+
+        /** Writes a variable-length quantity of up to 28 bits at p; returns the end. */
+        juce::uint8* writeVarLength (juce::uint8* p, juce::uint32 value) noexcept
+        {
+            if (value >= (1u << 21))   *p++ = (juce::uint8) (((value >> 21) & 0x7f) | 0x80);
+            if (value >= (1u << 14))   *p++ = (juce::uint8) (((value >> 14) & 0x7f) | 0x80);
+            if (value >= (1u << 7))    *p++ = (juce::uint8) (((value >> 7) & 0x7f) | 0x80);
+            *p++ = (juce::uint8) (value & 0x7f);
+            return p;
+        }
+
+        juce::uint8* writeBytes (juce::uint8* p, const void* bytes, size_t size) noexcept
+        {
+            std::memcpy (p, bytes, size);
+            return p + size;
+        }
+
+        juce::uint8* writeBigEndian (juce::uint8* p, juce::uint32 value, int size) noexcept
+        {
+            for (int i = size; --i >= 0;)
+                *p++ = (juce::uint8) (value >> (8 * i));
+
+            return p;
+        }
     }
 
     //==============================================================================
@@ -192,14 +216,22 @@ namespace pvl
 
         void finish() override
         {
-            juce::MemoryOutputStream file;
-            file.write ("MThd", 4);
-            file.writeIntBigEndian (6);
-            file.writeShortBigEndian (1);
-            file.writeShortBigEndian ((short) tracks.size());
-            file.writeShortBigEndian ((short) division);
+            // The whole file goes into one block, sized once for the worst case: an event takes
+            // at most four bytes of delta and its own bytes; a track, its header and its end.
+            size_t bound = 14;
 
-            std::vector<juce::uint8> data;
+            for (auto& track : tracks)
+                bound += 8 + track.events.size() * (4 + inlineSize) + track.pool.size() + 4;
+
+            juce::HeapBlock<juce::uint8, true> block (bound);
+            auto* const begin = block.get();
+            auto* p = begin;
+
+            p = writeBytes (p, "MThd", 4);
+            p = writeBigEndian (p, 6, 4);
+            p = writeBigEndian (p, 1, 2);
+            p = writeBigEndian (p, (juce::uint32) tracks.size(), 2);
+            p = writeBigEndian (p, (juce::uint32) division, 2);
 
             for (auto& track : tracks)
             {
@@ -210,8 +242,10 @@ namespace pvl
                 if (! std::is_sorted (events.begin(), events.end(), byTick))
                     std::stable_sort (events.begin(), events.end(), byTick);
 
-                data.clear();
-                data.reserve (events.size() * 4 + track.pool.size() + 4);
+                p = writeBytes (p, "MTrk", 4);
+                auto* const lengthAt = p;
+                p += 4;
+                auto* const start = p;
                 juce::int64 previous = 0;
                 int runningStatus = -1;
 
@@ -233,31 +267,44 @@ namespace pvl
                     }
 
                     const auto tick = std::max<juce::int64> (e.tick, previous);
-                    appendVarLength (data, (juce::uint32) std::min<juce::int64> (tick - previous, 0x0fffffff));
+                    p = writeVarLength (p, (juce::uint32) std::min<juce::int64> (tick - previous, 0x0fffffff));
                     previous = tick;
 
                     const int s = bytes[0];
+                    const bool running = s < 0xf0 && s == runningStatus;
 
-                    if (s < 0xf0 && s == runningStatus)
+                    if (! running)
+                        runningStatus = s < 0xf0 ? s : -1;
+
+                    if (bytes == e.bytes)
                     {
-                        data.insert (data.end(), bytes + 1, bytes + size);
+                        // Inline bytes are copied whole, a fixed size the compiler does in place;
+                        // only 'size' of them count. The block has room for every event's
+                        // seven bytes, so the rest never reaches past it.
+                        if (running)
+                        {
+                            std::memcpy (p, bytes + 1, inlineSize - 1);
+                            p += size - 1;
+                        }
+                        else
+                        {
+                            std::memcpy (p, bytes, inlineSize);
+                            p += size;
+                        }
                     }
                     else
                     {
-                        data.insert (data.end(), bytes, bytes + size);
-                        runningStatus = s < 0xf0 ? s : -1;
+                        p = running ? writeBytes (p, bytes + 1, size - 1) : writeBytes (p, bytes, size);
                     }
                 }
 
-                for (auto b : { 0x00, 0xff, 0x2f, 0x00 })
-                    data.push_back ((juce::uint8) b);
-
-                file.write ("MTrk", 4);
-                file.writeIntBigEndian ((int) data.size());
-                file.write (data.data(), data.size());
+                p = writeBytes (p, "\x00\xff\x2f\x00", 4);
+                writeBigEndian (lengthAt, (juce::uint32) (p - start), 4);
             }
 
-            if (! output.write (file.getData(), file.getDataSize()))
+            jassert ((size_t) (p - begin) <= bound);
+
+            if (! output.write (begin, (size_t) (p - begin)))
                 error = true;
 
             output.flush();

@@ -106,6 +106,20 @@ TEST (MidiSequenceParser, PlaysNotesAsWorkedExamples)
           },
           { { bar1, 64, 79, 960, false }, { bar1 + 30, 59, 79, 930, false } } },
 
+        { "a beat after a strum plays its strings together again", [] (MidiTestSong& s, ScoreTrack& t)
+          {
+              auto& b = s.addBeat (t, 0, 0, Duration (4));
+              b.getStroke().setDirection (1);
+              b.getStroke().setValue (16);
+              s.addNote (b, 1, 0);
+              s.addNote (b, 2, 0);
+              auto& next = s.addBeat (t, 0, 960, Duration (4));
+              s.addNote (next, 1, 0);
+              s.addNote (next, 2, 0);
+          },
+          { { bar1, 64, 79, 960, false }, { bar1 + 30, 59, 79, 930, false },
+            { bar1 + 960, 64, 79, 960, false }, { bar1 + 960, 59, 79, 960, false } } },
+
         { "swing eighths", [] (MidiTestSong& s, ScoreTrack& t)
           {
               s.song->getMeasureHeader (0)->setTripletFeel (MeasureHeader::tripletFeelEighth);
@@ -446,6 +460,23 @@ TEST (MidiSequenceParser, LookAheadsAndLookBacksFollowThePlayedOrder)
           },
           { { bar1, 40, 79, 2880, false }, { bar1 + 960, 64, 79, 960, false }, { bar1 + 2880, 42, 79, 960, false },
             { bar2, 44, 55, 960, false } } },
+
+        { "of two notes on one string, the first one's hammer-on is the one looked back to", [] (MidiTestSong& s, ScoreTrack& t)
+          {
+              auto& chord = s.addBeat (t, 0, 0, Duration (4));
+              s.addNote (chord, 1, 5);
+              s.addNote (chord, 1, 7).getEffect().setHammer (true);
+              s.addNote (s.addBeat (t, 0, 960, Duration (4)), 1, 9);
+          },
+          { { bar1, 69, 79, 960, false }, { bar1, 71, 79, 960, false }, { bar1 + 960, 73, 79, 960, false } } },
+
+        { "a note on a string beyond the tuning between them leaves the hammer-on to its own string", [] (MidiTestSong& s, ScoreTrack& t)
+          {
+              s.addNote (s.addBeat (t, 0, 0, Duration (4)), 1, 5).getEffect().setHammer (true);
+              s.addNote (s.addBeat (t, 0, 960, Duration (4)), 70, 40);
+              s.addNote (s.addBeat (t, 0, 1920, Duration (4)), 1, 7);
+          },
+          { { bar1, 69, 79, 960, false }, { bar1 + 960, 40, 79, 960, false }, { bar1 + 1920, 71, 55, 960, false } } },
     };
 
     for (auto& c : cases)

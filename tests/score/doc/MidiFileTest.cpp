@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 using namespace pvl;
 using namespace pvl::test;
@@ -226,6 +227,55 @@ TEST (MidiFileWriter, ChannelPairsSkipTheDrumChannelAndEventsAreExact)
 
         EXPECT_TRUE (sawTempo && sawSig) << t;
         EXPECT_EQ (programChannels, (std::set<int> { expectedFirst[t], expectedSecond[t] })) << t;
+    }
+}
+
+TEST (MidiFileWriter, LongAndShortTrackNamesChordsAndRunningStatusReadBackExactly)
+{
+    // A name too long to sit in an event in place, one that does; chords, whose note-offs come
+    // before the next note-ons of the same tick, and runs of one status written once.
+    MidiTestSong s (2);
+    auto& guitar = s.addTrack ("Acoustic Guitar");
+    auto& chord = s.addBeat (guitar, 0, 0, Duration (4));
+    s.addNote (chord, 1, 0);
+    s.addNote (chord, 2, 0);
+    s.addNote (s.addBeat (guitar, 0, 960, Duration (4)), 1, 2);
+    auto& bass = s.addTrack ("Bs", { 43, 38, 33, 28 });
+    s.addNote (s.addBeat (bass, 1, 0, Duration (2)), 4, 3);
+
+    juce::MemoryOutputStream out;
+    ASSERT_TRUE (MidiOutputStream::writeSong (s.song, out));
+
+    juce::MidiFile file;
+    juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
+    ASSERT_TRUE (file.readFrom (in));
+    ASSERT_EQ (file.getNumTracks(), 2);
+
+    struct Expected { const char* name; std::vector<std::tuple<int, bool, int>> notes; };   // tick, on, key
+    const Expected expected[] =
+    {
+        { "Acoustic Guitar", { { 0, true, 64 }, { 0, true, 59 }, { 960, false, 64 }, { 960, false, 59 },
+                               { 960, true, 66 }, { 1920, false, 66 } } },
+        { "Bs", { { 3840, true, 31 }, { 5760, false, 31 } } },
+    };
+
+    for (int t = 0; t < 2; ++t)
+    {
+        juce::String name;
+        std::vector<std::tuple<int, bool, int>> notes;
+
+        for (auto* e : *file.getTrack (t))
+        {
+            auto& m = e->message;
+
+            if (m.isTrackNameEvent())
+                name = m.getTextFromTextMetaEvent();
+            else if (m.isNoteOnOrOff())
+                notes.emplace_back ((int) m.getTimeStamp(), m.isNoteOn(), m.getNoteNumber());
+        }
+
+        EXPECT_EQ (name, expected[t].name) << t;
+        EXPECT_EQ (notes, expected[t].notes) << t;
     }
 }
 
