@@ -1,4 +1,5 @@
 #include "app/shell/SarnGlobal.h"
+#include "score/views/SongViewsHost.h"
 #include "ui/DarkGrayLookAndFeel.h"
 #include "ui/StandardLookAndFeel.h"
 
@@ -694,10 +695,13 @@ namespace pvl
 
         const auto exists = path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).exists();
 
-        // Nothing to open: the answer is true, as for a shown song. (The song editor's view
-        // mode switch belongs here once the editor views exist.)
+        // Nothing to open: the shown song editor is asked for view mode 1 (which it leaves as it
+        // is: it has no view of that mode) and the answer is true, as for a shown song.
         if (! exists)
+        {
+            SongViewsHost::getInstance().setActiveViewMode (1, {});
             return true;
+        }
 
         const juce::File file (path);
 

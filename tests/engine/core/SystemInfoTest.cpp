@@ -15,7 +15,14 @@ namespace kvn
         const std::string binary = SystemInfo::getBinaryInfo();
         EXPECT_EQ (binary.rfind ("Windows 64bit ", 0), 0u) << binary;
         EXPECT_NE (binary.find (" Release "), std::string::npos) << binary;
-        EXPECT_EQ (binary.substr (binary.size() - 11), __DATE__);
+        // The build date in the compiler's form ("Dec 17 2026"); the library may have been built
+        // on another day than this test (a compiler cache keeps objects across days).
+        const std::string date = binary.substr (binary.size() - 11);
+        const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+        const auto isDigit = [&date] (size_t i) { return date[i] >= '0' && date[i] <= '9'; };
+        EXPECT_TRUE (months.find (date.substr (0, 3)) % 3 == 0 && months.find (date.substr (0, 3)) != std::string::npos
+                     && date[3] == ' ' && (date[4] == ' ' || isDigit (4)) && isDigit (5) && date[6] == ' '
+                     && isDigit (7) && isDigit (8) && isDigit (9) && isDigit (10)) << binary;
 
         EXPECT_STREQ (SystemInfo::getSystemInfo(), "Windows NT 6.2 (build 0) 64bit");
         EXPECT_GT (SystemInfo::getSystemMemory(), 0);
