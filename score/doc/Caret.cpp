@@ -608,7 +608,9 @@ namespace pvl
         const auto staffTop = staffMeasure.y + staffMeasure.getRowTop (SpacingTrack::staff);
         const auto d = layout.px ((float) layout.staffLineSpacing) * 3 / 4;
         const auto last = pitchCount - 1;
-        auto g = staffTop + getPitchOffset (layout, staffMeasure, pitches[0]);
+        // The highest pitch's zone reaches as far down its head as every other natural's, so that
+        // a click on its head selects it.
+        auto g = staffTop + getPitchOffset (layout, staffMeasure, pitches[0]) + d;
         int index = 0;
 
         if (y < g)
