@@ -880,7 +880,7 @@ namespace pvl
         auto* beat = dynamic_cast<const BeatImpl*> (caret.getBeat());
         const auto& track = caret.getTrack();
 
-        if (document.getMidiPlayer().isPlaying() || measure == nullptr || beat == nullptr || track == nullptr
+        if (document.getMidiPlayer().isPlaying() || measure == nullptr || track == nullptr
              || measure->offScreen || measure->getRowStack() == nullptr)
             return;
 
@@ -897,7 +897,8 @@ namespace pvl
         const auto r = layout->px ((float) layout->tabLineSpacing);
         const auto l = layout->px ((float) layout->staffLineSpacing);
         const auto noteColumn = layout->getCaretWidth();
-        const auto x = (float) (measure->x + layout->px (15.0f) + beat->x + beat->getStretchShare());
+        // A measure no view has filled yet has no beat: the caret sits at its start.
+        const auto x = (float) (measure->x + layout->px (15.0f) + (beat != nullptr ? beat->x + beat->getStretchShare() : 0));
         const auto my = measure->y;
 
         // A collapsed track of the multi-track layout shows no beats: its measure is the caret.
@@ -914,7 +915,7 @@ namespace pvl
         const auto rowsTop = (float) (my + measure->getRowTop (SpacingTrack::topSpacer));
         const auto rowsBottom = (float) (my + measure->getRowTop (SpacingTrack::caretBottom));
 
-        if (! document.isEditingEnabled() || track->isLocked())
+        if (! document.isEditingEnabled() || beat == nullptr || track->isLocked())
         {
             painter.fillRect (x - 2.4f * s, rowsTop, noteColumn + 3.9f * s, rowsBottom - rowsTop, first.withAlpha (alpha (fillAlpha)));
             return;
