@@ -260,8 +260,9 @@ namespace pvl
         layout->setScale (layout->getScale());
         laidOut = false;
         backgroundColour = layout->getResources().getColour (1).getARGB();
-        document.setViewStyleFlags ((layout->getFlags() & (LayoutBase::notationFlag | LayoutBase::tablatureFlag))
-                                    | (document.getViewStyleFlags() & LayoutBase::multitrackFlag));
+        // The commands and the caret read the staves shown and whether collapsed tracks are
+        // drawn folded (the multi-track layout) from the document.
+        document.setViewStyleFlags (layout->getFlags() & (LayoutBase::notationFlag | LayoutBase::tablatureFlag | LayoutBase::multitrackFlag));
         repaint();
     }
 

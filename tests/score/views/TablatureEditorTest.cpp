@@ -10,6 +10,7 @@
 #include "score/model/Note.h"
 #include "score/model/ScoreTrack.h"
 #include "score/model/Voice.h"
+#include "score/views/ScoreViewSettings.h"
 #include "score/views/Tablature.h"
 #include "score/views/TablatureEditor.h"
 #include "score/views/TablaturePopupMenu.h"
@@ -427,6 +428,28 @@ namespace pvl::test
                 p.selectPitch (84);
                 p.caret().setBlinkVisible (true);
                 EXPECT_TRUE (picture::matchesGolden (p.picture(), "caret_pitch_cursor_" + theme, goldens));
+            }
+            {
+                // The pitch that the beat's note sounds: its name takes the frame's colour.
+                CaretPane p (notation, dark);
+                p.caret().selectPitchOfNote (*p.caret().getBeat()->getVoice (0)->getNotes().front());
+                ASSERT_TRUE (p.caret().isPitchFound());
+                p.caret().setBlinkVisible (true);
+                EXPECT_TRUE (picture::matchesGolden (p.picture(), "caret_pitch_found_" + theme, goldens));
+            }
+            {
+                // A collapsed track of the multi-track layout: the whole measure is the caret.
+                CaretPane p (notation | tablature, dark);
+                ScoreViewSettings multitrack;
+                multitrack.prefix = "editor.score.";
+                multitrack.layoutKind = LayoutBase::linearKind;
+                multitrack.multitrack = true;
+                p.pane->applyViewSettings (multitrack, 100);
+                p.caret().getTrack()->setCollapsed (true);
+                p.view().relayoutAll();
+                p.caret().setPositionLocked (1, 4800 + 960, 3);
+                ASSERT_TRUE (p.caret().isOnCollapsedTrack());
+                EXPECT_TRUE (picture::matchesGolden (p.picture(), "caret_collapsed_track_" + theme, goldens));
             }
             {
                 CaretPane p (notation | tablature, dark);
