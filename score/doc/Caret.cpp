@@ -3,7 +3,10 @@
 #include "score/doc/MidiPlayer.h"
 #include "score/doc/SongDoc.h"
 #include "score/doc/Transport.h"
+#include "score/layout/LayoutBase.h"
+#include "score/layout/MeasureImpl.h"
 #include "score/layout/MeasureManager.h"
+#include "score/layout/SpacingTrack.h"
 #include "score/layout/SongManager.h"
 #include "score/model/Beat.h"
 #include "score/model/InstrString.h"
@@ -231,7 +234,23 @@ namespace pvl
         auto target = measure;
         auto* next = earliestFilledAfter (*measure, beat->getStart());
 
-        if (next == nullptr)
+        if (isOnCollapsedTrack())
+        {
+            // A collapsed track shows no beats: the caret walks its measures.
+            target = findNeighbourMeasure (true);
+
+            if (target == nullptr)
+                return true;
+
+            next = earliestFilledAfter (*target, std::numeric_limits<juce::int64>::min());
+
+            if (next == nullptr)
+                next = getEarliestBeat (target->getBeats()).get();
+
+            if (next == nullptr)
+                return true;
+        }
+        else if (next == nullptr)
         {
             target = findNeighbourMeasure (true);
 
@@ -268,7 +287,7 @@ namespace pvl
         };
 
         auto target = measure;
-        auto* previous = latestFilledBefore (*measure, beat->getStart());
+        auto* previous = isOnCollapsedTrack() ? nullptr : latestFilledBefore (*measure, beat->getStart());
 
         if (previous == nullptr)
         {
@@ -287,6 +306,11 @@ namespace pvl
         }
 
         place (track, target, previous, string, false);
+    }
+
+    bool Caret::isOnCollapsedTrack() const
+    {
+        return track != nullptr && (document.getViewStyleFlags() & LayoutBase::multitrackFlag) != 0 && track->isCollapsed();
     }
 
     void Caret::moveUp()
@@ -566,5 +590,61 @@ namespace pvl
                 selectStringForPitch();
                 return;
             }
+    }
+
+    //==============================================================================
+    int Caret::getPitchOffset (const LayoutBase& layout, const MeasureImpl& staffMeasure, int pitch)
+    {
+        const auto u = layout.px ((float) layout.staffLineSpacing);
+        const auto key = staffMeasure.getKeySignature() & ~Measure::minorKeyFlag;
+        return 4 * u + layout.getNoteY (juce::jlimit (0, 127, pitch), key, staffMeasure.getKnownClef()) - u / 2;
+    }
+
+    void Caret::selectPitchAtY (const LayoutBase& layout, const MeasureImpl& staffMeasure, int y)
+    {
+        if (! isPitchModeActive() || pitchCount <= 0)
+            return;
+
+        const auto staffTop = staffMeasure.y + staffMeasure.getRowTop (SpacingTrack::staff);
+        const auto d = layout.px ((float) layout.staffLineSpacing) * 3 / 4;
+        const auto last = pitchCount - 1;
+        // The highest pitch's zone reaches as far down its head as every other natural's, so that
+        // a click on its head selects it.
+        auto g = staffTop + getPitchOffset (layout, staffMeasure, pitches[0]) + d;
+        int index = 0;
+
+        if (y < g)
+            index = 0;
+        else if (y > staffTop + getPitchOffset (layout, staffMeasure, pitches[(size_t) last]))
+            index = last;
+        else
+            while (g < y && index < last)
+            {
+                const int pitch = pitches[(size_t) ++index];
+
+                // Black keys share the height of a natural: only naturals move the walk down.
+                switch (pitch % 12)
+                {
+                    case 1: case 3: case 6: case 8: case 10:
+                        break;
+                    default:
+                        g = staffTop + getPitchOffset (layout, staffMeasure, pitch) + d;
+                        break;
+                }
+            }
+
+        pitchIndex = index;
+        selectStringForPitch();
+    }
+
+    void Caret::toggleNoteAtPitch()
+    {
+        if (! isPitchModeActive() || beat == nullptr || noteInputHandler == nullptr)
+            return;
+
+        const int pitch = getSelectedPitch();
+
+        if (auto* v = beat->getVoice (voice); v != nullptr && pitch >= 0)
+            noteInputHandler (*v, pitch);
     }
 }

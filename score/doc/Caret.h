@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace pvl
@@ -15,6 +16,8 @@ namespace pvl
     class Note;
     class Voice;
     class InstrString;
+    class LayoutBase;
+    class MeasureImpl;
 
     /** The editing position of one song document: the track, measure, beat and string (or, in
         pitch entry, the pitch) that editing commands act on, with the duration and velocity that
@@ -73,13 +76,17 @@ namespace pvl
         /** Moves to the beat of the measure on the caret's track; a negative string keeps it. */
         void moveToBeat (const std::shared_ptr<Measure>& measure, Beat* beat, int string);
 
-        /** Beat-wise movement; moveRight answers false at the end of the track. */
+        /** Beat-wise movement; moveRight answers false at the end of the track. On a track shown
+            collapsed in the multi-track layout both move measure by measure. */
         void moveLeft();
         bool moveRight();
 
         /** String-wise movement, or pitch-wise in active pitch entry; both wrap around. */
         void moveUp();
         void moveDown();
+
+        /** The multi-track layout shows the caret's track collapsed. */
+        bool isOnCollapsedTrack() const;
 
         /** The core placement: stores the parts, takes the beat's duration, clamps the string,
             finds the note and moves the transport's play position to the measure. */
@@ -156,6 +163,23 @@ namespace pvl
         /** Selects the note's pitch when it is in the list. */
         void selectPitchOfNote (const Note& note);
 
+        /** Selects the pitch whose place on the measure's notation staff lies at y (layout
+            coordinates): above the highest pitch the first, below the lowest the last, else the
+            natural the walk down the list reaches. Only in active pitch entry. */
+        void selectPitchAtY (const LayoutBase& layout, const MeasureImpl& staffMeasure, int y);
+
+        /** The offset of a pitch's head top below the top line of the measure's notation staff,
+            for the measure's clef and key signature. */
+        static int getPitchOffset (const LayoutBase& layout, const MeasureImpl& staffMeasure, int pitch);
+
+        /** Hands the caret beat's voice and the selected pitch to the note-input handler, which
+            removes the note sounding that pitch or adds one. Only in active pitch entry. */
+        void toggleNoteAtPitch();
+
+        /** What toggleNoteAtPitch calls: the tablature view installs it. */
+        using NoteInputHandler = std::function<void (Voice& voice, int pitch)>;
+        void setNoteInputHandler (NoteInputHandler handler)            { noteInputHandler = std::move (handler); }
+
         int getPitchCount() const noexcept                              { return pitchCount; }
         int getPitch (int index) const noexcept                         { return juce::isPositiveAndBelow (index, pitchCount) ? pitches[(size_t) index] : -1; }
         int getPitchIndex() const noexcept                              { return pitchIndex; }
@@ -208,6 +232,7 @@ namespace pvl
         bool restoring = false;
         const Voice* entryVoice = nullptr;
         int entryPitch = -1;
+        NoteInputHandler noteInputHandler;
         juce::CriticalSection lock;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Caret)

@@ -1,6 +1,8 @@
 #include "score/views/Tablature.h"
 
 #include "app/SettingsKeys.h"
+#include "commands/edit/AddNoteAction.h"
+#include "commands/edit/RemoveNoteAction.h"
 #include "commands/framework/ActionManager.h"
 #include "commands/framework/TransportEvent.h"
 #include "commands/framework/UpdateEvent.h"
@@ -22,9 +24,14 @@
 #include "score/layout/SpacingTrack.h"
 #include "score/model/Beat.h"
 #include "score/model/Measure.h"
+#include "score/model/InstrString.h"
 #include "score/model/MeasureHeader.h"
+#include "score/model/Note.h"
+#include "score/model/NoteNames.h"
 #include "score/model/ScoreTrack.h"
 #include "score/model/Song.h"
+#include "score/model/SongFactory.h"
+#include "score/model/Voice.h"
 #include "score/views/TablaturePopupMenu.h"
 #include "score/views/painter/GraphicResourceFactoryImpl.h"
 #include "score/views/painter/GraphicsPainter.h"
@@ -55,6 +62,7 @@ namespace pvl
           imageFactory (std::make_unique<GraphicResourceFactoryImpl>())
     {
         editorKit = std::make_unique<EditorKit> (*this, document);
+        document.getCaret()->setNoteInputHandler ([&doc] (Voice& voice, int pitch) { inputNoteAtPitch (doc, voice, pitch); });
         setOpaque (true);
         setBounds (getX(), getY(), 4096, 4096);
         setWantsKeyboardFocus (true);
@@ -252,8 +260,9 @@ namespace pvl
         layout->setScale (layout->getScale());
         laidOut = false;
         backgroundColour = layout->getResources().getColour (1).getARGB();
-        document.setViewStyleFlags ((layout->getFlags() & (LayoutBase::notationFlag | LayoutBase::tablatureFlag))
-                                    | (document.getViewStyleFlags() & LayoutBase::multitrackFlag));
+        // The commands and the caret read the staves shown and whether collapsed tracks are
+        // drawn folded (the multi-track layout) from the document.
+        document.setViewStyleFlags (layout->getFlags() & (LayoutBase::notationFlag | LayoutBase::tablatureFlag | LayoutBase::multitrackFlag));
         repaint();
     }
 
@@ -813,21 +822,173 @@ namespace pvl
         }
     }
 
+    void Tablature::inputNoteAtPitch (SongDoc& doc, Voice& voice, int pitch)
+    {
+        // A note already sounding the pitch goes; otherwise a note joins on a free string that reaches it.
+        for (auto& n : voice.getNotes())
+            if (n->getValue() == pitch)
+            {
+                doc.getActionManager().postAction (RemoveNoteAction::makeContext (n));
+                return;
+            }
+
+        auto* beat = voice.getBeat();
+        auto* measure = beat != nullptr ? beat->getMeasure() : nullptr;
+        auto* track = measure != nullptr ? dynamic_cast<ScoreTrack*> (measure->getTrack()) : nullptr;
+
+        if (track == nullptr)
+            return;
+
+        auto& caret = *doc.getCaret();
+        auto isFree = [&voice] (int number)
+        {
+            for (auto& n : voice.getNotes())
+                if (n->getString() == number)
+                    return false;
+
+            return true;
+        };
+
+        std::shared_ptr<InstrString> chosen;
+
+        for (auto& string : track->getStrings())
+        {
+            const int fret = pitch - string->getTuning();
+
+            if (! isFree (string->getNumber()) || ! juce::isPositiveAndNotGreaterThan (fret, Caret::pitchesAboveTopString))
+                continue;
+
+            // The caret's own string first, else the first that can play the pitch.
+            if (chosen == nullptr || string->getNumber() == caret.getStringNumber())
+                chosen = string;
+        }
+
+        if (chosen == nullptr)
+            return;
+
+        auto note = doc.getSongFactory().createNote();
+        note->setString (chosen->getNumber());
+        note->setFret (pitch - chosen->getTuning());
+
+        doc.getActionManager().postAction (AddNoteAction::makeContext (beat->getSharedVoice (voice.getIndex()), note, caret.getCurrentDuration(),
+                                                                       beat->getStart(), caret.getVelocity(), false));
+    }
+
     void Tablature::paintCaret (Painter& painter)
     {
         auto& caret = *getCaret();
         auto* measure = findCaretMeasure();
         auto* beat = dynamic_cast<const BeatImpl*> (caret.getBeat());
+        const auto& track = caret.getTrack();
 
-        if (! caret.isBlinkVisible() || measure == nullptr || beat == nullptr || measure->offScreen || measure->getRowStack() == nullptr)
+        if (document.getMidiPlayer().isPlaying() || measure == nullptr || track == nullptr
+             || measure->offScreen || measure->getRowStack() == nullptr)
             return;
 
+        auto* lnf = dynamic_cast<cmn::BaseLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel());
+        const bool dark = lnf != nullptr && lnf->isDarkTheme();
+        const auto first = lnf != nullptr ? lnf->accentColour : juce::Colour (0xff0078d7);
+        const auto second = lnf != nullptr ? lnf->darkAccentColour : juce::Colour (0xff135995);
+        const auto alpha = [] (double a) { return (juce::uint8) juce::jlimit (0, 255, (int) std::lrint (a * 255.0)); };
+
+        auto fillAlpha = dark ? 0.25 : 0.12;
+        auto frameAlpha = fillAlpha;
+
         const auto s = layout->getScale();
-        const auto colour = layout->getResources().getColour (8);
-        const auto cx = (float) (measure->x + layout->px (15.0f) + beat->x + beat->getStretchShare()) - 6 * s;
-        const auto top = (float) (measure->y + measure->getRowTop (SpacingTrack::topSpacer) + 2);
-        const auto height = (float) (measure->getRowTop (SpacingTrack::caretBottom) - measure->getRowTop (SpacingTrack::topSpacer) - 2);
-        painter.drawRect (cx, top, layout->getCaretWidth() + 9.6f * s, height, juce::jmax (1.0f, s * 1.5f), colour);
+        const auto r = layout->px ((float) layout->tabLineSpacing);
+        const auto l = layout->px ((float) layout->staffLineSpacing);
+        const auto noteColumn = layout->getCaretWidth();
+        // A measure no view has filled yet has no beat: the caret sits at its start.
+        const auto x = (float) (measure->x + layout->px (15.0f) + (beat != nullptr ? beat->x + beat->getStretchShare() : 0));
+        const auto my = measure->y;
+
+        // A collapsed track of the multi-track layout shows no beats: its measure is the caret.
+        if (layout->alignsTracks() && layout->isTrackCollapsed (*track))
+        {
+            const auto area = measure->getBounds (*layout).toFloat();
+            const auto inset = area.getHeight() / 8.0f;
+            const auto box = area.reduced (2.0f, inset);
+            painter.fillRect (box.getX(), box.getY(), box.getWidth(), box.getHeight(), first.withAlpha (alpha (fillAlpha)));
+            painter.drawRect (box.getX(), box.getY(), box.getWidth(), box.getHeight(), 1.0f, second.withAlpha (alpha (frameAlpha)));
+            return;
+        }
+
+        const auto rowsTop = (float) (my + measure->getRowTop (SpacingTrack::topSpacer));
+        const auto rowsBottom = (float) (my + measure->getRowTop (SpacingTrack::caretBottom));
+
+        if (! document.isEditingEnabled() || beat == nullptr || track->isLocked())
+        {
+            painter.fillRect (x - 2.4f * s, rowsTop, noteColumn + 3.9f * s, rowsBottom - rowsTop, first.withAlpha (alpha (fillAlpha)));
+            return;
+        }
+
+        if (caret.isBlinkVisible())
+        {
+            fillAlpha = juce::jmin (1.0, fillAlpha * 1.5);
+            frameAlpha = juce::jmin (1.0, frameAlpha * 1.5);
+        }
+
+        const auto fill = first.withAlpha (alpha (fillAlpha));
+        const auto frame = second.withAlpha (alpha (frameAlpha));
+        const auto staffTop = (float) (my + measure->getRowTop (SpacingTrack::staff));
+        const auto staffBottom = staffTop + 4.0f * (float) l;
+
+        if (layout->showsTablature())
+        {
+            const auto y = (float) (my + measure->getRowTop (SpacingTrack::tab) + r * (caret.getStringNumber() - 1));
+            const auto rf = (float) r;
+            painter.fillRect (x - rf, y - 0.8f * rf, 2.5f * rf, 1.6f * rf, fill);
+            painter.drawRect (x - rf, y - 0.8f * rf, 2.5f * rf, 1.6f * rf, 1.0f, frame);
+
+            if (layout->showsNotation())
+                painter.fillRect (x + 0.5f * rf - 1.0f, staffTop - 1.5f * (float) l, 2.0f, staffBottom - staffTop + 3.0f * (float) l,
+                                  first.withAlpha (alpha (dark ? 0.25 : 0.15)));
+
+            return;
+        }
+
+        const int pitch = caret.getSelectedPitch();
+
+        if (! caret.isPitchModeActive() || pitch < 0)
+        {
+            painter.fillRect (x - 2.4f * s, staffTop, noteColumn + 3.9f * s, staffBottom - staffTop, fill);
+            painter.drawRect (x - 2.4f * s, staffTop, noteColumn + 3.9f * s, staffBottom - staffTop, 1.0f, frame);
+            return;
+        }
+
+        // The pitch cursor: a box at the pitch's height, ledger lines out to it and its name.
+        const auto lf = (float) l;
+        const auto y = staffTop + (float) Caret::getPitchOffset (*layout, *measure, pitch);
+        const auto left = x - 1.08f * lf;
+        const auto width = noteColumn + 1.755f * lf;
+        const auto top = y - 0.25f * lf;
+        const auto height = 1.5f * lf;
+
+        painter.setColour (layout->getResources().getColour (6).withAlpha ((juce::uint8) 128));
+        painter.setLineWidth (s);
+
+        for (auto ly = staffTop - lf; ly > top + lf / 2.0f; ly -= lf)
+            painter.drawHorizontalLine (ly, left - 0.4f * lf, left + width + 0.4f * lf);
+
+        for (auto ly = staffBottom + lf; ly < top + height - lf / 2.0f; ly += lf)
+            painter.drawHorizontalLine (ly, left - 0.4f * lf, left + width + 0.4f * lf);
+
+        painter.fillRect (left, top, width, height, fill);
+        painter.drawRect (left, top, width, height, 1.0f, frame);
+
+        auto text = (caret.isPitchFound() ? second : first).withAlpha ((juce::uint8) 128);
+
+        if (dark)
+            text = juce::Colour::fromRGBA ((juce::uint8) (255 - (255 - text.getRed()) * 20 / 27), (juce::uint8) (255 - (255 - text.getGreen()) * 20 / 27),
+                                           (juce::uint8) (255 - (255 - text.getBlue()) * 20 / 27), text.getAlpha());
+        else
+            text = text.withAlpha ((juce::uint8) 140);
+
+        auto font = lnf != nullptr ? lnf->font : juce::Font();
+        font = font.withHeight (1.5f * height).withStyle (juce::Font::bold | juce::Font::italic);
+        painter.setFont (font);
+        painter.setColour (text);
+        painter.drawText (getNoteName (pitch, true, false), left + width + lf / 3.0f, top + 0.375f * height - painter.getFontAscent());
     }
 
     void Tablature::updateContentSize()

@@ -180,6 +180,9 @@ namespace pvl
         void updateContentSize();
         bool isEditingWithNotation() const;
         void paintCaret (Painter& painter);
+        /** The note-input handler of pitch entry: removes the voice's note sounding the pitch,
+            else adds one on a free string that reaches it. */
+        static void inputNoteAtPitch (SongDoc& doc, Voice& voice, int pitch);
         MeasureImpl* findCaretMeasure() const;
         juce::Rectangle<int> getBeatArea (const Beat* beat) const;
 

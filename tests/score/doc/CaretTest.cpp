@@ -1,10 +1,12 @@
 #include "TransportTestSupport.h"
 
 #include "score/doc/Caret.h"
+#include "score/layout/LayoutBase.h"
 #include "score/model/InstrString.h"
 #include "score/model/Measure.h"
 #include "score/model/MeasureHeader.h"
 #include "score/model/Note.h"
+#include "score/model/Voice.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +173,56 @@ namespace pvl::test
                   select (70);
                   EXPECT_FALSE (caret.isPitchFound());
                   EXPECT_EQ (caret.getStringNumber(), 3) << "strings 1, 2 and 4 hold notes";
+              } },
+            { "a track shown collapsed in the multi-track layout is walked measure by measure", [] (TransportDocument& doc, MidiTestSong& s, Caret& caret)
+              {
+                  auto& track = *s.song->getScoreTracks().front();
+                  doc.document.setViewStyleFlags (LayoutBase::multitrackFlag);
+                  track.setCollapsed (true);
+                  caret.setPositionLocked (1, barStart (1) + 960, 1);
+                  ASSERT_TRUE (caret.isOnCollapsedTrack());
+
+                  EXPECT_TRUE (caret.moveRight());
+                  EXPECT_EQ (caret.getTick(), barStart (2)) << "the next bar's first beat, not the next beat";
+                  caret.moveLeft();
+                  EXPECT_EQ (caret.getTick(), barStart (1) + 3 * 960) << "the previous bar's last beat";
+                  caret.moveLeft();
+                  EXPECT_EQ (caret.getTick(), barStart (1) + 3 * 960) << "nothing before the first bar";
+
+                  caret.setPositionLocked (1, barStart (5) + 960, 1);
+                  EXPECT_TRUE (caret.moveRight()) << "the last bar answers true and stays";
+                  EXPECT_EQ (caret.getTick(), barStart (5) + 960);
+
+                  // Expanded, or in a one-track layout, the moves go beat by beat again.
+                  track.setCollapsed (false);
+                  EXPECT_FALSE (caret.isOnCollapsedTrack());
+                  EXPECT_TRUE (caret.moveRight());
+                  EXPECT_EQ (caret.getTick(), barStart (5) + 2 * 960);
+                  track.setCollapsed (true);
+                  doc.document.setViewStyleFlags (0);
+                  caret.moveLeft();
+                  EXPECT_EQ (caret.getTick(), barStart (5) + 960);
+              } },
+            { "toggling a note hands the caret beat's voice and the selected pitch over in pitch entry only", [] (TransportDocument&, MidiTestSong&, Caret& caret)
+              {
+                  std::vector<std::pair<const Voice*, int>> handed;
+                  caret.setNoteInputHandler ([&] (Voice& v, int pitch) { handed.emplace_back (&v, pitch); });
+                  caret.setPositionLocked (1, barStart (2) + 960, 1);
+
+                  caret.toggleNoteAtPitch();
+                  EXPECT_TRUE (handed.empty()) << "string entry";
+
+                  caret.setPitchMode (true);
+                  caret.moveUp();
+                  caret.toggleNoteAtPitch();
+                  ASSERT_EQ (handed.size(), 1u);
+                  EXPECT_EQ (handed[0].first, caret.getBeat()->getVoice (0));
+                  EXPECT_EQ (handed[0].second, caret.getSelectedPitch());
+                  EXPECT_EQ (handed[0].second, 56) << "one above the treble default";
+
+                  caret.setPitchMode (false);
+                  caret.toggleNoteAtPitch();
+                  EXPECT_EQ (handed.size(), 1u);
               } },
             { "moves to a measure check its track", [] (TransportDocument&, MidiTestSong& s, Caret& caret)
               {

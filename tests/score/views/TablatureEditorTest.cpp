@@ -1,8 +1,16 @@
 #include "editor/EditorTestSupport.h"
+#include "support/GoldenPicture.h"
 
 #include "editor/MeasureHeadersRowComp.h"
 #include "score/doc/Caret.h"
 #include "score/layout/LayoutBase.h"
+#include "score/layout/MeasureImpl.h"
+#include "score/layout/SpacingTrack.h"
+#include "score/model/Beat.h"
+#include "score/model/Note.h"
+#include "score/model/ScoreTrack.h"
+#include "score/model/Voice.h"
+#include "score/views/ScoreViewSettings.h"
 #include "score/views/Tablature.h"
 #include "score/views/TablatureEditor.h"
 #include "score/views/TablaturePopupMenu.h"
@@ -300,6 +308,158 @@ namespace pvl::test
         caret.setBlinkVisible (true);
         runMessageLoopFor (450);
         EXPECT_TRUE (caret.isBlinkVisible());
+    }
+
+    namespace
+    {
+        /** A pane showing the staves, editing on, with the caret on the second beat of bar 2 on string 3. */
+        struct CaretPane : ShownPane
+        {
+            explicit CaretPane (int staves, bool dark = false) : ShownPane (4, 1, 420, 360)
+            {
+                ui::useTheme (dark);
+                settings().setValue ("editor.score.options", 0x400 | staves);
+                pane->applyViewSettings ("editor.score.");
+                pane->setEditMode (true);
+                caret().setPositionLocked (1, 4800 + 960, 3);
+                picture();      // lays the song out
+            }
+
+            Caret& caret()                                  { return *f.doc->getCaret(); }
+            MeasureImpl& caretMeasure()                     { return dynamic_cast<MeasureImpl&> (*caret().getMeasure()); }
+
+            /** The y where the head of the pitch is centred on the caret's staff. */
+            int headCentre (int pitch)
+            {
+                const auto l = layout().px ((float) layout().staffLineSpacing);
+                return caretMeasure().y + caretMeasure().getRowTop (SpacingTrack::staff) + Caret::getPitchOffset (layout(), caretMeasure(), pitch) + l / 2;
+            }
+
+            void selectPitch (int pitch)
+            {
+                for (int i = 0; i < caret().getPitchCount(); ++i)
+                    if (caret().getPitch (i) == pitch)
+                        caret().setPitchIndex (i);
+            }
+        };
+    }
+
+    TEST (TablatureEditorTest, AClickOnTheStaffSelectsTheNaturalAtItsHeight)
+    {
+        CaretPane p (notation);
+        auto& caret = p.caret();
+        ASSERT_TRUE (caret.isPitchModeActive()) << "notation without tablature switches pitch entry on";
+        const int last = caret.getPitchCount() - 1;
+
+        struct Case { const char* name; int y; int pitch; };
+        const Case cases[] = {
+            { "above the highest pitch", p.headCentre (caret.getPitch (0)) - 200, caret.getPitch (0) },
+            { "below the lowest pitch", p.headCentre (caret.getPitch (last)) + 200, caret.getPitch (last) },
+            { "the highest pitch's head", p.headCentre (caret.getPitch (0)), caret.getPitch (0) },
+            { "a head on a line, E", p.headCentre (64), 64 },
+            { "a head in a space, F", p.headCentre (65), 65 },
+            { "middle C's ledger line", p.headCentre (60), 60 },
+            { "a sharp's height gives its natural", p.headCentre (61), 60 },
+            { "the lowest pitch's head", p.headCentre (caret.getPitch (last)), caret.getPitch (last) },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            caret.setPitchIndex (5);
+            caret.selectPitchAtY (p.layout(), p.caretMeasure(), c.y);
+            EXPECT_EQ (caret.getSelectedPitch(), c.pitch);
+        }
+
+        // Outside pitch entry the click leaves the selection alone.
+        caret.setPitchMode (false);
+        caret.selectPitchAtY (p.layout(), p.caretMeasure(), p.headCentre (64));
+        EXPECT_EQ (caret.getSelectedPitch(), -1);
+    }
+
+    TEST (TablatureEditorTest, TogglingTheSelectedPitchRemovesItsNoteOrAddsOneOnAFreeString)
+    {
+        CaretPane p (notation);
+        auto& caret = p.caret();
+        auto* voice = caret.getBeat()->getVoice (0);
+        ASSERT_EQ (voice->getNotes().size(), 1u);
+        const auto sounding = voice->getNotes().front();
+
+        caret.selectPitchOfNote (*sounding);
+        caret.toggleNoteAtPitch();
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return voice->getNotes().empty(); }, 2000)) << "the sounding note goes";
+
+        p.selectPitch (64);
+        caret.toggleNoteAtPitch();
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return voice->getNotes().size() == 1; }, 2000));
+        const auto added = voice->getNotes().front();
+        EXPECT_EQ (added->getValue(), 64);
+        EXPECT_GE (added->getFret(), 0);
+
+        // Toggling the added pitch takes it away again.
+        caret.toggleNoteAtPitch();
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return voice->getNotes().empty(); }, 2000));
+    }
+
+    TEST (TablatureEditorTest, TheCaretIsDrawnInEachOfItsFormsInBothThemes)
+    {
+        const picture::GoldenFolders goldens { "tests/score/views/golden", "score_views_failures" };
+
+        for (const bool dark : { false, true })
+        {
+            const juce::String theme = dark ? "dark" : "light";
+            SCOPED_TRACE (theme);
+
+            {
+                CaretPane p (tablature, dark);
+                p.caret().setBlinkVisible (true);
+                EXPECT_TRUE (picture::matchesGolden (p.picture(), "caret_tablature_box_" + theme, goldens));
+            }
+            {
+                // Pitch entry off: the box spans the staff at the beat.
+                CaretPane p (notation, dark);
+                p.caret().setPitchMode (false);
+                p.caret().setBlinkVisible (true);
+                EXPECT_TRUE (picture::matchesGolden (p.picture(), "caret_notation_box_" + theme, goldens));
+            }
+            {
+                // A pitch high above the staff: ledger lines reach down to the box, the name beside it.
+                CaretPane p (notation, dark);
+                p.selectPitch (84);
+                p.caret().setBlinkVisible (true);
+                EXPECT_TRUE (picture::matchesGolden (p.picture(), "caret_pitch_cursor_" + theme, goldens));
+            }
+            {
+                // The pitch that the beat's note sounds: its name takes the frame's colour.
+                CaretPane p (notation, dark);
+                p.caret().selectPitchOfNote (*p.caret().getBeat()->getVoice (0)->getNotes().front());
+                ASSERT_TRUE (p.caret().isPitchFound());
+                p.caret().setBlinkVisible (true);
+                EXPECT_TRUE (picture::matchesGolden (p.picture(), "caret_pitch_found_" + theme, goldens));
+            }
+            {
+                // A collapsed track of the multi-track layout: the whole measure is the caret.
+                CaretPane p (notation | tablature, dark);
+                ScoreViewSettings multitrack;
+                multitrack.prefix = "editor.score.";
+                multitrack.layoutKind = LayoutBase::linearKind;
+                multitrack.multitrack = true;
+                p.pane->applyViewSettings (multitrack, 100);
+                p.caret().getTrack()->setCollapsed (true);
+                p.view().relayoutAll();
+                p.caret().setPositionLocked (1, 4800 + 960, 3);
+                ASSERT_TRUE (p.caret().isOnCollapsedTrack());
+                EXPECT_TRUE (picture::matchesGolden (p.picture(), "caret_collapsed_track_" + theme, goldens));
+            }
+            {
+                CaretPane p (notation | tablature, dark);
+                p.f.doc->setEditingEnabled (false);
+                p.caret().setBlinkVisible (true);
+                EXPECT_TRUE (picture::matchesGolden (p.picture(), "caret_editing_off_" + theme, goldens));
+            }
+        }
+
+        ui::useTheme (false);
     }
 
     TEST (TablatureEditorTest, LayoutKindsOtherThanVerticalAndHorizontalGiveTheLinearLayout)
