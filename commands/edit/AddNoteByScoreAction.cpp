@@ -29,9 +29,14 @@ namespace pvl
 
     bool AddNoteByScoreAction::execute (const std::shared_ptr<ActionContextBase>&)
     {
-        // The notation view's editing kit makes the change: it posts an add or a remove of the
+        // The notation view's note input makes the change: it posts a remove or an add of the
         // note at the caret's notation pitch, and that command is the one recorded. Without
-        // that view there is no notation pitch to enter.
+        // that view (or outside pitch entry) the caret hands nothing on.
+        const auto caret = getCaret();
+
+        if (caret != nullptr && isEnabled() && ! caret->isOnCollapsedTrack() && caret->getBeat() != nullptr)
+            caret->toggleNoteAtPitch();
+
         return false;
     }
 }

@@ -849,17 +849,18 @@ namespace pvl
             return true;
         };
 
+        // The free string whose open pitch lies closest below (or at) the pitch; the first of
+        // equals in the track's order.
         std::shared_ptr<InstrString> chosen;
 
         for (auto& string : track->getStrings())
         {
             const int fret = pitch - string->getTuning();
 
-            if (! isFree (string->getNumber()) || ! juce::isPositiveAndNotGreaterThan (fret, Caret::pitchesAboveTopString))
+            if (! isFree (string->getNumber()) || fret < 0)
                 continue;
 
-            // The caret's own string first, else the first that can play the pitch.
-            if (chosen == nullptr || string->getNumber() == caret.getStringNumber())
+            if (chosen == nullptr || fret < pitch - chosen->getTuning())
                 chosen = string;
         }
 

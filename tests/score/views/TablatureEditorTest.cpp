@@ -1,6 +1,7 @@
 #include "editor/EditorTestSupport.h"
 #include "support/GoldenPicture.h"
 
+#include "commands/edit/AddNoteByScoreAction.h"
 #include "editor/MeasureHeadersRowComp.h"
 #include "score/doc/Caret.h"
 #include "score/layout/LayoutBase.h"
@@ -389,12 +390,16 @@ namespace pvl::test
         caret.toggleNoteAtPitch();
         ASSERT_TRUE (runMessageLoopUntil ([&] { return voice->getNotes().empty(); }, 2000)) << "the sounding note goes";
 
-        p.selectPitch (64);
-        caret.toggleNoteAtPitch();
+        // Return in the notation (the add-by-score command) posts the add; the posted command is
+        // the recorded change, so the command itself answers false. The string whose open pitch
+        // lies closest below the pitch takes it: D4 goes to the B string at fret 3.
+        p.selectPitch (62);
+        EXPECT_FALSE (p.f.actions().perform (std::make_shared<ActionContextBase> (AddNoteByScoreAction::actionId), false, false));
         ASSERT_TRUE (runMessageLoopUntil ([&] { return voice->getNotes().size() == 1; }, 2000));
         const auto added = voice->getNotes().front();
-        EXPECT_EQ (added->getValue(), 64);
-        EXPECT_GE (added->getFret(), 0);
+        EXPECT_EQ (added->getValue(), 62);
+        EXPECT_EQ (added->getString(), 2);
+        EXPECT_EQ (added->getFret(), 3);
 
         // Toggling the added pitch takes it away again.
         caret.toggleNoteAtPitch();
