@@ -163,6 +163,15 @@ namespace pvl::test
         return action;
     }
 
+    juce::TextButton* buttonNamed (cmn::AppDialogPanel& dialog, const juce::String& text)
+    {
+        for (auto* b : dialog.getButtonRow())
+            if (b->getButtonText() == text)
+                return b;
+
+        return nullptr;
+    }
+
     void closeMessageBoxes()
     {
         drainMessages();

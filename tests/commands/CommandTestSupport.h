@@ -8,6 +8,7 @@
 #include "commands/framework/EventListener.h"
 #include "commands/framework/EventManager.h"
 #include "score/doc/SongDoc.h"
+#include "ui/AppDialogPanel.h"
 #include "support/TestHelpers.h"
 
 #include <juce_analytics/juce_analytics.h>
@@ -116,6 +117,42 @@ namespace pvl::test
         }
 
         std::vector<std::shared_ptr<ActionContextBase>> contexts;
+    };
+
+    /** The button of the dialog's button row with the text, or null. */
+    juce::TextButton* buttonNamed (cmn::AppDialogPanel& dialog, const juce::String& text);
+
+    /** Records the contexts a manager's commands are posted with while a test presses the
+        buttons of a command dialog. */
+    struct DialogButtonPresser
+    {
+        explicit DialogButtonPresser (ActionManager& m) : pressedManager (m)
+        {
+            pressedManager.getEventManager().addListener (EventBase::executionType, &posts);
+        }
+
+        ~DialogButtonPresser()
+        {
+            pressedManager.getEventManager().removeListener (EventBase::executionType, &posts);
+        }
+
+        /** Presses the button and answers the one context it posted, if any. */
+        template <typename Context>
+        std::shared_ptr<Context> press (cmn::AppDialogPanel& dialog, const juce::String& button)
+        {
+            posts.contexts.clear();
+            auto* b = buttonNamed (dialog, button);
+
+            if (b == nullptr)
+                return nullptr;
+
+            dialog.buttonClicked (b);
+            drainMessages();
+            return posts.contexts.size() == 1 ? std::dynamic_pointer_cast<Context> (posts.contexts.front()) : nullptr;
+        }
+
+        ActionManager& pressedManager;
+        PostedRunContexts posts;
     };
 
     /** A song of the given size made through the song manager: 4/4 measures from tick 960 and

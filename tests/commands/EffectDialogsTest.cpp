@@ -36,52 +36,21 @@ namespace pvl::test
 
             return points;
         }
-
-        juce::TextButton* buttonNamed (cmn::AppDialogPanel& dialog, const juce::String& text)
-        {
-            for (auto* b : dialog.getButtonRow())
-                if (b->getButtonText() == text)
-                    return b;
-
-            return nullptr;
-        }
     }
 
     /** A document whose caret sits on a note, and the contexts its dialogs post. */
-    struct EffectDialogsTest : public ::testing::Test, public ManagerFixture
+    struct EffectDialogsTest : public ::testing::Test, public ManagerFixture, public DialogButtonPresser
     {
-        EffectDialogsTest()
+        EffectDialogsTest() : DialogButtonPresser (*manager)
         {
             doc->setSong (makeSong (*doc->getSongManager(), 4, 1));
             doc->getCaret()->setPosition (1, 960 + 3840, 1, 95);
             note = doc->getCaret()->getNote();
-            manager->getEventManager().addListener (EventBase::executionType, &posts);
-        }
-
-        ~EffectDialogsTest() override
-        {
-            manager->getEventManager().removeListener (EventBase::executionType, &posts);
-        }
-
-        /** Presses the dialog's button and answers the context it posted, if any. */
-        template <typename Context>
-        std::shared_ptr<Context> press (cmn::AppDialogPanel& dialog, const juce::String& button)
-        {
-            posts.contexts.clear();
-            auto* b = buttonNamed (dialog, button);
-
-            if (b == nullptr)
-                return nullptr;
-
-            dialog.buttonClicked (b);
-            drainMessages();
-            return posts.contexts.size() == 1 ? std::dynamic_pointer_cast<Context> (posts.contexts.front()) : nullptr;
         }
 
         SongFactory& factory()      { return doc->getSongFactory(); }
 
         std::shared_ptr<Note> note;
-        PostedRunContexts posts;
     };
 
     TEST_F (EffectDialogsTest, BendDialogPostsTheDrawnCurveOrNone)

@@ -35,47 +35,18 @@ using namespace pvl::test::ui;
 namespace measure_dialogs_test
 {
     using namespace pvl;
+    using pvl::test::buttonNamed;
     using pvl::test::drainMessages;
-
-    juce::TextButton* buttonNamed (cmn::AppDialogPanel& dialog, const juce::String& text)
-    {
-        for (auto* b : dialog.getButtonRow())
-            if (b->getButtonText() == text)
-                return b;
-
-        return nullptr;
-    }
 
     /** A song of 14 measures on two tracks, the caret in measure 2 of track 1, and the contexts
         the dialogs post. */
-    struct MeasureDialogs : public ::testing::Test, public pvl::test::ManagerFixture
+    struct MeasureDialogs : public ::testing::Test, public pvl::test::ManagerFixture, public pvl::test::DialogButtonPresser
     {
-        MeasureDialogs()
+        MeasureDialogs() : DialogButtonPresser (*manager)
         {
             useTheme (false);
             doc->setSong (pvl::test::makeSong (*doc->getSongManager(), 14, 2));
             doc->getCaret()->setPosition (1, 960 + 3840, 1, 95);
-            manager->getEventManager().addListener (EventBase::executionType, &posts);
-        }
-
-        ~MeasureDialogs() override
-        {
-            manager->getEventManager().removeListener (EventBase::executionType, &posts);
-        }
-
-        /** Presses the button and answers the one context it posted, if any. */
-        template <typename Context>
-        std::shared_ptr<Context> press (cmn::AppDialogPanel& dialog, const juce::String& button)
-        {
-            posts.contexts.clear();
-            auto* b = buttonNamed (dialog, button);
-
-            if (b == nullptr)
-                return nullptr;
-
-            dialog.buttonClicked (b);
-            drainMessages();
-            return posts.contexts.size() == 1 ? std::dynamic_pointer_cast<Context> (posts.contexts.front()) : nullptr;
         }
 
         std::shared_ptr<Measure> caretMeasure()     { return doc->getCaret()->getMeasure(); }
@@ -86,8 +57,6 @@ namespace measure_dialogs_test
             marker->setText (text);
             doc->getSong()->getMeasureHeader (measureNumber - 1)->setMarker (marker);
         }
-
-        pvl::test::PostedRunContexts posts;
     };
 
     //==============================================================================

@@ -232,16 +232,18 @@ namespace pvl
             c->selectProgram (0, i % 2);
         EXPECT_EQ (c->getCurrentProgramIndex(), 1);
 
+        // Only the rendering is counted: choosing a program on the message side may load the
+        // preset's samples again once the loader thread has freed them.
         const long before = test::AllocationCounter::count.load();
+
+        for (int i = 0; i < 8; ++i)
         {
+            c->selectProgram (0, i % 2);
+            c->setGain (3.0f);
             const test::AllocationCounter::Scope counting;
-            for (int i = 0; i < 8; ++i)
-            {
-                c->selectProgram (0, i % 2);
-                c->setGain (3.0f);
-                c->processBlock (b, midi);
-            }
+            c->processBlock (b, midi);
         }
+
         EXPECT_EQ (test::AllocationCounter::count.load(), before);
     }
 
