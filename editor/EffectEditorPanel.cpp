@@ -1,5 +1,5 @@
 #include "editor/EffectEditorPanel.h"
-#include "ui/BaseLookAndFeel.h"
+#include "editor/PlaceholderEditor.h"
 
 namespace pvl
 {
@@ -12,7 +12,6 @@ namespace pvl
 
     void EffectEditorPanel::paint (juce::Graphics& g)
     {
-        g.setColour (cmn::getAppLookAndFeel().textColour.withMultipliedAlpha (0.5f));
-        g.drawText (getName(), getLocalBounds(), juce::Justification::centred, true);
+        PlaceholderEditor::paintName (g, *this);
     }
 }

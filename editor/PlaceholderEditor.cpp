@@ -14,8 +14,13 @@ namespace pvl
     void PlaceholderEditor::paint (juce::Graphics& g)
     {
         g.fillAll (findColour (juce::ResizableWindow::backgroundColourId));
+        paintName (g, *this);
+    }
+
+    void PlaceholderEditor::paintName (juce::Graphics& g, const juce::Component& c)
+    {
         g.setColour (cmn::getAppLookAndFeel().textColour.withMultipliedAlpha (0.5f));
-        g.drawText (getName(), getLocalBounds(), juce::Justification::centred, true);
+        g.drawText (c.getName(), c.getLocalBounds(), juce::Justification::centred, true);
     }
 
     void PlaceholderEditor::setEditingEnabled (bool)

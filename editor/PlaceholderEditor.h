@@ -15,6 +15,9 @@ namespace pvl
         void paint (juce::Graphics&) override;
         void setEditingEnabled (bool) override;
 
+        /** Writes the component's name, faint, in its middle: what stands where content will be. */
+        static void paintName (juce::Graphics&, const juce::Component&);
+
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlaceholderEditor)
     };

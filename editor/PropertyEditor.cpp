@@ -1,5 +1,5 @@
 #include "editor/PropertyEditor.h"
-#include "ui/BaseLookAndFeel.h"
+#include "editor/PlaceholderEditor.h"
 
 namespace pvl
 {
@@ -40,8 +40,7 @@ namespace pvl
 
         if (panels.empty())
         {
-            g.setColour (cmn::getAppLookAndFeel().textColour.withMultipliedAlpha (0.5f));
-            g.drawText (getName(), getLocalBounds(), juce::Justification::centred, true);
+            PlaceholderEditor::paintName (g, *this);
         }
     }
 

@@ -223,12 +223,7 @@ namespace cmn
             app->saveWindowPosition (getStoredWindowState());
 
             if (auto* settings = app->getSettings())
-            {
-                const juce::ScopedLock sl (settings->getLock());
-
-                if (settings->needsToBeSaved())
-                    settings->save();
-            }
+                settings->saveIfNeeded();
         }
 
         clearContentComponent();

@@ -160,18 +160,6 @@ namespace pvl
         return app != nullptr ? app->getActionManager() : nullptr;
     }
 
-    juce::StringArray PopupMenus::getMenuBarNames (bool documentOpen)
-    {
-        SongDoc* document = nullptr;
-
-        if (documentOpen)
-            if (auto* app = SarnGlobal::getInstanceWithoutCreating())
-                document = app->getCurrentDocument().get();
-
-        auto* actions = getCurrentActionManager (document);
-        return actions != nullptr ? getMenuBarNames (*actions, documentOpen) : juce::StringArray();
-    }
-
     juce::StringArray PopupMenus::getMenuBarNames (const ActionManager& actions, bool documentOpen)
     {
         juce::StringArray names;
@@ -500,7 +488,7 @@ namespace pvl
         if (index >= tracks.size() || tracks[index] == nullptr)
             return false;
 
-        document.getActionManager().postAction (std::make_shared<ActionContextBase> (ScoreTrackGoToAction::actionId));
+        document.getActionManager().runScoreTrackGoTo (tracks[index]->getNumber());
         return true;
     }
 

@@ -49,7 +49,6 @@ namespace pvl
 
         //==============================================================================
         /** The menu bar's titles, without the menus that need a document when none is open. */
-        static juce::StringArray getMenuBarNames (bool documentOpen);
         static juce::StringArray getMenuBarNames (const ActionManager& actions, bool documentOpen);
 
         /** The menu with the title, filled for the document (or none); empty for an unknown title

@@ -57,12 +57,7 @@ namespace pvl
                 removeKeyListener (keyListener.get());
 
             if (auto* settings = app->getSettings())
-            {
-                const juce::ScopedLock sl (settings->getLock());
-
-                if (settings->needsToBeSaved())
-                    settings->save();
-            }
+                settings->saveIfNeeded();
         }
 
         currentSongDocument.reset();

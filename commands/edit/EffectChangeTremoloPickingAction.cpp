@@ -7,15 +7,6 @@
 
 namespace pvl
 {
-    namespace
-    {
-        bool samePickingDuration (const Duration& a, const Duration& b)
-        {
-            return a.getValue() == b.getValue() && a.isDotted() == b.isDotted() && a.isDoubleDotted() == b.isDoubleDotted()
-                    && a.getDivisionType().equals (b.getDivisionType());
-        }
-    }
-
     EffectChangeTremoloPickingAction::EffectChangeTremoloPickingAction (SongDoc* doc)
         : EffectChangeActionBase (doc, "Tremolo Picking...", "Tremolo Picking", actionId, juce::KeyPress ('p', juce::ModifierKeys (juce::ModifierKeys::altModifier), 0))
     {
@@ -39,7 +30,7 @@ namespace pvl
             return effect.getTremoloPicking() != nullptr;
 
         const auto& t = effect.getTremoloPicking();
-        return ! (t != nullptr && samePickingDuration (t->getDuration(), c.effect->getDuration()));
+        return ! (t != nullptr && t->getDuration().equals (c.effect->getDuration()));
     }
 
     void EffectChangeTremoloPickingAction::apply (NoteEffect& effect, const ActionContextBase& context)

@@ -7,15 +7,6 @@
 
 namespace pvl
 {
-    namespace
-    {
-        bool sameTrillDuration (const Duration& a, const Duration& b)
-        {
-            return a.getValue() == b.getValue() && a.isDotted() == b.isDotted() && a.isDoubleDotted() == b.isDoubleDotted()
-                    && a.getDivisionType().equals (b.getDivisionType());
-        }
-    }
-
     EffectChangeTrillAction::EffectChangeTrillAction (SongDoc* doc)
         : EffectChangeActionBase (doc, "Trill...", "Trill", actionId, juce::KeyPress ('t', juce::ModifierKeys (juce::ModifierKeys::shiftModifier), 0))
     {
@@ -39,7 +30,7 @@ namespace pvl
             return effect.getTrill() != nullptr;
 
         const auto& t = effect.getTrill();
-        return ! (t != nullptr && t->getFret() == c.effect->getFret() && sameTrillDuration (t->getDuration(), c.effect->getDuration()));
+        return ! (t != nullptr && t->getFret() == c.effect->getFret() && t->getDuration().equals (c.effect->getDuration()));
     }
 
     void EffectChangeTrillAction::apply (NoteEffect& effect, const ActionContextBase& context)

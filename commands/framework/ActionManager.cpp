@@ -937,15 +937,6 @@ namespace pvl
     }
 
     //==============================================================================
-    int ActionManager::getCaretMeasureNumber() const
-    {
-        if (document != nullptr)
-            if (const auto& measure = document->getCaret()->getMeasure())
-                return measure->getHeader()->getNumber();
-
-        return -1;
-    }
-
     void ActionManager::runCopy()
     {
         postAction (CopyAction::makeContext (false));
@@ -1040,12 +1031,12 @@ namespace pvl
 
     void ActionManager::runGotoPrevMarker()
     {
-        postAction (GotoPrevMarkerAction::makeContext (getCaretMeasureNumber()));
+        postAction (GotoPrevMarkerAction::makeContext (resolveMeasureNumber (-1)));
     }
 
     void ActionManager::runGotoNextMarker()
     {
-        postAction (GotoNextMarkerAction::makeContext (getCaretMeasureNumber()));
+        postAction (GotoNextMarkerAction::makeContext (resolveMeasureNumber (-1)));
     }
 
     //==============================================================================

@@ -497,9 +497,6 @@ namespace pvl
     private:
 
         bool isIntercepted (int actionId, const std::shared_ptr<ActionContextBase>& context) const;
-
-        /** The number of the caret's measure, or -1 when the caret is on none. */
-        int getCaretMeasureNumber() const;
         void enterCommandLock();
         void leaveCommandLock();
 

@@ -191,9 +191,6 @@ namespace pvl
             errorText = juce::String (loadErrorText).replace ("_FPN_", "\n" + path);
 
         setGain ((float) state.getDoubleAttribute ("gain", 1.0));
-        uiWidth = state.getIntAttribute ("ui_width", uiWidth);
-        uiHeight = state.getIntAttribute ("ui_height", uiHeight);
-        setBank (state.getIntAttribute ("bank", 0));
-        setCurrentProgram (state.getIntAttribute ("program", 0));
+        SynthPluginBase::loadExtraState (state);
     }
 }

@@ -792,13 +792,18 @@ namespace pvl
 
             if (beat != nullptr && track != nullptr && beat->getMeasure() != nullptr && beat->getMeasure()->getTrack() == track.get())
             {
-                const bool vertical = layout->getKind() == LayoutBase::verticalKind;
-                juce::MessageManager::callAsync ([weak = juce::WeakReference<Tablature> (this), followH = followHorizontally,
-                                                  followV = vertical ? followHorizontally : verticalFollowPending, b = beat]
+                // Followed once per playing beat: the same beat scrolls to the same place.
+                if (beat.get() != lastPlayBeat)
                 {
-                    if (weak != nullptr)
-                        weak->scrollToBeat (b.get(), followH, followV);
-                });
+                    const bool vertical = layout->getKind() == LayoutBase::verticalKind;
+                    juce::MessageManager::callAsync ([weak = juce::WeakReference<Tablature> (this), followH = followHorizontally,
+                                                      followV = vertical ? followHorizontally : verticalFollowPending, b = beat]
+                    {
+                        if (weak != nullptr)
+                            weak->scrollToBeat (b.get(), followH, followV);
+                    });
+                }
+
                 lastPlayBeat = beat.get();
                 lastPlayPosition = (double) document.getMidiPlayer().getPosition();
             }

@@ -204,18 +204,7 @@ namespace pvl
         const int ids[] = { trackPropertiesCommand, trackRemoveCommand, trackMoveUpCommand, trackMoveDownCommand };
 
         for (size_t i = 0; i < trackButtons.size(); ++i)
-        {
-            auto& button = *trackButtons[i];
-            const auto action = commands.findAction (ids[i]);
-            const bool enabled = action != nullptr && commands.isActionEnabled (ids[i]);
-
-            if (button.isEnabled() != enabled)
-                button.setEnabled (enabled);
-
-            if (action != nullptr)
-                if (const bool ticked = action->isChecked(); button.getToggleState() != ticked)
-                    button.setToggleState (ticked, juce::dontSendNotification);
-        }
+            commands.updateCommandControl (*trackButtons[i], ids[i], false);
     }
 
     void TableTracksEditor::runTrackCommand (int index)

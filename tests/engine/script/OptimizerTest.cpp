@@ -123,20 +123,15 @@ namespace kvn::optimizer_test
     {
         const int zero = k (0), one = k (1);
 
-        // A function f whose body returns x: its call becomes the push, and its recorded
-        // addresses, the label and the case table move with the code.
+        // A function f whose body returns x: its call becomes the push, and the label and the
+        // case table move with the code.
         const int f = root->addFunction ("f", 0);
-        auto& entry = interpreter.getFunctionEntry (f);
         interpreter.getLabelMap()[Str ("body")] = 12;
         root->getCases()[3] = 12;
 
-        const std::vector<int> out = optimized ({ PUSH_VAR, x, POP, PUSH_CONST, zero, POP, CALL_FUNCTION, f, RETURN, NOP, NOP, NOP,
-                                                  PUSH_VAR, x, RETURN, PUSH_CONST, one, RETURN });
-
-        entry.start = 12;
-        root->getFunctionAddresses()[(unsigned) f >> 16] = 12;
+        optimized ({ PUSH_VAR, x, POP, PUSH_CONST, zero, POP, CALL_FUNCTION, f, RETURN, NOP, NOP, NOP,
+                     PUSH_VAR, x, RETURN, PUSH_CONST, one, RETURN });
         const auto& code = interpreter.getCode();
-        (void) out;
 
         const int label = interpreter.getLabels().find (Str ("body"))->value;
         EXPECT_EQ (code[label], PUSH_VAR);
