@@ -6,8 +6,12 @@
 #include "commands/framework/ActionContextBase.h"
 #include "commands/framework/ActionKeyListener.h"
 #include "commands/framework/ActionManager.h"
+#include "editor/EditorBase.h"
 #include "score/doc/MidiPlayer.h"
+#include "score/doc/PlgHostProcessor.h"
 #include "score/doc/SongDoc.h"
+#include "score/doc/Transport.h"
+#include "score/doc/VornProcessor.h"
 #include "score/model/VornDeviceManager.h"
 #include "score/model/VornPluginInstance.h"
 #include "score/views/PvlWelcomeView.h"
@@ -53,6 +57,9 @@ namespace pvl
     {
         if (auto* app = SarnGlobal::getInstanceWithoutCreating())
         {
+            if (auto vorn = app->getVornHost())
+                vorn->setPlayHead (nullptr);
+
             if (keyListener != nullptr)
                 removeKeyListener (keyListener.get());
 
@@ -155,8 +162,38 @@ namespace pvl
     {
         currentSongDocument = std::dynamic_pointer_cast<SongDoc> (document);
 
-        if (currentSongDocument != nullptr)
-            currentSongDocument->updateSoloState();
+        if (currentSongDocument == nullptr)
+            return;
+
+        currentSongDocument->updateSoloState();
+
+        if (auto host = currentSongDocument->getPlgHostProcessor())
+            host->attachToAudioDevice();
+
+        if (auto vorn = currentSongDocument->getVornProcessor())
+            vorn->attachToAudioDevice();
+    }
+
+    void SarnClientWnd::lookAndFeelChanged()
+    {
+        cmn::ClientWndBase::lookAndFeelChanged();
+
+        if (currentSongDocument == nullptr)
+            return;
+
+        // Panels the hierarchy does not reach: hidden ones, those under a parent that is not
+        // showing, and minimised windows of their own.
+        for (auto& panel : currentSongDocument->getEditors())
+        {
+            if (panel == nullptr)
+                continue;
+
+            auto* parent = panel->getParentComponent();
+            const bool minimised = panel->isOnDesktop() && panel->getPeer() != nullptr && panel->getPeer()->isMinimised();
+
+            if (! panel->isVisible() || (parent != nullptr && ! parent->isShowing()) || minimised)
+                panel->sendLookAndFeelChange();
+        }
     }
 
     void SarnClientWnd::currentViewChanged (std::shared_ptr<cmn::ViewBase> view)
@@ -231,10 +268,32 @@ namespace pvl
     bool SarnClientWnd::showDocument (std::shared_ptr<cmn::DocBase> document, int openFlags)
     {
         pendingOpenFlags = openFlags;
+
+        // The players of the document that goes leave the audio device; the one shown again keeps
+        // them (no change of document attaches them anew).
+        if (currentSongDocument != nullptr && currentSongDocument != document)
+        {
+            if (auto vorn = currentSongDocument->getVornProcessor())
+            {
+                vorn->setPlayHead (nullptr);
+                vorn->detachFromAudioDevice();
+            }
+
+            if (auto host = currentSongDocument->getPlgHostProcessor())
+                host->detachFromAudioDevice();
+
+            if (auto settings = std::dynamic_pointer_cast<SarnLobbyView> (getLobbyView()))
+                settings->suspendedDocumentLeft();
+        }
+
         switchView (editorView, document, true, 0, 0);
 
         if (auto songDocument = std::dynamic_pointer_cast<SongDoc> (document))
             currentSongDocument = songDocument;
+
+        if (currentSongDocument != nullptr)
+            if (auto vorn = currentSongDocument->getVornProcessor())
+                vorn->setPlayHead (&currentSongDocument->getTransport());
 
         return true;
     }

@@ -70,6 +70,7 @@ namespace pvl
         void firstEditorShown() override;
 
         void paint (juce::Graphics&) override;
+        void lookAndFeelChanged() override;
 
         void getAllCommands (juce::Array<juce::CommandID>&) override;
         void getCommandInfo (juce::CommandID, juce::ApplicationCommandInfo&) override;

@@ -43,6 +43,7 @@
 #include "score/model/PlgHostInstance.h"
 #include "score/model/TrackServices.h"
 #include "score/model/VornDeviceManager.h"
+#include "editor/SarnsetEditor.h"
 #include "score/model/VornPluginInstance.h"
 
 #include <cstdlib>
@@ -802,6 +803,11 @@ namespace pvl
         if (document == nullptr)
             return;
 
+        document->createEditorsIfMissing();
+
+        if (document->getEditors().empty())
+            return;
+
         juce::StringPairArray parameters;
         parameters.set ("file", path);
         cmn::AppLog::logEvent ("app_open_plg", parameters);
@@ -813,6 +819,9 @@ namespace pvl
 
         if ((info.flags & juce::ApplicationCommandInfo::isTicked) == 0)
             commands.postAction (std::make_shared<ActionContextBase> (ViewTogglePedalboarsWndAction::actionId));
+
+        if (auto editor = document->getSarnsetEditor())
+            editor->importFromFile (juce::File::getCurrentWorkingDirectory().getChildFile (path));
     }
 
     bool SarnGlobal::closeCurrentDocument()

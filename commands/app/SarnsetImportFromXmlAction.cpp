@@ -1,5 +1,9 @@
 #include "commands/app/SarnsetImportFromXmlAction.h"
 
+#include "score/doc/DocEditorsHost.h"
+#include "score/doc/SongDoc.h"
+#include "score/model/Song.h"
+
 namespace pvl
 {
     SarnsetImportFromXmlAction::SarnsetImportFromXmlAction (SongDoc* doc)
@@ -7,9 +11,41 @@ namespace pvl
     {
     }
 
-    bool SarnsetImportFromXmlAction::execute (const std::shared_ptr<ActionContextBase>&)
+    bool SarnsetImportFromXmlAction::execute (const std::shared_ptr<ActionContextBase>& context)
     {
-        // What the command changes is not in place yet: it refuses to run, and nothing is recorded.
-        return false;
+        auto* doc = getDocument();
+        auto* args = dynamic_cast<ActionContext*> (context.get());
+
+        if (doc == nullptr || args == nullptr || doc->getSong() == nullptr)
+            return false;
+
+        doc->createEditorsIfMissing();
+        doc->markChanged();
+
+        if (args->previousList == notYetRead)
+            doc->getSong()->pluginSetListToXml (args->previousList);
+
+        readList (args->xmlText);
+        return true;
+    }
+
+    void SarnsetImportFromXmlAction::undo (const std::shared_ptr<ActionContextBase>& context)
+    {
+        if (auto* args = dynamic_cast<ActionContext*> (context.get()))
+            if (args->previousList != notYetRead)
+                readList (args->previousList);
+    }
+
+    void SarnsetImportFromXmlAction::readList (const juce::String& text)
+    {
+        auto* doc = getDocument();
+
+        if (doc == nullptr || doc->getSong() == nullptr)
+            return;
+
+        doc->getSong()->readPluginSetLists (doc->getSongFactory(), text);
+
+        if (auto host = DocEditorsHost::getInstance())
+            host->showSongPluginSet (*doc);
     }
 }

@@ -1454,11 +1454,11 @@ namespace pvl
     }
 
     //==============================================================================
-    void ActionManager::runSarnsetImportFromXml (const juce::String& file)
+    void ActionManager::runSarnsetImportFromXml (const juce::String& xmlText)
     {
         auto context = std::make_shared<SarnsetImportFromXmlAction::ActionContext>();
-        context->file = file;
-        context->secondText = "_empty_";
+        context->xmlText = xmlText;
+        context->previousList = SarnsetImportFromXmlAction::notYetRead;
         postAction (context);
     }
 

@@ -395,7 +395,7 @@ namespace pvl
         void runScoreTrackCollapse (int trackNumber);
         void runScoreTrackTimeOffset (int trackNumber, double timeOffset);
 
-        void runSarnsetImportFromXml (const juce::String& file);
+        void runSarnsetImportFromXml (const juce::String& xmlText);
         void runRecorderStart();
         void runRecorderStop();
         void runRecorderToggle();

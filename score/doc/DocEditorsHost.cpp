@@ -40,4 +40,8 @@ namespace pvl
     {
         return false;
     }
+
+    void DocEditorsHost::showSongPluginSet (SongDoc&)
+    {
+    }
 }

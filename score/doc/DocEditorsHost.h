@@ -78,5 +78,9 @@ namespace pvl
 
         /** The state of one switch of the document's score pane; false without a pane. */
         virtual bool isScoreSwitchOn (SongDoc& document, ScoreSwitch which);
+
+        /** Has the document's plug-in set editor show the song's plug-in sets again, after the
+            song's list was replaced. */
+        virtual void showSongPluginSet (SongDoc& document);
     };
 }

@@ -1,4 +1,6 @@
 #include "score/doc/SongDoc.h"
+#include "score/doc/PlgHostProcessor.h"
+#include "score/doc/VornProcessor.h"
 
 #include "app/AppLog.h"
 #include "app/SettingsKeys.h"
@@ -328,6 +330,30 @@ namespace pvl
     {
         if (! editorsCreated)
             createEditors();
+    }
+
+    void SongDoc::hidePluginWindows()
+    {
+        if (auto vorn = editors.vornProcessor)
+        {
+            vornSwitchBeforeHiding = vorn->isEnabled();
+
+            if (vornSwitchBeforeHiding)
+                vorn->setEnabled (false);
+        }
+
+        if (auto host = editors.plgHostProcessor)
+            host->detachFromAudioDevice();
+    }
+
+    void SongDoc::restorePluginWindows()
+    {
+        if (auto vorn = editors.vornProcessor)
+            if (vorn->isEnabled() != vornSwitchBeforeHiding)
+                vorn->setEnabled (vornSwitchBeforeHiding);
+
+        if (auto host = editors.plgHostProcessor)
+            host->attachToAudioDevice();
     }
 
     void SongDoc::releaseEditors()

@@ -369,6 +369,13 @@ namespace pvl
         /** createEditors, unless the editors are built. */
         void createEditorsIfMissing();
 
+        /** While a page covers the score side: remembers the modeller instance's enable switch
+            and turns it off, and takes the plug-in host's player off the audio device.
+            restorePluginWindows sets the switch back when it differs and attaches the player
+            again. */
+        void hidePluginWindows();
+        void restorePluginWindows();
+
         /** True once the editors are built (also when no host made any). */
         bool hasEditors() const noexcept                                { return editorsCreated; }
 
@@ -471,6 +478,7 @@ namespace pvl
         bool changed = false;
         bool editingEnabled = true;
         bool editorsCreated = false;
+        bool vornSwitchBeforeHiding = false;
         mutable int editFlags = -1;
         int viewStyleFlags = 0x4 | 0x8;
         std::shared_ptr<MeasureTransferable> measureClipboard;

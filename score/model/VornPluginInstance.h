@@ -1,7 +1,13 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <atomic>
 #include <memory>
+
+namespace juce
+{
+    class AudioPlayHead;
+}
 
 namespace vorn
 {
@@ -24,8 +30,14 @@ namespace pvl
         /** The Vorn processor of the instance. */
         vorn::VornDeviceManager& getDeviceManager() const noexcept     { return *deviceManager; }
 
+        /** The transport the modelling engine follows (its host tempo), or null. Set on the
+            message thread; the audio thread reads it. */
+        void setPlayHead (juce::AudioPlayHead* newPlayHead) noexcept    { playHead = newPlayHead; }
+        juce::AudioPlayHead* getPlayHead() const noexcept               { return playHead.load(); }
+
     private:
         std::unique_ptr<vorn::VornDeviceManager> deviceManager;
+        std::atomic<juce::AudioPlayHead*> playHead { nullptr };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornPluginInstance)
     };

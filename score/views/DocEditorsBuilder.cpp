@@ -7,13 +7,13 @@
 #include "editor/MeasureEditor.h"
 #include "editor/MixerEditor.h"
 #include "editor/PianoEditor.h"
-#include "editor/PlgHostProcessor.h"
+#include "score/doc/PlgHostProcessor.h"
 #include "editor/SarnsetEditor.h"
 #include "editor/TimelineEditor.h"
 #include "editor/TracksEditor.h"
 #include "score/views/TableTracksEditor.h"
 #include "editor/TransportEditor.h"
-#include "editor/VornProcessor.h"
+#include "score/doc/VornProcessor.h"
 #include "score/views/TablatureEditor.h"
 
 namespace pvl
@@ -102,5 +102,11 @@ namespace pvl
         }
 
         return false;
+    }
+
+    void DocEditorsBuilder::showSongPluginSet (SongDoc& document)
+    {
+        if (auto editor = document.getSarnsetEditor())
+            editor->showSongPluginSet();
     }
 }

@@ -25,6 +25,7 @@ namespace pvl
         void setEditingEnabled (EditorBase& editor, bool enabled) override;
         bool toggleScoreSwitch (SongDoc& document, ScoreSwitch which) override;
         bool isScoreSwitchOn (SongDoc& document, ScoreSwitch which) override;
+        void showSongPluginSet (SongDoc& document) override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE (DocEditorsBuilder)

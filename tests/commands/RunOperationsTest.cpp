@@ -405,7 +405,7 @@ namespace pvl::test
             { "runScoreTrackTimeOffset", [] (AM& m) { m.runScoreTrackTimeOffset (1, 0.25); }, 0x36019,
               describe<ScoreTrackTimeOffsetAction::ActionContext> ([] (auto& c) { return fields (c.trackNumber, c.timeOffset, c.undoRecord); }), "1 0.25 -" },
             { "runSarnsetImportFromXml", [] (AM& m) { m.runSarnsetImportFromXml ("sets.xml"); }, 0x3b100,
-              describe<SarnsetImportFromXmlAction::ActionContext> ([] (auto& c) { return fields (c.file, c.secondText); }), "'sets.xml' '_empty_'" },
+              describe<SarnsetImportFromXmlAction::ActionContext> ([] (auto& c) { return fields (c.xmlText, c.previousList); }), "'sets.xml' '_empty_'" },
             { "runRecorderStart", [] (AM& m) { m.runRecorderStart(); }, 0x3b200, nullptr, "" },
             { "runRecorderStop", [] (AM& m) { m.runRecorderStop(); }, 0x3b201, nullptr, "" },
             { "runRecorderToggle", [] (AM& m) { m.runRecorderToggle(); }, 0x3b202, nullptr, "" },

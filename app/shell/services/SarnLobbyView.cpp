@@ -24,6 +24,8 @@ namespace pvl
             return;
 
         suspendedDocument->getMidiPlayer().stopPlayback();
+        suspendedDocument->hidePluginWindows();
+        playersSuspended = true;
 
         if (auto* vorn = getVornDeviceManager())
         {
@@ -34,9 +36,17 @@ namespace pvl
 
     SarnLobbyView::~SarnLobbyView()
     {
-        if (document.lock() != nullptr && vornWasActive)
+        auto suspended = document.lock();
+
+        if (suspended == nullptr)
+            return;
+
+        if (vornWasActive)
             if (auto* vorn = getVornDeviceManager())
                 vorn->setActive (true);
+
+        if (playersSuspended)
+            suspended->restorePluginWindows();
     }
 
     vorn::VornDeviceManager* SarnLobbyView::getVornDeviceManager()

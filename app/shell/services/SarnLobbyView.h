@@ -17,7 +17,7 @@ namespace pvl
     /** The score side's settings view, in the least form the main client window needs until the
         settings pages are built: the shortcut-keys page and the exit entry. While it exists the
         current song document is suspended (its player stopped, the modelling engine off until the
-        view goes); "Back" leaves it.
+        view goes, its plug-in host off the audio device); "Back" leaves it.
     */
     class SarnLobbyView : public cmn::LobbyViewBase
     {
@@ -31,6 +31,10 @@ namespace pvl
 
         const juce::String& getAudioDeviceReport() const noexcept  { return deviceReport; }
 
+        /** The suspended document is no longer the one shown: its players stay off the audio
+            device when the view goes. */
+        void suspendedDocumentLeft() noexcept                       { playersSuspended = false; }
+
         void createSheets (int sheetId, cmn::ClientWndBase* mainWindow) override;
         void closeRequested() override;
 
@@ -39,6 +43,7 @@ namespace pvl
 
         SarnClientWnd* client;
         bool vornWasActive = false;
+        bool playersSuspended = false;
         juce::String deviceReport;
         std::unique_ptr<juce::Drawable> drawable;
         std::weak_ptr<SongDoc> document;

@@ -7,12 +7,12 @@
 #include "editor/MeasureEditor.h"
 #include "editor/MixerEditor.h"
 #include "editor/PianoEditor.h"
-#include "editor/PlgHostProcessor.h"
+#include "score/doc/PlgHostProcessor.h"
 #include "editor/SarnsetEditor.h"
 #include "editor/TimelineEditor.h"
 #include "editor/TracksEditor.h"
 #include "editor/TransportEditor.h"
-#include "editor/VornProcessor.h"
+#include "score/doc/VornProcessor.h"
 #include "score/views/TablatureEditor.h"
 
 using namespace pvl;

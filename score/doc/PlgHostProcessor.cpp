@@ -1,4 +1,4 @@
-#include "editor/PlgHostProcessor.h"
+#include "score/doc/PlgHostProcessor.h"
 
 namespace pvl
 {

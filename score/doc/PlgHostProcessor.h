@@ -6,9 +6,10 @@ namespace pvl
 {
     class SongDoc;
 
-    /** The plug-in host processor of a song document: plays the song's plug-in set on the audio
-        device. Its graph player is not built yet: the processor only keeps its document and
-        whether it is attached to the audio device. Message thread only. */
+    /** The plug-in host processor of a song document: plays the song's plug-in set between the
+        audio device's input and output. Its graph player is not built yet: the processor keeps
+        its document and whether the player is attached to the audio device. Message thread
+        only. */
     class PlgHostProcessor
     {
     public:
