@@ -43,11 +43,6 @@ namespace pvl
         setText (formatTime (seconds));
     }
 
-    void TransportIndicator::setNumber (int number)
-    {
-        setText (juce::String (number));
-    }
-
     void TransportIndicator::setTimeSignature (int newNumerator, int newDenominator, int newTempo)
     {
         if (newNumerator == numerator && newDenominator == denominator && newTempo == tempo)

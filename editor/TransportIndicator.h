@@ -35,9 +35,6 @@ namespace pvl
         /** "hh:mm:ss" of the seconds. */
         void setTimeText (int seconds);
 
-        /** The number as it is. */
-        void setNumber (int number);
-
         /** 0 hides the time signature (numerator or denominator) or the tempo. */
         void setTimeSignature (int numerator, int denominator, int tempo);
 

@@ -110,9 +110,6 @@ namespace pvl
         /** Where playback was last started from a stop. */
         juce::int64 getPlayStartTick() const noexcept               { return playStartTick.load(); }
 
-        /** The playback runs because of playPause. */
-        bool hasStartedPlayback() const noexcept                    { return startedPlayback.load(); }
-
         /** While busy the editor cache's playing measure, else the caret's measure. */
         std::shared_ptr<Measure> getPositionMeasure() const;
 

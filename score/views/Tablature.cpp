@@ -546,21 +546,6 @@ namespace pvl
         return true;
     }
 
-    bool Tablature::scrollToMeasure (int measureNumber)
-    {
-        const auto& track = getCaret()->getTrack();
-
-        if (track == nullptr || measureNumber < 1 || measureNumber > (int) track->getMeasures().size())
-            return false;
-
-        const auto& measure = track->getMeasures()[(size_t) measureNumber - 1];
-
-        if (measure == nullptr || measure->getBeats().empty())
-            return false;
-
-        return scrollToBeat (measure->getBeats().front().get(), true, true);
-    }
-
     void Tablature::repaintPlayArea()
     {
         if (painting || layout == nullptr)

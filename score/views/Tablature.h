@@ -109,9 +109,6 @@ namespace pvl
         /** Scrolls so that the measure of the beat is in sight; true when it scrolled. */
         bool scrollToBeat (const Beat* beat, bool horizontally, bool vertically);
 
-        /** Scrolls so that the measure with the number (1-based) in the caret's track is in sight. */
-        bool scrollToMeasure (int measureNumber);
-
         /** Repaints where the play position was and is, following it when it left the view. */
         void repaintPlayArea();
 
