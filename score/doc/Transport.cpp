@@ -381,26 +381,22 @@ namespace pvl
         if (song == nullptr)
             return 0.0;
 
-        if (isPlaying())
-        {
-            const auto tick = getPlayPosition();
-            const auto entry = song->findPlayedMeasureAt (tick, true);
-
-            if (! entry.has_value() || tick < entry->startTick || tick >= entry->getEndTick() || entry->lengthTicks <= 0)
-                return 0.0;
-
-            return entry->startSeconds + (double) (tick - entry->startTick) * entry->lengthSeconds / (double) entry->lengthTicks;
-        }
-
+        const bool playing = isPlaying();
         juce::int64 tick;
 
+        if (playing)
+        {
+            tick = getPlayPosition();
+        }
+        else
         {
             const auto& caret = document->getCaret();
             const juce::ScopedLock sl (caret->getLock());
             tick = caret->getTick();
         }
 
-        const auto entry = song->findPlayedMeasureAt (tick, false);
+        // Within the played measure holding the tick, time runs evenly.
+        const auto entry = song->findPlayedMeasureAt (tick, playing);
 
         if (! entry.has_value() || tick < entry->startTick || tick >= entry->getEndTick() || entry->lengthTicks <= 0)
             return 0.0;
