@@ -39,6 +39,36 @@ namespace kvn::script_run_test
             }
         }
     }
+
+    TEST_F (ScriptRunTest, IncrementsWrapLikeTheValueOperators)
+    {
+        // An enum's next value, a statement's ++ and an expression's ++ all wrap as + 1 does.
+        struct Case { const char* script; int expected; };
+
+        const Case cases[] = {
+            { "enum { A = 2147483647, B }; int f(int n) { return B; }",                     (int) 0x80000000u },
+            { "enum { A = -1, B }; int f(int n) { return B; }",                             0 },
+            { "int f(int n) { int x = 2147483647; x++; return x; }",                        (int) 0x80000000u },
+            { "int f(int n) { int x = n; x++; return x; }",                                 (int) 0x80000000u },
+            { "int f(int n) { int x = n; return ++x; }",                                    (int) 0x80000000u },
+            { "int f(int n) { int x = n; x = x + 1; return x; }",                           (int) 0x80000000u },
+            { "int f(int n) { int x = -n - 1; x--; return x; }",                            0x7fffffff },
+            { "int f(int n) { int a[1]; a[0] = n; a[0]++; return a[0]; }",                  (int) 0x80000000u },
+        };
+
+        for (const char* prefix : { "", "#define no_optimize\n" })
+        {
+            for (auto& k : cases)
+            {
+                SCOPED_TRACE (std::string (prefix) + k.script);
+                ASSERT_EQ (load (std::string (prefix) + k.script), "");
+                const Variable r = call ("f", makeInt (0x7fffffff));
+                EXPECT_EQ (lastError, "");
+                EXPECT_EQ (r.getType(), Variable::INT);
+                EXPECT_EQ (r.getInt(), k.expected);
+            }
+        }
+    }
 }
 
 namespace kvn::script_run_test
