@@ -159,15 +159,26 @@ namespace kvn
         if (k > f.arguments.size() || k > stack.depth)
             throwScriptError ("Machine::run(): bad number of arguments\n");
 
-        for (int i = 0; i < k; ++i)
-            stack.pop().swap (f.arguments[i].scratch);
+        // The locals go under the arguments: the arguments move up by their count.
+        const int n = f.body->getSavedLocalCount();
+        const int base = stack.depth - k;
 
-        f.body->saveLocals (stack);
+        if (n > ValueStack::capacity - base)
+            throwScriptError ("NameSpace::pushVariables(): stack overflow");
 
-        stack.reserve (k);
+        if (k > ValueStack::capacity - base - n)
+            ValueStack::overflow();
 
-        for (int i = k - 1; i >= 0; --i)
-            stack.push().swap (f.arguments[i].scratch);
+        if (n > 0)
+        {
+            Variable* const values = stack.values;
+
+            for (int i = k - 1; i >= 0; --i)
+                values[base + n + i].swap (values[base + i]);
+
+            f.body->writeLocals (values + base);
+            stack.depth = base + n + k;
+        }
     }
 
     void Machine::leaveFunction (NameSpace::FunctionEntry& f)
@@ -180,9 +191,20 @@ namespace kvn
         if (stack.depth <= 0)
             throwScriptError ("Machine::run(): stack underflow\n");
 
-        const int resultSlot = --stack.depth;
-        f.body->restoreLocals (stack);
-        stack.push().swap (stack.values[resultSlot]);
+        // The result moves down over the saved locals once they are back in their variables.
+        const int n = f.body->getSavedLocalCount();
+        const int resultSlot = stack.depth - 1;
+
+        if (resultSlot < n)
+            throwScriptError ("NameSpace::popVariables(): stack underflow");
+
+        if (n > 0)
+        {
+            const int base = resultSlot - n;
+            f.body->readLocals (stack.values + base);
+            stack.values[base].swap (stack.values[resultSlot]);
+            stack.depth = base + 1;
+        }
     }
 
     void Machine::pushFrame (int& frame, int function, int returnAddress)

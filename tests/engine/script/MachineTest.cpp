@@ -394,6 +394,47 @@ namespace kvn::machine_test
         EXPECT_EQ (interpreter.getFunctionEntry (f).active, 0);
     }
 
+    TEST_F (MachineTest, LocalsSaveFollowsTheTreeAsItIsNow)
+    {
+        // A body's saved locals cover its whole tree in order, values then arrays per
+        // namespace; a variable, array or block added after a save is saved from then on.
+        auto* body = new NameSpace (root, "body");
+        auto* block = new NameSpace (body, "block");
+        const int p = body->addVariable (Variable::INT, -1, "p");
+        ValueStack& stack = interpreter.getStack();
+
+        auto saveAndRestore = [&] (std::vector<int> expected)
+        {
+            body->saveLocals (stack);
+            ASSERT_EQ (stack.depth, (int) expected.size());
+
+            for (size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ (stack.values[i].getInt(), expected[i]) << i;
+
+            // The variables change while saved and come back as they were.
+            var (p).setInt (-5);
+            body->restoreLocals (stack);
+            EXPECT_EQ (stack.depth, 0);
+            EXPECT_EQ (var (p).getInt(), expected[0]);
+        };
+
+        var (p).setInt (1);
+        saveAndRestore ({ 1 });
+
+        const int q = block->addVariable (Variable::INT, -1, "q");
+        var (q).setInt (2);
+        saveAndRestore ({ 1, 2 });
+
+        auto* inner = new NameSpace (block, "inner");
+        const int list = inner->addArray (Variable::INT, -1, "list");
+        const int r = body->addVariable (Variable::INT, -1, "r");
+        var (r).setInt (3);
+        const int handle = interpreter.getArrayHandles()[list & 0xffff][(unsigned) list >> 16];
+        saveAndRestore ({ 1, 3, 2, handle });
+        EXPECT_EQ (var (q).getInt(), 2);
+        EXPECT_EQ (var (r).getInt(), 3);
+    }
+
     TEST_F (MachineTest, ArraysByIdAndElement)
     {
         const int three = k (3), one = k (1), seven = k (7);
