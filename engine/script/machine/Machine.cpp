@@ -133,7 +133,27 @@ namespace kvn
 
     NameSpace::FunctionEntry& Machine::getFunction (int functionId) const
     {
-        return interpreter->getFunctionEntry (functionId);
+        auto& spaces = interpreter->getNameSpaces();
+        const int index = functionId & 0xffff, slot = (functionId >> 16) & 0xffff;
+        NameSpace* ns = index < spaces.size() ? spaces[index] : nullptr;
+
+        if (ns == nullptr || slot >= ns->getFunctions().size())
+            return interpreter->getFunctionEntry (functionId);  // raises
+
+        return ns->getFunctions()[slot];
+    }
+
+    NameSpace* Machine::findFunctionSpace (int functionId) const noexcept
+    {
+        auto& spaces = interpreter->getNameSpaces();
+        const int index = functionId & 0xffff, slot = (functionId >> 16) & 0xffff;
+        NameSpace* ns = index < spaces.size() ? spaces[index] : nullptr;
+
+        if (functionId < 0 || ns == nullptr || slot >= ns->getFunctions().size()
+             || slot >= ns->getFunctionAddresses().size() || ns->getFunctionAddressTable() == nullptr)
+            return nullptr;
+
+        return ns;
     }
 
     int Machine::getEntryAddress (int functionId) const
@@ -697,27 +717,64 @@ namespace kvn
         }
 
             // Calls and returns of script functions: the stack goes back to memory for them.
+        // Neither a call nor a return runs other code or compiles, so the tables stay loaded.
         fast_call_function:
+        {
             stack.depth = depth;
-            callFunction (frame, w[0], pc);
-            KVN_RESUME();
+            const int function = w[0];
+            NameSpace* const ns = findFunctionSpace (function);
+
+            if (ns == nullptr || frame + 1 >= maxFrames)
+            {
+                // callFunction raises what the call fails with, in its order.
+                callFunction (frame, function, pc);
+                KVN_RESUME();
+                depth = stack.depth;
+                KVN_DISPATCH();
+            }
+
+            const int slot = (function >> 16) & 0xffff;
+            auto& f = ns->getFunctions()[slot];
+
+            if (f.active == 0 || f.body == nullptr)
+                ++f.active;
+            else
+                enterFunction (f, f.arguments.size());
+
+            const int entry = ns->getFunctionAddressTable()[slot];
+            frames[frame].address = pc;
+            ++frame;
+            frameTop = frame + 1;
+            frames[frame] = { function, entry };
+            pc = entry;
             depth = stack.depth;
             KVN_DISPATCH();
+        }
 
         fast_return:
+        {
             stack.depth = depth;
+            const int function = frames[frame].function;
 
-            if (frames[frame].function != -1)
-                leaveFunction (getFunction (frames[frame].function));
+            if (function != -1)
+            {
+                auto& f = getFunction (function);
+
+                if (f.active > 1 && f.body != nullptr)
+                    leaveFunction (f);
+                else
+                    --f.active;
+            }
 
             if (frame == base)
                 return;
 
             --frame;
             frameTop = frame + 1;
-            KVN_RESUME();
+            pc = frames[frame].address;
             depth = stack.depth;
             KVN_DISPATCH();
+        }
 
             // Method calls on objects and the leaving of the object after them.
         fast_class_call:

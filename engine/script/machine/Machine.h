@@ -92,6 +92,9 @@ namespace kvn
             pushFrame with the function's tables looked up once. */
         void callFunction (int& frame, int function, int returnAddress);
 
+        /** The namespace of a function id whose record and entry address both exist, or null. */
+        NameSpace* findFunctionSpace (int functionId) const noexcept;
+
         /** Pushes the elements of a vector array, last first; returns their count. */
         int pushVector (int arrayId);
 
