@@ -32,6 +32,20 @@ namespace kvn
             throwScriptError ("Machine::%s(): \"%s\" is not a suitable user class\n", op, v.getTypeInfo().get());
         }
 
+        /** Interpreter::getUserClass, inline for the method calls and object leaves. */
+        inline UserClass* userClassAt (Interpreter& in, int classId) noexcept
+        {
+            auto& spaces = in.getNameSpaces();
+            const int index = classId & 0xffff, slot = (classId >> 16) & 0xffff;
+
+            if (classId < 0 || index >= spaces.size() || spaces[index] == nullptr)
+                return nullptr;
+
+            auto& classes = in.getClasses();
+            const int userIndex = spaces[index]->getUserClassIndex (slot);
+            return userIndex >= 0 && userIndex < classes.size() ? classes[userIndex] : nullptr;
+        }
+
         void increment (Variable& v)
         {
             switch (v.getType())
@@ -241,26 +255,34 @@ namespace kvn
 
     void Machine::callFunction (int& frame, int function, int returnAddress)
     {
-        auto& spaces = interpreter->getNameSpaces();
-        const int index = function & 0xffff, slot = (function >> 16) & 0xffff;
-        NameSpace* ns = index < spaces.size() ? spaces[index] : nullptr;
+        NameSpace* ns = findFunctionSpace (function);
 
-        if (ns == nullptr || slot >= ns->getFunctions().size())
-            getFunction (function);     // raises
+        if (ns != nullptr && frame + 1 < maxFrames)
+        {
+            const int slot = (function >> 16) & 0xffff;
+            auto& f = ns->getFunctions()[slot];
 
-        auto& f = ns->getFunctions()[slot];
+            if (f.active == 0 || f.body == nullptr)
+                ++f.active;
+            else
+                enterFunction (f, f.arguments.size());
+
+            frames[frame].address = returnAddress;
+            ++frame;
+            frameTop = frame + 1;
+            frames[frame] = { function, ns->getFunctionAddressTable()[slot] };
+            return;
+        }
+
+        // A call that fails raises here, in this order: the record, the arguments, the frames,
+        // the entry address.
+        auto& f = getFunction (function);
         enterFunction (f, f.arguments.size());
 
         if (frame + 1 >= maxFrames)
             throwScriptError ("Machine::run(): call stack is full (%d frames)\n", maxFrames);
 
-        if (function < 0 || slot >= ns->getFunctionAddresses().size() || ns->getFunctionAddressTable() == nullptr)
-            throwScriptError ("Machine::run(): bad function id %d\n", function);
-
-        frames[frame].address = returnAddress;
-        ++frame;
-        frameTop = frame + 1;
-        frames[frame] = { function, ns->getFunctionAddressTable()[slot] };
+        throwScriptError ("Machine::run(): bad function id %d\n", function);
     }
 
     int Machine::pushVector (int arrayId)
@@ -380,7 +402,7 @@ namespace kvn
             if (v.getType() != Variable::USER_CLASS)
                 notUserClass (op, v);
 
-            UserClass* c = in.getUserClass (v.getClassLane());
+            UserClass* c = userClassAt (in, v.getClassLane());
 
             if (c == nullptr)
                 notUserClass (op, v);
@@ -778,9 +800,10 @@ namespace kvn
 
             // Method calls on objects and the leaving of the object after them.
         fast_class_call:
+            // Entering the object changes only the entries of the variable tables.
             stack.depth = depth;
             do_callucf (frame, w[0], w[1], w[2], pc, w[-1] == op::CLASS_CALL_VIRTUAL);
-            KVN_RESUME();
+            pc = frames[frame].address;
             depth = stack.depth;
             KVN_DISPATCH();
 
@@ -791,9 +814,9 @@ namespace kvn
                 throwScriptError ("Machine::run(): stack underflow\n");
 
             {
-                // Scoped so that the copy is gone before the dispatch jumps away.
-                const Variable object (stack.below (1));
-                leave (object, w[0]);
+                // Leaving runs no script code: the object stays where it is on the stack.
+                const Variable& object = stack.below (1);
+                objectClass (object, w[0]).get_object (object.getObjectLane(), object.getInstanceLane());
             }
 
             {
@@ -1571,20 +1594,21 @@ namespace kvn
         if (numArgs < 0 || numArgs >= stack.depth)
             throwScriptError ("Machine::run(): stack underflow\n");
 
-        const Variable object (stack.below (numArgs));
+        const Variable& object = stack.below (numArgs);
 
         if (object.getType() != Variable::USER_CLASS)
             notUserClass (op, object);
 
-        UserClass* c = in.getUserClass (object.getClassLane());
+        const int objectClassId = object.getClassLane(), objectId = object.getObjectLane(), instance = object.getInstanceLane();
+        UserClass* c = userClassAt (in, objectClassId);
 
         if (c == nullptr)
             notUserClass (op, object);
 
-        if (isVirtual ? ! c->isKindOf (classId) : object.getClassLane() != classId)
+        if (isVirtual ? ! c->isKindOf (classId) : objectClassId != classId)
             notSuitable (op, object);
 
-        c->enter (object.getObjectLane(), object.getInstanceLane());
+        c->enter (objectId, instance);
 
         if (isVirtual)
             function = c->getOverride (function);

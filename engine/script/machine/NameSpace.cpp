@@ -978,11 +978,6 @@ namespace kvn
         return 0;
     }
 
-    int NameSpace::getUserClassIndex (int slot) const noexcept
-    {
-        return slot >= 0 && slot < classes.size() ? classes[slot].userClass : -1;
-    }
-
     const char* NameSpace::getClassName (int slot) const noexcept
     {
         return slot >= 0 && slot < classes.size() ? classes[slot].name.get() : "";

@@ -313,7 +313,7 @@ namespace kvn
         void installStorage (Variable* members, std::int32_t* arrayIds, std::int32_t* functionAddresses) noexcept;
 
         /** The class's record index and name for a class slot (empty and -1 outside the table). */
-        int getUserClassIndex (int slot) const noexcept;
+        int getUserClassIndex (int slot) const noexcept     { return slot >= 0 && slot < classes.size() ? classes[slot].userClass : -1; }
         const char* getClassName (int slot) const noexcept;
 
         /** Refreshes the interpreter's variable-base and array-handle entries and the address view. */
