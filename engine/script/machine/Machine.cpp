@@ -492,6 +492,22 @@ namespace kvn
             goto *fastForms[next];                                                  \
         }
 
+        // An int result that the next instruction stores in a variable (x = a + b, s += v) is
+        // stored with it: POP_VAR takes it off the stack, SET_VAR_TOP leaves it there. A target
+        // holding an extern reference is left to the store's own form.
+#define KVN_STORE_RESULT()                                                          \
+        if (pc + 2 <= codeSize && (code[pc] == op::POP_VAR || code[pc] == op::SET_VAR_TOP)) \
+        {                                                                           \
+            Variable& target = var (code[pc + 1]);                                  \
+            if (target.getType() != Variable::EXTERN_CLASS)                         \
+            {                                                                       \
+                KVN_COUNT_INSTRUCTION()                                             \
+                target.assignIntPayload (values[depth - 1].getInt());               \
+                depth -= code[pc] == op::POP_VAR ? 1 : 0;                           \
+                pc += 2;                                                            \
+            }                                                                       \
+        }
+
 #define KVN_INT_BINARY(label, lhs, rhs, pops, expression)                           \
         label:                                                                      \
         {                                                                           \
@@ -517,15 +533,30 @@ namespace kvn
             if (y == 0 || (x == (int) 0x80000000u && y == -1)) goto general;        \
             l.assignIntPayload (x operator_ y);                                     \
             depth -= pops;                                                          \
+            KVN_STORE_RESULT()                                                      \
+            KVN_DISPATCH();                                                         \
+        }
+
+#define KVN_INT_ARITHMETIC(label, lhs, rhs, pops, expression)                       \
+        label:                                                                      \
+        {                                                                           \
+            if (depth < 1 + pops) goto general;                                     \
+            Variable& l = lhs;                                                      \
+            const Variable& r = rhs;                                                \
+            if (! (l.isInt() && r.isInt())) goto general;                           \
+            const unsigned x = (unsigned) l.getInt(), y = (unsigned) r.getInt();    \
+            expression;                                                             \
+            depth -= pops;                                                          \
+            KVN_STORE_RESULT()                                                      \
             KVN_DISPATCH();                                                         \
         }
 
 #define KVN_ARITHMETIC(suffix, rhs, pops)                                                           \
-        KVN_INT_BINARY (fast_mul##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) (x * y)))    \
+        KVN_INT_ARITHMETIC (fast_mul##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) (x * y)))    \
         KVN_INT_DIVIDE (fast_div##suffix, values[depth - 1 - pops], rhs, pops, /)                  \
         KVN_INT_DIVIDE (fast_mod##suffix, values[depth - 1 - pops], rhs, pops, %)                  \
-        KVN_INT_BINARY (fast_add##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) (x + y)))    \
-        KVN_INT_BINARY (fast_sub##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) (x - y)))
+        KVN_INT_ARITHMETIC (fast_add##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) (x + y)))    \
+        KVN_INT_ARITHMETIC (fast_sub##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) (x - y)))
 
 #define KVN_COMPARE(suffix, rhs, pops)                                                              \
         KVN_INT_BINARY (fast_eq##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) x == (int) y)) \
@@ -589,7 +620,7 @@ namespace kvn
                 if (r.isInt())
                 {
                     const unsigned x = (unsigned) v.getInt(), y = (unsigned) r.getInt();
-                    const int which = (next - op::MUL_VAR) % 5;
+                    const int which = next - (next >= op::MUL_CONST ? op::MUL_CONST : op::MUL_VAR);
                     const bool divides = which == 1 || which == 2;
 
                     if (! divides || (y != 0 && ! (x == 0x80000000u && y == 0xffffffffu)))
@@ -613,6 +644,7 @@ namespace kvn
 #endif
                             ++depth;
                             pc += 2;
+                            KVN_STORE_RESULT()
                             KVN_DISPATCH();
                         }
                     }
@@ -645,6 +677,15 @@ namespace kvn
             Variable& v = var (w[0]);
             if (! v.isInt()) goto general;
             v.assignIntPayload ((int) ((unsigned) v.getInt() + 1u));
+
+            // A loop's step and its jump back.
+            if (pc + 2 <= codeSize && code[pc] == op::JUMP)
+            {
+                KVN_COUNT_INSTRUCTION()
+                pc = code[pc + 1];
+                goto fast_jump_landing;
+            }
+
             KVN_DISPATCH();
         }
 
@@ -668,6 +709,7 @@ namespace kvn
         {
             pc = w[0];
 
+        fast_jump_landing:
             // A loop's jump back to its test: when the test compares int variables or an int
             // variable with an int constant, it runs here, with the checks its own fetch makes.
             const int t = pc;
@@ -687,7 +729,7 @@ namespace kvn
                     const int x = l.getInt(), y = r.getInt();
                     bool taken;
 
-                    switch ((test - op::JUMP_EQ_VAR_VAR) % 6)
+                    switch (test - (test >= op::JUMP_EQ_VAR_CONST ? op::JUMP_EQ_VAR_CONST : op::JUMP_EQ_VAR_VAR))
                     {
                         case 0:  taken = x == y; break;
                         case 1:  taken = x != y; break;
@@ -876,6 +918,8 @@ namespace kvn
 #undef KVN_DISPATCH
 #undef KVN_INT_BINARY
 #undef KVN_INT_DIVIDE
+#undef KVN_INT_ARITHMETIC
+#undef KVN_STORE_RESULT
 #undef KVN_ARITHMETIC
 #undef KVN_COMPARE
 #undef KVN_JUMP_IF
