@@ -874,6 +874,20 @@ namespace kvn
 
             // Array methods and foreach steps: the array does the work on the stack in memory.
         fast_array_function:
+            // append (v) of a vector with room runs here; the array does everything else.
+            if (w[1] == 4 && depth >= 1 && depth <= ValueStack::capacity - callReserve)
+            {
+                UserArray* a = in.getArray (handle (w[0]));
+
+                if (a != nullptr && a->appendToVector (values[depth - 1]))
+                {
+                    if (w[-1] == op::ARRAY_FUNCTION_DROP)
+                        --depth;
+
+                    KVN_DISPATCH();
+                }
+            }
+
             stack.depth = depth;
             need (UserArray::getFunctionNumArgs (w[1]));
             stack.reserve (callReserve);
@@ -886,12 +900,20 @@ namespace kvn
             KVN_DISPATCH();
 
         fast_foreach_step:
+        {
             stack.depth = depth;
+            UserArray& a = array (w[0]);
+            Variable& v = var (w[1]);
+            int more = a.forEachVectorStep (v);
 
-            if (array (w[0]).forEachStep (var (w[1])) != 0)
+            if (more < 0)
+                more = a.forEachStep (v);
+
+            if (more != 0)
                 pc = w[2];
 
             KVN_DISPATCH();
+        }
 
         fast_bad_address:
             stack.depth = depth;

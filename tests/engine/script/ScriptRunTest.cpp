@@ -20,6 +20,9 @@ namespace kvn::script_run_test
             { "int f(int n) { int s = 0; for (int i = 0; i < n; i++) s += i; return s; }",    "f", 100, 4950 },
             { "int f(int n) { int s = 0; while (n > 0) { s += n % 10; n /= 10; } return s; }", "f", 98765, 35 },
             { "int f(int n) { int a[0]; for (int i = 0; i < n; i++) a.append(i * i); int s = 0; foreach (int v; a) s += v; return s; }", "f", 10, 285 },
+            { "int f(int n) { int a[0]; for (int i = 0; i < n; i++) a.append(i); foreach (int v; a) v = v * 2; int s = 0; foreach (int v; a) s += v; return s + a.size(); }", "f", 10, 100 },
+            { "int f(int n) { string a[0]; for (int i = 0; i < n; i++) a.append(\"ab\"); string t = \"\"; foreach (string v; a) t += v; if (t == \"abababab\") return 1; return 0; }", "f", 4, 1 },
+            { "int f(int n) { int s = 0; for (int k = 0; k < 3; k++) { int a[0]; for (int i = 0; i < n; i++) a.append(i + k); foreach (int v; a) s += v; } return s; }", "f", 100, 14850 + 300 },
             { "int f(int n) { switch (n) { case 1: return 10; case 2: return 20; default: return 30; } return 0; }", "f", 2, 20 },
             { "int f(int n) { string s = \"\"; for (int i = 0; i < n; i++) s += \"ab\"; if (s == \"abababababababab\") return 1; return 0; }", "f", 8, 1 },
         };
