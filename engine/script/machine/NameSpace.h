@@ -327,9 +327,10 @@ namespace kvn
         void popArrays();
         void popVariables();
 
-        /** The machine's save of a recursively called function body's locals, in one pass over
-            the tree: each namespace's values, then its array handles, above the stack's depth.
-            restoreLocals takes them back in reverse; the two only pair with each other. */
+        /** The machine's save of a recursively called function body's locals, from the list of
+            the tree's namespaces that hold any, in tree order: each namespace's values, then its
+            array handles, above the stack's depth. restoreLocals takes them back; the two only
+            pair with each other. */
         void saveLocals (ValueStack& stack);
         void restoreLocals (ValueStack& stack);
 
