@@ -138,8 +138,8 @@ namespace kvn
         {
             switch (v.getType())
             {
-                case Variable::INT:     v.setInt (v.getInt() + 1); break;
-                case Variable::LONG:    v.setLong (v.getLong() + 1); break;
+                case Variable::INT:     v.setInt ((int) ((unsigned) v.getInt() + 1u)); break;
+                case Variable::LONG:    v.setLong ((long long) ((unsigned long long) v.getLong() + 1ull)); break;
                 case Variable::FLOAT:   v.setFloat (v.getFloat() + 1.0f); break;
                 case Variable::DOUBLE:  v.setDouble (v.getDouble() + 1.0); break;
                 default:                throwScriptError ("Variable::inc(): bad operand\n");

@@ -32,6 +32,20 @@ namespace kvn
             throwScriptError ("Machine::%s(): \"%s\" is not a suitable user class\n", op, v.getTypeInfo().get());
         }
 
+        /** Interpreter::getUserClass, inline for the method calls and object leaves. */
+        inline UserClass* userClassAt (Interpreter& in, int classId) noexcept
+        {
+            auto& spaces = in.getNameSpaces();
+            const int index = classId & 0xffff, slot = (classId >> 16) & 0xffff;
+
+            if (classId < 0 || index >= spaces.size() || spaces[index] == nullptr)
+                return nullptr;
+
+            auto& classes = in.getClasses();
+            const int userIndex = spaces[index]->getUserClassIndex (slot);
+            return userIndex >= 0 && userIndex < classes.size() ? classes[userIndex] : nullptr;
+        }
+
         void increment (Variable& v)
         {
             switch (v.getType())
@@ -133,7 +147,27 @@ namespace kvn
 
     NameSpace::FunctionEntry& Machine::getFunction (int functionId) const
     {
-        return interpreter->getFunctionEntry (functionId);
+        auto& spaces = interpreter->getNameSpaces();
+        const int index = functionId & 0xffff, slot = (functionId >> 16) & 0xffff;
+        NameSpace* ns = index < spaces.size() ? spaces[index] : nullptr;
+
+        if (ns == nullptr || slot >= ns->getFunctions().size())
+            return interpreter->getFunctionEntry (functionId);  // raises
+
+        return ns->getFunctions()[slot];
+    }
+
+    NameSpace* Machine::findFunctionSpace (int functionId) const noexcept
+    {
+        auto& spaces = interpreter->getNameSpaces();
+        const int index = functionId & 0xffff, slot = (functionId >> 16) & 0xffff;
+        NameSpace* ns = index < spaces.size() ? spaces[index] : nullptr;
+
+        if (functionId < 0 || ns == nullptr || slot >= ns->getFunctions().size()
+             || slot >= ns->getFunctionAddresses().size() || ns->getFunctionAddressTable() == nullptr)
+            return nullptr;
+
+        return ns;
     }
 
     int Machine::getEntryAddress (int functionId) const
@@ -159,15 +193,26 @@ namespace kvn
         if (k > f.arguments.size() || k > stack.depth)
             throwScriptError ("Machine::run(): bad number of arguments\n");
 
-        for (int i = 0; i < k; ++i)
-            stack.pop().swap (f.arguments[i].scratch);
+        // The locals go under the arguments: the arguments move up by their count.
+        const int n = f.body->getSavedLocalCount();
+        const int base = stack.depth - k;
 
-        f.body->saveLocals (stack);
+        if (n > ValueStack::capacity - base)
+            throwScriptError ("NameSpace::pushVariables(): stack overflow");
 
-        stack.reserve (k);
+        if (k > ValueStack::capacity - base - n)
+            ValueStack::overflow();
 
-        for (int i = k - 1; i >= 0; --i)
-            stack.push().swap (f.arguments[i].scratch);
+        if (n > 0)
+        {
+            Variable* const values = stack.values;
+
+            for (int i = k - 1; i >= 0; --i)
+                values[base + n + i].swap (values[base + i]);
+
+            f.body->writeLocals (values + base);
+            stack.depth = base + n + k;
+        }
     }
 
     void Machine::leaveFunction (NameSpace::FunctionEntry& f)
@@ -180,9 +225,20 @@ namespace kvn
         if (stack.depth <= 0)
             throwScriptError ("Machine::run(): stack underflow\n");
 
-        const int resultSlot = --stack.depth;
-        f.body->restoreLocals (stack);
-        stack.push().swap (stack.values[resultSlot]);
+        // The result moves down over the saved locals once they are back in their variables.
+        const int n = f.body->getSavedLocalCount();
+        const int resultSlot = stack.depth - 1;
+
+        if (resultSlot < n)
+            throwScriptError ("NameSpace::popVariables(): stack underflow");
+
+        if (n > 0)
+        {
+            const int base = resultSlot - n;
+            f.body->readLocals (stack.values + base);
+            stack.values[base].swap (stack.values[resultSlot]);
+            stack.depth = base + 1;
+        }
     }
 
     void Machine::pushFrame (int& frame, int function, int returnAddress)
@@ -199,26 +255,34 @@ namespace kvn
 
     void Machine::callFunction (int& frame, int function, int returnAddress)
     {
-        auto& spaces = interpreter->getNameSpaces();
-        const int index = function & 0xffff, slot = (function >> 16) & 0xffff;
-        NameSpace* ns = index < spaces.size() ? spaces[index] : nullptr;
+        NameSpace* ns = findFunctionSpace (function);
 
-        if (ns == nullptr || slot >= ns->getFunctions().size())
-            getFunction (function);     // raises
+        if (ns != nullptr && frame + 1 < maxFrames)
+        {
+            const int slot = (function >> 16) & 0xffff;
+            auto& f = ns->getFunctions()[slot];
 
-        auto& f = ns->getFunctions()[slot];
+            if (f.active == 0 || f.body == nullptr)
+                ++f.active;
+            else
+                enterFunction (f, f.arguments.size());
+
+            frames[frame].address = returnAddress;
+            ++frame;
+            frameTop = frame + 1;
+            frames[frame] = { function, ns->getFunctionAddressTable()[slot] };
+            return;
+        }
+
+        // A call that fails raises here, in this order: the record, the arguments, the frames,
+        // the entry address.
+        auto& f = getFunction (function);
         enterFunction (f, f.arguments.size());
 
         if (frame + 1 >= maxFrames)
             throwScriptError ("Machine::run(): call stack is full (%d frames)\n", maxFrames);
 
-        if (function < 0 || slot >= ns->getFunctionAddresses().size() || ns->getFunctionAddressTable() == nullptr)
-            throwScriptError ("Machine::run(): bad function id %d\n", function);
-
-        frames[frame].address = returnAddress;
-        ++frame;
-        frameTop = frame + 1;
-        frames[frame] = { function, ns->getFunctionAddressTable()[slot] };
+        throwScriptError ("Machine::run(): bad function id %d\n", function);
     }
 
     int Machine::pushVector (int arrayId)
@@ -338,7 +402,7 @@ namespace kvn
             if (v.getType() != Variable::USER_CLASS)
                 notUserClass (op, v);
 
-            UserClass* c = in.getUserClass (v.getClassLane());
+            UserClass* c = userClassAt (in, v.getClassLane());
 
             if (c == nullptr)
                 notUserClass (op, v);
@@ -428,6 +492,22 @@ namespace kvn
             goto *fastForms[next];                                                  \
         }
 
+        // An int result that the next instruction stores in a variable (x = a + b, s += v) is
+        // stored with it: POP_VAR takes it off the stack, SET_VAR_TOP leaves it there. A target
+        // holding an extern reference is left to the store's own form.
+#define KVN_STORE_RESULT()                                                          \
+        if (pc + 2 <= codeSize && (code[pc] == op::POP_VAR || code[pc] == op::SET_VAR_TOP)) \
+        {                                                                           \
+            Variable& target = var (code[pc + 1]);                                  \
+            if (target.getType() != Variable::EXTERN_CLASS)                         \
+            {                                                                       \
+                KVN_COUNT_INSTRUCTION()                                             \
+                target.assignIntPayload (values[depth - 1].getInt());               \
+                depth -= code[pc] == op::POP_VAR ? 1 : 0;                           \
+                pc += 2;                                                            \
+            }                                                                       \
+        }
+
 #define KVN_INT_BINARY(label, lhs, rhs, pops, expression)                           \
         label:                                                                      \
         {                                                                           \
@@ -453,15 +533,30 @@ namespace kvn
             if (y == 0 || (x == (int) 0x80000000u && y == -1)) goto general;        \
             l.assignIntPayload (x operator_ y);                                     \
             depth -= pops;                                                          \
+            KVN_STORE_RESULT()                                                      \
+            KVN_DISPATCH();                                                         \
+        }
+
+#define KVN_INT_ARITHMETIC(label, lhs, rhs, pops, expression)                       \
+        label:                                                                      \
+        {                                                                           \
+            if (depth < 1 + pops) goto general;                                     \
+            Variable& l = lhs;                                                      \
+            const Variable& r = rhs;                                                \
+            if (! (l.isInt() && r.isInt())) goto general;                           \
+            const unsigned x = (unsigned) l.getInt(), y = (unsigned) r.getInt();    \
+            expression;                                                             \
+            depth -= pops;                                                          \
+            KVN_STORE_RESULT()                                                      \
             KVN_DISPATCH();                                                         \
         }
 
 #define KVN_ARITHMETIC(suffix, rhs, pops)                                                           \
-        KVN_INT_BINARY (fast_mul##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) (x * y)))    \
+        KVN_INT_ARITHMETIC (fast_mul##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) (x * y)))    \
         KVN_INT_DIVIDE (fast_div##suffix, values[depth - 1 - pops], rhs, pops, /)                  \
         KVN_INT_DIVIDE (fast_mod##suffix, values[depth - 1 - pops], rhs, pops, %)                  \
-        KVN_INT_BINARY (fast_add##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) (x + y)))    \
-        KVN_INT_BINARY (fast_sub##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) (x - y)))
+        KVN_INT_ARITHMETIC (fast_add##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) (x + y)))    \
+        KVN_INT_ARITHMETIC (fast_sub##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) (x - y)))
 
 #define KVN_COMPARE(suffix, rhs, pops)                                                              \
         KVN_INT_BINARY (fast_eq##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) x == (int) y)) \
@@ -525,7 +620,7 @@ namespace kvn
                 if (r.isInt())
                 {
                     const unsigned x = (unsigned) v.getInt(), y = (unsigned) r.getInt();
-                    const int which = (next - op::MUL_VAR) % 5;
+                    const int which = next - (next >= op::MUL_CONST ? op::MUL_CONST : op::MUL_VAR);
                     const bool divides = which == 1 || which == 2;
 
                     if (! divides || (y != 0 && ! (x == 0x80000000u && y == 0xffffffffu)))
@@ -549,6 +644,7 @@ namespace kvn
 #endif
                             ++depth;
                             pc += 2;
+                            KVN_STORE_RESULT()
                             KVN_DISPATCH();
                         }
                     }
@@ -581,6 +677,15 @@ namespace kvn
             Variable& v = var (w[0]);
             if (! v.isInt()) goto general;
             v.assignIntPayload ((int) ((unsigned) v.getInt() + 1u));
+
+            // A loop's step and its jump back.
+            if (pc + 2 <= codeSize && code[pc] == op::JUMP)
+            {
+                KVN_COUNT_INSTRUCTION()
+                pc = code[pc + 1];
+                goto fast_jump_landing;
+            }
+
             KVN_DISPATCH();
         }
 
@@ -604,6 +709,7 @@ namespace kvn
         {
             pc = w[0];
 
+        fast_jump_landing:
             // A loop's jump back to its test: when the test compares int variables or an int
             // variable with an int constant, it runs here, with the checks its own fetch makes.
             const int t = pc;
@@ -623,7 +729,7 @@ namespace kvn
                     const int x = l.getInt(), y = r.getInt();
                     bool taken;
 
-                    switch ((test - op::JUMP_EQ_VAR_VAR) % 6)
+                    switch (test - (test >= op::JUMP_EQ_VAR_CONST ? op::JUMP_EQ_VAR_CONST : op::JUMP_EQ_VAR_VAR))
                     {
                         case 0:  taken = x == y; break;
                         case 1:  taken = x != y; break;
@@ -675,33 +781,71 @@ namespace kvn
         }
 
             // Calls and returns of script functions: the stack goes back to memory for them.
+        // Neither a call nor a return runs other code or compiles, so the tables stay loaded.
         fast_call_function:
+        {
             stack.depth = depth;
-            callFunction (frame, w[0], pc);
-            KVN_RESUME();
+            const int function = w[0];
+            NameSpace* const ns = findFunctionSpace (function);
+
+            if (ns == nullptr || frame + 1 >= maxFrames)
+            {
+                // callFunction raises what the call fails with, in its order.
+                callFunction (frame, function, pc);
+                KVN_RESUME();
+                depth = stack.depth;
+                KVN_DISPATCH();
+            }
+
+            const int slot = (function >> 16) & 0xffff;
+            auto& f = ns->getFunctions()[slot];
+
+            if (f.active == 0 || f.body == nullptr)
+                ++f.active;
+            else
+                enterFunction (f, f.arguments.size());
+
+            const int entry = ns->getFunctionAddressTable()[slot];
+            frames[frame].address = pc;
+            ++frame;
+            frameTop = frame + 1;
+            frames[frame] = { function, entry };
+            pc = entry;
             depth = stack.depth;
             KVN_DISPATCH();
+        }
 
         fast_return:
+        {
             stack.depth = depth;
+            const int function = frames[frame].function;
 
-            if (frames[frame].function != -1)
-                leaveFunction (getFunction (frames[frame].function));
+            if (function != -1)
+            {
+                auto& f = getFunction (function);
+
+                if (f.active > 1 && f.body != nullptr)
+                    leaveFunction (f);
+                else
+                    --f.active;
+            }
 
             if (frame == base)
                 return;
 
             --frame;
             frameTop = frame + 1;
-            KVN_RESUME();
+            pc = frames[frame].address;
             depth = stack.depth;
             KVN_DISPATCH();
+        }
 
             // Method calls on objects and the leaving of the object after them.
         fast_class_call:
+            // Entering the object changes only the entries of the variable tables.
             stack.depth = depth;
             do_callucf (frame, w[0], w[1], w[2], pc, w[-1] == op::CLASS_CALL_VIRTUAL);
-            KVN_RESUME();
+            pc = frames[frame].address;
             depth = stack.depth;
             KVN_DISPATCH();
 
@@ -712,9 +856,9 @@ namespace kvn
                 throwScriptError ("Machine::run(): stack underflow\n");
 
             {
-                // Scoped so that the copy is gone before the dispatch jumps away.
-                const Variable object (stack.below (1));
-                leave (object, w[0]);
+                // Leaving runs no script code: the object stays where it is on the stack.
+                const Variable& object = stack.below (1);
+                objectClass (object, w[0]).get_object (object.getObjectLane(), object.getInstanceLane());
             }
 
             {
@@ -730,6 +874,20 @@ namespace kvn
 
             // Array methods and foreach steps: the array does the work on the stack in memory.
         fast_array_function:
+            // append (v) of a vector with room runs here; the array does everything else.
+            if (w[1] == 4 && depth >= 1 && depth <= ValueStack::capacity - callReserve)
+            {
+                UserArray* a = in.getArray (handle (w[0]));
+
+                if (a != nullptr && a->appendToVector (values[depth - 1]))
+                {
+                    if (w[-1] == op::ARRAY_FUNCTION_DROP)
+                        --depth;
+
+                    KVN_DISPATCH();
+                }
+            }
+
             stack.depth = depth;
             need (UserArray::getFunctionNumArgs (w[1]));
             stack.reserve (callReserve);
@@ -742,12 +900,20 @@ namespace kvn
             KVN_DISPATCH();
 
         fast_foreach_step:
+        {
             stack.depth = depth;
+            UserArray& a = array (w[0]);
+            Variable& v = var (w[1]);
+            int more = a.forEachVectorStep (v);
 
-            if (array (w[0]).forEachStep (var (w[1])) != 0)
+            if (more < 0)
+                more = a.forEachStep (v);
+
+            if (more != 0)
                 pc = w[2];
 
             KVN_DISPATCH();
+        }
 
         fast_bad_address:
             stack.depth = depth;
@@ -774,6 +940,8 @@ namespace kvn
 #undef KVN_DISPATCH
 #undef KVN_INT_BINARY
 #undef KVN_INT_DIVIDE
+#undef KVN_INT_ARITHMETIC
+#undef KVN_STORE_RESULT
 #undef KVN_ARITHMETIC
 #undef KVN_COMPARE
 #undef KVN_JUMP_IF
@@ -1492,20 +1660,21 @@ namespace kvn
         if (numArgs < 0 || numArgs >= stack.depth)
             throwScriptError ("Machine::run(): stack underflow\n");
 
-        const Variable object (stack.below (numArgs));
+        const Variable& object = stack.below (numArgs);
 
         if (object.getType() != Variable::USER_CLASS)
             notUserClass (op, object);
 
-        UserClass* c = in.getUserClass (object.getClassLane());
+        const int objectClassId = object.getClassLane(), objectId = object.getObjectLane(), instance = object.getInstanceLane();
+        UserClass* c = userClassAt (in, objectClassId);
 
         if (c == nullptr)
             notUserClass (op, object);
 
-        if (isVirtual ? ! c->isKindOf (classId) : object.getClassLane() != classId)
+        if (isVirtual ? ! c->isKindOf (classId) : objectClassId != classId)
             notSuitable (op, object);
 
-        c->enter (object.getObjectLane(), object.getInstanceLane());
+        c->enter (objectId, instance);
 
         if (isVirtual)
             function = c->getOverride (function);

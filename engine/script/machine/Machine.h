@@ -21,9 +21,11 @@ namespace kvn
         as script errors with nothing undone but the frames of the runs they leave.
 
         The run loop has a fast half (threaded dispatch, the stack depth in a register, int and
-        payload-only forms, calls, returns, method calls, array methods, and a few pairs run as
-        one: a pushed int with the arithmetic operator after it, a jump back with the loop test
-        it lands on) and a general half for everything else. A fast form hands over before it
+        payload-only forms, calls, returns, method calls, array methods, vector appends and
+        foreach steps, and a few pairs run as one: a pushed int with the arithmetic operator
+        after it, an int result with the store to a variable after it, a loop's step with its
+        jump back, a jump back with the loop test it lands on) and a general half for
+        everything else. A fast form hands over before it
         changes anything it cannot finish, so both halves give the same results and errors.
     */
     class Machine
@@ -91,6 +93,9 @@ namespace kvn
         /** A call of a script function with its arguments on the stack: enterFunction and
             pushFrame with the function's tables looked up once. */
         void callFunction (int& frame, int function, int returnAddress);
+
+        /** The namespace of a function id whose record and entry address both exist, or null. */
+        NameSpace* findFunctionSpace (int functionId) const noexcept;
 
         /** Pushes the elements of a vector array, last first; returns their count. */
         int pushVector (int arrayId);

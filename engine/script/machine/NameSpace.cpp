@@ -215,12 +215,16 @@ namespace kvn
 
         if (parent != nullptr)
             parent->children.append (this);
+
+        layoutChanged();
     }
 
     NameSpace::NameSpace() : interpreter (Interpreter::getCurrent()) {}
 
     NameSpace::~NameSpace()
     {
+        layoutChanged();
+
         for (auto* c : children)
             delete c;
 
@@ -330,6 +334,7 @@ namespace kvn
 
         values.append (v);
         updateTables();
+        layoutChanged();
         return id (variables.size() - 1);
     }
 
@@ -353,6 +358,7 @@ namespace kvn
         handles.append (table.size());
         table.append (array);
         updateTables();
+        layoutChanged();
         return id (arrays.size() - 1);
     }
 
@@ -972,11 +978,6 @@ namespace kvn
         return 0;
     }
 
-    int NameSpace::getUserClassIndex (int slot) const noexcept
-    {
-        return slot >= 0 && slot < classes.size() ? classes[slot].userClass : -1;
-    }
-
     const char* NameSpace::getClassName (int slot) const noexcept
     {
         return slot >= 0 && slot < classes.size() ? classes[slot].name.get() : "";
@@ -1121,45 +1122,76 @@ namespace kvn
             values[i].assign (stack.pop());
     }
 
-    void NameSpace::saveLocals (ValueStack& stack)
+    std::atomic<unsigned> NameSpace::layoutStamp { 1 };
+
+    void NameSpace::collectLocals (Vector<NameSpace*>& order, int& count)
     {
-        if (stack.depth + values.size() + handles.size() > ValueStack::capacity)
-            throwScriptError ("NameSpace::pushVariables(): stack overflow");
-
-        Variable* slot = stack.values + stack.depth;
-        stack.depth += values.size() + handles.size();
-
-        for (auto& v : values)
-            (slot++)->assign (v);
-
-        for (auto h : handles)
-            (slot++)->assignInt (h);
+        if (! values.isEmpty() || ! handles.isEmpty())
+        {
+            order.append (this);
+            count += values.size() + handles.size();
+        }
 
         for (auto* c : children)
             if (! c->holdsNoLocals())
-                c->saveLocals (stack);
+                c->collectLocals (order, count);
+    }
+
+    void NameSpace::refreshLocalsOrder()
+    {
+        localsOrder.clear();
+        localsCount = 0;
+        collectLocals (localsOrder, localsCount);
+        localsStamp = layoutStamp.load (std::memory_order_relaxed);
+    }
+
+    void NameSpace::writeLocals (Variable* slot) const
+    {
+        for (auto* ns : localsOrder)
+        {
+            for (auto& v : ns->values)
+                (slot++)->assign (v);
+
+            for (auto h : ns->handles)
+                (slot++)->assignInt (h);
+        }
+    }
+
+    void NameSpace::readLocals (const Variable* slot)
+    {
+        for (auto* ns : localsOrder)
+        {
+            for (auto& v : ns->values)
+                v.assign (*slot++);
+
+            for (auto& h : ns->handles)
+            {
+                h = slot->isInt() ? slot->getInt() : slot->getIntSafe();
+                ++slot;
+            }
+        }
+    }
+
+    void NameSpace::saveLocals (ValueStack& stack)
+    {
+        const int n = getSavedLocalCount();
+
+        if (n > ValueStack::capacity - stack.depth)
+            throwScriptError ("NameSpace::pushVariables(): stack overflow");
+
+        writeLocals (stack.values + stack.depth);
+        stack.depth += n;
     }
 
     void NameSpace::restoreLocals (ValueStack& stack)
     {
-        for (int i = children.size() - 1; i >= 0; --i)
-            if (! children[i]->holdsNoLocals())
-                children[i]->restoreLocals (stack);
+        const int n = getSavedLocalCount();
 
-        if (stack.depth < values.size() + handles.size())
+        if (stack.depth < n)
             throwScriptError ("NameSpace::popVariables(): stack underflow");
 
-        stack.depth -= values.size() + handles.size();
-        const Variable* slot = stack.values + stack.depth;
-
-        for (auto& v : values)
-            v.assign (*slot++);
-
-        for (auto& h : handles)
-        {
-            h = slot->isInt() ? slot->getInt() : slot->getIntSafe();
-            ++slot;
-        }
+        stack.depth -= n;
+        readLocals (stack.values + stack.depth);
     }
 
     //==============================================================================
@@ -1266,6 +1298,7 @@ namespace kvn
 
     void NameSpace::restoreState (Stream_t& stream)
     {
+        layoutChanged();
         auto& table = interpreter->getNameSpaces();
 
         names.reset();
@@ -1561,6 +1594,7 @@ namespace kvn
             throw;
         }
 
+        layoutChanged();
         interpreter->setRoot (table[0]);
     }
 }

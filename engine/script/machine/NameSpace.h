@@ -7,6 +7,7 @@
 #include "engine/script/ObjectPool.h"
 #include "engine/script/machine/Variable.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -312,7 +313,7 @@ namespace kvn
         void installStorage (Variable* members, std::int32_t* arrayIds, std::int32_t* functionAddresses) noexcept;
 
         /** The class's record index and name for a class slot (empty and -1 outside the table). */
-        int getUserClassIndex (int slot) const noexcept;
+        int getUserClassIndex (int slot) const noexcept     { return slot >= 0 && slot < classes.size() ? classes[slot].userClass : -1; }
         const char* getClassName (int slot) const noexcept;
 
         /** Refreshes the interpreter's variable-base and array-handle entries and the address view. */
@@ -326,11 +327,26 @@ namespace kvn
         void popArrays();
         void popVariables();
 
-        /** The machine's save of a recursively called function body's locals, in one pass over
-            the tree: each namespace's values, then its array handles, above the stack's depth.
-            restoreLocals takes them back in reverse; the two only pair with each other. */
+        /** The machine's save of a recursively called function body's locals, from the list of
+            the tree's namespaces that hold any, in tree order: each namespace's values, then its
+            array handles, above the stack's depth. restoreLocals takes them back; the two only
+            pair with each other. */
         void saveLocals (ValueStack& stack);
         void restoreLocals (ValueStack& stack);
+
+        /** The number of values saveLocals writes for this namespace's tree. */
+        int getSavedLocalCount()
+        {
+            if (localsStamp != layoutStamp.load (std::memory_order_relaxed))
+                refreshLocalsOrder();
+
+            return localsCount;
+        }
+
+        /** saveLocals and restoreLocals on given slots, getSavedLocalCount() of them, without
+            moving the stack's depth; call getSavedLocalCount() first. */
+        void writeLocals (Variable* slots) const;
+        void readLocals (const Variable* slots);
 
         /** True for a leaf with no values and no arrays: the locals save skips it. */
         bool holdsNoLocals() const noexcept     { return values.isEmpty() && handles.isEmpty() && children.isEmpty(); }
@@ -396,6 +412,23 @@ namespace kvn
         VectorShort<std::int32_t> addresses;
         std::int32_t* addressView = nullptr;
         mutable NameIndex names;
+
+        // The namespaces of this one's tree that hold values or arrays, in the order the locals
+        // save visits them, and their count of values; rebuilt when any namespace's layout has
+        // changed since (a namespace made or deleted, a variable or array added, a state read).
+        Vector<NameSpace*> localsOrder;
+        unsigned localsStamp = 0;
+        int localsCount = 0;
+        static std::atomic<unsigned> layoutStamp;
+
+        static void layoutChanged() noexcept
+        {
+            // 0 stays the stamp of a namespace that never built its order.
+            if (layoutStamp.fetch_add (1, std::memory_order_relaxed) + 1 == 0)
+                layoutStamp.fetch_add (1, std::memory_order_relaxed);
+        }
+        void refreshLocalsOrder();
+        void collectLocals (Vector<NameSpace*>& order, int& count);
 
         /** Brings the name indexes up to the tables. */
         void syncNames() const;

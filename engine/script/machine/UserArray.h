@@ -83,6 +83,32 @@ namespace kvn
 
         int forEachInit (Variable& v);
         int forEachStep (Variable& v);
+
+        /** forEachStep for a vector, inline for the machine: 1 or 0 as forEachStep gives them,
+            or -1 (nothing changed) when forEachStep must do the step. */
+        int forEachVectorStep (Variable& v)
+        {
+            if (kind != VECTOR || vectorPosition < 0 || vectorPosition >= elements.size()
+                 || ! elements[vectorPosition].assignPayload (v))
+                return -1;
+
+            if (++vectorPosition >= elements.size())
+                return 0;
+
+            v.assign (elements[vectorPosition]);
+            return 1;
+        }
+
+        /** append (v) for a vector with room for one more, inline for the machine; false
+            (nothing changed) when append must do it. */
+        bool appendToVector (const Variable& v)
+        {
+            if (kind != VECTOR || elements.size() >= elements.getCapacity())
+                return false;
+
+            elements.append (v);
+            return true;
+        }
         int forEachKeyInit (Variable& v);
         int forEachKeyStep (Variable& v);
 

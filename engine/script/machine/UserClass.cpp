@@ -57,7 +57,18 @@ namespace kvn
     //==============================================================================
     NameSpace* UserClass::getNameSpace() const
     {
-        return interpreter != nullptr && classId != -1 ? interpreter->getClassEntry (classId).nameSpace : nullptr;
+        if (interpreter == nullptr || classId == -1)
+            return nullptr;
+
+        // Entering and leaving objects asks on every method call: the lookup is inline here.
+        auto& spaces = interpreter->getNameSpaces();
+        const int index = classId & 0xffff, slot = (classId >> 16) & 0xffff;
+        NameSpace* ns = classId >= 0 && index < spaces.size() ? spaces[index] : nullptr;
+
+        if (ns == nullptr || slot >= ns->getClasses().size())
+            return interpreter->getClassEntry (classId).nameSpace;     // raises
+
+        return ns->getClasses()[slot].nameSpace;
     }
 
     Str UserClass::getName() const

@@ -195,6 +195,99 @@ namespace kvn::machine_test
         }
     }
 
+    TEST_F (MachineTest, ResultsStoredByTheNextInstructionEqualTheSeparateStore)
+    {
+        // An arithmetic result followed by a store to a variable is stored with it: the same
+        // variable, stack and error as with a NOP between the two, which keeps them apart.
+        const Variable operands[] = {
+            makeInt ((int) 0x80000000u), makeInt (-1), makeInt (0), makeInt (0x7fffffff),
+            makeLong (3), makeFloat (2.5f), makeString ("s"),
+        };
+
+        const Variable targets[] = { makeInt (9), makeString ("old"), makeFloat (1.0f) };
+        const int stackForms[] = { MUL, DIV, MOD, ADD, SUB };
+        const int varForms[] = { MUL_VAR, DIV_VAR, MOD_VAR, ADD_VAR, SUB_VAR };
+        const int constForms[] = { MUL_CONST, DIV_CONST, MOD_CONST, ADD_CONST, SUB_CONST };
+
+        // The program's run as text: the error, or the stored variable and the value returned.
+        auto outcome = [&] (const std::vector<int>& words, const Variable& target)
+        {
+            auto& code = interpreter.getCode();
+            code.clear();
+
+            for (int w : words)
+                code.append (w);
+
+            var (z) = target;
+            Variable result;
+            const std::string error = scriptError ([&]
+            {
+                interpreter.getMachine()->run (0);
+                result = interpreter.popStack();
+            });
+
+            const int depth = interpreter.getStackDepth();
+            interpreter.getStack().depth = 0;
+
+            if (! error.empty())
+                return error;
+
+            return std::string (var (z).getTypeInfo().get()) + " | " + result.getTypeInfo().get() + " | " + std::to_string (depth);
+        };
+
+        for (auto& l : operands)
+        {
+            for (auto& r : operands)
+            {
+                const int left = k (l), right = k (r), marker = k (42);
+                var (x) = l;
+                var (y) = r;
+
+                for (int which = 0; which < 5; ++which)
+                {
+                    const std::vector<std::vector<int>> computations = {
+                        { PUSH_CONST, left, PUSH_CONST, right, stackForms[which] },
+                        { PUSH_CONST, left, varForms[which], y },
+                        { PUSH_CONST, left, constForms[which], right },
+                        { PUSH_VAR, x, varForms[which], y },
+                        { PUSH_VAR, x, constForms[which], right },
+                    };
+
+                    for (auto& computation : computations)
+                    {
+                        for (const int store : { (int) POP_VAR, (int) SET_VAR_TOP })
+                        {
+                            for (auto& target : targets)
+                            {
+                                SCOPED_TRACE (l.getTypeInfo().get() + std::string (" ") + std::to_string (which) + " " + r.getTypeInfo().get()
+                                              + (store == POP_VAR ? " pop" : " set") + " over " + target.getTypeInfo().get());
+
+                                // A marker under the result shows how much the store took off.
+                                std::vector<int> fused = { PUSH_CONST, marker };
+                                fused.insert (fused.end(), computation.begin(), computation.end());
+                                std::vector<int> apart = fused;
+                                apart.push_back (NOP);
+
+                                for (auto* words : { &fused, &apart })
+                                {
+                                    words->push_back (store);
+                                    words->push_back (z);
+                                    words->push_back (RETURN);
+                                }
+
+                                EXPECT_EQ (outcome (fused, target), outcome (apart, target));
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        // The step of a loop at the top of the int range wraps before its jump back.
+        var (x).setInt (0x7fffffff);
+        EXPECT_EQ (run ({ INC_VAR, x, JUMP, 4, PUSH_VAR, x, RETURN }).getInt(), (int) 0x80000000u);
+    }
+
     TEST_F (MachineTest, FusedJumpsEqualComparisonPlusJump)
     {
         // For every comparison and operand order, the five fused forms, the comparison followed
@@ -394,6 +487,47 @@ namespace kvn::machine_test
         EXPECT_EQ (interpreter.getFunctionEntry (f).active, 0);
     }
 
+    TEST_F (MachineTest, LocalsSaveFollowsTheTreeAsItIsNow)
+    {
+        // A body's saved locals cover its whole tree in order, values then arrays per
+        // namespace; a variable, array or block added after a save is saved from then on.
+        auto* body = new NameSpace (root, "body");
+        auto* block = new NameSpace (body, "block");
+        const int p = body->addVariable (Variable::INT, -1, "p");
+        ValueStack& stack = interpreter.getStack();
+
+        auto saveAndRestore = [&] (std::vector<int> expected)
+        {
+            body->saveLocals (stack);
+            ASSERT_EQ (stack.depth, (int) expected.size());
+
+            for (size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ (stack.values[i].getInt(), expected[i]) << i;
+
+            // The variables change while saved and come back as they were.
+            var (p).setInt (-5);
+            body->restoreLocals (stack);
+            EXPECT_EQ (stack.depth, 0);
+            EXPECT_EQ (var (p).getInt(), expected[0]);
+        };
+
+        var (p).setInt (1);
+        saveAndRestore ({ 1 });
+
+        const int q = block->addVariable (Variable::INT, -1, "q");
+        var (q).setInt (2);
+        saveAndRestore ({ 1, 2 });
+
+        auto* inner = new NameSpace (block, "inner");
+        const int list = inner->addArray (Variable::INT, -1, "list");
+        const int r = body->addVariable (Variable::INT, -1, "r");
+        var (r).setInt (3);
+        const int handle = interpreter.getArrayHandles()[list & 0xffff][(unsigned) list >> 16];
+        saveAndRestore ({ 1, 3, 2, handle });
+        EXPECT_EQ (var (q).getInt(), 2);
+        EXPECT_EQ (var (r).getInt(), 3);
+    }
+
     TEST_F (MachineTest, ArraysByIdAndElement)
     {
         const int three = k (3), one = k (1), seven = k (7);
@@ -453,6 +587,9 @@ namespace kvn::machine_test
             { { PUSH_CONST, five, DELETE_OBJECT },          "Machine::do_callcd(): \"int: 5\" is not a suitable class\n" },
             { { PUSH_CONST, five, CALL_DYNAMIC, 0, 0 },     "Interpreter::getFunctionEntry(): bad function id 4\n" },
             { { PUSH_CONST, k (0), CALL_DYNAMIC, 0, 0 },    "Machine::do_callfd(): bad function id 0\n" },
+            { { CALL_FUNCTION, 12345 },                     "Interpreter::getFunctionEntry(): bad function id 12345\n" },
+            { { CALL_FUNCTION, -1 },                        "Interpreter::getFunctionEntry(): bad function id -1\n" },
+            { { PUSH_CONST, five, PUSH_CONST, five, CLASS_CALL, 0, 0, 1 }, "Machine::do_callucf(): \"int: 5\" is not a user class\n" },
             { { PUSH_CONST, k (makeFloat (1)), CALL_DYNAMIC, 0, 0 }, "Variable::getStringSafe(): can't convert float to string" },
             { { PUSH_CONST, k (makeString ("nowhere")), GOTO_DYNAMIC }, "Machine::do_gotod(): can't find \"nowhere\" label\n" },
             { { JUMP, 1000 },                               "Machine::run(): bad code address 0x000003e8\n" },

@@ -20,6 +20,9 @@ namespace kvn::script_run_test
             { "int f(int n) { int s = 0; for (int i = 0; i < n; i++) s += i; return s; }",    "f", 100, 4950 },
             { "int f(int n) { int s = 0; while (n > 0) { s += n % 10; n /= 10; } return s; }", "f", 98765, 35 },
             { "int f(int n) { int a[0]; for (int i = 0; i < n; i++) a.append(i * i); int s = 0; foreach (int v; a) s += v; return s; }", "f", 10, 285 },
+            { "int f(int n) { int a[0]; for (int i = 0; i < n; i++) a.append(i); foreach (int v; a) v = v * 2; int s = 0; foreach (int v; a) s += v; return s + a.size(); }", "f", 10, 100 },
+            { "int f(int n) { string a[0]; for (int i = 0; i < n; i++) a.append(\"ab\"); string t = \"\"; foreach (string v; a) t += v; if (t == \"abababab\") return 1; return 0; }", "f", 4, 1 },
+            { "int f(int n) { int s = 0; for (int k = 0; k < 3; k++) { int a[0]; for (int i = 0; i < n; i++) a.append(i + k); foreach (int v; a) s += v; } return s; }", "f", 100, 14850 + 300 },
             { "int f(int n) { switch (n) { case 1: return 10; case 2: return 20; default: return 30; } return 0; }", "f", 2, 20 },
             { "int f(int n) { string s = \"\"; for (int i = 0; i < n; i++) s += \"ab\"; if (s == \"abababababababab\") return 1; return 0; }", "f", 8, 1 },
         };
@@ -36,6 +39,36 @@ namespace kvn::script_run_test
                 EXPECT_EQ (r.getType(), Variable::INT);
                 EXPECT_EQ (r.getInt(), k.expected);
                 EXPECT_EQ (interpreter.getStackDepth(), 0);
+            }
+        }
+    }
+
+    TEST_F (ScriptRunTest, IncrementsWrapLikeTheValueOperators)
+    {
+        // An enum's next value, a statement's ++ and an expression's ++ all wrap as + 1 does.
+        struct Case { const char* script; int expected; };
+
+        const Case cases[] = {
+            { "enum { A = 2147483647, B }; int f(int n) { return B; }",                     (int) 0x80000000u },
+            { "enum { A = -1, B }; int f(int n) { return B; }",                             0 },
+            { "int f(int n) { int x = 2147483647; x++; return x; }",                        (int) 0x80000000u },
+            { "int f(int n) { int x = n; x++; return x; }",                                 (int) 0x80000000u },
+            { "int f(int n) { int x = n; return ++x; }",                                    (int) 0x80000000u },
+            { "int f(int n) { int x = n; x = x + 1; return x; }",                           (int) 0x80000000u },
+            { "int f(int n) { int x = -n - 1; x--; return x; }",                            0x7fffffff },
+            { "int f(int n) { int a[1]; a[0] = n; a[0]++; return a[0]; }",                  (int) 0x80000000u },
+        };
+
+        for (const char* prefix : { "", "#define no_optimize\n" })
+        {
+            for (auto& k : cases)
+            {
+                SCOPED_TRACE (std::string (prefix) + k.script);
+                ASSERT_EQ (load (std::string (prefix) + k.script), "");
+                const Variable r = call ("f", makeInt (0x7fffffff));
+                EXPECT_EQ (lastError, "");
+                EXPECT_EQ (r.getType(), Variable::INT);
+                EXPECT_EQ (r.getInt(), k.expected);
             }
         }
     }
