@@ -1,11 +1,13 @@
 #include "engine/fs/MissingFileCache.h"
 
+#include <sys/epoll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 namespace kvn
 {
@@ -13,32 +15,67 @@ namespace kvn
     {
         // What can make a missing path appear in a watched folder, or make the folder another one.
         constexpr std::uint32_t watchedEvents = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+        std::uint32_t hashOf (std::string_view name) noexcept
+        {
+            const std::size_t h = std::hash<std::string_view>() (name);
+            return (std::uint32_t) (h ^ (h >> 32));
+        }
+
+        constexpr std::size_t headerWords = (sizeof (MissingFileCache::Entry) + 7) / 8;
+        static_assert (sizeof (MissingFileCache::Entry) % 8 == 0, "names follow the header directly");
     }
 
     MissingFileCache::~MissingFileCache()
     {
-        if (descriptor >= 0)
-            ::close (descriptor);
+        clear();
     }
 
     void MissingFileCache::clear()
     {
         // Closing the descriptor drops every watch at once.
+        if (poller >= 0)
+            ::close (poller);
+
         if (descriptor >= 0)
             ::close (descriptor);
 
+        poller = -1;
         descriptor = -1;
-        missing.clear();
+        slots.clear();
+        records.clear();
+        numMissing = 0;
+        numUsedSlots = 0;
+        deadWords = 0;
         byWatch.clear();
         folderWatches.clear();
         foldersOfWatch.clear();
     }
 
+    //==============================================================================
     void MissingFileCache::refresh()
     {
-        if (descriptor < 0 || missing.empty())
+        if (descriptor < 0 || numMissing == 0)
             return;
 
+        if (poller >= 0)
+        {
+            // The creating call put the watch's event on the ready list before it returned.
+            epoll_event ready {};
+
+            while (epoll_wait (poller, &ready, 1, 0) < 0)
+                if (errno != EINTR)
+                    break;
+
+            if ((ready.events & (EPOLLIN | EPOLLERR | EPOLLHUP)) == 0)
+                return;
+        }
+
+        drain();
+    }
+
+    void MissingFileCache::drain()
+    {
         alignas (inotify_event) char events[4096];
 
         for (;;)
@@ -68,15 +105,167 @@ namespace kvn
         }
     }
 
-    MissingFileCache::Entry* MissingFileCache::find (std::string_view name)
+    //==============================================================================
+    const MissingFileCache::Entry* MissingFileCache::find (std::string_view name) const noexcept
     {
-        if (missing.empty())
+        if (numMissing == 0)
             return nullptr;
 
-        const auto known = missing.find (name);
-        return known != missing.end() ? &known->second : nullptr;
+        const std::uint32_t hash = hashOf (name);
+        const std::size_t mask = slots.size() - 1;
+
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask)
+        {
+            const Slot& s = slots[i];
+
+            if (s.record == 0)
+                return nullptr;
+
+            if (s.hash == hash && s.record != tombstone)
+            {
+                const Entry* e = entryAt (s.record);
+
+                if (e->getName() == name)
+                    return e;
+            }
+        }
     }
 
+    MissingFileCache::Slot* MissingFileCache::findSlot (std::string_view name, std::uint32_t hash) noexcept
+    {
+        if (slots.empty())
+            return nullptr;
+
+        const std::size_t mask = slots.size() - 1;
+
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask)
+        {
+            Slot& s = slots[i];
+
+            if (s.record == 0)
+                return nullptr;
+
+            if (s.hash == hash && s.record != tombstone && entryAt (s.record)->getName() == name)
+                return &s;
+        }
+    }
+
+    std::uint32_t MissingFileCache::append (std::string_view name, std::uint32_t hash, std::uint64_t stamp,
+                                            std::string_view note, int noteOffset)
+    {
+        const std::size_t textWords = (name.size() + note.size() + 1 + 7) / 8;
+        const std::size_t at = records.size();
+        records.resize (at + headerWords + textWords);
+
+        auto* e = reinterpret_cast<Entry*> (records.data() + at);
+        e->stamp = stamp;
+        e->hash = hash;
+        e->nameLength = (std::uint32_t) name.size();
+        e->noteLength = (std::uint32_t) note.size();
+        e->noteOffset = noteOffset;
+
+        char* text = reinterpret_cast<char*> (e + 1);
+        if (! name.empty())
+            std::memcpy (text, name.data(), name.size());
+
+        if (! note.empty())
+            std::memcpy (text + name.size(), note.data(), note.size());
+        text[name.size() + note.size()] = 0;
+
+        return (std::uint32_t) at + 1;
+    }
+
+    void MissingFileCache::rebuild (std::size_t slotCount)
+    {
+        std::vector<std::uint64_t> old;
+        old.swap (records);
+        std::vector<Slot> oldSlots (slotCount);
+        oldSlots.swap (slots);
+
+        const std::size_t mask = slots.size() - 1;
+        records.reserve (old.size() - deadWords);
+        numUsedSlots = 0;
+        deadWords = 0;
+
+        for (const Slot& s : oldSlots)
+        {
+            if (s.record == 0 || s.record == tombstone)
+                continue;
+
+            const Entry* e = reinterpret_cast<const Entry*> (old.data() + (s.record - 1));
+            const std::string_view name = e->getName();
+            const std::uint32_t record = append (name, e->hash, e->stamp, std::string_view (e->getNote(), e->noteLength), e->noteOffset);
+
+            std::size_t i = e->hash & mask;
+
+            while (slots[i].record != 0)
+                i = (i + 1) & mask;
+
+            slots[i] = { e->hash, record };
+            ++numUsedSlots;
+        }
+    }
+
+    void MissingFileCache::insert (std::string_view name, std::uint64_t stamp, std::string_view note, int noteOffset)
+    {
+        const std::uint32_t hash = hashOf (name);
+
+        if (Slot* s = findSlot (name, hash))
+        {
+            // The old record stays in the block, dead, until the next rebuild.
+            const Entry* old = entryAt (s->record);
+            deadWords += headerWords + (old->nameLength + old->noteLength + 1 + 7) / 8;
+            s->record = append (name, hash, stamp, note, noteOffset);
+        }
+        else
+        {
+            if ((std::size_t) (numUsedSlots + 1) * 2 > slots.size())
+            {
+                std::size_t count = 16;
+
+                while (count < (std::size_t) (numMissing + 1) * 4)
+                    count *= 2;
+
+                rebuild (count);
+            }
+
+            const std::size_t mask = slots.size() - 1;
+            std::size_t i = hash & mask;
+
+            while (slots[i].record != 0 && slots[i].record != tombstone)
+                i = (i + 1) & mask;
+
+            if (slots[i].record == 0)
+                ++numUsedSlots;
+
+            slots[i] = { hash, append (name, hash, stamp, note, noteOffset) };
+            ++numMissing;
+        }
+
+        if (deadWords > 4096 && deadWords * 2 > records.size())
+            rebuild (slots.size());
+    }
+
+    void MissingFileCache::erase (std::string_view name)
+    {
+        Slot* s = findSlot (name, hashOf (name));
+
+        if (s == nullptr)
+            return;
+
+        const Entry* e = entryAt (s->record);
+        deadWords += headerWords + (e->nameLength + e->noteLength + 1 + 7) / 8;
+        s->record = tombstone;
+        --numMissing;
+    }
+
+    void MissingFileCache::setNote (std::string_view name, std::uint64_t stamp, std::string_view note, int noteOffset)
+    {
+        if (isMissing (name))
+            insert (name, stamp, note, noteOffset);
+    }
+
+    //==============================================================================
     void MissingFileCache::forgetWatch (int watch)
     {
         if (const auto folders = foldersOfWatch.find (watch); folders != foldersOfWatch.end())
@@ -93,7 +282,7 @@ namespace kvn
             return;
 
         for (const std::string& n : names->second)
-            missing.erase (n);
+            erase (n);
 
         byWatch.erase (names);
     }
@@ -144,7 +333,7 @@ namespace kvn
             if (p.empty() || p[0] != '/')
                 return;
 
-        if ((int) missing.size() >= maxMissing)
+        if (numMissing >= maxMissing)
             clear();
 
         if (descriptor < 0)
@@ -155,6 +344,17 @@ namespace kvn
             {
                 unavailable = true;
                 return;
+            }
+
+            // Without the epoll set the descriptor is simply read on every refresh.
+            poller = epoll_create1 (EPOLL_CLOEXEC);
+            epoll_event interest {};
+            interest.events = EPOLLIN;
+
+            if (poller >= 0 && epoll_ctl (poller, EPOLL_CTL_ADD, descriptor, &interest) != 0)
+            {
+                ::close (poller);
+                poller = -1;
             }
         }
 
@@ -177,10 +377,9 @@ namespace kvn
                 watches.push_back (watch);
         }
 
-        const std::string key (name);
-        missing[key].watches = (int) watches.size();
+        insert (name, 0, {}, 0);
 
         for (const int w : watches)
-            byWatch[w].push_back (key);
+            byWatch[w].push_back (std::string (name));
     }
 }
