@@ -310,15 +310,20 @@ namespace kvn
                     }
 
                     const Str path = diskPath (relative.get());
-                    FileInterface* file = nullptr;
 
-                    if (filesystem_mmap.value != 0)
-                        file = FileMap::open (path.get(), relative.get());
-                    else
-                        file = FileStdio::open (path.get(), mode, relative.get());
+                    // A folder listed since its watch was set answers for the disk.
+                    if (! missingOnDisk.isKnownAbsent (std::string_view (path.get(), (std::size_t) path.size())))
+                    {
+                        FileInterface* file = nullptr;
 
-                    if (file != nullptr)
-                        return file;
+                        if (filesystem_mmap.value != 0)
+                            file = FileMap::open (path.get(), relative.get());
+                        else
+                            file = FileStdio::open (path.get(), mode, relative.get());
+
+                        if (file != nullptr)
+                            return file;
+                    }
 
                     tried.emplace_back (path.get(), (std::size_t) path.size());
                 }

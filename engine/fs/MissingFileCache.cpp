@@ -1,5 +1,6 @@
 #include "engine/fs/MissingFileCache.h"
 
+#include <dirent.h>
 #include <sys/epoll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -50,12 +51,13 @@ namespace kvn
         byWatch.clear();
         folderWatches.clear();
         foldersOfWatch.clear();
+        listings.clear();
     }
 
     //==============================================================================
     void MissingFileCache::refresh()
     {
-        if (descriptor < 0 || numMissing == 0)
+        if (descriptor < 0 || (numMissing == 0 && listings.empty()))
             return;
 
         if (poller >= 0)
@@ -271,7 +273,10 @@ namespace kvn
         if (const auto folders = foldersOfWatch.find (watch); folders != foldersOfWatch.end())
         {
             for (const std::string& f : folders->second)
+            {
                 folderWatches.erase (f);
+                listings.erase (f);
+            }
 
             foldersOfWatch.erase (folders);
         }
@@ -287,9 +292,51 @@ namespace kvn
         byWatch.erase (names);
     }
 
-    int MissingFileCache::watchNearestFolder (const std::string& path, bool& isNew)
+    bool MissingFileCache::isKnownAbsent (std::string_view path) const
+    {
+        if (listings.empty())
+            return false;
+
+        const std::size_t slash = path.rfind ('/');
+
+        if (slash == std::string_view::npos || slash + 1 >= path.size())
+            return false;
+
+        const auto listing = listings.find (path.substr (0, slash));
+        return listing != listings.end() && listing->second.find (path.substr (slash + 1)) == listing->second.end();
+    }
+
+    void MissingFileCache::listFolder (const std::string& folder)
+    {
+        DIR* dir = ::opendir (folder.empty() ? "/" : folder.c_str());
+
+        if (dir == nullptr)
+            return;
+
+        Listing names;
+        bool complete = true;
+
+        while (const dirent* entry = ::readdir (dir))
+        {
+            if ((int) names.size() >= maxListed)
+            {
+                complete = false;
+                break;
+            }
+
+            names.emplace (entry->d_name);
+        }
+
+        ::closedir (dir);
+
+        if (complete)
+            listings[folder] = std::move (names);
+    }
+
+    int MissingFileCache::watchNearestFolder (const std::string& path, bool& isNew, bool& onParent)
     {
         const std::string_view parent (path.data(), path.rfind ('/'));
+        onParent = false;
 
         // A folder whose watch has reported nothing since it was set: a path in it that failed
         // to open after the watch was in place cannot have appeared unreported.
@@ -300,6 +347,7 @@ namespace kvn
         }
 
         isNew = true;
+        onParent = true;
         std::string folder (parent);
 
         for (;;)
@@ -319,6 +367,8 @@ namespace kvn
             // Only a folder that does not exist yet moves the watch up to its parent.
             if ((errno != ENOENT && errno != ENOTDIR) || folder.empty())
                 return -1;
+
+            onParent = false;
 
             folder.resize (folder.rfind ('/'));
         }
@@ -362,8 +412,8 @@ namespace kvn
 
         for (const std::string& p : paths)
         {
-            bool isNew = false;
-            const int watch = watchNearestFolder (p, isNew);
+            bool isNew = false, onParent = false;
+            const int watch = watchNearestFolder (p, isNew, onParent);
 
             if (watch < 0)
                 return;
@@ -372,6 +422,10 @@ namespace kvn
             // reported; one created between the failed open and the watch is seen here.
             if (isNew && (::access (p.c_str(), F_OK) == 0 || errno != ENOENT))
                 return;
+
+            // The same goes for the listing: what it lacks stays absent until the watch reports.
+            if (isNew && onParent)
+                listFolder (std::string (p.data(), p.rfind ('/')));
 
             if (std::find (watches.begin(), watches.end(), watch) == watches.end())
                 watches.push_back (watch);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kvn
@@ -64,6 +65,11 @@ namespace kvn
             disk says none of them exists. Relative paths are never remembered. */
         void noteMissing (std::string_view name, const std::vector<std::string>& paths);
 
+        /** True when the folder of path (absolute) is watched, its entries were listed after
+            the watch was set, nothing has been created or moved in since, and the listing does
+            not hold the path's last component: opening it would fail for sure. */
+        bool isKnownAbsent (std::string_view path) const;
+
         /** Forgets everything and drops every watch. */
         void clear();
 
@@ -71,6 +77,9 @@ namespace kvn
 
         /** Most names remembered at once; past it the cache starts over. */
         static constexpr int maxMissing = 1 << 16;
+
+        /** Folders with more entries than this are not listed. */
+        static constexpr int maxListed = 4096;
 
     private:
         struct Hash
@@ -106,6 +115,13 @@ namespace kvn
         std::unordered_map<std::string, int, Hash, std::equal_to<>> folderWatches;
         std::unordered_map<int, std::vector<std::string>> foldersOfWatch;
 
+        // The entries of watched folders, listed once their own watch was in place; dropped
+        // with the folder's watch.
+        using Listing = std::unordered_set<std::string, Hash, std::equal_to<>>;
+        std::unordered_map<std::string, Listing, Hash, std::equal_to<>> listings;
+
+        void listFolder (const std::string& folder);
+
         const Entry* entryAt (std::uint32_t record) const noexcept
         {
             return reinterpret_cast<const Entry*> (records.data() + (record - 1));
@@ -117,7 +133,7 @@ namespace kvn
         void erase (std::string_view name);
         void rebuild (std::size_t slotCount);
         void forgetWatch (int watch);
-        int watchNearestFolder (const std::string& path, bool& isNew);
+        int watchNearestFolder (const std::string& path, bool& isNew, bool& onParent);
         void drain();
     };
 }

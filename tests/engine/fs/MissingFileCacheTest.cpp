@@ -62,6 +62,43 @@ namespace kvn
 
         cache.clear();
         EXPECT_EQ (cache.getNumMissing(), 0);
+        EXPECT_FALSE (cache.isKnownAbsent (right + "anything"));
         EXPECT_FALSE (cache.isMissing (name (1)));
+    }
+
+    // A folder listed when its watch was set answers for paths in it until anything is created
+    // or moved in; a folder with a watch on an ancestor only (it does not exist) is not listed.
+    TEST (MissingFileCache, ListedFoldersAnswerUntilTheyChange)
+    {
+        const std::string folder = test::makeFolder ("listed");
+        test::writeDiskFile (folder + "present", "");
+
+        MissingFileCache cache;
+        EXPECT_FALSE (cache.isKnownAbsent (folder + "other"));
+        cache.noteMissing ("a", { folder + "a", folder + "later/a" });
+        ASSERT_TRUE (cache.isMissing ("a"));
+
+        struct Case { std::string path; bool absent; };
+        const Case before[] =
+        {
+            { folder + "other", true },
+            { folder + "a", true },
+            { folder + "present", false },
+            { folder, false },                      // no last component
+            { folder + "later/a", false },          // its folder is not there to list
+            { "relative", false },
+        };
+
+        for (const Case& c : before)
+            EXPECT_EQ (cache.isKnownAbsent (c.path), c.absent) << c.path;
+
+        // Moved in under a new name: the listing goes with the watch.
+        const std::string outside = test::makeFolder ("outside");
+        test::writeDiskFile (outside + "staged", "");
+        ASSERT_EQ (std::rename ((outside + "staged").c_str(), (folder + "other").c_str()), 0);
+        cache.refresh();
+        EXPECT_FALSE (cache.isKnownAbsent (folder + "other"));
+        EXPECT_FALSE (cache.isKnownAbsent (folder + "b"));
+        EXPECT_FALSE (cache.isMissing ("a"));
     }
 }
