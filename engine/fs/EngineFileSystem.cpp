@@ -284,6 +284,7 @@ namespace kvn
             // A name whose disk paths all missed before, in folders that have not changed since,
             // goes on to the index without asking the disk for them again; its entry also keeps
             // the index's answer until the index changes.
+            missingOnDisk.prefetch (std::string_view (key.get(), (std::size_t) key.size()));
             missingOnDisk.refresh();
             const MissingFileCache::Entry* missing = nullptr;
 

@@ -133,6 +133,22 @@ namespace kvn
         }
     }
 
+    void MissingFileCache::prefetch (std::string_view name) const noexcept
+    {
+        if (numMissing == 0)
+            return;
+
+        const std::uint32_t hash = hashOf (name);
+        const Slot& s = slots[hash & (slots.size() - 1)];
+
+        if (s.record != 0 && s.record != tombstone)
+        {
+            const char* record = reinterpret_cast<const char*> (records.data() + (s.record - 1));
+            __builtin_prefetch (record);
+            __builtin_prefetch (record + 64);
+        }
+    }
+
     MissingFileCache::Slot* MissingFileCache::findSlot (std::string_view name, std::uint32_t hash) noexcept
     {
         if (slots.empty())

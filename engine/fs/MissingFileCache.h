@@ -58,6 +58,10 @@ namespace kvn
 
         bool isMissing (std::string_view name) const noexcept   { return find (name) != nullptr; }
 
+        /** Starts loading what find (name) will read into the cache; changes nothing. Called
+            before the owner's refresh, whose syscall hides the wait. */
+        void prefetch (std::string_view name) const noexcept;
+
         /** Replaces the note of a name that is missing (nothing happens for other names). */
         void setNote (std::string_view name, std::uint64_t stamp, std::string_view note, int noteOffset);
 
