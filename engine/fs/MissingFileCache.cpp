@@ -23,8 +23,7 @@ namespace kvn
             return (std::uint32_t) (h ^ (h >> 32));
         }
 
-        constexpr std::size_t headerWords = (sizeof (MissingFileCache::Entry) + 7) / 8;
-        static_assert (sizeof (MissingFileCache::Entry) % 8 == 0, "names follow the header directly");
+        static_assert (sizeof (MissingFileCache::Entry) == 128, "an entry fills two cache lines");
     }
 
     MissingFileCache::~MissingFileCache()
@@ -43,11 +42,9 @@ namespace kvn
 
         poller = -1;
         descriptor = -1;
-        slots.clear();
-        records.clear();
+        table.clear();
         numMissing = 0;
-        numUsedSlots = 0;
-        deadWords = 0;
+        numUsed = 0;
         byWatch.clear();
         folderWatches.clear();
         foldersOfWatch.clear();
@@ -110,27 +107,7 @@ namespace kvn
     //==============================================================================
     const MissingFileCache::Entry* MissingFileCache::find (std::string_view name) const noexcept
     {
-        if (numMissing == 0)
-            return nullptr;
-
-        const std::uint32_t hash = hashOf (name);
-        const std::size_t mask = slots.size() - 1;
-
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask)
-        {
-            const Slot& s = slots[i];
-
-            if (s.record == 0)
-                return nullptr;
-
-            if (s.hash == hash && s.record != tombstone)
-            {
-                const Entry* e = entryAt (s.record);
-
-                if (e->getName() == name)
-                    return e;
-            }
-        }
+        return numMissing > 0 ? const_cast<MissingFileCache*> (this)->findEntry (name, hashOf (name)) : nullptr;
     }
 
     void MissingFileCache::prefetch (std::string_view name) const noexcept
@@ -138,89 +115,84 @@ namespace kvn
         if (numMissing == 0)
             return;
 
-        const std::uint32_t hash = hashOf (name);
-        const Slot& s = slots[hash & (slots.size() - 1)];
-
-        if (s.record != 0 && s.record != tombstone)
-        {
-            const char* record = reinterpret_cast<const char*> (records.data() + (s.record - 1));
-            __builtin_prefetch (record);
-            __builtin_prefetch (record + 64);
-        }
+        const char* e = reinterpret_cast<const char*> (&table[hashOf (name) & (table.size() - 1)]);
+        __builtin_prefetch (e);
+        __builtin_prefetch (e + 64);
     }
 
-    MissingFileCache::Slot* MissingFileCache::findSlot (std::string_view name, std::uint32_t hash) noexcept
+    MissingFileCache::Entry* MissingFileCache::findEntry (std::string_view name, std::uint32_t hash) noexcept
     {
-        if (slots.empty())
+        if (table.empty())
             return nullptr;
 
-        const std::size_t mask = slots.size() - 1;
+        const std::size_t mask = table.size() - 1;
 
         for (std::size_t i = hash & mask;; i = (i + 1) & mask)
         {
-            Slot& s = slots[i];
+            Entry& e = table[i];
 
-            if (s.record == 0)
+            if (e.state == empty)
                 return nullptr;
 
-            if (s.hash == hash && s.record != tombstone && entryAt (s.record)->getName() == name)
-                return &s;
+            if (e.state == live && e.hash == hash && e.getName() == name)
+                return &e;
         }
     }
 
-    std::uint32_t MissingFileCache::append (std::string_view name, std::uint32_t hash, std::uint64_t stamp,
-                                            std::string_view note, int noteOffset)
+    void MissingFileCache::assign (Entry& e, std::string_view name, std::uint32_t hash, std::uint64_t stamp,
+                                   std::string_view note, int noteOffset)
     {
-        const std::size_t textWords = (name.size() + note.size() + 1 + 7) / 8;
-        const std::size_t at = records.size();
-        records.resize (at + headerWords + textWords);
+        const std::size_t size = name.size() + note.size() + 1;
+        std::unique_ptr<char[]> spilled (size > (std::size_t) Entry::inlineSize ? new char[size] : nullptr);
+        char* text = spilled != nullptr ? spilled.get() : e.text;
 
-        auto* e = reinterpret_cast<Entry*> (records.data() + at);
-        e->stamp = stamp;
-        e->hash = hash;
-        e->nameLength = (std::uint32_t) name.size();
-        e->noteLength = (std::uint32_t) note.size();
-        e->noteOffset = noteOffset;
-
-        char* text = reinterpret_cast<char*> (e + 1);
-        if (! name.empty())
-            std::memcpy (text, name.data(), name.size());
+        // The name may be the entry's own: it goes first and is never moved by this copy.
+        if (! name.empty() && name.data() != text)
+            std::memmove (text, name.data(), name.size());
 
         if (! note.empty())
             std::memcpy (text + name.size(), note.data(), note.size());
-        text[name.size() + note.size()] = 0;
 
-        return (std::uint32_t) at + 1;
+        text[name.size() + note.size()] = 0;
+        e.spilled = std::move (spilled);
+        e.stamp = stamp;
+        e.hash = hash;
+        e.nameLength = (std::uint32_t) name.size();
+        e.noteLength = (std::uint32_t) note.size();
+        e.noteOffset = noteOffset;
+        e.state = live;
     }
 
-    void MissingFileCache::rebuild (std::size_t slotCount)
+    void MissingFileCache::rehash (std::size_t size)
     {
-        std::vector<std::uint64_t> old;
-        old.swap (records);
-        std::vector<Slot> oldSlots (slotCount);
-        oldSlots.swap (slots);
+        std::vector<Entry> old (size);
+        old.swap (table);
+        const std::size_t mask = table.size() - 1;
+        numUsed = 0;
 
-        const std::size_t mask = slots.size() - 1;
-        records.reserve (old.size() - deadWords);
-        numUsedSlots = 0;
-        deadWords = 0;
-
-        for (const Slot& s : oldSlots)
+        for (Entry& e : old)
         {
-            if (s.record == 0 || s.record == tombstone)
+            if (e.state != live)
                 continue;
 
-            const Entry* e = reinterpret_cast<const Entry*> (old.data() + (s.record - 1));
-            const std::string_view name = e->getName();
-            const std::uint32_t record = append (name, e->hash, e->stamp, std::string_view (e->getNote(), e->noteLength), e->noteOffset);
+            std::size_t i = e.hash & mask;
 
-            std::size_t i = e->hash & mask;
-
-            while (slots[i].record != 0)
+            while (table[i].state != empty)
                 i = (i + 1) & mask;
 
-            slots[i] = { e->hash, record };
-            ++numUsedSlots;
+            Entry& to = table[i];
+            to.stamp = e.stamp;
+            to.hash = e.hash;
+            to.nameLength = e.nameLength;
+            to.noteLength = e.noteLength;
+            to.noteOffset = e.noteOffset;
+            to.state = live;
+            to.spilled = std::move (e.spilled);
+
+            if (to.spilled == nullptr)
+                std::memcpy (to.text, e.text, e.nameLength + e.noteLength + 1);
+
+            ++numUsed;
         }
     }
 
@@ -228,53 +200,44 @@ namespace kvn
     {
         const std::uint32_t hash = hashOf (name);
 
-        if (Slot* s = findSlot (name, hash))
+        if (Entry* e = findEntry (name, hash))
         {
-            // The old record stays in the block, dead, until the next rebuild.
-            const Entry* old = entryAt (s->record);
-            deadWords += headerWords + (old->nameLength + old->noteLength + 1 + 7) / 8;
-            s->record = append (name, hash, stamp, note, noteOffset);
-        }
-        else
-        {
-            if ((std::size_t) (numUsedSlots + 1) * 2 > slots.size())
-            {
-                std::size_t count = 16;
-
-                while (count < (std::size_t) (numMissing + 1) * 4)
-                    count *= 2;
-
-                rebuild (count);
-            }
-
-            const std::size_t mask = slots.size() - 1;
-            std::size_t i = hash & mask;
-
-            while (slots[i].record != 0 && slots[i].record != tombstone)
-                i = (i + 1) & mask;
-
-            if (slots[i].record == 0)
-                ++numUsedSlots;
-
-            slots[i] = { hash, append (name, hash, stamp, note, noteOffset) };
-            ++numMissing;
+            // A new note for the name, which stays where it is.
+            assign (*e, e->getName(), hash, stamp, note, noteOffset);
+            return;
         }
 
-        if (deadWords > 4096 && deadWords * 2 > records.size())
-            rebuild (slots.size());
+        if ((std::size_t) (numUsed + 1) * 2 > table.size())
+        {
+            std::size_t size = 16;
+
+            while (size < (std::size_t) (numMissing + 1) * 2)
+                size *= 2;
+
+            rehash (size);
+        }
+
+        const std::size_t mask = table.size() - 1;
+        std::size_t i = hash & mask;
+
+        while (table[i].state == live)
+            i = (i + 1) & mask;
+
+        if (table[i].state == empty)
+            ++numUsed;
+
+        assign (table[i], name, hash, stamp, note, noteOffset);
+        ++numMissing;
     }
 
     void MissingFileCache::erase (std::string_view name)
     {
-        Slot* s = findSlot (name, hashOf (name));
-
-        if (s == nullptr)
-            return;
-
-        const Entry* e = entryAt (s->record);
-        deadWords += headerWords + (e->nameLength + e->noteLength + 1 + 7) / 8;
-        s->record = tombstone;
-        --numMissing;
+        if (Entry* e = findEntry (name, hashOf (name)))
+        {
+            e->state = forgotten;
+            e->spilled.reset();
+            --numMissing;
+        }
     }
 
     void MissingFileCache::setNote (std::string_view name, std::uint64_t stamp, std::string_view note, int noteOffset)

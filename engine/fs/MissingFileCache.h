@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,8 +21,8 @@ namespace kvn
         events. When inotify is not available (or its watches run out) nothing is remembered
         and every path is tried on the disk as before.
 
-        The names live in one flat table: open-addressed slots pointing into a block of packed
-        records (name, then note), so a lookup touches the slot and one record.
+        The names live in one flat open-addressed table of fixed-size entries that hold the
+        name and note themselves, so a lookup touches one entry.
 
         Not thread-safe: the owner calls it under its own lock.
     */
@@ -40,16 +41,24 @@ namespace kvn
         /** What the cache keeps for a missing name: besides the watches, a note the owner may
             use for what it looked up next (with a stamp of its own to tell when it is stale).
             Valid until the next call that changes the cache. */
-        struct Entry
+        struct alignas (64) Entry
         {
-            std::uint64_t stamp;
-            std::uint32_t hash;
-            std::uint32_t nameLength;
-            std::uint32_t noteLength;
-            std::int32_t noteOffset;
+            std::uint64_t stamp = 0;
+            std::uint32_t hash = 0;
+            std::uint32_t nameLength = 0;
+            std::uint32_t noteLength = 0;
+            std::int32_t noteOffset = 0;
+            std::uint8_t state = 0;                     // empty, live or forgotten
+            std::unique_ptr<char[]> spilled;            // the texts when they outgrow the entry
 
-            std::string_view getName() const noexcept   { return { reinterpret_cast<const char*> (this + 1), nameLength }; }
-            const char* getNote() const noexcept        { return reinterpret_cast<const char*> (this + 1) + nameLength; }
+            std::string_view getName() const noexcept   { return { getText(), nameLength }; }
+            const char* getNote() const noexcept        { return getText() + nameLength; }
+
+            /** Name and note (zero-terminated) up to this size live in the entry itself. */
+            static constexpr int inlineSize = 88;
+            char text[inlineSize];
+
+            const char* getText() const noexcept        { return spilled != nullptr ? spilled.get() : text; }
         };
 
         /** The entry of a name noted missing while nothing has changed where its paths would
@@ -92,25 +101,17 @@ namespace kvn
             std::size_t operator() (std::string_view s) const noexcept   { return std::hash<std::string_view>() (s); }
         };
 
-        // A slot holds a record's place in the block plus one, 0 when empty and tombstone when
-        // its name was forgotten; its hash's low half lets most probes skip the record.
-        struct Slot
-        {
-            std::uint32_t hash = 0;
-            std::uint32_t record = 0;
-        };
-
-        static constexpr std::uint32_t tombstone = ~0u;
+        enum : std::uint8_t { empty = 0, live, forgotten };
 
         int descriptor = -1;
         int poller = -1;
         bool unavailable = false;
 
-        std::vector<Slot> slots;                    // a power of two, at most half used
-        std::vector<std::uint64_t> records;         // Entry headers, names and notes, 8-byte aligned
+        // Open addressing over whole entries, so a lookup touches one entry (two cache lines);
+        // a power of two, at most half of it live or forgotten.
+        std::vector<Entry> table;
         int numMissing = 0;
-        int numUsedSlots = 0;                       // live and tombstones
-        std::size_t deadWords = 0;
+        int numUsed = 0;
 
         std::unordered_map<int, std::vector<std::string>> byWatch;            // watch -> names
 
@@ -126,16 +127,11 @@ namespace kvn
 
         void listFolder (const std::string& folder);
 
-        const Entry* entryAt (std::uint32_t record) const noexcept
-        {
-            return reinterpret_cast<const Entry*> (records.data() + (record - 1));
-        }
-
-        Slot* findSlot (std::string_view name, std::uint32_t hash) noexcept;
-        std::uint32_t append (std::string_view name, std::uint32_t hash, std::uint64_t stamp, std::string_view note, int noteOffset);
+        Entry* findEntry (std::string_view name, std::uint32_t hash) noexcept;
+        void assign (Entry& e, std::string_view name, std::uint32_t hash, std::uint64_t stamp, std::string_view note, int noteOffset);
         void insert (std::string_view name, std::uint64_t stamp, std::string_view note, int noteOffset);
         void erase (std::string_view name);
-        void rebuild (std::size_t slotCount);
+        void rehash (std::size_t size);
         void forgetWatch (int watch);
         int watchNearestFolder (const std::string& path, bool& isNew, bool& onParent);
         void drain();

@@ -26,9 +26,12 @@ namespace kvn
 
         ASSERT_EQ (cache.getNumMissing(), count);
 
+        // Notes that grow past what an entry holds and shrink back again.
+        auto note = [] (int i, int round) { return "note " + std::to_string (i * round) + std::string ((i + round) % 3 == 0 ? 100 : 0, 'n'); };
+
         for (int round = 1; round <= 3; ++round)
             for (int i = 0; i < count; ++i)
-                cache.setNote (name (i), (std::uint64_t) round, "note " + std::to_string (i * round), round);
+                cache.setNote (name (i), (std::uint64_t) round, note (i, round), round);
 
         cache.setNote ("never noted", 1, "ignored", 0);
         EXPECT_EQ (cache.find ("never noted"), nullptr);
@@ -38,7 +41,8 @@ namespace kvn
             const MissingFileCache::Entry* e = cache.find (name (i));
             ASSERT_NE (e, nullptr) << i;
             EXPECT_EQ (e->getName(), name (i));
-            EXPECT_EQ (std::string (e->getNote(), e->noteLength), "note " + std::to_string (i * 3));
+            EXPECT_EQ (std::string (e->getNote(), e->noteLength), note (i, 3));
+            EXPECT_EQ (e->getNote()[e->noteLength], 0);
             EXPECT_EQ (e->stamp, 3u);
             EXPECT_EQ (e->noteOffset, 3);
         }
