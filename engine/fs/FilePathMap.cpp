@@ -54,7 +54,7 @@ namespace kvn
                 // component, or a smaller one, answers for it.
                 auto [known, isNew] = byLastComponent.try_emplace (std::string (last), &entry);
 
-                if (! isNew && reversedPath (key, length) < reversedPath (known->second->key.c_str(), known->second->key.size()))
+                if (! isNew && at->first < reversedPath (known->second->key.data(), known->second->key.size()))
                     known->second = &entry;
             }
         }
