@@ -60,13 +60,15 @@ namespace kvn
         if (poller >= 0)
         {
             // The creating call put the watch's event on the ready list before it returned.
+            // Only "nothing queued" skips the read; a failed wait reads anyway.
             epoll_event ready {};
+            int n = 0;
 
-            while (epoll_wait (poller, &ready, 1, 0) < 0)
-                if (errno != EINTR)
-                    break;
+            do
+                n = epoll_wait (poller, &ready, 1, 0);
+            while (n < 0 && errno == EINTR);
 
-            if ((ready.events & (EPOLLIN | EPOLLERR | EPOLLHUP)) == 0)
+            if (n == 0)
                 return;
         }
 
