@@ -7,10 +7,13 @@
 #include "engine/core/App.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/image/Image.h"
 #include "engine/script/ExternClassBase.h"
 #include "engine/script/ExternFunctionBase.h"
 #include "engine/script/ExternVariableBase.h"
+#include "engine/script/ScriptError.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kvn
@@ -222,6 +225,44 @@ namespace kvn
         float getFTime()                            { return app() != nullptr ? app()->getFTime() : 0.0f; }
         void setClipboard (const char* text)        { if (app() != nullptr) app()->setClipboard (text); }
         const char* getClipboard()                  { return app() != nullptr ? app()->getClipboard() : ""; }
+
+        /** The pixels of a loaded, square RGBA8 image's first level and its side; a script
+            error names the function otherwise. */
+        const unsigned char* squarePixels (const char* function, const Image& image, int& side)
+        {
+            if (image.isLoaded() == 0)
+                throwScriptError ("%s(): image is not loaded\n", function);
+
+            if (image.getFormat() != IMAGE_FORMAT_RGBA8)
+                throwScriptError ("%s(): bad image format %s\n", function, image.getFormatName());
+
+            const int width = std::max (1, image.getWidth());
+            const int height = std::max (1, image.getHeight());
+
+            if (width != height)
+                throwScriptError ("%s(): bad image size %dx%d\n", function, width, height);
+
+            side = width;
+            return image.getPixels (0);
+        }
+
+        int setIcon (Image* image)
+        {
+            int side = 0;
+            const unsigned char* pixels = image != nullptr ? squarePixels ("app_set_icon", *image, side) : nullptr;
+            return app() != nullptr ? app()->setIcon (pixels, side) : 0;
+        }
+
+        int setMouseCursor (Image* image, int x, int y)
+        {
+            int side = 0;
+            const unsigned char* pixels = image != nullptr ? squarePixels ("app_set_mouse_cursor", *image, side) : nullptr;
+
+            if (pixels == nullptr)
+                x = y = 0;
+
+            return app() != nullptr ? app()->setMouseCursor (pixels, side, x, y) : 0;
+        }
     }
 
     void EngineInterpreter::registerExterns (Interpreter& interpreter)
@@ -247,12 +288,14 @@ namespace kvn
         interpreter.addExternLibrary ("engine.app");
         function ("engine.app.setUpdate", makeExternFunction (&setUpdate));
         function ("engine.app.setTitle", makeExternFunction (&setTitle));
+        function ("engine.app.setIcon", makeExternFunction (&setIcon));
         function ("engine.app.getWidth", makeExternFunction (&getWidth));
         function ("engine.app.getHeight", makeExternFunction (&getHeight));
         function ("engine.app.getUpdate", makeExternFunction (&getUpdate));
         function ("engine.app.setMouse", makeExternFunction (&setMouse));
         function ("engine.app.setMouseGrab", makeExternFunction (&setMouseGrab));
         function ("engine.app.setMouseShow", makeExternFunction (&setMouseShow));
+        function ("engine.app.setMouseCursor", makeExternFunction (&setMouseCursor));
         function ("engine.app.getMouseX", makeExternFunction (&getMouseX));
         function ("engine.app.getMouseY", makeExternFunction (&getMouseY));
         function ("engine.app.getMouseGrab", makeExternFunction (&getMouseGrab));

@@ -2,8 +2,14 @@
 
 #include "engine/bindings/EngineInterpreter.h"
 #include "engine/bindings/ExternFunction.h"
+#include "engine/bindings/GuiConsoleCommand.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/script/Interpreter.h"
+
+#include <cstring>
+#include <memory>
 
 namespace kvn
 {
@@ -41,5 +47,59 @@ namespace kvn
         interpreter.addExternFunction ("engine.console.run", makeExternFunction (&run));
         interpreter.addExternFunction ("engine.console.print", makeExternFunction (&print));
         interpreter.addExternFunction ("engine.console.flush", makeExternFunction (&flush));
+        interpreter.addExternFunction ("engine.console.addCommand", makeExternObjectFunction (this, &GuiInterpreter::addCommand));
+        interpreter.addExternFunction ("engine.console.removeCommand", makeExternObjectFunction (this, &GuiInterpreter::removeCommand));
+    }
+
+    GuiInterpreter::~GuiInterpreter()
+    {
+        // The commands call into this set's interpreter, which goes with it.
+        clear();
+    }
+
+    void GuiInterpreter::clear()
+    {
+        while (consoleCommands.size() > 0)
+        {
+            const Str name = consoleCommands[consoleCommands.size() - 1];
+            consoleCommands.remove (consoleCommands.size() - 1);
+
+            if (console() != nullptr)
+                console()->removeCommand (name.get());
+        }
+    }
+
+    int GuiInterpreter::addCommand (const char* name, const char* help, const char* function)
+    {
+        auto command = std::make_unique<GuiConsoleCommand> (function, getOwner()->getInterpreter());
+
+        if (name == nullptr || console() == nullptr || console()->addCommand (name, help != nullptr ? help : "", command.get()) == 0)
+        {
+            Log::error ("GuiInterpreter::add_command(): can't add \"%s\" console command\n", name != nullptr ? name : "");
+            return 0;
+        }
+
+        command.release();
+        consoleCommands.append (Str (name));
+        return 1;
+    }
+
+    int GuiInterpreter::removeCommand (const char* name)
+    {
+        for (int i = 0; name != nullptr && i < consoleCommands.size(); ++i)
+        {
+            if (std::strcmp (consoleCommands[i].get(), name) == 0)
+            {
+                consoleCommands.remove (i);
+
+                if (console() != nullptr)
+                    console()->removeCommand (name);
+
+                return 1;
+            }
+        }
+
+        Log::error ("GuiInterpreter::remove_command(): can't remove \"%s\" console command\n", name != nullptr ? name : "");
+        return 0;
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/File.h"
 #include "engine/core/FileStdio.h"
 #include "engine/core/Log.h"
+#include "engine/core/StrStack.h"
 #include "engine/core/StrUtils.h"
 #include "engine/fs/FileBuffer.h"
 #include "engine/fs/FileMap.h"
@@ -151,7 +152,12 @@ namespace kvn
     Str EngineFileSystem::normalise (const char* name) const
     {
         Str key (name != nullptr ? name : "");
+        foldCase (key);
+        return key;
+    }
 
+    void EngineFileSystem::foldCase (Str& key) const noexcept
+    {
         if (icase)
         {
             char* text = key.getData();
@@ -160,8 +166,6 @@ namespace kvn
                 if (text[i] >= 'A' && text[i] <= 'Z')
                     text[i] = (char) (text[i] - 'A' + 'a');
         }
-
-        return key;
     }
 
     Str EngineFileSystem::diskPath (const char* name) const
@@ -238,7 +242,9 @@ namespace kvn
     //==============================================================================
     FileInterface* EngineFileSystem::getFile (const char* name, const char* mode)
     {
-        const Str key = normalise (name);
+        // Most names fit the stack buffer: no allocation for the key.
+        StrStack<256> key (name != nullptr ? name : "");
+        foldCase (key);
 
         if (key.size() == 0)
             return nullptr;
@@ -278,8 +284,9 @@ namespace kvn
             // A name whose disk paths all missed before, in folders that have not changed since,
             // goes on to the index without asking the disk for them again; its entry also keeps
             // the index's answer until the index changes.
+            missingOnDisk.prefetch (std::string_view (key.get(), (std::size_t) key.size()));
             missingOnDisk.refresh();
-            MissingFileCache::Entry* missing = nullptr;
+            const MissingFileCache::Entry* missing = nullptr;
 
             auto openFromDisk = [this, &key, mode, &missing]() -> FileInterface*
             {
@@ -304,15 +311,20 @@ namespace kvn
                     }
 
                     const Str path = diskPath (relative.get());
-                    FileInterface* file = nullptr;
 
-                    if (filesystem_mmap.value != 0)
-                        file = FileMap::open (path.get(), relative.get());
-                    else
-                        file = FileStdio::open (path.get(), mode, relative.get());
+                    // A folder listed since its watch was set answers for the disk.
+                    if (! missingOnDisk.isKnownAbsent (std::string_view (path.get(), (std::size_t) path.size())))
+                    {
+                        FileInterface* file = nullptr;
 
-                    if (file != nullptr)
-                        return file;
+                        if (filesystem_mmap.value != 0)
+                            file = FileMap::open (path.get(), relative.get());
+                        else
+                            file = FileStdio::open (path.get(), mode, relative.get());
+
+                        if (file != nullptr)
+                            return file;
+                    }
 
                     tried.emplace_back (path.get(), (std::size_t) path.size());
                 }
@@ -337,15 +349,17 @@ namespace kvn
                 {
                     // The disk path ends with the stored path (the application path goes before
                     // relative ones), so one text keeps both.
+                    const std::string_view name (key.get(), (std::size_t) key.size());
                     const char* found = findFile (index, key.get());
-                    missing->note = found != nullptr ? diskPath (found).get() : "";
-                    missing->noteOffset = found != nullptr ? (int) (missing->note.size() - std::strlen (found)) : 0;
-                    missing->stamp = index.getGeneration();
+                    const Str note (found != nullptr ? diskPath (found) : Str());
+                    const int offset = found != nullptr ? note.size() - (int) std::strlen (found) : 0;
+                    missingOnDisk.setNote (name, index.getGeneration(), std::string_view (note.get(), (std::size_t) note.size()), offset);
+                    missing = missingOnDisk.find (name);
                 }
 
-                if (! missing->note.empty())
+                if (missing->noteLength > 0)
                 {
-                    storedDisk = missing->note.c_str();
+                    storedDisk = missing->getNote();
                     stored = storedDisk + missing->noteOffset;
                 }
             }

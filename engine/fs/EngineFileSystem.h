@@ -193,6 +193,7 @@ namespace kvn
         const char* findFile (const FilePathMap& map, const char* key) const;
         Str findFileKey (const FilePathMap& map, const char* key) const;
         Str diskPath (const char* name) const;
+        void foldCase (Str& key) const noexcept;
         FileInterface* getFileLocked (const Str& key, const char* mode);
         void mountRegistry (std::size_t from);
         int scan (const char* path, std::vector<Str>& visited);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/FileInterface.h"
-#include "engine/core/Str.h"
+#include "engine/core/StrStack.h"
 
 #include <memory>
 
@@ -47,7 +47,7 @@ namespace kvn
     private:
         void moveTo (std::int64_t position) noexcept;
 
-        Str name;
+        StrStack<48> name;      // most names fit: opening a file allocates only the file
         const unsigned char* start = nullptr;
         const unsigned char* current = nullptr;
         std::int32_t size = 0;

@@ -14,7 +14,8 @@ namespace kvn
         }
     }
 
-    FilePathMap::FilePathMap (FilePathMap&& other) noexcept : entries (std::move (other.entries))
+    FilePathMap::FilePathMap (FilePathMap&& other) noexcept
+        : entries (std::move (other.entries)), byLastComponent (std::move (other.byLastComponent))
     {
         other.clear();
     }
@@ -25,6 +26,7 @@ namespace kvn
         {
             clear();
             entries = std::move (other.entries);
+            byLastComponent = std::move (other.byLastComponent);
             ++generation;
             other.clear();
         }
@@ -35,9 +37,27 @@ namespace kvn
     void FilePathMap::insert (const char* key, const char* value)
     {
         const std::size_t length = std::strlen (key);
-        Entry& entry = entries[reversedPath (key, length)];
+        const auto [at, added] = entries.try_emplace (reversedPath (key, length));
+        Entry& entry = at->second;
         entry.key.assign (key, length);
         entry.value = value;
+
+        if (added)
+        {
+            const std::string_view whole (key, length);
+            const std::size_t slash = whole.rfind ('/');
+            const std::string_view last = slash == std::string_view::npos ? whole : whole.substr (slash + 1);
+
+            if (! last.empty())
+            {
+                // Reversed keys order as the map does; the first one seen ending in this
+                // component, or a smaller one, answers for it.
+                auto [known, isNew] = byLastComponent.try_emplace (std::string (last), &entry);
+
+                if (! isNew && at->first < reversedPath (known->second->key.data(), known->second->key.size()))
+                    known->second = &entry;
+            }
+        }
 
         // A new key can change what any name resolves to.
         ++generation;
@@ -48,6 +68,7 @@ namespace kvn
     void FilePathMap::clear() noexcept
     {
         entries.clear();
+        byLastComponent.clear();
         ++generation;
         const ScopedSpinLock hold (answersLock);
         answers.clear();
@@ -64,6 +85,12 @@ namespace kvn
             return nullptr;
 
         const std::string_view text (name, length);
+
+        if (text.find ('/') == std::string_view::npos)
+        {
+            const auto found = byLastComponent.find (text);
+            return found != byLastComponent.end() ? found->second : nullptr;
+        }
 
         {
             const ScopedSpinLock hold (answersLock);

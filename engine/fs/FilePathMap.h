@@ -20,8 +20,9 @@ namespace kvn
         An exact key wins; otherwise the first key in reversed-text order that ends in the name,
         then the longest key the name ends in. Inserting an existing key replaces its value.
 
-        Answers are remembered per name until the next insert or clear, so asking for the same
-        names again costs one hash lookup. Lookups may run on several threads at once; changes
+        A name without "/" costs one hash lookup through an index of last path components;
+        answers for other names are remembered until the next insert or clear, so asking for
+        the same names again costs one hash lookup. Lookups may run on several threads at once; changes
         must not run beside lookups.
     */
     class FilePathMap
@@ -69,6 +70,10 @@ namespace kvn
 
         // Keyed by the reversed key, so the keys ending in one text form one range.
         std::map<std::string, Entry> entries;
+
+        // For every last path component, the entry that a name without "/" resolves to: the
+        // smallest reversed key among the keys ending in it (an exact key sorts first).
+        std::unordered_map<std::string, const Entry*, Hash, std::equal_to<>> byLastComponent;
 
         // Earlier answers (null for names that resolve to nothing), under their own lock.
         mutable std::unordered_map<std::string, const Entry*, Hash, std::equal_to<>> answers;

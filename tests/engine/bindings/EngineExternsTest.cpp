@@ -1,15 +1,21 @@
 #include "engine/bindings/EngineInterpreter.h"
+#include "engine/bindings/ExternClass.h"
 #include "engine/core/App.h"
 #include "engine/core/Console.h"
 #include "engine/core/ConsoleVariables.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FakeApp.h"
 #include "engine/core/LogCapture.h"
+#include "engine/image/Image.h"
 #include "engine/script/ExternFunctionBase.h"
 #include "engine/script/ExternVariableBase.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -146,5 +152,198 @@ namespace kvn
             i.getExternFunctionEntry (i.get_extern_function (name, args)).function->run (stack);
             EXPECT_STREQ (stack.pop().getTypeInfo().get(), "string: \"\"") << name;
         }
+    }
+
+    TEST (EngineScriptFunctions, IconAndCursorTakeLoadedSquareRgbaImagesOnly)
+    {
+        EngineScripts s;
+        Interpreter& i = s.scripts.getInterpreter();
+        const Interpreter::Scope scope (i);
+        i.addExternClass ("Image", new ExternClass<Image>());
+
+        auto image = [] (int width, int height, int format)
+        {
+            auto made = std::make_unique<Image>();
+
+            if (width > 0)
+                made->create2D (width, height, format);
+
+            return made;
+        };
+
+        auto value = [] (Image* picture) { Variable v; v.setExternClassObject ("Image", picture); return v; };
+
+        auto errorOf = [&] (const char* name, const std::vector<Variable>& args) -> std::string
+        {
+            try
+            {
+                s.call (name, args);
+            }
+            catch (const char* error)
+            {
+                i.getStack().depth = 0;
+                return error;
+            }
+
+            return "";
+        };
+
+        // A failure stops the script with the function's own text and reaches no App.
+        struct Failure { std::unique_ptr<Image> picture; const char* icon; const char* cursor; };
+        Failure failures[] =
+        {
+            { image (0, 0, IMAGE_FORMAT_RGBA8), "app_set_icon(): image is not loaded\n", "app_set_mouse_cursor(): image is not loaded\n" },
+            { image (16, 16, IMAGE_FORMAT_RGB8), "app_set_icon(): bad image format RGB8\n", "app_set_mouse_cursor(): bad image format RGB8\n" },
+            { image (32, 16, IMAGE_FORMAT_RGBA8), "app_set_icon(): bad image size 32x16\n", "app_set_mouse_cursor(): bad image size 32x16\n" },
+        };
+
+        for (Failure& f : failures)
+        {
+            EXPECT_EQ (errorOf ("engine.app.setIcon", { value (f.picture.get()) }), f.icon);
+            EXPECT_EQ (errorOf ("engine.app.setMouseCursor", { value (f.picture.get()), integer (3), integer (4) }), f.cursor);
+        }
+
+        EXPECT_TRUE (s.app.icons.empty());
+        EXPECT_TRUE (s.app.cursors.empty());
+
+        // A square image hands its first level's pixels and side over; none clears.
+        const auto square = image (32, 32, IMAGE_FORMAT_RGBA8);
+        EXPECT_EQ (s.text ("engine.app.setIcon", { value (square.get()) }), "int: 1");
+        EXPECT_EQ (s.text ("engine.app.setMouseCursor", { value (square.get()), integer (3), integer (4) }), "int: 0");
+        EXPECT_EQ (s.text ("engine.app.setIcon", { integer (0) }), "int: 1");
+        EXPECT_EQ (s.text ("engine.app.setMouseCursor", { integer (0), integer (3), integer (4) }), "int: 0");
+
+        ASSERT_EQ (s.app.icons.size(), 2u);
+        EXPECT_EQ (s.app.icons[0].pixels, square->getPixels (0));
+        EXPECT_EQ (s.app.icons[0].size, 32);
+        EXPECT_EQ (s.app.icons[1].pixels, nullptr);
+        EXPECT_EQ (s.app.icons[1].size, 0);
+
+        ASSERT_EQ (s.app.cursors.size(), 2u);
+        EXPECT_EQ (s.app.cursors[0].pixels, square->getPixels (0));
+        EXPECT_EQ (s.app.cursors[0].size, 32);
+        EXPECT_EQ (s.app.cursors[0].x, 3);
+        EXPECT_EQ (s.app.cursors[0].y, 4);
+        EXPECT_EQ (s.app.cursors[1].pixels, nullptr);
+        EXPECT_EQ (s.app.cursors[1].x + s.app.cursors[1].y + s.app.cursors[1].size, 0);
+    }
+
+    // Console commands a script adds run its functions by the number of words after the name;
+    // the script removes only its own, and clearing or destroying its interpreter removes the rest.
+    TEST (EngineScriptFunctions, ScriptConsoleCommandsCallTheirFunctionByWordCount)
+    {
+        const auto folder = std::filesystem::temp_directory_path() / ("kvn_commands_" + std::to_string (::getpid()));
+        std::filesystem::create_directories (folder);
+        const std::string path = (folder / "commands.sc").string();
+        std::ofstream (path) <<
+            "string got = \"\";\n"
+            "void none() { got = got + \"none;\"; }\n"
+            "void one(string a) { got = got + \"one:\" + a + \";\"; }\n"
+            "void two(string a, string b) { got = got + \"two:\" + a + \",\" + b + \";\"; }\n"
+            "void six(string a, string b, string c, string d, string e, string f) { got = got + \"six:\" + a + f + \";\"; }\n"
+            "void leave() { engine.console.removeCommand(\"cmd_leave\"); got = got + \"left;\"; }\n"
+            "int add(string name, string function) { return engine.console.addCommand(name, \"by script\", function); }\n"
+            "int remove(string name) { return engine.console.removeCommand(name); }\n"
+            "string result() { string r = got; got = \"\"; return r; }\n";
+
+        const std::string otherPath = (folder / "other.sc").string();
+        std::ofstream (otherPath) << "void none() {}\nint add() { return engine.console.addCommand(\"cmd_other\", \"\", \"none\"); }\n";
+
+        auto s = std::make_unique<EngineScripts>();
+        Interpreter& i = s->scripts.getInterpreter();
+        ASSERT_EQ (i.load (path.c_str()), 1);
+
+        auto add = [&] (const char* name, const char* function)
+        {
+            Variable r;
+            i.runFunction (r, "add", 2, "string,string", name, function);
+            return r.getInt();
+        };
+
+        auto remove = [&] (const char* name)
+        {
+            Variable r;
+            i.runFunction (r, "remove", 1, "string", name);
+            return r.getInt();
+        };
+
+        auto run = [&] (const char* line)
+        {
+            s->log.errors.clear();
+            s->console.run (line);
+            s->console.flush();
+            Variable r;
+            i.runFunction (r, "result", 0, "");
+            return std::string (r.getString());
+        };
+
+        for (const auto& [name, function] : { std::pair { "cmd_none", "none" }, { "cmd_one", "one" }, { "cmd_two", "two" },
+                                              { "cmd_six", "six" }, { "cmd_leave", "leave" }, { "cmd_lost", "lost" } })
+            EXPECT_EQ (add (name, function), 1) << name;
+
+        // A taken name (a command, a variable) is refused and the object dropped.
+        s->log.errors.clear();
+        EXPECT_EQ (add ("cmd_one", "two"), 0);
+        EXPECT_EQ (add ("filesystem_ignore", "one"), 0);
+        EXPECT_EQ (s->log.errors, (std::vector<std::string> {
+            "Console::addCommand(): \"cmd_one\" name is already defined\n",
+            "GuiInterpreter::add_command(): can't add \"cmd_one\" console command\n",
+            "Console::addCommand(): \"filesystem_ignore\" name is already defined\n",
+            "GuiInterpreter::add_command(): can't add \"filesystem_ignore\" console command\n" }));
+
+        const std::string cantRun = "GuiConsoleCommand::operator(): can't run \"%s\" function\n";
+        auto cantRunText = [&] (const char* function) { std::string t = cantRun; t.replace (t.find ("%s"), 2, function); return t; };
+
+        struct Case { const char* line; const char* result; const char* error; };
+        const Case cases[] =
+        {
+            { "cmd_none", "none;", nullptr },
+            { "cmd_one hello", "one:hello;", nullptr },
+            { "cmd_two a \"b c\"", "two:a,b c;", nullptr },
+            { "cmd_six 1 2 3 4 5 6", "six:16;", nullptr },
+            { "cmd_one", "", "one" },                       // no function of that name takes 0 texts
+            { "cmd_two a", "", "two" },
+            { "cmd_six 1 2 3 4 5 6 7", "", "six" },         // more than six words
+            { "cmd_lost", "", "lost" },
+            { "cmd_leave", "left;", nullptr },              // removes itself while it runs
+        };
+
+        for (const Case& c : cases)
+        {
+            EXPECT_EQ (run (c.line), c.result) << c.line;
+            EXPECT_EQ (s->log.errors, c.error != nullptr ? std::vector<std::string> { cantRunText (c.error) }
+                                                          : std::vector<std::string>()) << c.line;
+        }
+
+        EXPECT_EQ (s->console.isCommand ("cmd_leave"), 0);
+
+        // Only the script's own commands: a name it never added, or one already removed, stays.
+        s->log.errors.clear();
+        EXPECT_EQ (remove ("cmd_leave"), 0);
+        EXPECT_EQ (remove ("filesystem_ignore"), 0);
+        EXPECT_EQ (s->console.isVariable ("filesystem_ignore"), 1);
+        EXPECT_EQ (s->log.errors, (std::vector<std::string> {
+            "GuiInterpreter::remove_command(): can't remove \"cmd_leave\" console command\n",
+            "GuiInterpreter::remove_command(): can't remove \"filesystem_ignore\" console command\n" }));
+
+        EXPECT_EQ (remove ("cmd_lost"), 1);
+        EXPECT_EQ (s->console.isCommand ("cmd_lost"), 0);
+
+        // Clearing the interpreter takes the rest away; so does destroying one that added more.
+        EXPECT_EQ (s->console.isCommand ("cmd_one"), 1);
+        s->scripts.clear();
+
+        for (const char* name : { "cmd_none", "cmd_one", "cmd_two", "cmd_six" })
+            EXPECT_EQ (s->console.isCommand (name), 0) << name;
+
+        {
+            EngineInterpreter other;
+            ASSERT_EQ (other.getInterpreter().load (otherPath.c_str()), 1);
+            EXPECT_EQ (other.getInterpreter().runFunction ("add").getInt(), 1);
+            EXPECT_EQ (s->console.isCommand ("cmd_other"), 1);
+        }
+
+        EXPECT_EQ (s->console.isCommand ("cmd_other"), 0);
+        std::filesystem::remove_all (folder);
     }
 }

@@ -18,7 +18,7 @@ namespace kvn::test
         int setUpdate (int) override                                    { return 1; }
         int setGamma (float) override                                   { return 1; }
         int setTitle (const char*) override                             { return 1; }
-        int setIcon (const unsigned char*, int) override                { return 1; }
+        int setIcon (const unsigned char* p, int size) override         { icons.push_back ({ p, size, 0, 0 }); return 1; }
         int getWidth() override                                         { return width; }
         int getHeight() override                                        { return height; }
         int getFlags() override                                         { return flags; }
@@ -26,7 +26,7 @@ namespace kvn::test
         void setMouse (int, int) override                               {}
         int setMouseGrab (int) override                                 { return 0; }
         void setMouseShow (int) override                                {}
-        int setMouseCursor (const unsigned char*, int, int, int) override { return 0; }
+        int setMouseCursor (const unsigned char* p, int size, int x, int y) override { cursors.push_back ({ p, size, x, y }); return 0; }
         int getMouseX() override                                        { return 0; }
         int getMouseY() override                                        { return 0; }
         int getMouseGrab() override                                     { return 0; }
@@ -49,6 +49,10 @@ namespace kvn::test
         int width = 800, height = 600, flags = 1;
         std::map<int, int> keys;
         std::vector<std::string> dialogs;
+
+        /** What setIcon and setMouseCursor were given, in order. */
+        struct Picture { const unsigned char* pixels; int size, x, y; };
+        std::vector<Picture> icons, cursors;
 
     protected:
         std::int64_t getTime() override                                 { return now; }

@@ -217,6 +217,10 @@ namespace kvn
         EXPECT_EQ (fs.addFile ((outside + "late.txt").c_str()), 1);
         EXPECT_EQ (test::readAndClose (fs.getFile ("late.txt", "rb")), "late");
 
+        // A first lookup in a folder that earlier misses have listed asks the disk afresh.
+        test::writeDiskFile (tree.app + "fresh.txt", "fresh");
+        EXPECT_EQ (test::readAndClose (fs.getFile ("fresh.txt", "rb")), "fresh");
+
         EXPECT_EQ (fs.getFile ("made.txt", "rb"), nullptr);
         {
             std::unique_ptr<FileInterface> out (fs.getFile ("made.txt", "wb"));
