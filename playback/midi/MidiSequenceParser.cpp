@@ -89,6 +89,8 @@ namespace pvl
         bool playable = false;          // a first voice that is not empty
         bool noNotes = true;            // a first voice without notes (or none)
         bool exact = true;              // every note's string has its own bit
+        bool plain = false;             // notes without ties or effects, each on a string with its own bit
+        juce::int8 stroke = 0;          // the stroke's direction
 
         static PlayedBeat of (const Beat& b, juce::int64 shift)
         {
@@ -104,8 +106,9 @@ namespace pvl
             beat = &b;
             shift = beatShift;
             ticks = b.getDuration().getTicks();
+            const auto direction = b.getStroke().getDirection();
             juce::uint64 s = 0, u = 0, own = 0, h = 0;
-            bool isExact = true, isPlayable = false, isNoteless = true;
+            bool isExact = true, isPlayable = false, isNoteless = true, isPlain = true;
 
             if (auto* voice = b.getVoice())
             {
@@ -115,9 +118,16 @@ namespace pvl
                 for (auto& n : voice->getNotes())
                 {
                     if (n == nullptr)
+                    {
+                        isPlain = false;
                         continue;
+                    }
 
                     const auto bit = stringBit (n->getString());
+                    const auto& effect = n->getEffect();
+
+                    if (n->isTied() || effect.hasAnyEffect())
+                        isPlain = false;
 
                     if (bit == ~(juce::uint64) 0)
                     {
@@ -132,7 +142,7 @@ namespace pvl
                         {
                             own |= bit;
 
-                            if (n->getEffect().isHammer())
+                            if (effect.isHammer())
                                 h |= bit;
                         }
                     }
@@ -148,6 +158,8 @@ namespace pvl
             playable = isPlayable;
             noNotes = isNoteless;
             exact = isExact;
+            plain = isPlayable && ! isNoteless && isExact && isPlain;
+            stroke = (juce::int8) juce::jlimit (-1, 1, direction);
         }
     };
 
@@ -514,11 +526,73 @@ namespace pvl
         for (int i = 0; i < (int) beats.size(); ++i)
         {
             auto& beat = *beats[(size_t) i];
-            const auto ticks = pass.beats[first + (size_t) i].ticks;
+            const auto& indexed = pass.beats[first + (size_t) i];
+            const auto ticks = indexed.ticks;
+            const bool stroked = indexed.stroke != 0;
+
             // A beat without a stroke after one without leaves the offsets at zero.
-            if (beat.getStroke().getDirection() != 0 || (i > 0 && beats[(size_t) i - 1]->getStroke().getDirection() != 0))
+            if (stroked || (i > 0 && pass.beats[first + (size_t) i - 1].stroke != 0))
                 strumOffsets (pass, beat, i > 0 ? beats[(size_t) i - 1].get() : nullptr, offsets);
-            emitBeatNotes (pass, beat, ticks, tempo, position, i, shift, offsets);
+
+            // Without a stroke the offsets are all zero.
+            if (indexed.plain && ! stroked && pass.straight && beat.getMeasure() == measure)
+                emitPlainBeat (pass, beat, ticks, tempo, position, i, shift);
+            else
+                emitBeatNotes (pass, beat, ticks, tempo, position, i, shift, offsets);
+        }
+    }
+
+    void MidiSequenceParser::emitPlainBeat (TrackPass& pass, Beat& beat, juce::int64 ticks, int tempo, int position, int beatIndex,
+                                            juce::int64 shift)
+    {
+        // What emitBeatNotes does for notes without ties and effects, on strings with their own
+        // bit, in a straight measure and without a strum: only the look-ahead to the note that
+        // ends each one and the look-back to a hammer-on remain.
+        auto& voice = *beat.getVoice();
+        const auto t = beat.getStart() + shift + tickOffset;
+        const auto base = pass.track.getOffset() + transpose;
+        const auto next = (size_t) (pass.measureFirst + beatIndex + 1);
+        const auto velocity = voice.getVelocity();
+
+        for (auto& notePtr : voice.getNotes())
+        {
+            auto& note = *notePtr;
+            const auto stringNumber = note.getString();
+            const auto bit = (juce::uint64) 1 << stringNumber;
+
+            // The note keeps its length when the first later beat with its string stops it.
+            auto i = next;
+
+            for (;;)
+            {
+                while (i < pass.stops.size() && (pass.stops[i] & bit) == 0)
+                    ++i;
+
+                if (i < pass.beats.size() || ! pass.extend())
+                    break;
+            }
+
+            auto d = ticks;
+
+            if (i < pass.beats.size())
+            {
+                const auto& e = pass.beats[i];
+
+                if (! (e.noNotes || ((e.strings & bit) != 0 && e.exact && e.beat != &beat && (e.untied & bit) != 0)))
+                    d = soundingLength (pass, note, beat, ticks, tempo, position, beatIndex, shift, ticks);
+            }
+
+            auto v = velocity;
+
+            if (! pass.percussion && pass.hammeredBefore (pass.lookBackLowest, pass.measureFirst + beatIndex - 1, bit))
+                v -= 24;
+
+            const auto key = clamp7 (std::min (pass.openPitches[(size_t) stringNumber] + base + note.getFret(), 127));
+            const auto vel = clamp7 (juce::jlimit (15, 127, v));
+            pass.handler.noteOn (t, pass.id, key, vel, stringNumber, false);
+
+            if (d > 0)
+                pass.handler.noteOff (t + d, pass.id, key, vel, stringNumber, false);
         }
     }
 
