@@ -172,7 +172,6 @@ namespace pvl
         std::vector<int> reachBack;             // per played position: the earliest one a look-back reaches
         std::vector<PlayedBeat> beats;          // the beats of the positions indexed so far
         std::vector<juce::uint64> stops;        // per beat: the strings whose look-ahead stops or changes there
-        std::vector<juce::uint64> strings;      // per beat: its PlayedBeat::strings, for the look-backs
         std::vector<int> offsets;
 
         void clear()
@@ -182,7 +181,6 @@ namespace pvl
             reachBack.clear();
             beats.clear();
             stops.clear();
-            strings.clear();
             offsets.clear();
         }
     };
@@ -201,7 +199,6 @@ namespace pvl
         std::vector<int>& reachBack = lists.reachBack;
         std::vector<PlayedBeat>& beats = lists.beats;
         std::vector<juce::uint64>& stops = lists.stops;
-        std::vector<juce::uint64>& strings = lists.strings;
         std::vector<int>& offsets = lists.offsets;
         std::array<int, 64> openPitches {};
         int hammerBase = -1, hammerCursor = 0;
@@ -247,7 +244,6 @@ namespace pvl
 
             beats.reserve (total);
             stops.reserve (total);
-            strings.reserve (total);
 
             for (int s = 0; s < (int) openPitches.size(); ++s)
                 openPitches[(size_t) s] = openPitch (track, s);
@@ -268,16 +264,36 @@ namespace pvl
                 firstBeat.push_back ((int) beats.size());
 
                 if (auto* m = measures[p])
+                {
+                    const auto shift = played[p]->tickShift;
+
                     for (auto& b : m->getBeats())
                     {
                         auto& e = beats.emplace_back();
-                        e.fill (*b, played[p]->tickShift);
-                        strings.push_back (e.strings);
+                        e.fill (*b, shift);
                         stops.push_back (! e.playable ? 0 : (e.noNotes || ! e.exact ? ~(juce::uint64) 0 : e.strings));
                     }
+                }
             }
 
             return true;
+        }
+
+        /** The first beat from i on whose stops has the bit, indexing on as far as needed;
+            beats.size() when there is none. */
+        size_t nextStop (size_t i, juce::uint64 bit)
+        {
+            for (;;)
+            {
+                const auto* s = stops.data();
+                const auto n = stops.size();
+
+                while (i < n && (s[i] & bit) == 0)
+                    ++i;
+
+                if (i < n || ! extend())
+                    return i;
+            }
         }
 
         /** The index of a position's first beat, indexing up to it. */
@@ -542,7 +558,7 @@ namespace pvl
         }
     }
 
-    void MidiSequenceParser::emitPlainBeat (TrackPass& pass, Beat& beat, juce::int64 ticks, int tempo, int position, int beatIndex,
+    inline void MidiSequenceParser::emitPlainBeat (TrackPass& pass, Beat& beat, juce::int64 ticks, int tempo, int position, int beatIndex,
                                             juce::int64 shift)
     {
         // What emitBeatNotes does for notes without ties and effects, on strings with their own
@@ -561,17 +577,7 @@ namespace pvl
             const auto bit = (juce::uint64) 1 << stringNumber;
 
             // The note keeps its length when the first later beat with its string stops it.
-            auto i = next;
-
-            for (;;)
-            {
-                while (i < pass.stops.size() && (pass.stops[i] & bit) == 0)
-                    ++i;
-
-                if (i < pass.beats.size() || ! pass.extend())
-                    break;
-            }
-
+            const auto i = pass.nextStop (next, bit);
             auto d = ticks;
 
             if (i < pass.beats.size())
@@ -724,16 +730,7 @@ namespace pvl
         // stops it. Anything else takes the full scan below.
         if (fast && ! letRing && position == pass.measurePosition && beat.getMeasure() == pass.measure)
         {
-            auto i = (size_t) (pass.measureFirst + beatIndex + 1);
-
-            for (;;)
-            {
-                while (i < pass.stops.size() && (pass.stops[i] & bit) == 0)
-                    ++i;
-
-                if (i < pass.beats.size() || ! pass.extend())
-                    break;
-            }
+            const auto i = pass.nextStop ((size_t) (pass.measureFirst + beatIndex + 1), bit);
 
             if (i >= pass.beats.size())
                 return cut (length);
@@ -839,10 +836,10 @@ namespace pvl
 
         for (int i = from; i >= lowest; --i)
         {
-            if ((pass.strings[(size_t) i] & bit) == 0)
-                continue;
-
             const auto& e = pass.beats[(size_t) i];
+
+            if ((e.strings & bit) == 0)
+                continue;
 
             if (auto* voice = e.beat->getVoice())
                 for (auto& n : voice->getNotes())
