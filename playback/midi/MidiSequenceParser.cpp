@@ -64,6 +64,19 @@ namespace pvl
             return juce::isPositiveAndBelow (stringNumber, 64) ? (juce::uint64) 1 << stringNumber : ~(juce::uint64) 0;
         }
 
+        /** Whether the note plays as written: none of the effects that emitBeatNotes and
+            soundingLength play out or look at (a hammer-on only changes the next note). */
+        bool playsAsWritten (const Note& note) noexcept
+        {
+            const auto& e = note.getEffect();
+            return ! note.isTied()
+                && ! (e.isLetRing() || e.isDeadNote() || e.isPalmMute() || e.isStaccato()
+                      || e.isGhostNote() || e.isAccentuatedNote() || e.isHeavyAccentuatedNote()
+                      || e.isFadeIn() || e.isFadeOut() || e.isSlide() || e.isVibrato())
+                && e.getBend() == nullptr && e.getTremoloBar() == nullptr && e.getGrace() == nullptr
+                && e.getTrill() == nullptr && e.getTremoloPicking() == nullptr && e.getHarmonic() == nullptr;
+        }
+
         Note* noteOnString (const Beat& beat, int stringNumber)
         {
             if (auto* voice = beat.getVoice())
@@ -89,7 +102,7 @@ namespace pvl
         bool playable = false;          // a first voice that is not empty
         bool noNotes = true;            // a first voice without notes (or none)
         bool exact = true;              // every note's string has its own bit
-        bool plain = false;             // notes without ties or effects, each on a string with its own bit
+        bool plain = false;             // notes that play as written, each on a string with its own bit
         juce::int8 stroke = 0;          // the stroke's direction
 
         static PlayedBeat of (const Beat& b, juce::int64 shift)
@@ -126,7 +139,7 @@ namespace pvl
                     const auto bit = stringBit (n->getString());
                     const auto& effect = n->getEffect();
 
-                    if (n->isTied() || effect.hasAnyEffect())
+                    if (isPlain && ! playsAsWritten (*n))
                         isPlain = false;
 
                     if (bit == ~(juce::uint64) 0)
@@ -561,9 +574,9 @@ namespace pvl
     inline void MidiSequenceParser::emitPlainBeat (TrackPass& pass, Beat& beat, juce::int64 ticks, int tempo, int position, int beatIndex,
                                             juce::int64 shift)
     {
-        // What emitBeatNotes does for notes without ties and effects, on strings with their own
-        // bit, in a straight measure and without a strum: only the look-ahead to the note that
-        // ends each one and the look-back to a hammer-on remain.
+        // What emitBeatNotes does for notes that play as written, on strings with their own bit,
+        // in a straight measure and without a strum: only the look-ahead to the note that ends
+        // each one and the look-back to a hammer-on remain.
         auto& voice = *beat.getVoice();
         const auto t = beat.getStart() + shift + tickOffset;
         const auto base = pass.track.getOffset() + transpose;
