@@ -215,6 +215,7 @@ namespace pvl
         std::vector<int>& offsets = lists.offsets;
         std::array<int, 64> openPitches {};
         int hammerBase = -1, hammerCursor = 0;
+        juce::uint64 anyHammers = 0;        // every ownHammers indexed so far
 
         // Set by emitMeasure for the measure being played out.
         const Measure* measure = nullptr;
@@ -284,6 +285,7 @@ namespace pvl
                     {
                         auto& e = beats.emplace_back();
                         e.fill (*b, shift);
+                        anyHammers |= e.ownHammers;
                         stops.push_back (! e.playable ? 0 : (e.noNotes || ! e.exact ? ~(juce::uint64) 0 : e.strings));
                     }
                 }
@@ -326,6 +328,10 @@ namespace pvl
             once instead of scanning back from every note. */
         bool hammeredBefore (int lowest, int from, juce::uint64 bit)
         {
+            // Without a hammer-on among the beats indexed so far, there is none to find.
+            if (anyHammers == 0)
+                return false;
+
             if (hammerBase != lowest || hammerCursor > from + 1)
             {
                 hammerBase = lowest;
