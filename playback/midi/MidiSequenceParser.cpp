@@ -577,8 +577,8 @@ namespace pvl
         }
     }
 
-    inline void MidiSequenceParser::emitPlainBeat (TrackPass& pass, Beat& beat, juce::int64 ticks, int tempo, int position, int beatIndex,
-                                            juce::int64 shift)
+    inline void MidiSequenceParser::emitPlainBeat (TrackPass& pass, Beat& beat, juce::int64 ticks, int tempo, int position,
+                                                   int beatIndex, juce::int64 shift)
     {
         // What emitBeatNotes does for notes that play as written, on strings with their own bit,
         // in a straight measure and without a strum: only the look-ahead to the note that ends
