@@ -64,6 +64,19 @@ namespace pvl
             return juce::isPositiveAndBelow (stringNumber, 64) ? (juce::uint64) 1 << stringNumber : ~(juce::uint64) 0;
         }
 
+        /** Whether the note plays as written: none of the effects that emitBeatNotes and
+            soundingLength play out or look at (a hammer-on only changes the next note). */
+        bool playsAsWritten (const Note& note) noexcept
+        {
+            const auto& e = note.getEffect();
+            return ! note.isTied()
+                && ! (e.isLetRing() || e.isDeadNote() || e.isPalmMute() || e.isStaccato()
+                      || e.isGhostNote() || e.isAccentuatedNote() || e.isHeavyAccentuatedNote()
+                      || e.isFadeIn() || e.isFadeOut() || e.isSlide() || e.isVibrato())
+                && e.getBend() == nullptr && e.getTremoloBar() == nullptr && e.getGrace() == nullptr
+                && e.getTrill() == nullptr && e.getTremoloPicking() == nullptr && e.getHarmonic() == nullptr;
+        }
+
         Note* noteOnString (const Beat& beat, int stringNumber)
         {
             if (auto* voice = beat.getVoice())
@@ -89,6 +102,8 @@ namespace pvl
         bool playable = false;          // a first voice that is not empty
         bool noNotes = true;            // a first voice without notes (or none)
         bool exact = true;              // every note's string has its own bit
+        bool plain = false;             // notes that play as written, each on a string with its own bit
+        juce::int8 stroke = 0;          // the stroke's direction
 
         static PlayedBeat of (const Beat& b, juce::int64 shift)
         {
@@ -104,8 +119,9 @@ namespace pvl
             beat = &b;
             shift = beatShift;
             ticks = b.getDuration().getTicks();
+            const auto direction = b.getStroke().getDirection();
             juce::uint64 s = 0, u = 0, own = 0, h = 0;
-            bool isExact = true, isPlayable = false, isNoteless = true;
+            bool isExact = true, isPlayable = false, isNoteless = true, isPlain = true;
 
             if (auto* voice = b.getVoice())
             {
@@ -115,9 +131,16 @@ namespace pvl
                 for (auto& n : voice->getNotes())
                 {
                     if (n == nullptr)
+                    {
+                        isPlain = false;
                         continue;
+                    }
 
                     const auto bit = stringBit (n->getString());
+                    const auto& effect = n->getEffect();
+
+                    if (isPlain && ! playsAsWritten (*n))
+                        isPlain = false;
 
                     if (bit == ~(juce::uint64) 0)
                     {
@@ -132,7 +155,7 @@ namespace pvl
                         {
                             own |= bit;
 
-                            if (n->getEffect().isHammer())
+                            if (effect.isHammer())
                                 h |= bit;
                         }
                     }
@@ -148,6 +171,8 @@ namespace pvl
             playable = isPlayable;
             noNotes = isNoteless;
             exact = isExact;
+            plain = isPlayable && ! isNoteless && isExact && isPlain;
+            stroke = (juce::int8) juce::jlimit (-1, 1, direction);
         }
     };
 
@@ -160,7 +185,6 @@ namespace pvl
         std::vector<int> reachBack;             // per played position: the earliest one a look-back reaches
         std::vector<PlayedBeat> beats;          // the beats of the positions indexed so far
         std::vector<juce::uint64> stops;        // per beat: the strings whose look-ahead stops or changes there
-        std::vector<juce::uint64> strings;      // per beat: its PlayedBeat::strings, for the look-backs
         std::vector<int> offsets;
 
         void clear()
@@ -170,7 +194,6 @@ namespace pvl
             reachBack.clear();
             beats.clear();
             stops.clear();
-            strings.clear();
             offsets.clear();
         }
     };
@@ -189,10 +212,10 @@ namespace pvl
         std::vector<int>& reachBack = lists.reachBack;
         std::vector<PlayedBeat>& beats = lists.beats;
         std::vector<juce::uint64>& stops = lists.stops;
-        std::vector<juce::uint64>& strings = lists.strings;
         std::vector<int>& offsets = lists.offsets;
         std::array<int, 64> openPitches {};
         int hammerBase = -1, hammerCursor = 0;
+        juce::uint64 anyHammers = 0;        // every ownHammers indexed so far
 
         // Set by emitMeasure for the measure being played out.
         const Measure* measure = nullptr;
@@ -235,7 +258,6 @@ namespace pvl
 
             beats.reserve (total);
             stops.reserve (total);
-            strings.reserve (total);
 
             for (int s = 0; s < (int) openPitches.size(); ++s)
                 openPitches[(size_t) s] = openPitch (track, s);
@@ -256,16 +278,37 @@ namespace pvl
                 firstBeat.push_back ((int) beats.size());
 
                 if (auto* m = measures[p])
+                {
+                    const auto shift = played[p]->tickShift;
+
                     for (auto& b : m->getBeats())
                     {
                         auto& e = beats.emplace_back();
-                        e.fill (*b, played[p]->tickShift);
-                        strings.push_back (e.strings);
+                        e.fill (*b, shift);
+                        anyHammers |= e.ownHammers;
                         stops.push_back (! e.playable ? 0 : (e.noNotes || ! e.exact ? ~(juce::uint64) 0 : e.strings));
                     }
+                }
             }
 
             return true;
+        }
+
+        /** The first beat from i on whose stops has the bit, indexing on as far as needed;
+            beats.size() when there is none. */
+        size_t nextStop (size_t i, juce::uint64 bit)
+        {
+            for (;;)
+            {
+                const auto* s = stops.data();
+                const auto n = stops.size();
+
+                while (i < n && (s[i] & bit) == 0)
+                    ++i;
+
+                if (i < n || ! extend())
+                    return i;
+            }
         }
 
         /** The index of a position's first beat, indexing up to it. */
@@ -285,6 +328,10 @@ namespace pvl
             once instead of scanning back from every note. */
         bool hammeredBefore (int lowest, int from, juce::uint64 bit)
         {
+            // Without a hammer-on among the beats indexed so far, there is none to find.
+            if (anyHammers == 0)
+                return false;
+
             if (hammerBase != lowest || hammerCursor > from + 1)
             {
                 hammerBase = lowest;
@@ -514,11 +561,63 @@ namespace pvl
         for (int i = 0; i < (int) beats.size(); ++i)
         {
             auto& beat = *beats[(size_t) i];
-            const auto ticks = pass.beats[first + (size_t) i].ticks;
+            const auto& indexed = pass.beats[first + (size_t) i];
+            const auto ticks = indexed.ticks;
+            const bool stroked = indexed.stroke != 0;
+
             // A beat without a stroke after one without leaves the offsets at zero.
-            if (beat.getStroke().getDirection() != 0 || (i > 0 && beats[(size_t) i - 1]->getStroke().getDirection() != 0))
+            if (stroked || (i > 0 && pass.beats[first + (size_t) i - 1].stroke != 0))
                 strumOffsets (pass, beat, i > 0 ? beats[(size_t) i - 1].get() : nullptr, offsets);
-            emitBeatNotes (pass, beat, ticks, tempo, position, i, shift, offsets);
+
+            // Without a stroke the offsets are all zero.
+            if (indexed.plain && ! stroked && pass.straight && beat.getMeasure() == measure)
+                emitPlainBeat (pass, beat, ticks, tempo, position, i, shift);
+            else
+                emitBeatNotes (pass, beat, ticks, tempo, position, i, shift, offsets);
+        }
+    }
+
+    inline void MidiSequenceParser::emitPlainBeat (TrackPass& pass, Beat& beat, juce::int64 ticks, int tempo, int position,
+                                                   int beatIndex, juce::int64 shift)
+    {
+        // What emitBeatNotes does for notes that play as written, on strings with their own bit,
+        // in a straight measure and without a strum: only the look-ahead to the note that ends
+        // each one and the look-back to a hammer-on remain.
+        auto& voice = *beat.getVoice();
+        const auto t = beat.getStart() + shift + tickOffset;
+        const auto base = pass.track.getOffset() + transpose;
+        const auto next = (size_t) (pass.measureFirst + beatIndex + 1);
+        const auto velocity = voice.getVelocity();
+
+        for (auto& notePtr : voice.getNotes())
+        {
+            auto& note = *notePtr;
+            const auto stringNumber = note.getString();
+            const auto bit = (juce::uint64) 1 << stringNumber;
+
+            // The note keeps its length when the first later beat with its string stops it.
+            const auto i = pass.nextStop (next, bit);
+            auto d = ticks;
+
+            if (i < pass.beats.size())
+            {
+                const auto& e = pass.beats[i];
+
+                if (! (e.noNotes || ((e.strings & bit) != 0 && e.exact && e.beat != &beat && (e.untied & bit) != 0)))
+                    d = soundingLength (pass, note, beat, ticks, tempo, position, beatIndex, shift, ticks);
+            }
+
+            auto v = velocity;
+
+            if (! pass.percussion && pass.hammeredBefore (pass.lookBackLowest, pass.measureFirst + beatIndex - 1, bit))
+                v -= 24;
+
+            const auto key = clamp7 (std::min (pass.openPitches[(size_t) stringNumber] + base + note.getFret(), 127));
+            const auto vel = clamp7 (juce::jlimit (15, 127, v));
+            pass.handler.noteOn (t, pass.id, key, vel, stringNumber, false);
+
+            if (d > 0)
+                pass.handler.noteOff (t + d, pass.id, key, vel, stringNumber, false);
         }
     }
 
@@ -650,16 +749,7 @@ namespace pvl
         // stops it. Anything else takes the full scan below.
         if (fast && ! letRing && position == pass.measurePosition && beat.getMeasure() == pass.measure)
         {
-            auto i = (size_t) (pass.measureFirst + beatIndex + 1);
-
-            for (;;)
-            {
-                while (i < pass.stops.size() && (pass.stops[i] & bit) == 0)
-                    ++i;
-
-                if (i < pass.beats.size() || ! pass.extend())
-                    break;
-            }
+            const auto i = pass.nextStop ((size_t) (pass.measureFirst + beatIndex + 1), bit);
 
             if (i >= pass.beats.size())
                 return cut (length);
@@ -765,10 +855,10 @@ namespace pvl
 
         for (int i = from; i >= lowest; --i)
         {
-            if ((pass.strings[(size_t) i] & bit) == 0)
-                continue;
-
             const auto& e = pass.beats[(size_t) i];
+
+            if ((e.strings & bit) == 0)
+                continue;
 
             if (auto* voice = e.beat->getVoice())
                 for (auto& n : voice->getNotes())

@@ -101,6 +101,7 @@ namespace pvl
         void emitMetronomeClicks (TrackPass&, const MeasureHeader&, juce::int64 shift);
         void emitMeasure (TrackPass&, Measure*, int position, juce::int64 shift);
         void strumOffsets (TrackPass&, const Beat&, const Beat* previous, std::vector<int>& offsets) const;
+        void emitPlainBeat (TrackPass&, Beat&, juce::int64 ticks, int tempo, int position, int beatIndex, juce::int64 shift);
         void emitBeatNotes (TrackPass&, Beat&, juce::int64 ticks, int tempo, int position, int beatIndex, juce::int64 shift,
                             const std::vector<int>& offsets);
         std::pair<juce::int64, juce::int64> swingBeat (const Beat&, juce::int64 ticks) const;

@@ -150,11 +150,16 @@ namespace pvl
                 break;
             }
 
-            openNotes[id];
+            trackOpen = &openNotes[id];
+            trackFinished = &finishedNotes[id];
+            trackTuning = nullptr;
             auto* sequence = file.getTrack (i);
 
             for (int e = 0; e < sequence->getNumEvents(); ++e)
                 handleEvent (song, id, sequence->getEventPointer (e)->message);
+
+            trackOpen = trackFinished = nullptr;
+            trackTuning = nullptr;
 
             if (! finishedNotes[id].empty())
                 getTempTrack (id);
@@ -208,7 +213,10 @@ namespace pvl
         if (key == 0)
             return;
 
-        auto& tuning = getTuningHelper (id);
+        if (trackTuning == nullptr || trackTuning->trackId != id)
+            trackTuning = &getTuningHelper (id);
+
+        auto& tuning = *trackTuning;
         tuning.lowest = tuning.lowest < 0 ? key : std::min (tuning.lowest, key);
         tuning.highest = std::max (tuning.highest, key);
 
@@ -225,25 +233,25 @@ namespace pvl
         note->start = note->firstStart = note->end = snapToStep (tick);
         const int velocity = message.getVelocity();
         note->velocity = velocity < 31 ? 79 : velocity;
-        openNotes[id].push_back (note);
+        (trackOpen != nullptr ? *trackOpen : openNotes[id]).push_back (std::move (note));
     }
 
     void MidiFileParser::noteOff (juce::int64 tick, int id, int channel, int key)
     {
-        auto& open = openNotes[id];
+        auto& open = trackOpen != nullptr ? *trackOpen : openNotes[id];
         auto found = std::find_if (open.begin(), open.end(), [&] (auto& n) { return n->channel == channel && n->pitch == key; });
 
         if (found == open.end())
             return;
 
-        auto note = *found;
+        auto note = std::move (*found);
         open.erase (found);
         note->end = snapToStep (tick);
 
         if (note->end - note->start < 60)
             note->end = note->start + 60;
 
-        finishedNotes[id].push_back (note);
+        (trackFinished != nullptr ? *trackFinished : finishedNotes[id]).push_back (std::move (note));
     }
 
     void MidiFileParser::controller (int id, const juce::MidiMessage& message)
@@ -389,8 +397,11 @@ namespace pvl
             track->setBalance (temp->pan == 64 ? 0.0f : (float) juce::jlimit (0, 127, temp->pan) / 63.5f - 1.0f,
                                juce::dontSendNotification);
 
-            std::stable_sort (notes.begin(), notes.end(), [] (auto& a, auto& b)
-                              { return a->start != b->start ? a->start < b->start : a->pitch < b->pitch; });
+            // Notes end mostly in the order they start: the sort is for the rest.
+            const auto byStart = [] (auto& a, auto& b) { return a->start != b->start ? a->start < b->start : a->pitch < b->pitch; };
+
+            if (! std::is_sorted (notes.begin(), notes.end(), byStart))
+                std::stable_sort (notes.begin(), notes.end(), byStart);
 
             std::vector<std::shared_ptr<InstrString>> strings;
 

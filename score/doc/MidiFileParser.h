@@ -76,6 +76,12 @@ namespace pvl
         std::vector<std::shared_ptr<TempTrack>> tempTracks;
         bool overflowLogged = false;
         std::shared_ptr<std::vector<SongManager::TempNote>> notePool;
+
+        // The lists and tuning of the track being read, looked up once a track instead of once
+        // an event (the map's entries and the helpers never move).
+        SongManager::TempNoteList* trackOpen = nullptr;
+        SongManager::TempNoteList* trackFinished = nullptr;
+        TrackTuningHelper* trackTuning = nullptr;
         std::vector<const Measure*> finishedMeasures;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiFileParser)

@@ -326,19 +326,31 @@ namespace pvl
 
         void add (int trackIndex, juce::int64 tick, juce::uint8 a, juce::uint8 b, juce::uint8 c)
         {
-            Event e { std::max<juce::int64> (0, tick), 3, { a, b, c } };
-            push (tracks[(size_t) trackIndex].events, e);
+            // Written field by field in place: an event put together on the stack and copied
+            // whole would be read back before its parts have reached memory.
+            auto& e = append (tracks[(size_t) trackIndex].events);
+            e.tick = std::max<juce::int64> (0, tick);
+            e.size = 3;
+            e.bytes[0] = a;
+            e.bytes[1] = b;
+            e.bytes[2] = c;
         }
 
         /** Tracks of a song tend to be alike: a track's list grows at once to the longest one so
             far instead of doubling its way there. */
-        void push (std::vector<Event>& events, const Event& e)
+        Event& append (std::vector<Event>& events)
         {
             if (events.size() == events.capacity())
                 events.reserve (std::max ({ (size_t) 64, events.capacity() * 2, longest + longest / 8 }));
 
-            events.push_back (e);
+            auto& e = events.emplace_back();
             longest = std::max (longest, events.size());
+            return e;
+        }
+
+        void push (std::vector<Event>& events, const Event& e)
+        {
+            append (events) = e;
         }
 
         void add (int trackIndex, juce::int64 tick, std::initializer_list<juce::uint8> bytes)
