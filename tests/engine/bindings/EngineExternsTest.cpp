@@ -92,7 +92,7 @@ namespace kvn
             { "engine.getHomePath", {}, "string: \"/home/u/\"" },
             { "engine.getSavePath", {}, "string: \"/app/save/\"" },
             { "engine.getCachePath", {}, "string: \"/tmp/\"" },
-            { "engine.message", { string ("100% done\n") }, "int: 0" },
+            { "engine.message", { string ("100%% done\n") }, "int: 0" },
             { "engine.getMessage", {}, "string: \"100% done\"" },
             { "engine.error", { string ("bad ") }, "int: 0" },
             { "engine.error", { string ("worse") }, "int: 0" },
