@@ -126,7 +126,7 @@ namespace kvn::format_function_test
 
     TEST_F (InterpreterFormatFunctionTest, PiecesStayWithinTheEnginePrintfLimit)
     {
-        // A conversion wider than one piece may be is cut to 1023 characters; a wide %s is
+        // A conversion asking for more than 1023 characters is cut to 1023; a wide %s is
         // not padded at all.
         const Outcome wide = run ("%5000d|", { makeInt (42) });
         EXPECT_EQ (wide.error, "");
