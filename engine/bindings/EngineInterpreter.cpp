@@ -11,6 +11,7 @@
 #include "engine/script/ExternClassBase.h"
 #include "engine/script/ExternFunctionBase.h"
 #include "engine/script/ExternVariableBase.h"
+#include "engine/script/InterpreterFormatFunction.h"
 #include "engine/script/ScriptError.h"
 
 #include <algorithm>
@@ -187,8 +188,25 @@ namespace kvn
         const char* getHomePath()                   { return engine() != nullptr ? engine()->getHomePath() : ""; }
         const char* getSavePath()                   { return engine() != nullptr ? engine()->getSavePath() : ""; }
         const char* getCachePath()                  { return engine() != nullptr ? engine()->getCachePath() : ""; }
-        void message (const char* text)             { if (engine() != nullptr) engine()->message ("%s", text); }
-        void error (const char* text)               { if (engine() != nullptr) engine()->error ("%s", text); }
+
+        // message and error take a format and the values after it: the text is formatted (which
+        // takes the values off the stack) even without an engine, then handed on as one text.
+        void message (const char* format)
+        {
+            const StrStack<256> text = InterpreterFormatFunction (format);
+
+            if (engine() != nullptr)
+                engine()->message ("%s", text.get());
+        }
+
+        void error (const char* format)
+        {
+            const StrStack<256> text = InterpreterFormatFunction (format);
+
+            if (engine() != nullptr)
+                engine()->error ("%s", text.get());
+        }
+
         const char* getMessage()                    { return engine() != nullptr ? engine()->getMessage() : ""; }
         Str getError()                              { return engine() != nullptr ? engine()->getError() : Str(); }
         void dialogMessage (const char* text)       { if (engine() != nullptr) engine()->dialogMessage (text); }
@@ -278,8 +296,8 @@ namespace kvn
         function ("engine.getHomePath", makeExternFunction (&getHomePath));
         function ("engine.getSavePath", makeExternFunction (&getSavePath));
         function ("engine.getCachePath", makeExternFunction (&getCachePath));
-        function ("engine.message", makeExternFunction (&message));
-        function ("engine.error", makeExternFunction (&error));
+        function ("engine.message", makeExternFunction (&message, ",..."));
+        function ("engine.error", makeExternFunction (&error, ",..."));
         function ("engine.getMessage", makeExternFunction (&getMessage));
         function ("engine.getError", makeExternFunction (&getError));
         function ("engine.dialogMessage", makeExternFunction (&dialogMessage));

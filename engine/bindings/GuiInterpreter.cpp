@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/script/Interpreter.h"
+#include "engine/script/InterpreterFormatFunction.h"
 
 #include <cstring>
 #include <memory>
@@ -25,9 +26,25 @@ namespace kvn
         void setInt (const char* name, int value)           { if (console() != nullptr) console()->setInt (name, value); }
         void setFloat (const char* name, float value)       { if (console() != nullptr) console()->setFloat (name, value); }
         void setString (const char* name, const char* v)    { if (console() != nullptr) console()->setString (name, v); }
-        void run (const char* text)                         { if (console() != nullptr) console()->run (text); }
-        void print (const char* text)                       { if (console() != nullptr) console()->printText (4, text); }
         void flush()                                        { if (console() != nullptr) console()->flush(); }
+
+        // run and print take a format and the values after it; the values leave the stack
+        // whether or not there is a console.
+        void run (const char* format)
+        {
+            const StrStack<256> text = InterpreterFormatFunction (format);
+
+            if (console() != nullptr)
+                console()->run (text.get());
+        }
+
+        void print (const char* format)
+        {
+            const StrStack<256> text = InterpreterFormatFunction (format);
+
+            if (console() != nullptr)
+                console()->printText (4, text.get());
+        }
     }
 
     GuiInterpreter::GuiInterpreter (EngineInterpreter* o) : EngineInterpreterBase (o)
@@ -44,8 +61,8 @@ namespace kvn
         interpreter.addExternFunction ("engine.console.setFloat", makeExternFunction (&setFloat));
         interpreter.addExternFunction ("engine.console.getString", makeExternFunction (&getString));
         interpreter.addExternFunction ("engine.console.setString", makeExternFunction (&setString));
-        interpreter.addExternFunction ("engine.console.run", makeExternFunction (&run));
-        interpreter.addExternFunction ("engine.console.print", makeExternFunction (&print));
+        interpreter.addExternFunction ("engine.console.run", makeExternFunction (&run, ",..."));
+        interpreter.addExternFunction ("engine.console.print", makeExternFunction (&print, ",..."));
         interpreter.addExternFunction ("engine.console.flush", makeExternFunction (&flush));
         interpreter.addExternFunction ("engine.console.addCommand", makeExternObjectFunction (this, &GuiInterpreter::addCommand));
         interpreter.addExternFunction ("engine.console.removeCommand", makeExternObjectFunction (this, &GuiInterpreter::removeCommand));

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FakeApp.h"
 #include "engine/core/LogCapture.h"
+#include "engine/core/WidgetConsole.h"
 #include "engine/image/Image.h"
 #include "engine/script/ExternFunctionBase.h"
 #include "engine/script/ExternVariableBase.h"
@@ -92,7 +93,7 @@ namespace kvn
             { "engine.getHomePath", {}, "string: \"/home/u/\"" },
             { "engine.getSavePath", {}, "string: \"/app/save/\"" },
             { "engine.getCachePath", {}, "string: \"/tmp/\"" },
-            { "engine.message", { string ("100% done\n") }, "int: 0" },
+            { "engine.message", { string ("100%% done\n") }, "int: 0" },
             { "engine.getMessage", {}, "string: \"100% done\"" },
             { "engine.error", { string ("bad ") }, "int: 0" },
             { "engine.error", { string ("worse") }, "int: 0" },
@@ -151,6 +152,19 @@ namespace kvn
 
             i.getExternFunctionEntry (i.get_extern_function (name, args)).function->run (stack);
             EXPECT_STREQ (stack.pop().getTypeInfo().get(), "string: \"\"") << name;
+        }
+
+        // Without an engine or a console the formatting functions still take their values.
+        for (const char* name : { "engine.message", "engine.error", "engine.console.run", "engine.console.print" })
+        {
+            ValueStack& stack = i.getStack();
+            const int before = stack.depth;
+            stack.push().setString ("x");
+            stack.push().setInt (2);
+            stack.push().setString ("%d %s");
+            i.getExternFunctionEntry (i.get_extern_function (name, 3)).function->run (stack);
+            EXPECT_EQ (stack.depth, before + 1) << name;
+            stack.depth = before;
         }
     }
 
@@ -344,6 +358,92 @@ namespace kvn
         }
 
         EXPECT_EQ (s->console.isCommand ("cmd_other"), 0);
+        std::filesystem::remove_all (folder);
+    }
+}
+
+namespace kvn
+{
+    // The engine's message, error and console functions format their text and further values
+    // in the script call, then hand the result on as one text.
+    TEST (EngineScriptFunctions, MessageErrorAndConsoleFunctionsFormatTheirValues)
+    {
+        const auto folder = std::filesystem::temp_directory_path() / ("kvn_formats_" + std::to_string (::getpid()));
+        std::filesystem::create_directories (folder);
+        const std::string path = (folder / "formats.sc").string();
+        std::ofstream (path) <<
+            "string where = \"the shelf\";\n"
+            "void counted() { engine.message(\"%d items at %s\", 3, where); }\n"
+            "void passOn(string text) { engine.message(\"%s\", text); }\n"
+            "void errors() { engine.error(\"%s=%d \", \"a\", 1); engine.error(\"%.2f%%\", 12.5); }\n"
+            "int tooFew() { string f = \"%d and %d\"; engine.error(f, 1); return 1; }\n"
+            "int badValue() { engine.message(\"%s\", 1); return 1; }\n"
+            "int after() { return 7; }\n"
+            "void printed() { engine.console.print(\"%s: %d%%\\n\", \"done\", 100); }\n"
+            "void command() { engine.console.run(\"filesystem_ignore %s\", \".svn\"); }\n"
+            "void literal() { engine.console.run(\"%s\", \"filesystem_ignore %d\"); }\n";
+
+        auto s = std::make_unique<EngineScripts>();
+        s->console.createWidget (nullptr, nullptr, 0);
+        Interpreter& i = s->scripts.getInterpreter();
+        ASSERT_EQ (i.load (path.c_str()), 1);
+
+        auto run = [&] (const char* name)
+        {
+            s->log.errors.clear();
+            Variable r;
+            i.runFunction (r, name, 0, "");
+            return r;
+        };
+
+        // One text reaches the message list; a "%" inside a value is not read again.
+        run ("counted");
+        EXPECT_STREQ (s->engine.getMessage(), "3 items at the shelf");
+        Variable r;
+        i.runFunction (r, "passOn", 1, "string", "50% of %d");
+        EXPECT_STREQ (s->engine.getMessage(), "50% of %d");
+        run ("errors");
+        EXPECT_STREQ (s->engine.getError().get(), "a=1 12.50%");
+        EXPECT_TRUE (s->log.errors.empty());
+
+        // Printing reaches the console as text of kind 4.
+        run ("printed");
+        std::vector<std::string> texts;
+
+        for (const WidgetConsole::Line& line : s->console.getWidget()->getLines())
+            if (line.kind == 4)
+                texts.emplace_back (line.text.get());
+
+        EXPECT_EQ (texts, (std::vector<std::string> { "done: 100%" }));
+
+        // Running hands the formatted line to the console's queue, where flush runs it.
+        const std::string ignored = filesystem_ignore.value.get();
+        run ("command");
+        run ("literal");
+        ASSERT_EQ (s->console.getQueue().size(), 2u);
+        EXPECT_STREQ (s->console.getQueue()[0].get(), "filesystem_ignore .svn");
+        EXPECT_STREQ (s->console.getQueue()[1].get(), "filesystem_ignore %d");
+        s->console.flush();
+        EXPECT_STREQ (filesystem_ignore.value.get(), "%d");
+        filesystem_ignore.value = ignored.c_str();
+
+        // Too few values for a computed format, or a value of the wrong type, end the call;
+        // the next call runs.
+        EXPECT_EQ (run ("tooFew").getInt(), 0);
+        EXPECT_EQ (s->log.errors, (std::vector<std::string> { "InterpreterFormatFunction(): bad arguments for \"%d and %d\" string\n" }));
+        EXPECT_STREQ (s->engine.getError().get(), "InterpreterFormatFunction(): bad arguments for \"%d and %d\" string\n");
+        EXPECT_EQ (run ("badValue").getInt(), 0);
+        EXPECT_EQ (s->log.errors, (std::vector<std::string> { "Variable::getStringSafe(): can't convert int to string" }));
+        EXPECT_EQ (run ("after").getInt(), 7);
+        EXPECT_EQ (i.getStackDepth(), 0);
+
+        // A literal format with the wrong number of values does not compile.
+        std::ofstream (path) << "void wrong() { engine.message(\"%d\", 1, 2); }\n";
+        s->log.errors.clear();
+        EXPECT_EQ (i.load (path.c_str()), 0);
+        ASSERT_FALSE (s->log.errors.empty());
+        EXPECT_NE (s->log.errors.back().find ("too many arguments for format \"%d\""), std::string::npos) << s->log.errors.back();
+
         std::filesystem::remove_all (folder);
     }
 }
