@@ -197,7 +197,6 @@ namespace pvl
     void UndoableChangeTimeSignature::restorePlacement (const KeptPlacement& kept)
     {
         auto* song = getSong();
-        auto& manager = getSongManager();
 
         // Headers, tracks and beats are found by place and number: undoing later edits may
         // have put equal copies in place of the objects this record saw. Every measure lets
@@ -219,7 +218,17 @@ namespace pvl
             }
         }
 
-        while (song->countMeasureHeaders() > (int) kept.headers.size() && manager.removeLastMeasure (song)) {}
+        // The measures the re-fit appended are the last ones of the song and of every track,
+        // one per header, and empty now: they are cut off at once.
+        const auto keptCount = (int) kept.headers.size();
+
+        for (auto& track : song->getScoreTracks())
+            if (auto* scoreTrack = dynamic_cast<ScoreTrack*> (track.get()))
+                while (scoreTrack->getNumMeasures() > keptCount)
+                    scoreTrack->removeMeasure (scoreTrack->getNumMeasures() - 1);
+
+        while (song->countMeasureHeaders() > keptCount)
+            song->removeMeasureHeader (song->countMeasureHeaders() - 1);
 
         for (size_t i = 0; i < kept.headers.size(); ++i)
         {
