@@ -213,8 +213,20 @@ namespace pvl
                 {
                     const auto& beats = measure->getBeats();
                     placed[t].insert (placed[t].end(), beats.begin(), beats.end());
-                    measure->clearBeats();
                 }
+
+                // The track holds what the change left, so the counts agree; were they to
+                // differ, its beats stay where they are rather than being dropped.
+                jassert (placed[t].size() == kept.tracks[t].placeAfter.size());
+
+                if (placed[t].size() != kept.tracks[t].placeAfter.size())
+                {
+                    placed[t].clear();
+                    continue;
+                }
+
+                for (auto& measure : track->getMeasures())
+                    measure->clearBeats();
             }
         }
 
@@ -249,8 +261,6 @@ namespace pvl
         {
             const auto& state = kept.tracks[t];
             auto track = findScoreTrack (state.trackNumber);
-
-            jassert (placed[t].size() == state.placeAfter.size());
 
             if (track == nullptr || placed[t].size() != state.placeAfter.size())
                 continue;
@@ -340,7 +350,7 @@ namespace pvl
 
         for (auto& info : getOldValues())
             for (auto& value : info->values)
-                if (juce::isPositiveAndNotGreaterThan (value->measureNumber, (int) headers.size()))
+                if (value->measureNumber >= 1 && value->measureNumber <= (int) headers.size())
                     changed[(size_t) value->measureNumber - 1] = 1;
 
         std::vector<juce::int64> starts;
