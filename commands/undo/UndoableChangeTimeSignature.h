@@ -8,11 +8,16 @@ namespace pvl
     struct SongSegment;
 
     /** A time-signature change over a range of measures. Writing it re-times every following
-        header and re-fits the tracks' measures, which may move beats and add measures, so the
-        record keeps a copy of every header and every score track's measures when it collects
-        (and again before a redo), and its undo puts them back in place: headers and measures
-        keep their objects, the kept beats move back into them, and nothing outside the score
-        (special and backing-audio tracks) is touched. */
+        header and re-fits the tracks' measures, which may move beats and add measures.
+
+        When the re-fit will only move beats between measures (every beat fits whole into the
+        measure it lands in), the record keeps where each beat was and where the change put
+        it, and each header's start and time signature; undo takes the beats from where the
+        change put them back to their measures, and nothing is copied or freed. Otherwise (beats get cut at barlines, tied over or merged) it keeps
+        a copy of every header and every score track's measures, and its undo puts them back in
+        place: headers and measures keep their objects and the kept beats move back into them.
+        Either is taken when the record collects and again before a redo, and nothing outside
+        the score (special and backing-audio tracks) is touched. */
     class UndoableChangeTimeSignature : public UndonableMeasureValue
     {
     public:
@@ -45,9 +50,16 @@ namespace pvl
         void redoChange() override;
 
     private:
+        struct KeptPlacement;
+
         void takeScoreCopy();
+        std::unique_ptr<KeptPlacement> keepPlacement() const;
+        void notePlacesAfter (KeptPlacement& kept);
+        void restorePlacement (const KeptPlacement& kept);
+        void restoreScoreCopy (const SongSegment& kept);
 
         std::shared_ptr<TimeSignature> newTimeSignature;
+        std::unique_ptr<KeptPlacement> placementBefore;
         std::shared_ptr<SongSegment> scoreBefore;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UndoableChangeTimeSignature)

@@ -82,13 +82,26 @@ namespace pvl
             if (track == nullptr)
                 continue;
 
+            const auto& measures = track->getMeasures();
+
             for (auto& value : info->values)
-                for (auto& measure : track->getMeasures())
+            {
+                // A measure is normally found at the place its number gives.
+                const auto index = (size_t) value->measureNumber - 1;
+
+                if (index < measures.size() && measures[index]->getHeader()->getNumber() == value->measureNumber)
+                {
+                    function (*track, *measures[index], *value);
+                    continue;
+                }
+
+                for (auto& measure : measures)
                     if (measure->getHeader()->getNumber() == value->measureNumber)
                     {
                         function (*track, *measure, *value);
                         break;
                     }
+            }
         }
     }
 

@@ -12,6 +12,8 @@
 #include "score/model/Velocities.h"
 #include "score/model/Voice.h"
 
+#include <algorithm>
+
 namespace pvl
 {
     namespace
@@ -171,6 +173,97 @@ namespace pvl
             getMeasureManager().relocateBeats (measure.get(), true);
 
         settleMeasuresFrom (track, tick);
+    }
+
+    bool TrackManager::refitMovesBeatsOnly (const ScoreTrack& track, const std::vector<juce::int64>& headerStarts,
+                                            juce::int64 appendLength, int& measureCount) const
+    {
+        const auto* song = track.getSong();
+        const auto& measures = track.getMeasures();
+        const auto count = measures.size();
+
+        if (song == nullptr || count == 0 || headerStarts.size() != count + 1 || appendLength <= 0
+             || song->getMeasureHeaders().size() != count)
+            return false;
+
+        struct Placed
+        {
+            size_t measure;
+            juce::int64 start, end;
+        };
+
+        std::vector<Placed> placed;
+        const auto songStart = headerStarts.front();
+        const auto songEnd = headerStarts.back();
+        const auto& headers = song->getMeasureHeaders();
+
+        for (size_t m = 0; m < count; ++m)
+        {
+            const auto& measure = measures[m];
+
+            if (measure->getHeader() != headers[m] || measure->getTrack() != &track)
+                return false;
+
+            for (auto& beat : measure->getBeats())
+            {
+                const auto start = beat->getStart();
+                const auto end = start + beat->getDuration().getTicks();
+
+                if (beat->getMeasure() != measure.get() || start < songStart)
+                    return false;
+
+                size_t target;
+                juce::int64 targetEnd;
+
+                if (start < songEnd)
+                {
+                    const auto after = std::upper_bound (headerStarts.begin(), headerStarts.end() - 1, start);
+                    target = (size_t) (after - headerStarts.begin()) - 1;
+                    targetEnd = headerStarts[target + 1];
+                }
+                else
+                {
+                    const auto extra = (start - songEnd) / appendLength;
+
+                    if (extra >= SongManager::maxMeasures)
+                        return false;
+
+                    target = count + (size_t) extra;
+                    targetEnd = songEnd + (extra + 1) * appendLength;
+                }
+
+                if (end > targetEnd)
+                    return false;
+
+                placed.push_back ({ target, start, end });
+            }
+        }
+
+        const auto before = [] (const Placed& a, const Placed& b)
+        {
+            return a.measure != b.measure ? a.measure < b.measure : a.start < b.start;
+        };
+
+        if (! std::is_sorted (placed.begin(), placed.end(), before))
+            std::sort (placed.begin(), placed.end(), before);
+
+        for (size_t i = 1; i < placed.size(); ++i)
+        {
+            const auto& previous = placed[i - 1];
+            const auto& current = placed[i];
+
+            if (previous.measure == current.measure
+                 && (current.start < previous.end || current.start < previous.start + MeasureManager::mergeWindow))
+                return false;
+        }
+
+        const auto needed = placed.empty() ? count : std::max (count, placed.back().measure + 1);
+
+        if (needed > count && needed > (size_t) SongManager::maxMeasures)
+            return false;
+
+        measureCount = std::max (measureCount, (int) needed);
+        return true;
     }
 
     void TrackManager::settleMeasuresFrom (ScoreTrack& track, juce::int64 tick)

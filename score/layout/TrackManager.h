@@ -89,6 +89,17 @@ namespace pvl
             tick on, into the measure that holds it, appending measures when needed. */
         void fixMeasuresFrom (ScoreTrack& track, juce::int64 tick);
 
+        /** Whether fixMeasuresFrom from the track's first measure would do nothing but move
+            beats into other measures (and append measures for beats beyond the end), were the
+            song's headers to start at the given ticks, whose last entry is where the last
+            header would end, with appended measures of appendLength ticks. That is so when the
+            track holds one measure per header and every beat is held by the measure it names,
+            lies whole inside the measure its start falls in, and starts no earlier than the
+            end of the beat before it there and at least the merge window after its start.
+            Raises measureCount to the number of headers the song would then have. */
+        bool refitMovesBeatsOnly (const ScoreTrack& track, const std::vector<juce::int64>& headerStarts,
+                                  juce::int64 appendLength, int& measureCount) const;
+
         /** Sorts the beats of every measure not known to be sorted. */
         void sortMeasureBeats (ScoreTrack& track);
 

@@ -10,14 +10,18 @@
 #include "commands/undo/UndoableChangeTempo.h"
 #include "commands/undo/UndoableChangeTimeSignature.h"
 #include "commands/undo/UndoableChangeTripletFeel.h"
+#include "commands/undo/UndoableMeasureGeneric.h"
 #include "score/layout/SongManager.h"
 #include "score/layout/SongSegment.h"
+#include "score/model/Beat.h"
 #include "score/model/Marker.h"
 #include "score/model/Measure.h"
 #include "score/model/MeasureHeader.h"
+#include "score/model/Note.h"
 #include "score/model/ScoreTrack.h"
 #include "score/model/Song.h"
 #include "score/model/TimeSignature.h"
+#include "score/model/Voice.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +173,54 @@ namespace pvl::test
         EXPECT_EQ (print(), after);
         record.undo();
         EXPECT_EQ (print(), before);
+    }
+
+    // 4/4 to 3/4 only moves the quarter notes: undo gives the same beat objects back to their
+    // measures, and finds them by place when undoing a later edit put equal copies in their
+    // stead. 4/4 to 3/8 cuts them at barlines: undo puts the kept copy back. Either way redo and
+    // undo walk between the same two states.
+    TEST_F (MeasureValueUndoTest, TimeSignatureUndoWhetherBeatsMoveOrGetCut)
+    {
+        for (const int denominator : { 4, 8 })
+        {
+            doc->setSong (makeSong (manager(), 10, 2));
+            const auto before = print();
+            const auto firstBeat = measure (2, 1).getBeats().front();
+
+            UndoableChangeTimeSignature record (*doc, 3, denominator);
+            record.collect (*selection (1, 1, { 1, 2 }), true);
+            record.applyNewValue();
+            record.storeCaretAfter();
+            const auto after = print();
+            ASSERT_NE (after, before);
+            EXPECT_GT (song().countMeasureHeaders(), 10);
+
+            // A later edit of measure 5, undone: the track's beats there are equal copies now,
+            // and the objects they replace hold the edit.
+            auto later = UndoableMeasureGeneric::create (*doc, track (1).getMeasure (4));
+
+            for (auto& beat : track (1).getMeasure (4)->getBeats())
+                for (auto& note : beat->getVoice()->getNotes())
+                    note->setFret (note->getFret() + 1);
+
+            later->storeNewState();
+            later->undo();
+            EXPECT_EQ (print(), after);
+
+            record.undo();
+            EXPECT_EQ (print(), before) << "3/" << denominator;
+            EXPECT_EQ (song().countMeasureHeaders(), 10);
+
+            if (denominator == 4)
+            {
+                EXPECT_EQ (measure (2, 1).getBeats().front(), firstBeat);
+            }
+
+            record.redo();
+            EXPECT_EQ (print(), after) << "3/" << denominator;
+            record.undo();
+            EXPECT_EQ (print(), before) << "3/" << denominator;
+        }
     }
 
     TEST_F (MeasureValueUndoTest, RepeatsAndEndings)

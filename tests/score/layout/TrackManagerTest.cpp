@@ -1,6 +1,10 @@
 #include "LayoutTestUtils.h"
 
+#include "score/layout/MeasureDefaults.h"
 #include "score/model/InstrString.h"
+
+#include <functional>
+#include <tuple>
 
 using namespace pvl;
 using namespace pvl::test;
@@ -170,4 +174,85 @@ TEST_F (TrackEdits, ReplacingAMeasureCopiesItsContent)
     EXPECT_EQ (measure (2)->getClef(), Measure::bassClef);
     EXPECT_EQ (describe (measure (2)), "0:3840r");
     EXPECT_NE (measure (2)->getBeats().front(), beat);
+}
+
+// Whether a re-fit after measure 1 turns 3/4 only moves beats is foreseen from the beats alone;
+// when it is, the re-fit indeed keeps every beat as it was and grows the song as foretold.
+TEST (TrackRefit, ARefitThatOnlyMovesBeatsIsForeseen)
+{
+    struct Setup : public EditFixture
+    {
+        Setup()
+        {
+            addTrack();
+            addMeasures (4);
+        }
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (Setup&)> fill;
+        bool movesOnly;
+        int measureCount;
+    };
+
+    const std::vector<Case> cases {
+        { "quarters in the first measure", [] (Setup& f) { f.fillWithNotes (f.measure (1), { quarter(), quarter(), quarter(), quarter() }); }, true, 4 },
+        { "quarters everywhere grow the song",
+          [] (Setup& f) { for (int m = 1; m <= 4; ++m) f.fillWithNotes (f.measure (m), { quarter(), quarter(), quarter(), quarter() }); }, true, 5 },
+        { "a half note over the new barline", [] (Setup& f) { f.fillWithNotes (f.measure (1), { half(), half() }); }, false, 0 },
+        { "a whole note of a later measure", [] (Setup& f) { f.fillWithNotes (f.measure (2), { whole() }); }, false, 0 },
+        { "overlapping beats", [] (Setup& f) { f.addBeat (f.measure (3), 0, quarter(), { { 1, 1 } }); f.addBeat (f.measure (3), 480, quarter(), { { 2, 1 } }); }, false, 0 },
+        { "a beat before the song", [] (Setup& f) { f.addBeat (f.measure (1), -960, quarter(), { { 1, 1 } }); }, false, 0 },
+    };
+
+    for (auto& c : cases)
+    {
+        Setup f;
+        c.fill (f);
+
+        const auto first = f.measure (1)->getHeader()->getStart();
+        std::vector<juce::int64> starts { first, first + 2880 };
+
+        for (int m = 2; m <= 4; ++m)
+            starts.push_back (starts.back() + 3840);
+
+        int count = 0;
+        EXPECT_EQ (f.tracks().refitMovesBeatsOnly (f.track(), starts, 3840, count), c.movesOnly) << c.name;
+
+        if (! c.movesOnly)
+            continue;
+
+        EXPECT_EQ (count, c.measureCount) << c.name;
+
+        std::vector<std::tuple<std::shared_ptr<Beat>, juce::int64, juce::int64>> before;
+
+        for (auto& m : f.track().getMeasures())
+            for (auto& beat : m->getBeats())
+                before.emplace_back (beat, beat->getStart(), beat->getDuration().getTicks());
+
+        f.manager->applyTimeSignature (f.song.get(), *f.song->getMeasureHeader (0), *f.factory->createTimeSignature (3, 4));
+        EXPECT_EQ (f.song->countMeasureHeaders(), c.measureCount) << c.name;
+
+        size_t held = 0;
+
+        for (auto& m : f.track().getMeasures())
+            for (auto& beat : m->getBeats())
+            {
+                ++held;
+                EXPECT_EQ (beat->getMeasure(), m.get()) << c.name;
+                EXPECT_TRUE (beat->getStart() >= m->getHeader()->getStart()
+                             && beat->getStart() + beat->getDuration().getTicks() <= getMeasureEnd (*m)) << c.name;
+            }
+
+        EXPECT_EQ (held, before.size()) << c.name;
+
+        for (auto& [beat, start, ticks] : before)
+        {
+            EXPECT_NE (beat->getMeasure(), nullptr) << c.name;
+            EXPECT_EQ (beat->getStart(), start) << c.name;
+            EXPECT_EQ (beat->getDuration().getTicks(), ticks) << c.name;
+        }
+    }
 }
