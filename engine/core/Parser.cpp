@@ -198,6 +198,14 @@ namespace kvn
     int Parser::readBlock (const char* text, Str& out, char open, char close)
     {
         out.setEmpty();
+        int begin = 0, end = 0;
+        const int n = scanBlock (text, open, close, begin, end);
+        out.append (text + begin, end - begin);
+        return n;
+    }
+
+    int Parser::scanBlock (const char* text, char open, char close, int& blockBegin, int& blockEnd)
+    {
         const char* s = text + skipSpaces (text);
 
         int depth = 0, parens = 0, braces = 0;
@@ -206,7 +214,10 @@ namespace kvn
         if (*s == open)
         {
             if (open == 0)
+            {
+                blockBegin = blockEnd = (int) (s - text);
                 return (int) (s - text);
+            }
 
             ++s;
             depth = 1;
@@ -215,9 +226,9 @@ namespace kvn
             literal = (open == '"' || open == '\'') ? open : 0;
         }
 
-        // The block is one run of the text: it is copied once, where the scan ends.
+        // The block is one run of the text, given where the scan ends.
         const char* const begin = s;
-        auto take = [&] (const char* end) { out.append (begin, (int) (end - begin)); };
+        auto take = [&] (const char* end) { blockBegin = (int) (begin - text); blockEnd = (int) (end - text); };
 
         // Characters that can change the scan's state; the rest are skipped in one run.
         static const auto structural = []

@@ -87,6 +87,10 @@ namespace kvn
             ending at close; parentheses, braces and literals nest. */
         static int readBlock (const char* text, Str& out, char open, char close);
 
+        /** The scan of readBlock without the copy: the characters it consumes, and where the
+            block's text begins and ends in text (begin inclusive, end exclusive). */
+        static int scanBlock (const char* text, char open, char close, int& begin, int& end);
+
         /** Reads one statement: up to a top-level ';' or the end of the first top-level brace block. */
         static int readArea (const char* text, Str& out);
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Parser.h"
+#include "engine/core/StrStack.h"
 #include "engine/script/ExternClassBase.h"
 #include "engine/script/ExternFunctionBase.h"
 #include "engine/script/ExternVariableBase.h"
@@ -2591,8 +2592,8 @@ namespace kvn
 
             if (c == '(' || c == '{')
             {
-                Str skipped;
-                pos += Parser::readBlock (text + pos, skipped, c, c == '(' ? ')' : '}');
+                int begin = 0, end = 0;
+                pos += Parser::scanBlock (text + pos, c, c == '(' ? ')' : '}', begin, end);
                 continue;
             }
 
@@ -2602,7 +2603,7 @@ namespace kvn
                 continue;
             }
 
-            Str name;
+            StrStack<128> name;
             pos += Parser::readName (text + pos, name);
             pos += Parser::skipSpaces (text + pos);
             const char* n = name.get();
@@ -2719,13 +2720,25 @@ namespace kvn
                 continue;
             }
 
-            if (pass == 1 && (isBuiltinType (n) || ns->isClass (n) || isExternClass (n)) && Parser::isNameStart (next))
+            // A type, a name and '(': a function prototype. The type lookups come last, for
+            // the few words that stand in that shape.
+            if (pass == 1 && Parser::isNameStart (next))
             {
-                Str second;
-                const int m = Parser::readName (text + pos, second);
+                int m = 0;
+
+                while (Parser::isNameCharacter (text[pos + m]))
+                    ++m;
+
                 const int after = pos + m + Parser::skipSpaces (text + pos + m);
 
-                if (text[after] == '(' && std::strstr (second.get(), "::") == nullptr && std::strcmp (second.get(), "operator") != 0)
+                if (text[after] != '(')
+                    continue;
+
+                StrStack<128> second;
+                second.append (text + pos, m);
+
+                if (std::strstr (second.get(), "::") == nullptr && std::strcmp (second.get(), "operator") != 0
+                        && (isBuiltinType (n) || ns->isClass (n) || isExternClass (n)))
                 {
                     Str args;
                     pos = after + Parser::readBlock (text + after, args, '(', ')');
