@@ -2603,13 +2603,23 @@ namespace kvn
                 continue;
             }
 
-            StrStack<128> name;
-            pos += Parser::readName (text + pos, name);
+            // The word is looked at in place; it is copied only for the lookups that need it.
+            const char* const word = text + pos;
+            int length = 1;
+
+            while (Parser::isNameCharacter (word[length]))
+                ++length;
+
+            pos += length;
             pos += Parser::skipSpaces (text + pos);
-            const char* n = name.get();
             const char next = text[pos];
 
-            if (std::strcmp (n, "namespace") == 0)
+            auto isWord = [word, length] (const char* w, int n)
+            {
+                return length == n && std::memcmp (word, w, (size_t) n) == 0;
+            };
+
+            if (isWord ("namespace", 9))
             {
                 Str path, body;
                 pos += Parser::readName (text + pos, path);
@@ -2647,7 +2657,7 @@ namespace kvn
                 continue;
             }
 
-            if (std::strcmp (n, "using") == 0)
+            if (isWord ("using", 5))
             {
                 Str target;
                 pos += Parser::readName (text + pos, target);
@@ -2671,7 +2681,7 @@ namespace kvn
                 continue;
             }
 
-            if (std::strcmp (n, "class") == 0)
+            if (isWord ("class", 5))
             {
                 Str className, baseName;
                 pos += Parser::readName (text + pos, className);
@@ -2709,12 +2719,16 @@ namespace kvn
                 continue;
             }
 
-            if (pass == 1 && next == '(' && ns->getOwningClass() != -1
-                    && std::strcmp (n, getClassEntry (ns->getOwningClass()).name.get()) == 0)
+            if (pass == 1 && next == '(' && ns->getOwningClass() != -1)
             {
+                const Str& owner = getClassEntry (ns->getOwningClass()).name;
+
+                if (! isWord (owner.get(), owner.size()))
+                    continue;
+
                 Str args, fname ("__");
                 pos += Parser::readBlock (text + pos, args, '(', ')');
-                fname.append (n);
+                fname.append (word, length);
                 fname.append ("__");
                 parse_function_prototype (fname.get(), args.get(), nullptr, ns);
                 continue;
@@ -2734,8 +2748,10 @@ namespace kvn
                 if (text[after] != '(')
                     continue;
 
-                StrStack<128> second;
+                StrStack<128> second, name;
                 second.append (text + pos, m);
+                name.append (word, length);
+                const char* n = name.get();
 
                 if (std::strstr (second.get(), "::") == nullptr && std::strcmp (second.get(), "operator") != 0
                         && (isBuiltinType (n) || ns->isClass (n) || isExternClass (n)))

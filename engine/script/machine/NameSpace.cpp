@@ -183,8 +183,7 @@ namespace kvn
     bool NameSpace::hasOwnName (const char* n) const
     {
         syncNames();
-        const std::int32_t* f = names.find (n);
-        return f != nullptr && (f[VARIABLE] >= 0 || f[ARRAY] >= 0 || f[FUNCTION] >= 0 || f[CLASS] >= 0);
+        return declaresName (names.find (n));
     }
 
     //==============================================================================
@@ -525,8 +524,10 @@ namespace kvn
         return nullptr;
     }
 
-    NameSpace::Found NameSpace::findOwn (const Query& q, const char* n)
+    NameSpace::Found NameSpace::findOwn (const Query& q, const char* n, const std::int32_t*& own)
     {
+        own = nullptr;
+
         // Empty names are never found (the tables' unnamed entries are internal).
         if (*n == 0 && q.kind == CONSTANT)
             return { 0, -1 };
@@ -535,7 +536,7 @@ namespace kvn
             return findOwnEmpty (q);
 
         syncNames();
-        const std::int32_t* own = names.find (n);
+        own = names.find (n);
 
         if (own == nullptr)
             return { 0, -1 };
@@ -703,13 +704,14 @@ namespace kvn
             return target->lookup (q, buffer + split + 2, depth, true);
         }
 
-        Found f = findOwn (q, n);
+        const std::int32_t* own = nullptr;
+        Found f = findOwn (q, n, own);
 
         if (f.status == 1)
             return f;
 
         // Names this scope declares as another kind, and reserved words, stop is-queries.
-        if (! q.get && (q.reserved || (*n == 0 ? checkName (n) != 0 : hasOwnName (n))))
+        if (! q.get && (q.reserved || (*n == 0 ? checkName (n) != 0 : declaresName (own))))
             return { 0, -1 };
 
         NameSpace* base = getBaseClassNameSpace();

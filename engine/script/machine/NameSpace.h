@@ -401,8 +401,14 @@ namespace kvn
         void syncNames() const;
         bool hasOwnName (const char* name) const;
 
+        /** True when an index entry names a variable, array, function or class of this scope. */
+        static bool declaresName (const std::int32_t* f) noexcept
+        {
+            return f != nullptr && (f[VARIABLE] >= 0 || f[ARRAY] >= 0 || f[FUNCTION] >= 0 || f[CLASS] >= 0);
+        }
+
         Found lookup (const Query& q, const char* name, int depth, bool hideAncestors);
-        Found findOwn (const Query& q, const char* name);
+        Found findOwn (const Query& q, const char* name, const std::int32_t*& own);
         Found findOwnEmpty (const Query& q);
         NameSpace* findFirstComponent (const char* component);
         NameSpace* getBaseClassNameSpace() const;
