@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kvn
 {
@@ -213,11 +214,43 @@ namespace kvn
     }
 
     //==============================================================================
-    ExpressionCompiler::ExpressionCompiler (Interpreter& i, NameSpace* ns) noexcept
-        : interpreter (i), nameSpace (ns)
+    namespace
     {
-        queue.reserve (8);
-        stack.reserve (8);
+        /** Token vectors of finished compiles on this thread: nested and later compiles take
+            them instead of building and freeing tokens every time. */
+        thread_local std::vector<std::unique_ptr<ExpressionCompiler::Scratch>> spareScratch;
+        constexpr size_t maxSpareScratch = 64;
+
+        std::unique_ptr<ExpressionCompiler::Scratch> takeScratch()
+        {
+            if (spareScratch.empty())
+            {
+                spareScratch.reserve (maxSpareScratch);
+                auto s = std::make_unique<ExpressionCompiler::Scratch>();
+                s->queue.reserve (8);
+                s->stack.reserve (8);
+                return s;
+            }
+
+            auto s = std::move (spareScratch.back());
+            spareScratch.pop_back();
+            return s;
+        }
+    }
+
+    ExpressionCompiler::ExpressionCompiler (Interpreter& i, NameSpace* ns)
+        : interpreter (i), nameSpace (ns), scratch (takeScratch()), queue (scratch->queue), stack (scratch->stack)
+    {
+        queue.clear();
+        stack.clear();
+    }
+
+    ExpressionCompiler::~ExpressionCompiler()
+    {
+        // A compile that met a hostile text may have grown them far; those are not kept. The
+        // list's room was reserved when it was first used, so keeping one never allocates.
+        if (queue.getCapacity() <= 256 && stack.getCapacity() <= 256 && spareScratch.size() < spareScratch.capacity())
+            spareScratch.push_back (std::move (scratch));
     }
 
     void ExpressionCompiler::emit (int word)

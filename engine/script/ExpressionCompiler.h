@@ -4,6 +4,8 @@
 #include "engine/core/Vector.h"
 #include "engine/script/machine/Variable.h"
 
+#include <memory>
+
 namespace kvn
 {
     class Interpreter;
@@ -24,7 +26,11 @@ namespace kvn
     class ExpressionCompiler
     {
     public:
-        ExpressionCompiler (Interpreter& interpreter, NameSpace* ns) noexcept;
+        ExpressionCompiler (Interpreter& interpreter, NameSpace* ns);
+        ~ExpressionCompiler();
+
+        ExpressionCompiler (const ExpressionCompiler&) = delete;
+        ExpressionCompiler& operator= (const ExpressionCompiler&) = delete;
 
         /** Compiles the expression. */
         void compile (const char* text);
@@ -46,12 +52,20 @@ namespace kvn
             Str member;
         };
 
+        /** The token queue and operator stack of one compile; kept for reuse by later ones. */
+        struct Scratch
+        {
+            Vector<Token> queue;
+            Vector<Token> stack;
+        };
+
     private:
         Interpreter& interpreter;
         NameSpace* nameSpace;
         const char* expression = "";
-        Vector<Token> queue;
-        Vector<Token> stack;
+        std::unique_ptr<Scratch> scratch;
+        Vector<Token>& queue;
+        Vector<Token>& stack;
         Str trueBranch, falseBranch;
         bool ternary = false;
 
