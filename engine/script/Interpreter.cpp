@@ -69,7 +69,10 @@ namespace kvn
         contexts.reset (new ContextEntry[maxContextDepth] {});
 
         for (const char* word : reservedWordList)
+        {
             reservedWords.insert (std::string_view (word));
+            reservedShapes[(unsigned char) word[0] & 127] |= 1u << std::strlen (word);
+        }
 
         for (const char* name : { "HAS_BUFFER", "HAS_XML", "HAS_IMAGE", "HAS_REGEXP" })
             parser.setDefine (name);
@@ -204,7 +207,7 @@ namespace kvn
     {
         name = skipGlobal (name);
 
-        if (auto* n = externClassNames.find (Str (name != nullptr ? name : "")); n != nullptr && n->value != -1)
+        if (auto* n = externClassNames.find (name != nullptr ? name : ""); n != nullptr && n->value != -1)
             return n->value;
 
         throwScriptError ("Interpreter::get_extern_class(): can't find \"%s\" class\n", name != nullptr ? name : "");
@@ -214,7 +217,7 @@ namespace kvn
     {
         name = skipGlobal (name);
 
-        if (auto* n = externVariableNames.find (Str (name != nullptr ? name : "")))
+        if (auto* n = externVariableNames.find (name != nullptr ? name : ""))
             return n->value;
 
         throwScriptError ("Interpreter::get_extern_variable(): can't find \"%s\" variable\n", name != nullptr ? name : "");
@@ -223,7 +226,7 @@ namespace kvn
     int Interpreter::get_extern_function (const char* name, int numArgs, int allowDefaults) const
     {
         name = skipGlobal (name);
-        auto* n = externFunctionNames.find (Str (name != nullptr ? name : ""));
+        auto* n = externFunctionNames.find (name != nullptr ? name : "");
 
         if (n == nullptr)
             throwScriptError ("Interpreter::get_extern_function(): can't find \"%s\" function\n", name != nullptr ? name : "");
@@ -243,26 +246,26 @@ namespace kvn
     int Interpreter::isExternClass (const char* name) const
     {
         name = skipGlobal (name);
-        auto* n = externClassNames.find (Str (name != nullptr ? name : ""));
+        auto* n = externClassNames.find (name != nullptr ? name : "");
         return n != nullptr && n->value != -1 ? 1 : 0;
     }
 
     int Interpreter::isExternVariable (const char* name) const
     {
         name = skipGlobal (name);
-        return externVariableNames.contains (Str (name != nullptr ? name : "")) ? 1 : 0;
+        return externVariableNames.contains (name != nullptr ? name : "") ? 1 : 0;
     }
 
     int Interpreter::isExternFunction (const char* name) const
     {
         name = skipGlobal (name);
-        return externFunctionNames.contains (Str (name != nullptr ? name : "")) ? 1 : 0;
+        return externFunctionNames.contains (name != nullptr ? name : "") ? 1 : 0;
     }
 
     int Interpreter::isExternLibrary (const char* name) const
     {
         name = skipGlobal (name);
-        return libraries.contains (Str (name != nullptr ? name : "")) ? 1 : 0;
+        return libraries.contains (name != nullptr ? name : "") ? 1 : 0;
     }
 
     ExternClassBase* Interpreter::getExternClass (int index) const
@@ -302,7 +305,7 @@ namespace kvn
 
     int Interpreter::findExternClass (const char* name) const
     {
-        auto* n = externClassNames.find (Str (name != nullptr ? name : ""));
+        auto* n = externClassNames.find (name != nullptr ? name : "");
         return n != nullptr ? n->value : -1;
     }
 
@@ -344,7 +347,16 @@ namespace kvn
 
     int Interpreter::isReservedWord (const char* word) const
     {
-        return word != nullptr && reservedWords.count (std::string_view (word)) != 0 ? 1 : 0;
+        if (word == nullptr || (unsigned char) word[0] > 127)
+            return 0;
+
+        // Most names fail the first letter and length of every reserved word.
+        const size_t length = std::strlen (word);
+
+        if (length > 31 || (reservedShapes[(unsigned char) word[0]] & (1u << length)) == 0)
+            return 0;
+
+        return reservedWords.count (std::string_view (word, length)) != 0 ? 1 : 0;
     }
 
     int Interpreter::get_swizzle (const char* text) const

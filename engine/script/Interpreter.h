@@ -511,6 +511,7 @@ namespace kvn
 
         // 2. Reserved words; 3. the tokenizer.
         std::unordered_set<std::string_view, NameSpace::NameIndex::Hash> reservedWords;    // views of the static word list
+        std::uint32_t reservedShapes[128] = {};     // per first letter, a bit for each length of a reserved word
         Parser parser;
 
         // 4. Statement parser state.
