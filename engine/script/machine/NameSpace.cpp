@@ -124,16 +124,43 @@ namespace kvn
         if (n == nullptr || *n == 0)
             return;
 
-        auto it = slots.find (std::string_view (n));
+        const Key key (n);
+        std::int32_t* firsts = const_cast<std::int32_t*> (find (key));
 
-        if (it == slots.end())
-            it = slots.emplace (std::string (n), Firsts()).first;
+        if (firsts == nullptr)
+        {
+            if (entries.size() * 2 >= table.size())
+            {
+                table.assign (table.empty() ? 16 : table.size() * 2, -1);
+                const size_t mask = table.size() - 1;
 
-        int last = it->second.slot[kind];
+                for (size_t e = 0; e < entries.size(); ++e)
+                {
+                    size_t i = entries[e].hash & mask;
+
+                    while (table[i] >= 0)
+                        i = (i + 1) & mask;
+
+                    table[i] = (std::int32_t) e;
+                }
+            }
+
+            const size_t mask = table.size() - 1;
+            size_t i = key.hash & mask;
+
+            while (table[i] >= 0)
+                i = (i + 1) & mask;
+
+            table[i] = (std::int32_t) entries.size();
+            entries.push_back ({ key.hash, std::string (n, key.length), Firsts() });
+            firsts = entries.back().firsts.slot;
+        }
+
+        int last = firsts[kind];
 
         if (last < 0)
         {
-            it->second.slot[kind] = slot;
+            firsts[kind] = slot;
             return;
         }
 
@@ -524,8 +551,9 @@ namespace kvn
         return nullptr;
     }
 
-    NameSpace::Found NameSpace::findOwn (const Query& q, const char* n, const std::int32_t*& own)
+    NameSpace::Found NameSpace::findOwn (const Query& q, const NameIndex::Key& key, const std::int32_t*& own)
     {
+        const char* n = key.text;
         own = nullptr;
 
         // Empty names are never found (the tables' unnamed entries are internal).
@@ -536,7 +564,7 @@ namespace kvn
             return findOwnEmpty (q);
 
         syncNames();
-        own = names.find (n);
+        own = names.find (key);
 
         if (own == nullptr)
             return { 0, -1 };
@@ -704,8 +732,17 @@ namespace kvn
             return target->lookup (q, buffer + split + 2, depth, true);
         }
 
+        return lookupPlain (q, NameIndex::Key (n), depth, hideAncestors);
+    }
+
+    NameSpace::Found NameSpace::lookupPlain (const Query& q, const NameIndex::Key& key, int depth, bool hideAncestors)
+    {
+        if (depth > maxLookupDepth)
+            return { 0, -1 };
+
+        const char* n = key.text;
         const std::int32_t* own = nullptr;
-        Found f = findOwn (q, n, own);
+        Found f = findOwn (q, key, own);
 
         if (f.status == 1)
             return f;
@@ -718,7 +755,7 @@ namespace kvn
 
         if (base != nullptr && base != this)
         {
-            f = base->lookup (q, n, depth + 1, true);
+            f = base->lookupPlain (q, key, depth + 1, true);
 
             if (f.status == 1)
                 return f;
@@ -726,7 +763,7 @@ namespace kvn
 
         if (parent != nullptr && ! hideAncestors)
         {
-            f = parent->lookup (q, n, depth + 1, false);
+            f = parent->lookupPlain (q, key, depth + 1, false);
 
             if (f.status == 1)
                 return f;
@@ -734,7 +771,7 @@ namespace kvn
 
         if (base != nullptr && base != this)
         {
-            f = base->lookup (q, n, depth + 1, false);
+            f = base->lookupPlain (q, key, depth + 1, false);
 
             if (f.status == 1)
                 return f;
@@ -746,7 +783,7 @@ namespace kvn
                 for (auto* u : s->used)
                     if (u != this)
                     {
-                        f = u->lookup (q, n, depth + 1, true);
+                        f = u->lookupPlain (q, key, depth + 1, true);
 
                         if (f.status == 1)
                             return f;

@@ -8,6 +8,7 @@
 #include "engine/script/machine/Variable.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,14 +58,42 @@ namespace kvn
                     add (kind, entries[count[kind]].name.get(), count[kind]);
             }
 
+            /** A name with its length and hash, worked out once for a lookup through many scopes. */
+            struct Key
+            {
+                explicit Key (const char* n) noexcept : text (n), length (std::strlen (n)), hash (Hash() (std::string_view (n, length))) {}
+
+                const char* text;
+                size_t length;
+                size_t hash;
+            };
+
             /** The first slot of the name per kind (-1 where none), or nullptr for an unknown name. */
             const std::int32_t* find (const char* name) const
             {
-                if (slots.empty())
+                return entries.empty() ? nullptr : find (Key (name));
+            }
+
+            const std::int32_t* find (const Key& key) const noexcept
+            {
+                if (entries.empty())
                     return nullptr;
 
-                auto it = slots.find (std::string_view (name));
-                return it != slots.end() ? it->second.slot : nullptr;
+                const size_t mask = table.size() - 1;
+
+                for (size_t i = key.hash & mask;; i = (i + 1) & mask)
+                {
+                    const std::int32_t e = table[i];
+
+                    if (e < 0)
+                        return nullptr;
+
+                    auto& entry = entries[(size_t) e];
+
+                    if (entry.hash == key.hash && entry.name.size() == key.length
+                            && std::memcmp (entry.name.data(), key.text, key.length) == 0)
+                        return entry.firsts.slot;
+                }
             }
 
             int first (int kind, const char* name) const
@@ -81,8 +110,8 @@ namespace kvn
 
             void reset (int kind) noexcept
             {
-                for (auto& e : slots)
-                    e.second.slot[kind] = -1;
+                for (auto& e : entries)
+                    e.firsts.slot[kind] = -1;
 
                 chain[kind].clear();
                 count[kind] = 0;
@@ -90,7 +119,8 @@ namespace kvn
 
             void reset() noexcept
             {
-                slots.clear();
+                entries.clear();
+                table.clear();
 
                 for (int k = 0; k < numKinds; ++k)
                 {
@@ -122,7 +152,17 @@ namespace kvn
                 std::int32_t slot[numKinds] = { -1, -1, -1, -1, -1 };
             };
 
-            std::unordered_map<std::string, Firsts, Hash, std::equal_to<>> slots;
+            struct Entry
+            {
+                size_t hash;
+                std::string name;
+                Firsts firsts;
+            };
+
+            // The names in the order they came, and an open-addressed table of their indexes
+            // (-1 empty; a power of two, at most half full).
+            std::vector<Entry> entries;
+            std::vector<std::int32_t> table;
             std::vector<std::int32_t> chain[numKinds];
             int count[numKinds] = {};
 
@@ -408,7 +448,10 @@ namespace kvn
         }
 
         Found lookup (const Query& q, const char* name, int depth, bool hideAncestors);
-        Found findOwn (const Query& q, const char* name, const std::int32_t*& own);
+        Found findOwn (const Query& q, const NameIndex::Key& key, const std::int32_t*& own);
+
+        /** The lookup of an unqualified name from this scope outward. */
+        Found lookupPlain (const Query& q, const NameIndex::Key& key, int depth, bool hideAncestors);
         Found findOwnEmpty (const Query& q);
         NameSpace* findFirstComponent (const char* component);
         NameSpace* getBaseClassNameSpace() const;
