@@ -15,6 +15,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace kvn
 {
@@ -150,7 +151,12 @@ namespace kvn
         int expectWhile (const char* text) const;
         char getNextChar (const char* text) const;
         int skipSpaces (const char* text) const;
-        int readBlock (const char* text, Str& out, char open, char close) const     { return Parser::readBlock (text, out, open, close); }
+        /** Parser::readBlock, taking the extent of a block the running pre-pass already
+            scanned instead of scanning it again. */
+        int readBlock (const char* text, Str& out, char open, char close) const;
+
+        /** Parser::scanBlock, the same way. */
+        int scanBlock (const char* text, char open, char close, int& begin, int& end) const;
         int readArea (const char* text, Str& out) const                             { return Parser::readArea (text, out); }
         int readConstant (const char* text, Str& out) const                         { return Parser::readConstant (text, out); }
         int readName (const char* text, Str& out) const                             { return Parser::readName (text, out); }
@@ -515,6 +521,22 @@ namespace kvn
         Parser parser;
 
         // 4. Statement parser state.
+
+        /** The brace and parenthesis blocks the declaration pre-pass skipped in the text of the
+            innermost running parse, by offset; the statement pass reads them from here. */
+        struct BlockSpan
+        {
+            std::int32_t at, length, begin, end;
+            char open, close;
+        };
+
+        struct BlockSpans
+        {
+            const char* text = nullptr;
+            std::vector<BlockSpan> spans;
+        };
+
+        BlockSpans* blockSpans = nullptr;
         int parseDepth = 0;
         int parsePosition = -1;
         int nestingDepth = 0;

@@ -16,6 +16,7 @@
 #include "engine/script/machine/UserArray.h"
 #include "engine/script/machine/UserClass.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -322,6 +323,42 @@ namespace kvn
         return nameSpaces[index]->getFunctions()[slot];
     }
 
+    int Interpreter::scanBlock (const char* text, char open, char close, int& begin, int& end) const
+    {
+        if (blockSpans != nullptr && open != 0)
+        {
+            const int blanks = Parser::skipSpaces (text);
+            const char* at = text + blanks;
+            const auto offset = (std::uintptr_t) at - (std::uintptr_t) blockSpans->text;
+            auto& spans = blockSpans->spans;
+
+            if (*at == open && (std::uintptr_t) at >= (std::uintptr_t) blockSpans->text && ! spans.empty()
+                    && offset <= (std::uintptr_t) spans.back().at)
+            {
+                auto it = std::lower_bound (spans.begin(), spans.end(), (std::int32_t) offset,
+                                            [] (const BlockSpan& s, std::int32_t o) { return s.at < o; });
+
+                if (it != spans.end() && it->at == (std::int32_t) offset && it->open == open && it->close == close)
+                {
+                    begin = blanks + it->begin;
+                    end = blanks + it->end;
+                    return blanks + it->length;
+                }
+            }
+        }
+
+        return Parser::scanBlock (text, open, close, begin, end);
+    }
+
+    int Interpreter::readBlock (const char* text, Str& out, char open, char close) const
+    {
+        out.setEmpty();
+        int begin = 0, end = 0;
+        const int n = scanBlock (text, open, close, begin, end);
+        out.append (text + begin, end - begin);
+        return n;
+    }
+
     int Interpreter::parseAt (const char* text, int offset, NameSpace* ns)
     {
         return atTextBase (offset, [&] { return parse (text, ns); });
@@ -333,6 +370,19 @@ namespace kvn
         const int base = textBase;
         const int entryDepth = parseDepth;
 
+        // The pre-pass records the blocks it skips in this text; the statements below read
+        // them from the record. A nested parse has its own text and record.
+        struct Spans
+        {
+            BlockSpans*& current;
+            BlockSpans* const saved;
+            BlockSpans own;
+            ~Spans()                                { current = saved; }
+        } spans { blockSpans, blockSpans, {} };
+
+        spans.own.text = text;
+        blockSpans = &spans.own;
+
         parse_prototype (0, text, ns);
         parse_prototype (1, text, ns);
         int pos = 0;
@@ -342,7 +392,7 @@ namespace kvn
         auto setPosition = [&] (int at) { parsePosition = base + at; };
 
         // Reads the rest of a statement up to ';'; the ';' is consumed.
-        auto readStatement = [&] (Str& out) { pos += Parser::readBlock (text + pos, out, 0, ';'); };
+        auto readStatement = [&] (Str& out) { pos += readBlock (text + pos, out, 0, ';'); };
 
         while (text[pos] != 0)
         {
@@ -365,7 +415,7 @@ namespace kvn
             {
                 Str body;
                 const int bodyStart = pos + 1;
-                pos += Parser::readBlock (text + pos, body, '{', '}');
+                pos += readBlock (text + pos, body, '{', '}');
                 ++parseDepth;
                 parseAt (body.get(), base + bodyStart, new NameSpace (ns, nullptr));
                 --parseDepth;
@@ -414,7 +464,7 @@ namespace kvn
                     fname.append (className);
                     fname.append ("__");
                     Str args;
-                    pos += Parser::readBlock (text + pos, args, '(', ')');
+                    pos += readBlock (text + pos, args, '(', ')');
                     pos += Parser::skipSpaces (text + pos);
                     Str prefix;
 
@@ -423,7 +473,7 @@ namespace kvn
                         Str baseName, baseArgs;
                         ++pos;
                         pos += Parser::readName (text + pos, baseName);
-                        pos += Parser::readBlock (text + pos, baseArgs, '(', ')');
+                        pos += readBlock (text + pos, baseArgs, '(', ')');
                         pos += Parser::skipSpaces (text + pos);
                         prefix.append ("__");
                         prefix.append (baseName);
@@ -436,7 +486,7 @@ namespace kvn
                     {
                         Str body;
                         const int bodyStart = pos + 1;
-                        pos += Parser::readBlock (text + pos, body, '{', '}');
+                        pos += readBlock (text + pos, body, '{', '}');
                         Str full (prefix);
                         full.append (body);
                         atTextBase (base + bodyStart - prefix.size(), [&]
@@ -473,7 +523,7 @@ namespace kvn
                 {
                     Str body;
                     const int bodyStart = pos + 1;
-                    pos += Parser::readBlock (text + pos, body, '{', '}');
+                    pos += readBlock (text + pos, body, '{', '}');
                     pos += Parser::expectSymbol (text + pos, ';');
                     atTextBase (base + bodyStart, [&]
                     {
@@ -527,7 +577,7 @@ namespace kvn
             if (typeName && c == '(')
             {
                 Str inner, member;
-                pos += Parser::readBlock (text + pos, inner, '(', ')');
+                pos += readBlock (text + pos, inner, '(', ')');
                 pos += Parser::expectSymbol (text + pos, '.');
                 pos += Parser::skipSpaces (text + pos);
                 readStatement (member);
@@ -581,14 +631,14 @@ namespace kvn
 
                 // A function: T name(args); or T name(args) { body }
                 Str args;
-                pos += Parser::readBlock (text + pos, args, '(', ')');
+                pos += readBlock (text + pos, args, '(', ')');
                 pos += Parser::skipSpaces (text + pos);
 
                 if (text[pos] == '{')
                 {
                     Str body;
                     const int bodyStart = pos + 1;
-                    pos += Parser::readBlock (text + pos, body, '{', '}');
+                    pos += readBlock (text + pos, body, '{', '}');
                     atTextBase (base + bodyStart, [&]
                     {
                         parse_function_prototype (second.get(), args.get(), body.get(), ns);
@@ -621,7 +671,7 @@ namespace kvn
                 if (c == '[')
                 {
                     Str index, rest;
-                    pos += Parser::readBlock (text + pos, index, '[', ']');
+                    pos += readBlock (text + pos, index, '[', ']');
                     readStatement (rest);
                     parse_user_array_variable (a, index.get(), rest.get(), ns);
                 }
@@ -629,7 +679,7 @@ namespace kvn
                 {
                     Str method, args;
                     pos += 1 + Parser::readName (text + pos + 1, method);
-                    pos += Parser::readBlock (text + pos, args, '(', ')');
+                    pos += readBlock (text + pos, args, '(', ')');
                     pos += Parser::expectSymbol (text + pos, ';');
                     parse_user_array_function (a, method.get(), args.get(), ns);
                     emit (op::POP);
@@ -654,7 +704,7 @@ namespace kvn
             if (c == '(' && ns->isFunction (n))
             {
                 Str args;
-                pos += Parser::readBlock (text + pos, args, '(', ')');
+                pos += readBlock (text + pos, args, '(', ')');
                 pos += Parser::expectSymbol (text + pos, ';');
                 parse_function (n, op::CALL_EXTERN, args.get(), ns);
                 emit (op::POP);
@@ -664,7 +714,7 @@ namespace kvn
             if (c == '(' && isExternFunction (n))
             {
                 Str args;
-                pos += Parser::readBlock (text + pos, args, '(', ')');
+                pos += readBlock (text + pos, args, '(', ')');
                 pos += Parser::expectSymbol (text + pos, ';');
                 parse_function (n, op::CALL_EXTERN_DROP, args.get(), ns);
                 continue;
@@ -686,7 +736,7 @@ namespace kvn
                 Str path, body;
                 pos += Parser::readName (text + pos, path);
                 const int bodyStart = pos + Parser::skipSpaces (text + pos) + 1;
-                pos += Parser::readBlock (text + pos, body, '{', '}');
+                pos += readBlock (text + pos, body, '{', '}');
                 NameSpace* target = ns->findNameSpace (path.get());
 
                 if (target == nullptr)
@@ -707,7 +757,7 @@ namespace kvn
             {
                 Str list;
                 pos += Parser::expectSymbol (text + pos, '{') - 1;
-                pos += Parser::readBlock (text + pos, list, '{', '}');
+                pos += readBlock (text + pos, list, '{', '}');
                 pos += Parser::expectSymbol (text + pos, ';');
                 parse_enum (list.get(), ns);
                 continue;
@@ -744,7 +794,7 @@ namespace kvn
             if (is ("call") || is ("thread"))
             {
                 Str args;
-                pos += Parser::readBlock (text + pos, args, '(', ')');
+                pos += readBlock (text + pos, args, '(', ')');
                 pos += Parser::expectSymbol (text + pos, ';');
                 parse_function_dynamic (is ("call") ? op::CALL_DYNAMIC : op::CALL_THREAD, args.get(), ns);
                 emit (op::POP);
@@ -957,7 +1007,7 @@ namespace kvn
 
         if (rest[pos] == '[')
         {
-            pos += Parser::readBlock (rest + pos, index, '[', ']');
+            pos += readBlock (rest + pos, index, '[', ']');
             pos += Parser::skipSpaces (rest + pos);
         }
         else if (rest[pos] == '.')
@@ -972,7 +1022,7 @@ namespace kvn
             if (std::strcmp (selection.get(), "call") == 0)
             {
                 Str args;
-                pos += Parser::readBlock (rest + pos, args, '(', ')');
+                pos += readBlock (rest + pos, args, '(', ')');
                 Parser::expectSymbol (rest + pos, 0);
                 parse_class_function_dynamic_begin (args.get(), ns);
                 emit (op::PUSH_VAR); emit (v);
@@ -1093,14 +1143,14 @@ namespace kvn
             if (list[pos] == '[')
             {
                 Str size;
-                pos += Parser::readBlock (list + pos, size, '[', ']');
+                pos += readBlock (list + pos, size, '[', ']');
                 pos += Parser::skipSpaces (list + pos);
                 const int a = ns->addArray (tag, classWord, name.get());
 
                 if (list[pos] == '=')
                 {
                     Str value;
-                    pos += 1 + Parser::readBlock (list + pos + 1, value, 0, ',');
+                    pos += 1 + readBlock (list + pos + 1, value, 0, ',');
                     parse_expression_array (value.get(), ns);
                     code.append (op::POP_ARRAY_ID);
                     code.append (a);
@@ -1123,7 +1173,7 @@ namespace kvn
             else if (list[pos] == '=')
             {
                 Str value;
-                pos += 1 + Parser::readBlock (list + pos + 1, value, 0, ',');
+                pos += 1 + readBlock (list + pos + 1, value, 0, ',');
                 parse_expression (value.get(), ns);
                 const int v = ns->addVariable (tag, classWord, name.get());
                 code.append (op::POP_VAR);
@@ -1159,7 +1209,7 @@ namespace kvn
             if (list[pos] == '=')
             {
                 Str text;
-                pos += 1 + Parser::readBlock (list + pos + 1, text, 0, ',');
+                pos += 1 + readBlock (list + pos + 1, text, 0, ',');
                 Str trimmed;
                 const char* t = text.get();
                 int e = text.size();
@@ -1270,7 +1320,7 @@ namespace kvn
 
         if (rest[pos] == '[')
         {
-            pos += Parser::readBlock (rest + pos, second, '[', ']');
+            pos += readBlock (rest + pos, second, '[', ']');
             pos += Parser::skipSpaces (rest + pos);
         }
         else if (rest[pos] == '.')
@@ -1287,7 +1337,7 @@ namespace kvn
                 // a[i].call(name, args...): a dynamic method call on the element.
                 Str args;
                 pos += Parser::expectSymbol (rest + pos, '(') - 1;
-                pos += Parser::readBlock (rest + pos, args, '(', ')');
+                pos += readBlock (rest + pos, args, '(', ')');
                 Parser::expectSymbol (rest + pos, 0);
                 parse_class_function_dynamic_begin (args.get(), ns);
                 parse_expression (index, ns);
@@ -1414,7 +1464,7 @@ namespace kvn
     {
         Str condition, area;
         int pos = Parser::expectSymbol (text, '(') - 1;
-        pos += Parser::readBlock (text + pos, condition, '(', ')');
+        pos += readBlock (text + pos, condition, '(', ')');
         parse_expression (condition.get(), ns);
         code.append (op::JUMP_ZERO);
         const int toElse = code.size();
@@ -1480,7 +1530,7 @@ namespace kvn
     {
         Str condition, area;
         int pos = Parser::expectSymbol (text, '(') - 1;
-        pos += Parser::readBlock (text + pos, condition, '(', ')');
+        pos += readBlock (text + pos, condition, '(', ')');
         const int top = code.size();
         parse_expression (condition.get(), ns);
         code.append (op::JUMP_ZERO);
@@ -1515,7 +1565,7 @@ namespace kvn
 
         pos += expectWhile (text + pos);
         pos += Parser::expectSymbol (text + pos, '(') - 1;
-        pos += Parser::readBlock (text + pos, condition, '(', ')');
+        pos += readBlock (text + pos, condition, '(', ')');
         pos += Parser::expectSymbol (text + pos, ';');
         const int continueAt = code.size();
         parse_expression (condition.get(), ns);
@@ -1529,7 +1579,7 @@ namespace kvn
     {
         Str header, area;
         int pos = Parser::expectSymbol (text, '(') - 1;
-        pos += Parser::readBlock (text + pos, header, '(', ')');
+        pos += readBlock (text + pos, header, '(', ')');
         auto parts = splitTopLevel (header.get(), ';');
 
         if (parts.size() < 3)
@@ -1583,7 +1633,7 @@ namespace kvn
     {
         Str header, area;
         int pos = Parser::expectSymbol (text, '(') - 1;
-        pos += Parser::readBlock (text + pos, header, '(', ')');
+        pos += readBlock (text + pos, header, '(', ')');
         auto parts = splitTopLevel (header.get(), ';');
 
         if (parts.size() < 2)
@@ -1674,10 +1724,10 @@ namespace kvn
     {
         Str header, area;
         int pos = Parser::expectSymbol (text, '(') - 1;
-        pos += Parser::readBlock (text + pos, header, '(', ')');
+        pos += readBlock (text + pos, header, '(', ')');
 
         Str first;
-        const int cut = Parser::readBlock (header.get(), first, 0, ';');
+        const int cut = readBlock (header.get(), first, 0, ';');
         const char* rest = header.get() + cut;
 
         // The loop variable.
@@ -1711,7 +1761,7 @@ namespace kvn
 
         // The array.
         Str arrayText;
-        const int arrayLength = Parser::readBlock (rest, arrayText, 0, ';');
+        const int arrayLength = readBlock (rest, arrayText, 0, ';');
         const char* step = rest + arrayLength;
         int a = -1;
         {
@@ -1785,7 +1835,7 @@ namespace kvn
     {
         Str value, block;
         int pos = Parser::expectSymbol (text, '(') - 1;
-        pos += Parser::readBlock (text + pos, value, '(', ')');
+        pos += readBlock (text + pos, value, '(', ')');
         parse_expression (value.get(), ns);
         const int t = ns->addVariable (Variable::INT, -1, nullptr);
         code.append (op::POP_VAR);
@@ -1800,7 +1850,7 @@ namespace kvn
 
         pos += Parser::expectSymbol (text + pos, '{') - 1;
         const int blockStart = pos + Parser::skipSpaces (text + pos) + 1;
-        pos += Parser::readBlock (text + pos, block, '{', '}');
+        pos += readBlock (text + pos, block, '{', '}');
         body->setSwitchMark (1);
         parseAt (block.get(), textBase + blockStart, body);
         body->setSwitchMark (0);
@@ -2445,7 +2495,7 @@ namespace kvn
                         throwScriptError ("Interpreter::parse_expression_array(): \"%s\" is not a user array\n", name.get());
 
                     Str index;
-                    const int at = n + Parser::readBlock (t + n, index, '[', ']');
+                    const int at = n + readBlock (t + n, index, '[', ']');
                     parse_expression (index.get(), ns);
                     code.append (op::PUSH_ARRAY);
                     code.append (a);
@@ -2463,7 +2513,7 @@ namespace kvn
         }
 
         Str inside;
-        const int n = Parser::readBlock (t, inside, '(', ')');
+        const int n = readBlock (t, inside, '(', ')');
         Parser::expectSymbol (t + n, 0);
 
         // A map literal has a top-level ':' (not "::") before its first top-level ','.
@@ -2592,8 +2642,21 @@ namespace kvn
 
             if (c == '(' || c == '{')
             {
+                const char close = c == '(' ? ')' : '}';
                 int begin = 0, end = 0;
-                pos += Parser::scanBlock (text + pos, c, c == '(' ? ')' : '}', begin, end);
+
+                // The first pass over the text of the running parse records what it skips.
+                if (pass == 0 && blockSpans != nullptr && blockSpans->text == text)
+                {
+                    const int length = Parser::scanBlock (text + pos, c, close, begin, end);
+                    blockSpans->spans.push_back ({ pos, length, begin, end, c, close });
+                    pos += length;
+                }
+                else
+                {
+                    pos += scanBlock (text + pos, c, close, begin, end);
+                }
+
                 continue;
             }
 
@@ -2624,7 +2687,7 @@ namespace kvn
                 Str path, body;
                 pos += Parser::readName (text + pos, path);
                 pos += Parser::expectSymbol (text + pos, '{') - 1;
-                pos += Parser::readBlock (text + pos, body, '{', '}');
+                pos += readBlock (text + pos, body, '{', '}');
                 NameSpace* target = ns->findNameSpace (path.get());
 
                 if (target == nullptr)
@@ -2710,7 +2773,7 @@ namespace kvn
                 if (text[pos] == '{')
                 {
                     Str body;
-                    pos += Parser::readBlock (text + pos, body, '{', '}');
+                    pos += readBlock (text + pos, body, '{', '}');
 
                     if (! qualifiedBase)
                         parse_prototype (pass, body.get(), getClassEntry (classId).nameSpace);
@@ -2727,7 +2790,7 @@ namespace kvn
                     continue;
 
                 Str args, fname ("__");
-                pos += Parser::readBlock (text + pos, args, '(', ')');
+                pos += readBlock (text + pos, args, '(', ')');
                 fname.append (word, length);
                 fname.append ("__");
                 parse_function_prototype (fname.get(), args.get(), nullptr, ns);
@@ -2757,7 +2820,7 @@ namespace kvn
                         && (isBuiltinType (n) || ns->isClass (n) || isExternClass (n)))
                 {
                     Str args;
-                    pos = after + Parser::readBlock (text + after, args, '(', ')');
+                    pos = after + readBlock (text + after, args, '(', ')');
                     parse_function_prototype (second.get(), args.get(), nullptr, ns);
                 }
 
@@ -2962,7 +3025,7 @@ namespace kvn
             int p = 0;
 
             if (rest[0] == '[')
-                p = Parser::readBlock (rest, index, '[', ']');
+                p = readBlock (rest, index, '[', ']');
 
             if (rest[0] == '[' && isAlone (rest + p))
             {
@@ -3014,7 +3077,7 @@ namespace kvn
             if (rest[0] == '[')
             {
                 Str index;
-                const int p = Parser::readBlock (rest, index, '[', ']');
+                const int p = readBlock (rest, index, '[', ']');
                 const char* after = rest + p + Parser::skipSpaces (rest + p);
 
                 if (isAlone (after) && opcode == op::CLASS_LEAVE_VALUE)
@@ -3034,7 +3097,7 @@ namespace kvn
             {
                 Str method, args;
                 int p = 1 + Parser::readName (rest + 1, method);
-                p += Parser::readBlock (rest + p, args, '(', ')');
+                p += readBlock (rest + p, args, '(', ')');
                 Parser::expectSymbol (rest + p, 0);
                 emit (op::CLASS_ENTER); emit (d);
                 parse_user_array_function (a, method.get(), args.get(), ns);
@@ -3057,7 +3120,7 @@ namespace kvn
         if (ownFunction && rest[0] == '(')
         {
             Str args;
-            const int p = Parser::readBlock (rest, args, '(', ')');
+            const int p = readBlock (rest, args, '(', ')');
             Parser::expectSymbol (rest + p, 0);
             const int n = countArguments (args.get());
 
@@ -3081,7 +3144,7 @@ namespace kvn
             // obj.call(name, args...): the object waits in a scratch register while the
             // arguments are pushed, then goes on top for the dynamic method call.
             Str args;
-            const int p = Parser::readBlock (rest, args, '(', ')');
+            const int p = readBlock (rest, args, '(', ')');
             Parser::expectSymbol (rest + p, 0);
             emit (op::POP_T0);
             parse_class_function_dynamic_begin (args.get(), ns);
