@@ -647,16 +647,16 @@ namespace kvn
         const char next = text[pos];
         const char* n = name.get();
 
-        if (nameSpace->isConstant (n))
+        if (const int constant = nameSpace->findConstant (n); constant != -1)
         {
             token.kind = OPERAND_CONSTANT;
-            token.id = nameSpace->getConstant (n);
+            token.id = constant;
             return pos;
         }
 
-        if (nameSpace->isVariable (n))
+        if (const int variable = nameSpace->findVariable (n); variable != -1)
         {
-            token.id = nameSpace->getVariableID (n);
+            token.id = variable;
             const int userClass = interpreter.getVariableUserClass (token.id);
 
             const int externClass = interpreter.getVariableExternClass (token.id);
@@ -717,9 +717,9 @@ namespace kvn
             return pos;
         }
 
-        if (nameSpace->isArray (n))
+        if (const int array = nameSpace->findArray (n); array != -1)
         {
-            token.id = nameSpace->getArrayID (n);
+            token.id = array;
 
             if (next == '.')
             {

@@ -653,21 +653,19 @@ namespace kvn
                 continue;
             }
 
-            if (ns->isVariable (n))
+            if (const int variable = ns->findVariable (n); variable != -1)
             {
                 Str rest;
                 readStatement (rest);
-                parse_variable (ns->getVariableID (n), rest.get(), ns);
+                parse_variable (variable, rest.get(), ns);
                 continue;
             }
 
             if (isExternVariable (n))
                 throwScriptError ("Interpreter::parse(): extern variables is readonly\n");
 
-            if (ns->isArray (n))
+            if (const int a = ns->findArray (n); a != -1)
             {
-                const int a = ns->getArrayID (n);
-
                 if (c == '[')
                 {
                     Str index, rest;

@@ -793,10 +793,10 @@ namespace kvn
         return { 0, -1 };
     }
 
-    int NameSpace::runLookup (Kind kind, const char* n, int numArgs, bool get, const char* message)
+    int NameSpace::runLookup (Kind kind, const char* n, int numArgs, bool get, const char* message, bool wantId)
     {
         if (n == nullptr)
-            return get ? -1 : 0;
+            return get || wantId ? -1 : 0;
 
         const char* last = n;
 
@@ -806,6 +806,9 @@ namespace kvn
         const Query q { kind, numArgs, get, ! get && interpreter != nullptr && interpreter->isReservedWord (last) };
 
         const Found f = lookup (q, n, 0, false);
+
+        if (wantId)
+            return f.status == 1 ? f.id : -1;
 
         if (f.status == 1)
             return get ? f.id : 1;

@@ -294,6 +294,12 @@ namespace kvn
         int isFunction (const char* name);
         int isFunction (const char* name, int numArgs);
 
+        /** The id that the is-query of the name finds (with its effects), or -1 where it finds
+            none: isX followed by getXID in one lookup. */
+        int findVariable (const char* name)             { return runLookup (VARIABLE, name, -1, false, nullptr, true); }
+        int findArray (const char* name)                { return runLookup (ARRAY, name, -1, false, nullptr, true); }
+        int findConstant (const char* name)             { return runLookup (CONSTANT, name, -1, false, nullptr, true); }
+
         int getVariableID (const char* name);
         int getArrayID (const char* name);
         int getClassID (const char* name);
@@ -456,6 +462,6 @@ namespace kvn
         NameSpace* findFirstComponent (const char* component);
         NameSpace* getBaseClassNameSpace() const;
         int id (int slot) const noexcept                { return slot * 65536 + index; }
-        int runLookup (Kind kind, const char* name, int numArgs, bool get, const char* message);
+        int runLookup (Kind kind, const char* name, int numArgs, bool get, const char* message, bool wantId = false);
     };
 }
