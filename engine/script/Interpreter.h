@@ -530,13 +530,22 @@ namespace kvn
             char open, close;
         };
 
+        /** A word the pre-pass met: its offset and length, and the offset after its blanks. */
+        struct WordSpan
+        {
+            std::int32_t at, length, next;
+        };
+
         struct BlockSpans
         {
             const char* text = nullptr;
             std::vector<BlockSpan> spans;
+            std::vector<WordSpan> words;
+            bool wordsRecorded = false;
         };
 
         BlockSpans* blockSpans = nullptr;
+        std::vector<std::unique_ptr<BlockSpans>> spareSpans;
         int parseDepth = 0;
         int parsePosition = -1;
         int nestingDepth = 0;

@@ -374,14 +374,36 @@ namespace kvn
         // them from the record. A nested parse has its own text and record.
         struct Spans
         {
-            BlockSpans*& current;
+            Interpreter& owner;
             BlockSpans* const saved;
-            BlockSpans own;
-            ~Spans()                                { current = saved; }
-        } spans { blockSpans, blockSpans, {} };
+            std::unique_ptr<BlockSpans> own;
 
-        spans.own.text = text;
-        blockSpans = &spans.own;
+            ~Spans()
+            {
+                owner.blockSpans = saved;
+
+                if (owner.spareSpans.size() < owner.spareSpans.capacity())
+                    owner.spareSpans.push_back (std::move (own));
+            }
+        } spans { *this, blockSpans, nullptr };
+
+        // Records of finished parses are kept with their storage for the next ones.
+        if (spareSpans.empty())
+        {
+            spareSpans.reserve (maxNestingDepth + 1);
+            spans.own = std::make_unique<BlockSpans>();
+        }
+        else
+        {
+            spans.own = std::move (spareSpans.back());
+            spareSpans.pop_back();
+        }
+
+        spans.own->text = text;
+        spans.own->spans.clear();
+        spans.own->words.clear();
+        spans.own->wordsRecorded = false;
+        blockSpans = spans.own.get();
 
         parse_prototype (0, text, ns);
         parse_prototype (1, text, ns);
@@ -2616,63 +2638,10 @@ namespace kvn
         NestingGuard guard (*this);
         int pos = 0;
 
-        while (text[pos] != 0)
+        // What the pass does with a word at offset at, pos standing after it and its blanks.
+        auto handleWord = [&] (int at, int length)
         {
-            pos += Parser::skipSpaces (text + pos);
-            const char c = text[pos];
-
-            if (c == 0 || c == '}')
-                return;
-
-            if (c == '"')
-            {
-                const int n = Parser::skipString (text + pos);
-                pos += n > 0 ? n : 1;
-                continue;
-            }
-
-            if (c == '\'')
-            {
-                const int n = Parser::skipCharacter (text + pos);
-                pos += n > 0 ? n : 1;
-                continue;
-            }
-
-            if (c == '(' || c == '{')
-            {
-                const char close = c == '(' ? ')' : '}';
-                int begin = 0, end = 0;
-
-                // The first pass over the text of the running parse records what it skips.
-                if (pass == 0 && blockSpans != nullptr && blockSpans->text == text)
-                {
-                    const int length = Parser::scanBlock (text + pos, c, close, begin, end);
-                    blockSpans->spans.push_back ({ pos, length, begin, end, c, close });
-                    pos += length;
-                }
-                else
-                {
-                    pos += scanBlock (text + pos, c, close, begin, end);
-                }
-
-                continue;
-            }
-
-            if (! Parser::isNameStart (c))
-            {
-                ++pos;
-                continue;
-            }
-
-            // The word is looked at in place; it is copied only for the lookups that need it.
-            const char* const word = text + pos;
-            int length = 1;
-
-            while (Parser::isNameCharacter (word[length]))
-                ++length;
-
-            pos += length;
-            pos += Parser::skipSpaces (text + pos);
+            const char* const word = text + at;
             const char next = text[pos];
 
             auto isWord = [word, length] (const char* w, int n)
@@ -2715,7 +2684,7 @@ namespace kvn
                 }
 
                 parse_prototype (pass, body.get(), target);
-                continue;
+                return;
             }
 
             if (isWord ("using", 5))
@@ -2739,7 +2708,7 @@ namespace kvn
                     ns->addUsing (found);
                 }
 
-                continue;
+                return;
             }
 
             if (isWord ("class", 5))
@@ -2758,7 +2727,7 @@ namespace kvn
                 }
 
                 if (std::strstr (className.get(), "::") != nullptr)
-                    continue;
+                    return;
 
                 const char* baseText = baseName.isEmpty() || qualifiedBase ? nullptr : baseName.get();
 
@@ -2777,7 +2746,7 @@ namespace kvn
                         parse_prototype (pass, body.get(), getClassEntry (classId).nameSpace);
                 }
 
-                continue;
+                return;
             }
 
             if (pass == 1 && next == '(' && ns->getOwningClass() != -1)
@@ -2785,14 +2754,14 @@ namespace kvn
                 const Str& owner = getClassEntry (ns->getOwningClass()).name;
 
                 if (! isWord (owner.get(), owner.size()))
-                    continue;
+                    return;
 
                 Str args, fname ("__");
                 pos += readBlock (text + pos, args, '(', ')');
                 fname.append (word, length);
                 fname.append ("__");
                 parse_function_prototype (fname.get(), args.get(), nullptr, ns);
-                continue;
+                return;
             }
 
             // A type, a name and '(': a function prototype. The type lookups come last, for
@@ -2807,7 +2776,7 @@ namespace kvn
                 const int after = pos + m + Parser::skipSpaces (text + pos + m);
 
                 if (text[after] != '(')
-                    continue;
+                    return;
 
                 StrStack<128> second, name;
                 second.append (text + pos, m);
@@ -2822,9 +2791,99 @@ namespace kvn
                     parse_function_prototype (second.get(), args.get(), nullptr, ns);
                 }
 
+                return;
+            }
+        };
+
+        // The first pass over the text of the running parse records the words it meets; the
+        // second walks that record instead of the text. Both visit the same places in the same
+        // order, and a word inside what the second pass consumed is passed over.
+        const bool top = blockSpans != nullptr && blockSpans->text == text;
+        const bool record = top && pass == 0;
+
+        if (top && pass == 1 && blockSpans->wordsRecorded)
+        {
+            for (const auto& w : blockSpans->words)
+            {
+                if (w.at < pos)
+                    continue;
+
+                pos = w.next;
+                handleWord (w.at, w.length);
+            }
+
+            return;
+        }
+
+        if (record)
+            blockSpans->words.clear();
+
+        while (text[pos] != 0)
+        {
+            pos += Parser::skipSpaces (text + pos);
+            const char c = text[pos];
+
+            if (c == 0 || c == '}')
+                break;
+
+            if (c == '"')
+            {
+                const int n = Parser::skipString (text + pos);
+                pos += n > 0 ? n : 1;
                 continue;
             }
+
+            if (c == '\'')
+            {
+                const int n = Parser::skipCharacter (text + pos);
+                pos += n > 0 ? n : 1;
+                continue;
+            }
+
+            if (c == '(' || c == '{')
+            {
+                const char close = c == '(' ? ')' : '}';
+                int begin = 0, end = 0;
+
+                // The first pass over the text of the running parse records what it skips.
+                if (record)
+                {
+                    const int length = Parser::scanBlock (text + pos, c, close, begin, end);
+                    blockSpans->spans.push_back ({ pos, length, begin, end, c, close });
+                    pos += length;
+                }
+                else
+                {
+                    pos += scanBlock (text + pos, c, close, begin, end);
+                }
+
+                continue;
+            }
+
+            if (! Parser::isNameStart (c))
+            {
+                ++pos;
+                continue;
+            }
+
+            // The word is looked at in place; it is copied only for the lookups that need it.
+            const int at = pos;
+            int length = 1;
+
+            while (Parser::isNameCharacter (text[at + length]))
+                ++length;
+
+            pos += length;
+            pos += Parser::skipSpaces (text + pos);
+
+            if (record)
+                blockSpans->words.push_back ({ at, length, pos });
+
+            handleWord (at, length);
         }
+
+        if (record)
+            blockSpans->wordsRecorded = true;
     }
 
     //==============================================================================
