@@ -3,6 +3,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Map.h"
 #include "engine/core/Parser.h"
+#include "engine/core/StrStack.h"
 #include "engine/core/StrUtils.h"
 #include "engine/script/ExternVariableBase.h"
 #include "engine/script/Interpreter.h"
@@ -154,7 +155,7 @@ namespace kvn
             while (Parser::nextSymbol (text + p) == '(' || (brackets && Parser::nextSymbol (text + p) == '['))
             {
                 const char open = Parser::nextSymbol (text + p);
-                Str inner;
+                StrStack<256> inner;
                 p += Parser::readBlock (text + p, inner, open, open == '(' ? ')' : ']');
                 out.append (open);
                 out.append (inner);
@@ -325,7 +326,7 @@ namespace kvn
 
                 if (Parser::nextSymbol (rest) == '(')
                 {
-                    Str inside;
+                    StrStack<256> inside;
                     const int n = Parser::readBlock (rest, inside, '(', ')');
 
                     if (Parser::nextSymbol (rest + n) == 0)
@@ -511,7 +512,7 @@ namespace kvn
 
         if (isDigitChar (c) || c == '.' || c == '\'')
         {
-            Str literal;
+            StrStack<64> literal;
             const int used = Parser::readConstant (text, literal);
 
             if (expect == 0)
@@ -526,7 +527,7 @@ namespace kvn
 
         if (c == '"')
         {
-            Str literal;
+            StrStack<64> literal;
             const int used = interpreter.readString (text, literal);
 
             if (expect == 0)
@@ -559,7 +560,7 @@ namespace kvn
 
         token.classId = userClass;
         token.kind = element ? OPERAND_ELEMENT_USER_MEMBER : OPERAND_USER_MEMBER;
-        Str member;
+        StrStack<64> member;
         const int afterName = p + Parser::readName (text + p, member);
 
         if (Parser::nextSymbol (text + afterName) != '.')
@@ -596,7 +597,7 @@ namespace kvn
             }
 
             // A component selection of a member of another type.
-            Str selection;
+            StrStack<64> selection;
             p += readSelection (text + p, selection);
             token.member.append ('.');
             token.member.append (selection);
@@ -606,7 +607,7 @@ namespace kvn
         if (cns != nullptr && cns->isArray (member.get()))
         {
             // A method of a member array: m.name(args).
-            Str method;
+            StrStack<64> method;
             ++p;
             p += readMemberText (text + p, method, false);
             token.member.append ('.');
@@ -616,7 +617,7 @@ namespace kvn
 
         // Any other member has no operand form; the code phase reports it.
         token.kind = -1;
-        Str rest;
+        StrStack<256> rest;
         ++p;
         p += Parser::skipSpaces (text + p);
         p += readMemberText (text + p, rest, true);
@@ -625,14 +626,14 @@ namespace kvn
 
     int ExpressionCompiler::readName (const char* text, int expect, Token& token)
     {
-        Str name;
+        StrStack<64> name;
         int pos = Parser::readName (text, name);
 
         // Library names join with the dotted names below them.
         while (interpreter.isExternLibrary (name.get()) && Parser::nextSymbol (text + pos) == '.')
         {
             pos += Parser::skipSpaces (text + pos) + 1;
-            Str part;
+            StrStack<64> part;
             pos += Parser::readName (text + pos, part);
             name.append ('.');
             name.append (part);
@@ -671,7 +672,7 @@ namespace kvn
             }
             else if (next == '.')
             {
-                Str selection;
+                StrStack<64> selection;
                 pos += readSelection (text + pos, selection);
 
                 if (std::strcmp (selection.get(), "call") == 0)
@@ -704,7 +705,7 @@ namespace kvn
             }
             else if (next == '.')
             {
-                Str selection;
+                StrStack<64> selection;
                 pos += readSelection (text + pos, selection);
                 token.extra = interpreter.get_swizzle (selection.get());
                 token.kind = OPERAND_EXTERN_SWIZZLE;
@@ -723,7 +724,7 @@ namespace kvn
 
             if (next == '.')
             {
-                Str method;
+                StrStack<64> method;
                 const int n2 = 1 + Parser::readName (text + pos + 1, method);
 
                 if (! method.isEmpty() && Parser::nextSymbol (text + pos + n2) == '(')
@@ -764,7 +765,7 @@ namespace kvn
             else if (after == '.')
             {
                 pos += Parser::skipSpaces (text + pos);
-                Str selection;
+                StrStack<64> selection;
                 pos += readSelection (text + pos, selection);
                 token.extra = interpreter.get_swizzle (selection.get());
                 token.kind = OPERAND_ARRAY_SWIZZLE;
@@ -804,7 +805,7 @@ namespace kvn
             else if (after == '.')
             {
                 pos += Parser::skipSpaces (text + pos);
-                Str selection;
+                StrStack<64> selection;
                 pos += readSelection (text + pos, selection);
                 token.extra = interpreter.get_swizzle (selection.get());
                 token.kind = OPERAND_CALL_SWIZZLE;
@@ -852,7 +853,7 @@ namespace kvn
                 return pos;
             }
 
-            Str className;
+            StrStack<64> className;
             pos += Parser::readName (text + pos, className);
 
             if (! nameSpace->isClass (className.get()) && interpreter.isExternClass (className.get()))
@@ -1395,7 +1396,7 @@ namespace kvn
             };
 
             int p = 6;
-            Str name;
+            StrStack<64> name;
             p += Parser::readBlock (s + p, name, '(', ')');
 
             if (! onlyBlanks (s + p))

@@ -1,6 +1,7 @@
 #include "engine/script/Interpreter.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StrStack.h"
 #include "engine/script/ExpressionCompiler.h"
 #include "engine/script/ExternClassBase.h"
 #include "engine/script/ExternFunctionBase.h"
@@ -489,7 +490,7 @@ namespace kvn
 
         int count = 0;
         const char* s = text;
-        Str item;
+        StrStack<256> item;
 
         while (s[Parser::skipSpaces (s)] != 0)
         {
@@ -543,7 +544,7 @@ namespace kvn
     {
         out.setEmpty();
         int pos = 0;
-        Str literal;
+        StrStack<64> literal;
 
         Parser::expectSymbol (text, '"');
         pos += Parser::readBlock (text, literal, '"', '"');
@@ -594,7 +595,7 @@ namespace kvn
 
     int Interpreter::expectWhile (const char* text) const
     {
-        Str name;
+        StrStack<64> name;
         const int n = Parser::readName (text, name);
 
         if (std::strcmp (name.get(), "while") != 0)
@@ -625,7 +626,7 @@ namespace kvn
 
         if (length > 0 && Parser::isBlank (text[length - 1]))
         {
-            Str trimmed;
+            StrStack<256> trimmed;
             int end = length;
 
             while (end > 0 && Parser::isBlank (text[end - 1]))

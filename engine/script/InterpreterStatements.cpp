@@ -71,7 +71,7 @@ namespace kvn
         Vector<Str> splitTopLevel (const char* text, char separator)
         {
             Vector<Str> pieces;
-            Str piece;
+            StrStack<256> piece;
             int depth = 0;
             char literal = 0;
 
@@ -294,7 +294,7 @@ namespace kvn
             if (file != nullptr)
             {
                 const Str fileName (file);
-                Str line;
+                StrStack<256> line;
                 parser.getLineText (line, text.get(), parsePosition);
                 Log::warning ("%s\n", line.get());
                 Log::error ("%s:%d: %s", fileName.get(), parser.getLine (parsePosition), message.get());
@@ -447,12 +447,12 @@ namespace kvn
             if (first == '}')
                 throwScriptError ("Interpreter::parse(): some errors with count of '{' and '}' symbols\n");
 
-            Str name;
+            StrStack<64> name;
             pos += Parser::readName (text + pos, name);
 
             while (isExternLibrary (name.get()) && text[pos] == '.')
             {
-                Str part;
+                StrStack<64> part;
                 pos += 1 + Parser::readName (text + pos + 1, part);
                 name.append ('.');
                 name.append (part);
@@ -485,14 +485,14 @@ namespace kvn
                     Str fname (destructor ? "__~" : "__");
                     fname.append (className);
                     fname.append ("__");
-                    Str args;
+                    StrStack<256> args;
                     pos += readBlock (text + pos, args, '(', ')');
                     pos += Parser::skipSpaces (text + pos);
-                    Str prefix;
+                    StrStack<256> prefix;
 
                     if (! destructor && text[pos] == ':')
                     {
-                        Str baseName, baseArgs;
+                        StrStack<64> baseName, baseArgs;
                         ++pos;
                         pos += Parser::readName (text + pos, baseName);
                         pos += readBlock (text + pos, baseArgs, '(', ')');
@@ -528,7 +528,7 @@ namespace kvn
 
             if (std::strcmp (n, "class") == 0)
             {
-                Str className, baseName;
+                StrStack<64> className, baseName;
                 pos += Parser::readName (text + pos, className);
                 pos += Parser::skipSpaces (text + pos);
 
@@ -569,7 +569,7 @@ namespace kvn
                     throwScriptError ("Interpreter::parse(): can't apply \"this\" statement\n");
 
                 pos += Parser::expectSymbol (text + pos, '.');
-                Str m, rest;
+                StrStack<256> m, rest;
                 pos += Parser::readName (text + pos, m);
                 NameSpace* cns = getClassEntry (classId).nameSpace;
                 readStatement (rest);
@@ -598,7 +598,7 @@ namespace kvn
             // The cast form T(expr).member; treats the value as an object of class T.
             if (typeName && c == '(')
             {
-                Str inner, member;
+                StrStack<256> inner, member;
                 pos += readBlock (text + pos, inner, '(', ')');
                 pos += Parser::expectSymbol (text + pos, '.');
                 pos += Parser::skipSpaces (text + pos);
@@ -609,7 +609,7 @@ namespace kvn
 
             if (typeName && c != '(' && ! Parser::isNameStart (c))
             {
-                Str list;
+                StrStack<256> list;
                 readStatement (list);
                 parse_variable_constructor (n, list.get(), ns);
                 continue;
@@ -617,7 +617,7 @@ namespace kvn
 
             if (typeName && c != '(')
             {
-                Str second;
+                StrStack<64> second;
                 const int after = Parser::readName (text + pos, second);
                 const int behind = pos + after + Parser::skipSpaces (text + pos + after);
 
@@ -645,14 +645,14 @@ namespace kvn
                 }
                 else
                 {
-                    Str list;
+                    StrStack<256> list;
                     readStatement (list);
                     parse_variable_constructor (n, list.get(), ns);
                     continue;
                 }
 
                 // A function: T name(args); or T name(args) { body }
-                Str args;
+                StrStack<256> args;
                 pos += readBlock (text + pos, args, '(', ')');
                 pos += Parser::skipSpaces (text + pos);
 
@@ -677,7 +677,7 @@ namespace kvn
 
             if (const int variable = ns->findVariable (n); variable != -1)
             {
-                Str rest;
+                StrStack<256> rest;
                 readStatement (rest);
                 parse_variable (variable, rest.get(), ns);
                 continue;
@@ -690,14 +690,14 @@ namespace kvn
             {
                 if (c == '[')
                 {
-                    Str index, rest;
+                    StrStack<256> index, rest;
                     pos += readBlock (text + pos, index, '[', ']');
                     readStatement (rest);
                     parse_user_array_variable (a, index.get(), rest.get(), ns);
                 }
                 else if (c == '.')
                 {
-                    Str method, args;
+                    StrStack<256> method, args;
                     pos += 1 + Parser::readName (text + pos + 1, method);
                     pos += readBlock (text + pos, args, '(', ')');
                     pos += Parser::expectSymbol (text + pos, ';');
@@ -707,7 +707,7 @@ namespace kvn
                 else if (c == '=')
                 {
                     ++pos;
-                    Str value;
+                    StrStack<256> value;
                     readStatement (value);
                     parse_expression_array (value.get(), ns);
                     emit (op::POP_ARRAY_ID);
@@ -723,7 +723,7 @@ namespace kvn
 
             if (c == '(' && ns->isFunction (n))
             {
-                Str args;
+                StrStack<256> args;
                 pos += readBlock (text + pos, args, '(', ')');
                 pos += Parser::expectSymbol (text + pos, ';');
                 parse_function (n, op::CALL_EXTERN, args.get(), ns);
@@ -733,7 +733,7 @@ namespace kvn
 
             if (c == '(' && isExternFunction (n))
             {
-                Str args;
+                StrStack<256> args;
                 pos += readBlock (text + pos, args, '(', ')');
                 pos += Parser::expectSymbol (text + pos, ';');
                 parse_function (n, op::CALL_EXTERN_DROP, args.get(), ns);
@@ -775,7 +775,7 @@ namespace kvn
 
             if (is ("enum"))
             {
-                Str list;
+                StrStack<256> list;
                 pos += Parser::expectSymbol (text + pos, '{') - 1;
                 pos += readBlock (text + pos, list, '{', '}');
                 pos += Parser::expectSymbol (text + pos, ';');
@@ -785,7 +785,7 @@ namespace kvn
 
             if (is ("new"))
             {
-                Str rest;
+                StrStack<256> rest;
                 readStatement (rest);
                 Str expression ("new ");
                 expression.append (rest);
@@ -796,7 +796,7 @@ namespace kvn
 
             if (is ("delete"))
             {
-                Str rest;
+                StrStack<256> rest;
                 readStatement (rest);
                 parse_expression (rest.get(), ns);
                 emit (op::DELETE_OBJECT);
@@ -805,7 +805,7 @@ namespace kvn
 
             if (is ("goto"))
             {
-                Str rest;
+                StrStack<256> rest;
                 readStatement (rest);
                 parse_goto (rest.get(), ns);
                 continue;
@@ -813,7 +813,7 @@ namespace kvn
 
             if (is ("call") || is ("thread"))
             {
-                Str args;
+                StrStack<256> args;
                 pos += readBlock (text + pos, args, '(', ')');
                 pos += Parser::expectSymbol (text + pos, ';');
                 parse_function_dynamic (is ("call") ? op::CALL_DYNAMIC : op::CALL_THREAD, args.get(), ns);
@@ -823,7 +823,7 @@ namespace kvn
 
             if (is ("yield"))
             {
-                Str rest;
+                StrStack<256> rest;
                 readStatement (rest);
                 parse_function_yield (rest.get(), ns);
                 continue;
@@ -831,7 +831,7 @@ namespace kvn
 
             if (is ("wait") || is ("return"))
             {
-                Str rest;
+                StrStack<256> rest;
                 readStatement (rest);
 
                 if (isBlankStr (rest.get()))
@@ -960,7 +960,7 @@ namespace kvn
         const int classId = userClass ? ns->getClassID (typeName) : get_extern_class (typeName);
 
         // A plain variable name is pushed as it is; any other value is compiled first.
-        Str valueName;
+        StrStack<64> valueName;
         const int start = Parser::skipSpaces (valueText);
         int variable = -1;
 
@@ -1006,7 +1006,7 @@ namespace kvn
     {
         auto emit = [this] (int w) { code.append (w); };
         int pos = Parser::skipSpaces (rest);
-        Str index;
+        StrStack<256> index;
         int swizzle = -1;
 
         if (const int userClass = getVariableUserClass (v); userClass != -1 && rest[pos] == '.')
@@ -1032,7 +1032,7 @@ namespace kvn
         }
         else if (rest[pos] == '.')
         {
-            Str selection;
+            StrStack<64> selection;
             ++pos;
             pos += Parser::skipSpaces (rest + pos);
 
@@ -1041,7 +1041,7 @@ namespace kvn
 
             if (std::strcmp (selection.get(), "call") == 0)
             {
-                Str args;
+                StrStack<256> args;
                 pos += readBlock (rest + pos, args, '(', ')');
                 Parser::expectSymbol (rest + pos, 0);
                 parse_class_function_dynamic_begin (args.get(), ns);
@@ -1156,20 +1156,20 @@ namespace kvn
 
         while (list[pos] != 0)
         {
-            Str name;
+            StrStack<64> name;
             pos += Parser::readName (list + pos, name);
             pos += Parser::skipSpaces (list + pos);
 
             if (list[pos] == '[')
             {
-                Str size;
+                StrStack<256> size;
                 pos += readBlock (list + pos, size, '[', ']');
                 pos += Parser::skipSpaces (list + pos);
                 const int a = ns->addArray (tag, classWord, name.get());
 
                 if (list[pos] == '=')
                 {
-                    Str value;
+                    StrStack<256> value;
                     pos += 1 + readBlock (list + pos + 1, value, 0, ',');
                     parse_expression_array (value.get(), ns);
                     code.append (op::POP_ARRAY_ID);
@@ -1192,7 +1192,7 @@ namespace kvn
             }
             else if (list[pos] == '=')
             {
-                Str value;
+                StrStack<256> value;
                 pos += 1 + readBlock (list + pos + 1, value, 0, ',');
                 parse_expression (value.get(), ns);
                 const int v = ns->addVariable (tag, classWord, name.get());
@@ -1222,7 +1222,7 @@ namespace kvn
 
         while (! isBlankStr (list + pos))
         {
-            Str name;
+            StrStack<64> name;
             pos += Parser::readName (list + pos, name);
             pos += Parser::skipSpaces (list + pos);
 
@@ -1230,7 +1230,7 @@ namespace kvn
             {
                 Str text;
                 pos += 1 + readBlock (list + pos + 1, text, 0, ',');
-                Str trimmed;
+                StrStack<256> trimmed;
                 const char* t = text.get();
                 int e = text.size();
 
@@ -1259,7 +1259,7 @@ namespace kvn
         const int start = Parser::skipSpaces (text);
         const char c = text[start];
         bool computed = ! ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_');
-        Str name;
+        StrStack<64> name;
 
         if (! computed)
         {
@@ -1310,7 +1310,7 @@ namespace kvn
     {
         auto emit = [this] (int w) { code.append (w); };
         int pos = Parser::skipSpaces (rest);
-        Str second;
+        StrStack<64> second;
         int swizzle = -1;
 
         // Elements that are class objects: the member statement runs on the element.
@@ -1345,7 +1345,7 @@ namespace kvn
         }
         else if (rest[pos] == '.')
         {
-            Str selection;
+            StrStack<64> selection;
             ++pos;
             pos += Parser::skipSpaces (rest + pos);
 
@@ -1355,7 +1355,7 @@ namespace kvn
             if (std::strcmp (selection.get(), "call") == 0)
             {
                 // a[i].call(name, args...): a dynamic method call on the element.
-                Str args;
+                StrStack<256> args;
                 pos += Parser::expectSymbol (rest + pos, '(') - 1;
                 pos += readBlock (rest + pos, args, '(', ')');
                 Parser::expectSymbol (rest + pos, 0);
@@ -1482,7 +1482,7 @@ namespace kvn
 
     int Interpreter::parse_if (const char* text, NameSpace* ns)
     {
-        Str condition, area;
+        StrStack<256> condition, area;
         int pos = Parser::expectSymbol (text, '(') - 1;
         pos += readBlock (text + pos, condition, '(', ')');
         parse_expression (condition.get(), ns);
@@ -1510,7 +1510,7 @@ namespace kvn
 
         pos += 4;
         const int elseStart = pos + Parser::skipSpaces (text + pos);
-        Str otherwise;
+        StrStack<256> otherwise;
         pos += Parser::readArea (text + pos, otherwise);
 
         for (;;)
@@ -1520,7 +1520,7 @@ namespace kvn
             if (! beginsWithWord (text + next, "else"))
                 break;
 
-            Str more;
+            StrStack<256> more;
             pos = next + 4;
             pos += Parser::readArea (text + pos, more);
             otherwise.append (" else ");
@@ -1548,7 +1548,7 @@ namespace kvn
 
     int Interpreter::parse_while (const char* text, NameSpace* ns)
     {
-        Str condition, area;
+        StrStack<256> condition, area;
         int pos = Parser::expectSymbol (text, '(') - 1;
         pos += readBlock (text + pos, condition, '(', ')');
         const int top = code.size();
@@ -1573,7 +1573,7 @@ namespace kvn
 
     int Interpreter::parse_do (const char* text, NameSpace* ns)
     {
-        Str area, condition;
+        StrStack<256> area, condition;
         const int top = code.size();
         int pos = Parser::skipSpaces (text);
         const int areaStart = pos;
@@ -1597,7 +1597,7 @@ namespace kvn
 
     int Interpreter::parse_for (const char* text, NameSpace* ns)
     {
-        Str header, area;
+        StrStack<256> header, area;
         int pos = Parser::expectSymbol (text, '(') - 1;
         pos += readBlock (text + pos, header, '(', ')');
         auto parts = splitTopLevel (header.get(), ';');
@@ -1630,7 +1630,7 @@ namespace kvn
         body->setLoop (0);
 
         const int continueAt = code.size();
-        Str step;
+        StrStack<256> step;
 
         for (int i = 2; i < parts.size(); ++i)
         {
@@ -1651,7 +1651,7 @@ namespace kvn
 
     int Interpreter::parse_forloop (const char* text, NameSpace* ns)
     {
-        Str header, area;
+        StrStack<256> header, area;
         int pos = Parser::expectSymbol (text, '(') - 1;
         pos += readBlock (text + pos, header, '(', ')');
         auto parts = splitTopLevel (header.get(), ';');
@@ -1669,7 +1669,7 @@ namespace kvn
 
             while (init[p] != 0)
             {
-                Str word;
+                StrStack<64> word;
                 const int n = Parser::readName (init + p, word);
 
                 if (ns->isVariable (word.get()))
@@ -1742,18 +1742,18 @@ namespace kvn
 
     int Interpreter::parse_for_each (const char* text, NameSpace* ns, int keys)
     {
-        Str header, area;
+        StrStack<256> header, area;
         int pos = Parser::expectSymbol (text, '(') - 1;
         pos += readBlock (text + pos, header, '(', ')');
 
-        Str first;
+        StrStack<256> first;
         const int cut = readBlock (header.get(), first, 0, ';');
         const char* rest = header.get() + cut;
 
         // The loop variable.
         int v = -1;
         {
-            Str word;
+            StrStack<64> word;
             int p = Parser::readName (first.get(), word);
 
             if (ns->isVariable (word.get()))
@@ -1780,14 +1780,14 @@ namespace kvn
         }
 
         // The array.
-        Str arrayText;
+        StrStack<256> arrayText;
         const int arrayLength = readBlock (rest, arrayText, 0, ';');
         const char* step = rest + arrayLength;
         int a = -1;
         {
             const int p = Parser::skipSpaces (arrayText.get());
             const char* t = arrayText.get() + p;
-            Str word;
+            StrStack<64> word;
 
             if (*t == '(')
             {
@@ -1888,7 +1888,7 @@ namespace kvn
             throwScriptError ("Interpreter::parse_case(): case statement not within switch\n");
 
         int pos = Parser::skipSpaces (text);
-        Str valueText;
+        StrStack<256> valueText;
 
         while (text[pos] != 0 && ! isStatementBlank (text[pos]))
         {
@@ -1943,7 +1943,7 @@ namespace kvn
             getFunctionEntry (id).body = fns;
 
             // The qualified name of the function for __FUNC__.
-            Str qualified;
+            StrStack<64> qualified;
 
             for (NameSpace* s = ns; s != nullptr; s = s->getParent())
             {
@@ -1983,7 +1983,7 @@ namespace kvn
         for (int i = 0; i < count; ++i)
         {
             const char* piece = pieces[i].get();
-            Str type, argName, defaultText;
+            StrStack<64> type, argName, defaultText;
             int p = Parser::readName (piece, type);
 
             if (type.isEmpty())
@@ -2242,7 +2242,7 @@ namespace kvn
     Interpreter::ReferenceTarget Interpreter::getReferenceTarget (const char* piece, NameSpace* ns)
     {
         ReferenceTarget target;
-        Str name;
+        StrStack<64> name;
         int n = Parser::readName (piece, name);
 
         if (! ns->isVariable (name.get()))
@@ -2262,7 +2262,7 @@ namespace kvn
         if (classId == -1)
             return target;
 
-        Str member;
+        StrStack<64> member;
         const int start = n + 1 + Parser::skipSpaces (piece + n + 1);
 
         if (! Parser::isNameStart (piece[start]))
@@ -2290,7 +2290,7 @@ namespace kvn
         if (n == 2)
         {
             auto pieces = splitTopLevel (args, ',');
-            Str second;
+            StrStack<64> second;
             const bool named = Parser::isNameStart (Parser::nextSymbol (pieces[1].get()));
 
             if (named)
@@ -2466,14 +2466,14 @@ namespace kvn
 
         if (Parser::isNameStart (*t))
         {
-            Str name;
+            StrStack<64> name;
             const int n = Parser::readName (t, name);
 
             // An array member of an object: [class object] [21 c] [15 m] [41 c].
             auto memberArray = [&] (int classId, int at)
             {
                 at += Parser::expectSymbol (t + at, '.');
-                Str member;
+                StrStack<64> member;
                 at += Parser::readName (t + at, member);
                 Parser::expectSymbol (t + at, 0);
                 NameSpace* cns = getClassEntry (classId).nameSpace;
@@ -2514,7 +2514,7 @@ namespace kvn
                     if (array == nullptr || array->getElementType() != Variable::USER_CLASS)
                         throwScriptError ("Interpreter::parse_expression_array(): \"%s\" is not a user array\n", name.get());
 
-                    Str index;
+                    StrStack<256> index;
                     const int at = n + readBlock (t + n, index, '[', ']');
                     parse_expression (index.get(), ns);
                     code.append (op::PUSH_ARRAY);
@@ -2532,7 +2532,7 @@ namespace kvn
             throwScriptError ("Interpreter::parse_expression_array(): \"%s\" is not a user array\n", name.get());
         }
 
-        Str inside;
+        StrStack<256> inside;
         const int n = readBlock (t, inside, '(', ')');
         Parser::expectSymbol (t + n, 0);
 
@@ -2587,7 +2587,7 @@ namespace kvn
             {
                 auto kv = splitTopLevel (items[i].get(), ':');
                 // Rejoin "::" pairs that the split cut.
-                Str key;
+                StrStack<64> key;
                 int at = 0;
                 key = kv[0];
 
@@ -2598,7 +2598,7 @@ namespace kvn
                     at += 2;
                 }
 
-                Str value;
+                StrStack<256> value;
 
                 for (int k = at + 1; k < kv.size(); ++k)
                 {
@@ -2665,7 +2665,7 @@ namespace kvn
                     for (;;)
                     {
                         const char* sep = std::strstr (p, "::");
-                        Str segment;
+                        StrStack<64> segment;
                         segment.append (p, sep != nullptr ? (int) (sep - p) : -1);
 
                         if (segment.isEmpty())
@@ -2689,7 +2689,7 @@ namespace kvn
 
             if (isWord ("using", 5))
             {
-                Str target;
+                StrStack<64> target;
                 pos += Parser::readName (text + pos, target);
 
                 if (pass == 1)
@@ -2713,7 +2713,7 @@ namespace kvn
 
             if (isWord ("class", 5))
             {
-                Str className, baseName;
+                StrStack<64> className, baseName;
                 pos += Parser::readName (text + pos, className);
                 pos += Parser::skipSpaces (text + pos);
                 bool qualifiedBase = false;
@@ -2786,7 +2786,7 @@ namespace kvn
                 if (std::strstr (second.get(), "::") == nullptr && std::strcmp (second.get(), "operator") != 0
                         && (isBuiltinType (n) || ns->isClass (n) || isExternClass (n)))
                 {
-                    Str args;
+                    StrStack<256> args;
                     pos = after + readBlock (text + after, args, '(', ')');
                     parse_function_prototype (second.get(), args.get(), nullptr, ns);
                 }
@@ -3015,7 +3015,7 @@ namespace kvn
     void Interpreter::parse_user_class (int classId, int opcode, const char* member, NameSpace* ns)
     {
         auto emit = [this] (int w) { code.append (w); };
-        Str m;
+        StrStack<64> m;
         int pos = Parser::readName (member, m);
         pos += Parser::skipSpaces (member + pos);
         const char* rest = member + pos;
@@ -3078,7 +3078,7 @@ namespace kvn
         if (ownVariable)
         {
             const int v = dns->getVariableID (name);
-            Str index;
+            StrStack<256> index;
             int p = 0;
 
             if (rest[0] == '[')
@@ -3096,7 +3096,7 @@ namespace kvn
 
             if (rest[0] == '.')
             {
-                Str selection;
+                StrStack<64> selection;
                 int q = 1 + Parser::skipSpaces (rest + 1);
 
                 while (Parser::isNameCharacter (rest[q]) || rest[q] == ':' || rest[q] == '~')
@@ -3133,7 +3133,7 @@ namespace kvn
 
             if (rest[0] == '[')
             {
-                Str index;
+                StrStack<256> index;
                 const int p = readBlock (rest, index, '[', ']');
                 const char* after = rest + p + Parser::skipSpaces (rest + p);
 
@@ -3152,7 +3152,7 @@ namespace kvn
 
             if (rest[0] == '.')
             {
-                Str method, args;
+                StrStack<256> method, args;
                 int p = 1 + Parser::readName (rest + 1, method);
                 p += readBlock (rest + p, args, '(', ')');
                 Parser::expectSymbol (rest + p, 0);
@@ -3176,7 +3176,7 @@ namespace kvn
 
         if (ownFunction && rest[0] == '(')
         {
-            Str args;
+            StrStack<256> args;
             const int p = readBlock (rest, args, '(', ')');
             Parser::expectSymbol (rest + p, 0);
             const int n = countArguments (args.get());
@@ -3200,7 +3200,7 @@ namespace kvn
         {
             // obj.call(name, args...): the object waits in a scratch register while the
             // arguments are pushed, then goes on top for the dynamic method call.
-            Str args;
+            StrStack<256> args;
             const int p = readBlock (rest, args, '(', ')');
             Parser::expectSymbol (rest + p, 0);
             emit (op::POP_T0);
@@ -3247,7 +3247,7 @@ namespace kvn
     void Interpreter::parse_extern_class_begin (int e, const char* member, NameSpace* ns)
     {
         ExternClassBase* c = getExternClass (e);
-        Str name, args;
+        StrStack<256> name, args;
         Parser::readName (member, name);
 
         if (c != nullptr && c->is_function (name.get()))
@@ -3269,7 +3269,7 @@ namespace kvn
     void Interpreter::parse_extern_class_end (int e, int opcode, const char* member, NameSpace* ns)
     {
         ExternClassBase* c = getExternClass (e);
-        Str name, args;
+        StrStack<256> name, args;
         Parser::readName (member, name);
 
         if (c != nullptr && c->is_function (name.get()))
@@ -3300,7 +3300,7 @@ namespace kvn
             if (pieces.size() != 2 || ! Parser::isNameStart (Parser::nextSymbol (pieces[1].get())))
                 return false;
 
-            Str name;
+            StrStack<64> name;
             const int n = Parser::readName (pieces[1].get(), name);
             return ns->isArray (name.get()) && isBlankStr (pieces[1].get() + n);
         }
