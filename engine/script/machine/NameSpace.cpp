@@ -198,7 +198,7 @@ namespace kvn
         return best;
     }
 
-    void NameSpace::syncNames() const
+    void NameSpace::syncAllNames() const
     {
         names.sync (CONSTANT, constants);
         names.sync (VARIABLE, variables);
@@ -805,7 +805,8 @@ namespace kvn
 
         const Query q { kind, numArgs, get, ! get && interpreter != nullptr && interpreter->isReservedWord (last) };
 
-        const Found f = lookup (q, n, 0, false);
+        // An unqualified name goes straight to the scope walk.
+        const Found f = last != n ? lookup (q, n, 0, false) : lookupPlain (q, NameIndex::Key (n), 0, false);
 
         if (wantId)
             return f.status == 1 ? f.id : -1;

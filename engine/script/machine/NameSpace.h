@@ -102,6 +102,9 @@ namespace kvn
                 return f != nullptr ? f[kind] : -1;
             }
 
+            /** True when the index holds exactly the first size entries of the kind's table. */
+            bool isSynced (int kind, int size) const noexcept    { return count[kind] == size; }
+
             int next (int kind, int slot) const noexcept
             {
                 auto& c = chain[kind];
@@ -444,7 +447,17 @@ namespace kvn
         mutable NameIndex names;
 
         /** Brings the name indexes up to the tables. */
-        void syncNames() const;
+        void syncNames() const
+        {
+            if (names.isSynced (CONSTANT, constants.size()) && names.isSynced (VARIABLE, variables.size())
+                    && names.isSynced (ARRAY, arrays.size()) && names.isSynced (FUNCTION, functions.size())
+                    && names.isSynced (CLASS, classes.size()))
+                return;
+
+            syncAllNames();
+        }
+
+        void syncAllNames() const;
         bool hasOwnName (const char* name) const;
 
         /** True when an index entry names a variable, array, function or class of this scope. */
