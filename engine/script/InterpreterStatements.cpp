@@ -67,24 +67,24 @@ namespace kvn
             return std::strcmp (s, "public:") != 0 && std::strcmp (s, "private:") != 0 && std::strcmp (s, "default:") != 0;
         }
 
-        /** Splits text at the top-level separators (outside brackets and literals). */
-        Vector<Str> splitTopLevel (const char* text, char separator)
+        /** Calls piece (begin, end) for each run of text between top-level separators (outside
+            brackets and literals), the last run included. */
+        template <typename Piece>
+        void forEachTopLevel (const char* text, char separator, Piece&& piece)
         {
-            Vector<Str> pieces;
-            StrStack<256> piece;
             int depth = 0;
             char literal = 0;
+            const char* start = text;
+            const char* s = text;
 
-            for (const char* s = text; *s != 0; ++s)
+            for (; *s != 0; ++s)
             {
                 const char c = *s;
 
                 if (literal != 0)
                 {
-                    piece.append (c);
-
                     if (c == '\\' && s[1] != 0)
-                        piece.append (*++s);
+                        ++s;
                     else if (c == literal)
                         literal = 0;
 
@@ -96,22 +96,37 @@ namespace kvn
                 else if (c == ')' || c == ']' || c == '}')  --depth;
                 else if (c == separator && depth == 0)
                 {
-                    pieces.append (piece);
-                    piece.setEmpty();
-                    continue;
+                    piece (start, s);
+                    start = s + 1;
                 }
-
-                piece.append (c);
             }
 
-            pieces.append (piece);
+            piece (start, s);
+        }
+
+        /** Splits text at the top-level separators (outside brackets and literals). */
+        Vector<Str> splitTopLevel (const char* text, char separator)
+        {
+            Vector<Str> pieces;
+
+            forEachTopLevel (text, separator, [&pieces] (const char* begin, const char* end)
+            {
+                pieces.append (Str());
+                pieces.last().append (begin, (int) (end - begin));
+            });
+
             return pieces;
         }
 
         /** Number of arguments of an argument text: 0 when blank. */
         int countArguments (const char* text)
         {
-            return isBlankStr (text) ? 0 : splitTopLevel (text, ',').size();
+            if (isBlankStr (text))
+                return 0;
+
+            int count = 0;
+            forEachTopLevel (text, ',', [&count] (const char*, const char*) { ++count; });
+            return count;
         }
 
         int compoundOpcode (const char* rest, int& length) noexcept
