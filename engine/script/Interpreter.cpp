@@ -71,8 +71,8 @@ namespace kvn
 
         for (const char* word : reservedWordList)
         {
-            reservedWords.insert (std::string_view (word));
             reservedShapes[(unsigned char) word[0] & 127] |= 1u << std::strlen (word);
+            reservedByFirst[(unsigned char) word[0] & 127].push_back (std::string_view (word));
         }
 
         for (const char* name : { "HAS_BUFFER", "HAS_XML", "HAS_IMAGE", "HAS_REGEXP" })
@@ -357,7 +357,12 @@ namespace kvn
         if (length > 31 || (reservedShapes[(unsigned char) word[0]] & (1u << length)) == 0)
             return 0;
 
-        return reservedWords.count (std::string_view (word, length)) != 0 ? 1 : 0;
+        // The few words of that letter and length are compared directly.
+        for (const auto& w : reservedByFirst[(unsigned char) word[0]])
+            if (w.size() == length && std::memcmp (w.data(), word, length) == 0)
+                return 1;
+
+        return 0;
     }
 
     int Interpreter::get_swizzle (const char* text) const

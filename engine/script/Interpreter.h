@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace kvn
@@ -516,8 +515,8 @@ namespace kvn
         Map<int, int> externClassTypes;
 
         // 2. Reserved words; 3. the tokenizer.
-        std::unordered_set<std::string_view, NameSpace::NameIndex::Hash> reservedWords;    // views of the static word list
         std::uint32_t reservedShapes[128] = {};     // per first letter, a bit for each length of a reserved word
+        std::vector<std::string_view> reservedByFirst[128];     // the reserved words by first letter
         Parser parser;
 
         // 4. Statement parser state.
