@@ -365,6 +365,12 @@ namespace kvn
         return 0;
     }
 
+    void Interpreter::noteDeclaredName (const char* name)
+    {
+        if (name != nullptr && *name != 0 && declaredNames.find (std::string_view (name)) == declaredNames.end())
+            declaredNames.emplace (name);
+    }
+
     int Interpreter::get_swizzle (const char* text) const
     {
         int components[4] = { 0, 0, 0, 0 };
@@ -747,6 +753,7 @@ namespace kvn
         delete root;
         root = nullptr;
         nameSpaces.destroy();
+        declaredNames.clear();
         variableBases.destroy();
         arrayHandles.destroy();
 

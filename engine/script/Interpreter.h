@@ -13,7 +13,9 @@
 #include <cstdarg>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace kvn
@@ -171,6 +173,12 @@ namespace kvn
 
         /** 1 when the word is one of the language's reserved words. */
         int isReservedWord (const char* word) const;
+
+        /** Names that class and constant entries of this program's namespaces were declared
+            with (since the last clear): a lookup of a class or constant whose name is not among
+            them can only fail, and is answered without climbing the scopes. */
+        void noteDeclaredName (const char* name);
+        bool isDeclaredName (std::string_view name) const   { return declaredNames.find (name) != declaredNames.end(); }
 
         //==============================================================================
         // Compiler.
@@ -517,6 +525,7 @@ namespace kvn
         // 2. Reserved words; 3. the tokenizer.
         std::uint32_t reservedShapes[128] = {};     // per first letter, a bit for each length of a reserved word
         std::vector<std::string_view> reservedByFirst[128];     // the reserved words by first letter
+        std::unordered_set<std::string, NameSpace::NameIndex::Hash, std::equal_to<>> declaredNames;
         Parser parser;
 
         // 4. Statement parser state.

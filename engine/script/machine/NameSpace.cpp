@@ -396,6 +396,7 @@ namespace kvn
         e.index = pool.size();
         constants.append (e);
         pool.append (value);
+        interpreter->noteDeclaredName (n);
         return e.index;
     }
 
@@ -466,6 +467,7 @@ namespace kvn
         e.name = n != nullptr ? n : "";
         e.userClass = table.size();
         classes.append (e);
+        interpreter->noteDeclaredName (n);
         table.append (new UserClass());
         table.last()->setClassId (id (classes.size() - 1));
         return id (classes.size() - 1);
@@ -823,8 +825,21 @@ namespace kvn
 
     int NameSpace::isVariable (const char* n)               { return runLookup (VARIABLE, n, -1, false, nullptr); }
     int NameSpace::isArray (const char* n)                  { return runLookup (ARRAY, n, -1, false, nullptr); }
-    int NameSpace::isConstant (const char* n)               { return runLookup (CONSTANT, n, -1, false, nullptr); }
-    int NameSpace::isClass (const char* n)                  { return runLookup (CLASS, n, -1, false, nullptr); }
+    bool NameSpace::cannotBeDeclared (const char* n) const
+    {
+        if (n == nullptr || *n == 0 || interpreter == nullptr)
+            return false;
+
+        const char* last = n;
+
+        for (const char* s = findScope (n); s != nullptr; s = findScope (s + 2))
+            last = s + 2;
+
+        return *last != 0 && ! interpreter->isDeclaredName (std::string_view (last));
+    }
+
+    int NameSpace::isConstant (const char* n)               { return cannotBeDeclared (n) ? 0 : runLookup (CONSTANT, n, -1, false, nullptr); }
+    int NameSpace::isClass (const char* n)                  { return cannotBeDeclared (n) ? 0 : runLookup (CLASS, n, -1, false, nullptr); }
     int NameSpace::isFunction (const char* n)               { return runLookup (FUNCTION, n, -1, false, nullptr); }
     int NameSpace::isFunction (const char* n, int numArgs)  { return runLookup (FUNCTION, n, numArgs, false, nullptr); }
 
@@ -1394,6 +1409,7 @@ namespace kvn
             assignString (e.name, stream.readString());
             e.index = readInt();
             constants.append (e);
+            interpreter->noteDeclaredName (e.name.get());
         }
 
         const int numVariables = readCount (maxEntries);
@@ -1464,6 +1480,7 @@ namespace kvn
             c.userClass = readInt();
             c.nameSpace = spaceAt (readInt());
             classes.append (c);
+            interpreter->noteDeclaredName (c.name.get());
         }
 
         const int numCases = readCount (1 << 24);

@@ -301,7 +301,7 @@ namespace kvn
             none: isX followed by getXID in one lookup. */
         int findVariable (const char* name)             { return runLookup (VARIABLE, name, -1, false, nullptr, true); }
         int findArray (const char* name)                { return runLookup (ARRAY, name, -1, false, nullptr, true); }
-        int findConstant (const char* name)             { return runLookup (CONSTANT, name, -1, false, nullptr, true); }
+        int findConstant (const char* name)             { return cannotBeDeclared (name) ? -1 : runLookup (CONSTANT, name, -1, false, nullptr, true); }
 
         int getVariableID (const char* name);
         int getArrayID (const char* name);
@@ -458,6 +458,10 @@ namespace kvn
         }
 
         void syncAllNames() const;
+
+        /** True when no class or constant of this program was declared with the name's last
+            component, so that a class or constant lookup of it can only fail. */
+        bool cannotBeDeclared (const char* name) const;
         bool hasOwnName (const char* name) const;
 
         /** True when an index entry names a variable, array, function or class of this scope. */
