@@ -5,6 +5,7 @@
 #include "engine/script/machine/Variable.h"
 
 #include <memory>
+#include <utility>
 
 namespace kvn
 {
@@ -50,6 +51,53 @@ namespace kvn
             Str first;
             Str second;
             Str member;
+
+            Token() = default;
+            Token (const Token&) = default;
+            Token (Token&&) noexcept = default;
+
+            // Operator tokens carry no texts: empty texts are not handed over.
+            Token& operator= (const Token& t)
+            {
+                setNumbers (t);
+                assignText (name, t.name);
+                assignText (first, t.first);
+                assignText (second, t.second);
+                assignText (member, t.member);
+                return *this;
+            }
+
+            Token& operator= (Token&& t) noexcept
+            {
+                setNumbers (t);
+                moveText (name, t.name);
+                moveText (first, t.first);
+                moveText (second, t.second);
+                moveText (member, t.member);
+                return *this;
+            }
+
+        private:
+            void setNumbers (const Token& t) noexcept
+            {
+                kind = t.kind;
+                id = t.id;
+                extra = t.extra;
+                classId = t.classId;
+                class2 = t.class2;
+            }
+
+            static void assignText (Str& to, const Str& from)
+            {
+                if (! (to.isEmpty() && from.isEmpty()))
+                    to = from;
+            }
+
+            static void moveText (Str& to, Str& from) noexcept
+            {
+                if (! (to.isEmpty() && from.isEmpty()))
+                    to = std::move (from);
+            }
         };
 
         /** The token queue and operator stack of one compile; kept for reuse by later ones. */

@@ -755,7 +755,7 @@ namespace kvn
                 continue;
             }
 
-            auto is = [n] (const char* word) { return std::strcmp (n, word) == 0; };
+            auto is = [n] (const char* word) { return n[0] == word[0] && std::strcmp (n, word) == 0; };
 
             if (is ("public:") || is ("private:"))
             {
