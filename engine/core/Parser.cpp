@@ -55,21 +55,6 @@ namespace kvn
         throw static_cast<const char*> (errorText.get());
     }
 
-    int Parser::skipSpaces (const char* text) noexcept
-    {
-        const char* s = text;
-
-        while (isBlank (*s))
-            ++s;
-
-        return (int) (s - text);
-    }
-
-    char Parser::nextSymbol (const char* text) noexcept
-    {
-        return text[skipSpaces (text)];
-    }
-
     int Parser::readToken (const char* text, Str& out)
     {
         out.setEmpty();

@@ -60,10 +60,18 @@ namespace kvn
         [[noreturn]] static void throwError (const char* format, ...) KVN_PRINTF_FORMAT (1, 2);
 
         /** Number of leading blanks (space, tab, newline, carriage return). */
-        static int skipSpaces (const char* text) noexcept;
+        static int skipSpaces (const char* text) noexcept
+        {
+            const char* s = text;
+
+            while (isBlank (*s))
+                ++s;
+
+            return (int) (s - text);
+        }
 
         /** The first character after the leading blanks (0 at the end of the text). */
-        static char nextSymbol (const char* text) noexcept;
+        static char nextSymbol (const char* text) noexcept     { return text[skipSpaces (text)]; }
 
         /** Copies the characters up to the next blank. */
         static int readToken (const char* text, Str& out);
