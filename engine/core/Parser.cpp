@@ -317,6 +317,14 @@ namespace kvn
     {
         out.setEmpty();
         const char* s = text + skipSpaces (text);
+        const char* const start = s;
+
+        // Every character read belongs to the area: it is copied once, where the scan ends.
+        auto area = [&]
+        {
+            out.append (start, (int) (s - start));
+            return (int) (s - text);
+        };
 
         int parens = 0, braces = 0;
         bool braceBlockBegan = false;
@@ -325,12 +333,11 @@ namespace kvn
         while (*s != 0)
         {
             const char c = *s++;
-            out.append (c);
 
             if (literal != 0)
             {
                 if (c == '\\' && (*s == '\\' || *s == literal))
-                    out.append (*s++);
+                    ++s;
                 else if (c == literal)
                     literal = 0;
 
@@ -366,12 +373,12 @@ namespace kvn
                         throwError ("Parser::readArea(): some errors with count of '{' and '}' symbols\n");
 
                     if (braces == 0 && braceBlockBegan)
-                        return (int) (s - text);
+                        return area();
                     break;
 
                 case ';':
                     if (parens == 0 && braces == 0)
-                        return (int) (s - text);
+                        return area();
                     break;
 
                 default:
@@ -379,7 +386,7 @@ namespace kvn
             }
         }
 
-        return (int) (s - text);
+        return area();
     }
 
     int Parser::skipString (const char* text) noexcept
