@@ -119,6 +119,11 @@ namespace kvn
     void NameSpace::NameIndex::add (int kind, const char* n, int slot)
     {
         auto& c = chain[kind];
+
+        // Most scopes hold a few names: room for them comes in one allocation.
+        if (c.capacity() == 0)
+            c.reserve (8);
+
         c.push_back (-1);
 
         if (n == nullptr || *n == 0)
@@ -129,6 +134,9 @@ namespace kvn
 
         if (firsts == nullptr)
         {
+            if (entries.capacity() == 0)
+                entries.reserve (8);
+
             if (entries.size() * 2 >= table.size())
             {
                 table.assign (table.empty() ? 16 : table.size() * 2, -1);
