@@ -1868,7 +1868,8 @@ namespace kvn
 
     int Interpreter::parse_switch (const char* text, NameSpace* ns)
     {
-        Str value, block;
+        StrStack<256> value;
+        Str block;
         int pos = Parser::expectSymbol (text, '(') - 1;
         pos += readBlock (text + pos, value, '(', ')');
         parse_expression (value.get(), ns);
@@ -1924,8 +1925,8 @@ namespace kvn
 
         Variable value;
 
-        if (ns->isConstant (valueText.get()))
-            value = constants[ns->getConstant (valueText.get())];
+        if (const int constant = ns->findConstant (valueText.get()); constant != -1)
+            value = constants[constant];
         else
             parse_expression_constant (value, valueText.get());
 
