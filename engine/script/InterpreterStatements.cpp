@@ -2811,9 +2811,36 @@ namespace kvn
             }
         };
 
-        // The first pass over the text of the running parse records the words it meets; the
-        // second walks that record instead of the text. Both visit the same places in the same
-        // order, and a word inside what the second pass consumed is passed over.
+        // Whether the second pass could do anything at a word: a declaration keyword, a word
+        // before '(' (a constructor in a class body), or a word, a name and '(' (a prototype).
+        // At any other word it neither declares nor moves on.
+        auto mattersToSecondPass = [&] (int at, int length)
+        {
+            const char next = text[pos];
+
+            if (next == '(')
+                return true;
+
+            if (Parser::isNameStart (next))
+            {
+                int m = 0;
+
+                while (Parser::isNameCharacter (text[pos + m]))
+                    ++m;
+
+                if (text[pos + m + Parser::skipSpaces (text + pos + m)] == '(')
+                    return true;
+            }
+
+            const char* const word = text + at;
+
+            return (length == 9 && std::memcmp (word, "namespace", 9) == 0)
+                || (length == 5 && (std::memcmp (word, "using", 5) == 0 || std::memcmp (word, "class", 5) == 0));
+        };
+
+        // The first pass over the text of the running parse records the words the second can
+        // act on; the second walks that record instead of the text. Both visit the same places
+        // in the same order, and a word inside what the second pass consumed is passed over.
         const bool top = blockSpans != nullptr && blockSpans->text == text;
         const bool record = top && pass == 0;
 
@@ -2892,7 +2919,7 @@ namespace kvn
             pos += length;
             pos += Parser::skipSpaces (text + pos);
 
-            if (record)
+            if (record && mattersToSecondPass (at, length))
                 blockSpans->words.push_back ({ at, length, pos });
 
             handleWord (at, length);
