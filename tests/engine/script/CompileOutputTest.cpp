@@ -211,6 +211,24 @@ namespace kvn::compile_output_test
               "}\n"
               "#define TWICE(a) ((a) * 2)\n"
               "int macro = TWICE(4); /* a comment\n over lines */ int after = macro; // tail\n", 5330790618263708094ull },
+            // Declarations the pre-pass finds before the statements: constructors and operators
+            // in class bodies, a forward class, functions used before their definition inside
+            // namespaces, and texts that only look like declarations.
+            { "class Fwd;\n"
+              "string fake = \"class Nope { int f() { } }\"; int q = '{';\n"
+              "namespace outer { namespace inner { int twice(int v) { return helper(v) * 2; } int helper(int v) { return v + 1; } } }\n"
+              "namespace outer { using inner; int viaUsing() { return twice(3) + inner::helper(1); } }\n"
+              "class Pt { int x, y; Pt(int a, int b) { x = a; y = b; } ~Pt() { x = 0; }\n"
+              "  Pt operator+(Pt a, Pt b) { return new Pt(a.x + b.x, a.y + b.y); } int sum() { return x + y + later(); }\n"
+              "  int later() { return 7; } };\n"
+              "class Pt3 : Pt { int z; Pt3(int a, int b, int c) : Pt(a, b) { z = c; } int sum() { return x + y + z; } };\n"
+              "class Fwd { int f; };\n"
+              "int use() { Pt a = new Pt(1, 2); Pt3 b = new Pt3(1, 2, 3); Pt c = a + b; if (c.sum() > 3) { return outer::viaUsing(); } return c.sum(); }\n"
+              "void early() { late(1, 2); } void late(int a, int b = 4) { { int inner = a; { inner += b; } } }\n", 16641448323971943411ull },
+            { "int calls(int n) { int s = 0; while (n > 0) { s += n--; if (s > 10) break; else continue; } do { s--; } while (s > 5);\n"
+              "  for (int i = 0, j = 10; i < j; i++, j--) { s += i * j; } return s > 0 ? s : -s; }\n"
+              "int nested(int n) { switch (n) { case 0: { int k = 1; return k; } default: { switch (n % 2) { case 1: return 1; } } } return 2; }\n"
+              "int arrays() { int a[3]; int m[-1]; a[0] = 1; a[1] += a[0]; m[\"x\"] = a[1]; m[\"y\"]++; return a.size() + m.size(); }\n", 11398473209012088259ull },
         };
 
         for (auto& k : cases)
