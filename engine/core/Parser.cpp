@@ -226,11 +226,19 @@ namespace kvn
             return t;
         }();
 
+        // When the block's own brackets are among those characters, the table alone finds them.
+        const bool bracketsOnly = structural[(unsigned char) open] && structural[(unsigned char) close];
+
         for (; *s != 0; ++s)
         {
             if (literal != 0)
             {
                 while (*s != 0 && *s != '\\' && *s != literal)
+                    ++s;
+            }
+            else if (bracketsOnly)
+            {
+                while (! structural[(unsigned char) *s])
                     ++s;
             }
             else
