@@ -482,9 +482,10 @@ namespace kvn
                 continue;
             }
 
-            Token t;
-            pos += readOperand (text + pos, expect, t);
-            queue.append (std::move (t));
+            Token& operand = scratch->operand;
+            operand.reset();
+            pos += readOperand (text + pos, expect, operand);
+            queue.append (operand);
             expect = 0;
             prefix = false;
         }

@@ -77,6 +77,20 @@ namespace kvn
                 return *this;
             }
 
+            /** Back to a new token's values; the texts keep their storage. */
+            void reset() noexcept
+            {
+                kind = -1;
+                id = -1;
+                extra = 0;
+                classId = -1;
+                class2 = -1;
+                name.setEmpty();
+                first.setEmpty();
+                second.setEmpty();
+                member.setEmpty();
+            }
+
         private:
             void setNumbers (const Token& t) noexcept
             {
@@ -105,6 +119,7 @@ namespace kvn
         {
             Vector<Token> queue;
             Vector<Token> stack;
+            Token operand;      // read here, then copied into the queue's slot, whose texts keep their storage
         };
 
     private:
