@@ -367,8 +367,14 @@ namespace kvn
 
     void Interpreter::noteDeclaredName (const char* name)
     {
-        if (name != nullptr && *name != 0 && declaredNames.find (std::string_view (name)) == declaredNames.end())
-            declaredNames.emplace (name);
+        if (name == nullptr || *name == 0)
+            return;
+
+        const std::string_view n (name);
+        declaredShapes[(unsigned char) n[0] & 127] |= 1ull << (n.size() & 63);
+
+        if (declaredNames.find (n) == declaredNames.end())
+            declaredNames.emplace (n);
     }
 
     int Interpreter::get_swizzle (const char* text) const
@@ -754,6 +760,9 @@ namespace kvn
         root = nullptr;
         nameSpaces.destroy();
         declaredNames.clear();
+
+        for (auto& shape : declaredShapes)
+            shape = 0;
         variableBases.destroy();
         arrayHandles.destroy();
 

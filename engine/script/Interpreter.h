@@ -178,7 +178,11 @@ namespace kvn
             with (since the last clear): a lookup of a class or constant whose name is not among
             them can only fail, and is answered without climbing the scopes. */
         void noteDeclaredName (const char* name);
-        bool isDeclaredName (std::string_view name) const   { return declaredNames.find (name) != declaredNames.end(); }
+        bool isDeclaredName (std::string_view name) const
+        {
+            return ! name.empty() && (declaredShapes[(unsigned char) name[0] & 127] & (1ull << (name.size() & 63))) != 0
+                && declaredNames.find (name) != declaredNames.end();
+        }
 
         //==============================================================================
         // Compiler.
@@ -526,6 +530,7 @@ namespace kvn
         std::uint32_t reservedShapes[128] = {};     // per first letter, a bit for each length of a reserved word
         std::vector<std::string_view> reservedByFirst[128];     // the reserved words by first letter
         std::unordered_set<std::string, NameSpace::NameIndex::Hash, std::equal_to<>> declaredNames;
+        std::uint64_t declaredShapes[128] = {};     // per first letter, a bit for each length (mod 64) of a declared name
         Parser parser;
 
         // 4. Statement parser state.
