@@ -55,21 +55,6 @@ namespace kvn
         throw static_cast<const char*> (errorText.get());
     }
 
-    int Parser::skipSpaces (const char* text) noexcept
-    {
-        const char* s = text;
-
-        while (isBlank (*s))
-            ++s;
-
-        return (int) (s - text);
-    }
-
-    char Parser::nextSymbol (const char* text) noexcept
-    {
-        return text[skipSpaces (text)];
-    }
-
     int Parser::readToken (const char* text, Str& out)
     {
         out.setEmpty();
@@ -198,6 +183,14 @@ namespace kvn
     int Parser::readBlock (const char* text, Str& out, char open, char close)
     {
         out.setEmpty();
+        int begin = 0, end = 0;
+        const int n = scanBlock (text, open, close, begin, end);
+        out.append (text + begin, end - begin);
+        return n;
+    }
+
+    int Parser::scanBlock (const char* text, char open, char close, int& blockBegin, int& blockEnd)
+    {
         const char* s = text + skipSpaces (text);
 
         int depth = 0, parens = 0, braces = 0;
@@ -206,7 +199,10 @@ namespace kvn
         if (*s == open)
         {
             if (open == 0)
+            {
+                blockBegin = blockEnd = (int) (s - text);
                 return (int) (s - text);
+            }
 
             ++s;
             depth = 1;
@@ -215,9 +211,9 @@ namespace kvn
             literal = (open == '"' || open == '\'') ? open : 0;
         }
 
-        // The block is one run of the text: it is copied once, where the scan ends.
+        // The block is one run of the text, given where the scan ends.
         const char* const begin = s;
-        auto take = [&] (const char* end) { out.append (begin, (int) (end - begin)); };
+        auto take = [&] (const char* end) { blockBegin = (int) (begin - text); blockEnd = (int) (end - text); };
 
         // Characters that can change the scan's state; the rest are skipped in one run.
         static const auto structural = []
@@ -230,11 +226,19 @@ namespace kvn
             return t;
         }();
 
+        // When the block's own brackets are among those characters, the table alone finds them.
+        const bool bracketsOnly = structural[(unsigned char) open] && structural[(unsigned char) close];
+
         for (; *s != 0; ++s)
         {
             if (literal != 0)
             {
                 while (*s != 0 && *s != '\\' && *s != literal)
+                    ++s;
+            }
+            else if (bracketsOnly)
+            {
+                while (! structural[(unsigned char) *s])
                     ++s;
             }
             else
@@ -321,6 +325,14 @@ namespace kvn
     {
         out.setEmpty();
         const char* s = text + skipSpaces (text);
+        const char* const start = s;
+
+        // Every character read belongs to the area: it is copied once, where the scan ends.
+        auto area = [&]
+        {
+            out.append (start, (int) (s - start));
+            return (int) (s - text);
+        };
 
         int parens = 0, braces = 0;
         bool braceBlockBegan = false;
@@ -329,12 +341,11 @@ namespace kvn
         while (*s != 0)
         {
             const char c = *s++;
-            out.append (c);
 
             if (literal != 0)
             {
                 if (c == '\\' && (*s == '\\' || *s == literal))
-                    out.append (*s++);
+                    ++s;
                 else if (c == literal)
                     literal = 0;
 
@@ -370,12 +381,12 @@ namespace kvn
                         throwError ("Parser::readArea(): some errors with count of '{' and '}' symbols\n");
 
                     if (braces == 0 && braceBlockBegan)
-                        return (int) (s - text);
+                        return area();
                     break;
 
                 case ';':
                     if (parens == 0 && braces == 0)
-                        return (int) (s - text);
+                        return area();
                     break;
 
                 default:
@@ -383,7 +394,7 @@ namespace kvn
             }
         }
 
-        return (int) (s - text);
+        return area();
     }
 
     int Parser::skipString (const char* text) noexcept

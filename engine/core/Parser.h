@@ -60,10 +60,18 @@ namespace kvn
         [[noreturn]] static void throwError (const char* format, ...) KVN_PRINTF_FORMAT (1, 2);
 
         /** Number of leading blanks (space, tab, newline, carriage return). */
-        static int skipSpaces (const char* text) noexcept;
+        static int skipSpaces (const char* text) noexcept
+        {
+            const char* s = text;
+
+            while (isBlank (*s))
+                ++s;
+
+            return (int) (s - text);
+        }
 
         /** The first character after the leading blanks (0 at the end of the text). */
-        static char nextSymbol (const char* text) noexcept;
+        static char nextSymbol (const char* text) noexcept     { return text[skipSpaces (text)]; }
 
         /** Copies the characters up to the next blank. */
         static int readToken (const char* text, Str& out);
@@ -86,6 +94,10 @@ namespace kvn
         /** Reads a bracketed block without its brackets, or with open 0 one item of a list
             ending at close; parentheses, braces and literals nest. */
         static int readBlock (const char* text, Str& out, char open, char close);
+
+        /** The scan of readBlock without the copy: the characters it consumes, and where the
+            block's text begins and ends in text (begin inclusive, end exclusive). */
+        static int scanBlock (const char* text, char open, char close, int& begin, int& end);
 
         /** Reads one statement: up to a top-level ';' or the end of the first top-level brace block. */
         static int readArea (const char* text, Str& out);

@@ -3,6 +3,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Map.h"
 #include "engine/core/Parser.h"
+#include "engine/core/StrStack.h"
 #include "engine/core/StrUtils.h"
 #include "engine/script/ExternVariableBase.h"
 #include "engine/script/Interpreter.h"
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kvn
 {
@@ -153,7 +155,7 @@ namespace kvn
             while (Parser::nextSymbol (text + p) == '(' || (brackets && Parser::nextSymbol (text + p) == '['))
             {
                 const char open = Parser::nextSymbol (text + p);
-                Str inner;
+                StrStack<256> inner;
                 p += Parser::readBlock (text + p, inner, open, open == '(' ? ')' : ']');
                 out.append (open);
                 out.append (inner);
@@ -213,11 +215,43 @@ namespace kvn
     }
 
     //==============================================================================
-    ExpressionCompiler::ExpressionCompiler (Interpreter& i, NameSpace* ns) noexcept
-        : interpreter (i), nameSpace (ns)
+    namespace
     {
-        queue.reserve (8);
-        stack.reserve (8);
+        /** Token vectors of finished compiles on this thread: nested and later compiles take
+            them instead of building and freeing tokens every time. */
+        thread_local std::vector<std::unique_ptr<ExpressionCompiler::Scratch>> spareScratch;
+        constexpr size_t maxSpareScratch = 64;
+
+        std::unique_ptr<ExpressionCompiler::Scratch> takeScratch()
+        {
+            if (spareScratch.empty())
+            {
+                spareScratch.reserve (maxSpareScratch);
+                auto s = std::make_unique<ExpressionCompiler::Scratch>();
+                s->queue.reserve (8);
+                s->stack.reserve (8);
+                return s;
+            }
+
+            auto s = std::move (spareScratch.back());
+            spareScratch.pop_back();
+            return s;
+        }
+    }
+
+    ExpressionCompiler::ExpressionCompiler (Interpreter& i, NameSpace* ns)
+        : interpreter (i), nameSpace (ns), scratch (takeScratch()), queue (scratch->queue), stack (scratch->stack)
+    {
+        queue.clear();
+        stack.clear();
+    }
+
+    ExpressionCompiler::~ExpressionCompiler()
+    {
+        // A compile that met a hostile text may have grown them far; those are not kept. The
+        // list's room was reserved when it was first used, so keeping one never allocates.
+        if (queue.getCapacity() <= 256 && stack.getCapacity() <= 256 && spareScratch.size() < spareScratch.capacity())
+            spareScratch.push_back (std::move (scratch));
     }
 
     void ExpressionCompiler::emit (int word)
@@ -292,7 +326,7 @@ namespace kvn
 
                 if (Parser::nextSymbol (rest) == '(')
                 {
-                    Str inside;
+                    StrStack<256> inside;
                     const int n = Parser::readBlock (rest, inside, '(', ')');
 
                     if (Parser::nextSymbol (rest + n) == 0)
@@ -448,9 +482,10 @@ namespace kvn
                 continue;
             }
 
-            Token t;
-            pos += readOperand (text + pos, expect, t);
-            queue.append (std::move (t));
+            Token& operand = scratch->operand;
+            operand.reset();
+            pos += readOperand (text + pos, expect, operand);
+            queue.append (operand);
             expect = 0;
             prefix = false;
         }
@@ -478,7 +513,7 @@ namespace kvn
 
         if (isDigitChar (c) || c == '.' || c == '\'')
         {
-            Str literal;
+            StrStack<64> literal;
             const int used = Parser::readConstant (text, literal);
 
             if (expect == 0)
@@ -493,7 +528,7 @@ namespace kvn
 
         if (c == '"')
         {
-            Str literal;
+            StrStack<64> literal;
             const int used = interpreter.readString (text, literal);
 
             if (expect == 0)
@@ -526,7 +561,7 @@ namespace kvn
 
         token.classId = userClass;
         token.kind = element ? OPERAND_ELEMENT_USER_MEMBER : OPERAND_USER_MEMBER;
-        Str member;
+        StrStack<64> member;
         const int afterName = p + Parser::readName (text + p, member);
 
         if (Parser::nextSymbol (text + afterName) != '.')
@@ -563,7 +598,7 @@ namespace kvn
             }
 
             // A component selection of a member of another type.
-            Str selection;
+            StrStack<64> selection;
             p += readSelection (text + p, selection);
             token.member.append ('.');
             token.member.append (selection);
@@ -573,7 +608,7 @@ namespace kvn
         if (cns != nullptr && cns->isArray (member.get()))
         {
             // A method of a member array: m.name(args).
-            Str method;
+            StrStack<64> method;
             ++p;
             p += readMemberText (text + p, method, false);
             token.member.append ('.');
@@ -583,7 +618,7 @@ namespace kvn
 
         // Any other member has no operand form; the code phase reports it.
         token.kind = -1;
-        Str rest;
+        StrStack<256> rest;
         ++p;
         p += Parser::skipSpaces (text + p);
         p += readMemberText (text + p, rest, true);
@@ -592,14 +627,14 @@ namespace kvn
 
     int ExpressionCompiler::readName (const char* text, int expect, Token& token)
     {
-        Str name;
+        StrStack<64> name;
         int pos = Parser::readName (text, name);
 
         // Library names join with the dotted names below them.
         while (interpreter.isExternLibrary (name.get()) && Parser::nextSymbol (text + pos) == '.')
         {
             pos += Parser::skipSpaces (text + pos) + 1;
-            Str part;
+            StrStack<64> part;
             pos += Parser::readName (text + pos, part);
             name.append ('.');
             name.append (part);
@@ -614,16 +649,16 @@ namespace kvn
         const char next = text[pos];
         const char* n = name.get();
 
-        if (nameSpace->isConstant (n))
+        if (const int constant = nameSpace->findConstant (n); constant != -1)
         {
             token.kind = OPERAND_CONSTANT;
-            token.id = nameSpace->getConstant (n);
+            token.id = constant;
             return pos;
         }
 
-        if (nameSpace->isVariable (n))
+        if (const int variable = nameSpace->findVariable (n); variable != -1)
         {
-            token.id = nameSpace->getVariableID (n);
+            token.id = variable;
             const int userClass = interpreter.getVariableUserClass (token.id);
 
             const int externClass = interpreter.getVariableExternClass (token.id);
@@ -638,7 +673,7 @@ namespace kvn
             }
             else if (next == '.')
             {
-                Str selection;
+                StrStack<64> selection;
                 pos += readSelection (text + pos, selection);
 
                 if (std::strcmp (selection.get(), "call") == 0)
@@ -671,7 +706,7 @@ namespace kvn
             }
             else if (next == '.')
             {
-                Str selection;
+                StrStack<64> selection;
                 pos += readSelection (text + pos, selection);
                 token.extra = interpreter.get_swizzle (selection.get());
                 token.kind = OPERAND_EXTERN_SWIZZLE;
@@ -684,13 +719,13 @@ namespace kvn
             return pos;
         }
 
-        if (nameSpace->isArray (n))
+        if (const int array = nameSpace->findArray (n); array != -1)
         {
-            token.id = nameSpace->getArrayID (n);
+            token.id = array;
 
             if (next == '.')
             {
-                Str method;
+                StrStack<64> method;
                 const int n2 = 1 + Parser::readName (text + pos + 1, method);
 
                 if (! method.isEmpty() && Parser::nextSymbol (text + pos + n2) == '(')
@@ -731,7 +766,7 @@ namespace kvn
             else if (after == '.')
             {
                 pos += Parser::skipSpaces (text + pos);
-                Str selection;
+                StrStack<64> selection;
                 pos += readSelection (text + pos, selection);
                 token.extra = interpreter.get_swizzle (selection.get());
                 token.kind = OPERAND_ARRAY_SWIZZLE;
@@ -771,7 +806,7 @@ namespace kvn
             else if (after == '.')
             {
                 pos += Parser::skipSpaces (text + pos);
-                Str selection;
+                StrStack<64> selection;
                 pos += readSelection (text + pos, selection);
                 token.extra = interpreter.get_swizzle (selection.get());
                 token.kind = OPERAND_CALL_SWIZZLE;
@@ -819,7 +854,7 @@ namespace kvn
                 return pos;
             }
 
-            Str className;
+            StrStack<64> className;
             pos += Parser::readName (text + pos, className);
 
             if (! nameSpace->isClass (className.get()) && interpreter.isExternClass (className.get()))
@@ -1362,7 +1397,7 @@ namespace kvn
             };
 
             int p = 6;
-            Str name;
+            StrStack<64> name;
             p += Parser::readBlock (s + p, name, '(', ')');
 
             if (! onlyBlanks (s + p))

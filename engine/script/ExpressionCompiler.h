@@ -4,6 +4,9 @@
 #include "engine/core/Vector.h"
 #include "engine/script/machine/Variable.h"
 
+#include <memory>
+#include <utility>
+
 namespace kvn
 {
     class Interpreter;
@@ -24,7 +27,11 @@ namespace kvn
     class ExpressionCompiler
     {
     public:
-        ExpressionCompiler (Interpreter& interpreter, NameSpace* ns) noexcept;
+        ExpressionCompiler (Interpreter& interpreter, NameSpace* ns);
+        ~ExpressionCompiler();
+
+        ExpressionCompiler (const ExpressionCompiler&) = delete;
+        ExpressionCompiler& operator= (const ExpressionCompiler&) = delete;
 
         /** Compiles the expression. */
         void compile (const char* text);
@@ -44,14 +51,84 @@ namespace kvn
             Str first;
             Str second;
             Str member;
+
+            Token() = default;
+            Token (const Token&) = default;
+            Token (Token&&) noexcept = default;
+
+            // Operator tokens carry no texts: empty texts are not handed over.
+            Token& operator= (const Token& t)
+            {
+                setNumbers (t);
+                assignText (name, t.name);
+                assignText (first, t.first);
+                assignText (second, t.second);
+                assignText (member, t.member);
+                return *this;
+            }
+
+            Token& operator= (Token&& t) noexcept
+            {
+                setNumbers (t);
+                moveText (name, t.name);
+                moveText (first, t.first);
+                moveText (second, t.second);
+                moveText (member, t.member);
+                return *this;
+            }
+
+            /** Back to a new token's values; the texts keep their storage. */
+            void reset() noexcept
+            {
+                kind = -1;
+                id = -1;
+                extra = 0;
+                classId = -1;
+                class2 = -1;
+                name.setEmpty();
+                first.setEmpty();
+                second.setEmpty();
+                member.setEmpty();
+            }
+
+        private:
+            void setNumbers (const Token& t) noexcept
+            {
+                kind = t.kind;
+                id = t.id;
+                extra = t.extra;
+                classId = t.classId;
+                class2 = t.class2;
+            }
+
+            static void assignText (Str& to, const Str& from)
+            {
+                if (! (to.isEmpty() && from.isEmpty()))
+                    to = from;
+            }
+
+            static void moveText (Str& to, Str& from) noexcept
+            {
+                if (! (to.isEmpty() && from.isEmpty()))
+                    to = std::move (from);
+            }
+        };
+
+        /** The token queue and operator stack of one compile; kept for reuse by later ones. */
+        struct Scratch
+        {
+            Vector<Token> queue;
+            Vector<Token> stack;
+            Token operand;      // read here, then copied into the queue's slot, whose texts keep their storage
         };
 
     private:
         Interpreter& interpreter;
         NameSpace* nameSpace;
         const char* expression = "";
-        Vector<Token> queue;
-        Vector<Token> stack;
+        std::unique_ptr<Scratch> scratch;
+        Vector<Token>& queue;
+        Vector<Token>& stack;
         Str trueBranch, falseBranch;
         bool ternary = false;
 

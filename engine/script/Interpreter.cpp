@@ -1,6 +1,7 @@
 #include "engine/script/Interpreter.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StrStack.h"
 #include "engine/script/ExpressionCompiler.h"
 #include "engine/script/ExternClassBase.h"
 #include "engine/script/ExternFunctionBase.h"
@@ -69,7 +70,10 @@ namespace kvn
         contexts.reset (new ContextEntry[maxContextDepth] {});
 
         for (const char* word : reservedWordList)
-            reservedWords.insert (std::string_view (word));
+        {
+            reservedShapes[(unsigned char) word[0] & 127] |= 1u << std::strlen (word);
+            reservedByFirst[(unsigned char) word[0] & 127].push_back (std::string_view (word));
+        }
 
         for (const char* name : { "HAS_BUFFER", "HAS_XML", "HAS_IMAGE", "HAS_REGEXP" })
             parser.setDefine (name);
@@ -204,7 +208,7 @@ namespace kvn
     {
         name = skipGlobal (name);
 
-        if (auto* n = externClassNames.find (Str (name != nullptr ? name : "")); n != nullptr && n->value != -1)
+        if (auto* n = externClassNames.find (name != nullptr ? name : ""); n != nullptr && n->value != -1)
             return n->value;
 
         throwScriptError ("Interpreter::get_extern_class(): can't find \"%s\" class\n", name != nullptr ? name : "");
@@ -214,7 +218,7 @@ namespace kvn
     {
         name = skipGlobal (name);
 
-        if (auto* n = externVariableNames.find (Str (name != nullptr ? name : "")))
+        if (auto* n = externVariableNames.find (name != nullptr ? name : ""))
             return n->value;
 
         throwScriptError ("Interpreter::get_extern_variable(): can't find \"%s\" variable\n", name != nullptr ? name : "");
@@ -223,7 +227,7 @@ namespace kvn
     int Interpreter::get_extern_function (const char* name, int numArgs, int allowDefaults) const
     {
         name = skipGlobal (name);
-        auto* n = externFunctionNames.find (Str (name != nullptr ? name : ""));
+        auto* n = externFunctionNames.find (name != nullptr ? name : "");
 
         if (n == nullptr)
             throwScriptError ("Interpreter::get_extern_function(): can't find \"%s\" function\n", name != nullptr ? name : "");
@@ -243,26 +247,26 @@ namespace kvn
     int Interpreter::isExternClass (const char* name) const
     {
         name = skipGlobal (name);
-        auto* n = externClassNames.find (Str (name != nullptr ? name : ""));
+        auto* n = externClassNames.find (name != nullptr ? name : "");
         return n != nullptr && n->value != -1 ? 1 : 0;
     }
 
     int Interpreter::isExternVariable (const char* name) const
     {
         name = skipGlobal (name);
-        return externVariableNames.contains (Str (name != nullptr ? name : "")) ? 1 : 0;
+        return externVariableNames.contains (name != nullptr ? name : "") ? 1 : 0;
     }
 
     int Interpreter::isExternFunction (const char* name) const
     {
         name = skipGlobal (name);
-        return externFunctionNames.contains (Str (name != nullptr ? name : "")) ? 1 : 0;
+        return externFunctionNames.contains (name != nullptr ? name : "") ? 1 : 0;
     }
 
     int Interpreter::isExternLibrary (const char* name) const
     {
         name = skipGlobal (name);
-        return libraries.contains (Str (name != nullptr ? name : "")) ? 1 : 0;
+        return libraries.contains (name != nullptr ? name : "") ? 1 : 0;
     }
 
     ExternClassBase* Interpreter::getExternClass (int index) const
@@ -302,7 +306,7 @@ namespace kvn
 
     int Interpreter::findExternClass (const char* name) const
     {
-        auto* n = externClassNames.find (Str (name != nullptr ? name : ""));
+        auto* n = externClassNames.find (name != nullptr ? name : "");
         return n != nullptr ? n->value : -1;
     }
 
@@ -344,7 +348,33 @@ namespace kvn
 
     int Interpreter::isReservedWord (const char* word) const
     {
-        return word != nullptr && reservedWords.count (std::string_view (word)) != 0 ? 1 : 0;
+        if (word == nullptr || (unsigned char) word[0] > 127)
+            return 0;
+
+        // Most names fail the first letter and length of every reserved word.
+        const size_t length = std::strlen (word);
+
+        if (length > 31 || (reservedShapes[(unsigned char) word[0]] & (1u << length)) == 0)
+            return 0;
+
+        // The few words of that letter and length are compared directly.
+        for (const auto& w : reservedByFirst[(unsigned char) word[0]])
+            if (w.size() == length && std::memcmp (w.data(), word, length) == 0)
+                return 1;
+
+        return 0;
+    }
+
+    void Interpreter::noteDeclaredName (const char* name)
+    {
+        if (name == nullptr || *name == 0)
+            return;
+
+        const std::string_view n (name);
+        declaredShapes[(unsigned char) n[0] & 127] |= 1ull << (n.size() & 63);
+
+        if (declaredNames.find (n) == declaredNames.end())
+            declaredNames.emplace (n);
     }
 
     int Interpreter::get_swizzle (const char* text) const
@@ -477,7 +507,7 @@ namespace kvn
 
         int count = 0;
         const char* s = text;
-        Str item;
+        StrStack<256> item;
 
         while (s[Parser::skipSpaces (s)] != 0)
         {
@@ -531,7 +561,7 @@ namespace kvn
     {
         out.setEmpty();
         int pos = 0;
-        Str literal;
+        StrStack<64> literal;
 
         Parser::expectSymbol (text, '"');
         pos += Parser::readBlock (text, literal, '"', '"');
@@ -582,7 +612,7 @@ namespace kvn
 
     int Interpreter::expectWhile (const char* text) const
     {
-        Str name;
+        StrStack<64> name;
         const int n = Parser::readName (text, name);
 
         if (std::strcmp (name.get(), "while") != 0)
@@ -613,7 +643,7 @@ namespace kvn
 
         if (length > 0 && Parser::isBlank (text[length - 1]))
         {
-            Str trimmed;
+            StrStack<256> trimmed;
             int end = length;
 
             while (end > 0 && Parser::isBlank (text[end - 1]))
@@ -729,6 +759,10 @@ namespace kvn
         delete root;
         root = nullptr;
         nameSpaces.destroy();
+        declaredNames.clear();
+
+        for (auto& shape : declaredShapes)
+            shape = 0;
         variableBases.destroy();
         arrayHandles.destroy();
 

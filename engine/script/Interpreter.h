@@ -13,8 +13,10 @@
 #include <cstdarg>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace kvn
 {
@@ -150,7 +152,12 @@ namespace kvn
         int expectWhile (const char* text) const;
         char getNextChar (const char* text) const;
         int skipSpaces (const char* text) const;
-        int readBlock (const char* text, Str& out, char open, char close) const     { return Parser::readBlock (text, out, open, close); }
+        /** Parser::readBlock, taking the extent of a block the running pre-pass already
+            scanned instead of scanning it again. */
+        int readBlock (const char* text, Str& out, char open, char close) const;
+
+        /** Parser::scanBlock, the same way. */
+        int scanBlock (const char* text, char open, char close, int& begin, int& end) const;
         int readArea (const char* text, Str& out) const                             { return Parser::readArea (text, out); }
         int readConstant (const char* text, Str& out) const                         { return Parser::readConstant (text, out); }
         int readName (const char* text, Str& out) const                             { return Parser::readName (text, out); }
@@ -166,6 +173,16 @@ namespace kvn
 
         /** 1 when the word is one of the language's reserved words. */
         int isReservedWord (const char* word) const;
+
+        /** Names that class and constant entries of this program's namespaces were declared
+            with (since the last clear): a lookup of a class or constant whose name is not among
+            them can only fail, and is answered without climbing the scopes. */
+        void noteDeclaredName (const char* name);
+        bool isDeclaredName (std::string_view name) const
+        {
+            return ! name.empty() && (declaredShapes[(unsigned char) name[0] & 127] & (1ull << (name.size() & 63))) != 0
+                && declaredNames.find (name) != declaredNames.end();
+        }
 
         //==============================================================================
         // Compiler.
@@ -510,10 +527,38 @@ namespace kvn
         Map<int, int> externClassTypes;
 
         // 2. Reserved words; 3. the tokenizer.
-        std::unordered_set<std::string_view, NameSpace::NameIndex::Hash> reservedWords;    // views of the static word list
+        std::uint32_t reservedShapes[128] = {};     // per first letter, a bit for each length of a reserved word
+        std::vector<std::string_view> reservedByFirst[128];     // the reserved words by first letter
+        std::unordered_set<std::string, NameSpace::NameIndex::Hash, std::equal_to<>> declaredNames;
+        std::uint64_t declaredShapes[128] = {};     // per first letter, a bit for each length (mod 64) of a declared name
         Parser parser;
 
         // 4. Statement parser state.
+
+        /** The brace and parenthesis blocks the declaration pre-pass skipped in the text of the
+            innermost running parse, by offset; the statement pass reads them from here. */
+        struct BlockSpan
+        {
+            std::int32_t at, length, begin, end;
+            char open, close;
+        };
+
+        /** A word the pre-pass met: its offset and length, and the offset after its blanks. */
+        struct WordSpan
+        {
+            std::int32_t at, length, next;
+        };
+
+        struct BlockSpans
+        {
+            const char* text = nullptr;
+            std::vector<BlockSpan> spans;
+            std::vector<WordSpan> words;
+            bool wordsRecorded = false;
+        };
+
+        BlockSpans* blockSpans = nullptr;
+        std::vector<std::unique_ptr<BlockSpans>> spareSpans;
         int parseDepth = 0;
         int parsePosition = -1;
         int nestingDepth = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Parser.h"
+#include "engine/core/StrStack.h"
 #include "engine/script/ExternClassBase.h"
 #include "engine/script/ExternFunctionBase.h"
 #include "engine/script/ExternVariableBase.h"
@@ -15,6 +16,7 @@
 #include "engine/script/machine/UserArray.h"
 #include "engine/script/machine/UserClass.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -65,24 +67,24 @@ namespace kvn
             return std::strcmp (s, "public:") != 0 && std::strcmp (s, "private:") != 0 && std::strcmp (s, "default:") != 0;
         }
 
-        /** Splits text at the top-level separators (outside brackets and literals). */
-        Vector<Str> splitTopLevel (const char* text, char separator)
+        /** Calls piece (begin, end) for each run of text between top-level separators (outside
+            brackets and literals), the last run included. */
+        template <typename Piece>
+        void forEachTopLevel (const char* text, char separator, Piece&& piece)
         {
-            Vector<Str> pieces;
-            Str piece;
             int depth = 0;
             char literal = 0;
+            const char* start = text;
+            const char* s = text;
 
-            for (const char* s = text; *s != 0; ++s)
+            for (; *s != 0; ++s)
             {
                 const char c = *s;
 
                 if (literal != 0)
                 {
-                    piece.append (c);
-
                     if (c == '\\' && s[1] != 0)
-                        piece.append (*++s);
+                        ++s;
                     else if (c == literal)
                         literal = 0;
 
@@ -94,22 +96,37 @@ namespace kvn
                 else if (c == ')' || c == ']' || c == '}')  --depth;
                 else if (c == separator && depth == 0)
                 {
-                    pieces.append (piece);
-                    piece.setEmpty();
-                    continue;
+                    piece (start, s);
+                    start = s + 1;
                 }
-
-                piece.append (c);
             }
 
-            pieces.append (piece);
+            piece (start, s);
+        }
+
+        /** Splits text at the top-level separators (outside brackets and literals). */
+        Vector<Str> splitTopLevel (const char* text, char separator)
+        {
+            Vector<Str> pieces;
+
+            forEachTopLevel (text, separator, [&pieces] (const char* begin, const char* end)
+            {
+                pieces.append (Str());
+                pieces.last().append (begin, (int) (end - begin));
+            });
+
             return pieces;
         }
 
         /** Number of arguments of an argument text: 0 when blank. */
         int countArguments (const char* text)
         {
-            return isBlankStr (text) ? 0 : splitTopLevel (text, ',').size();
+            if (isBlankStr (text))
+                return 0;
+
+            int count = 0;
+            forEachTopLevel (text, ',', [&count] (const char*, const char*) { ++count; });
+            return count;
         }
 
         int compoundOpcode (const char* rest, int& length) noexcept
@@ -292,7 +309,7 @@ namespace kvn
             if (file != nullptr)
             {
                 const Str fileName (file);
-                Str line;
+                StrStack<256> line;
                 parser.getLineText (line, text.get(), parsePosition);
                 Log::warning ("%s\n", line.get());
                 Log::error ("%s:%d: %s", fileName.get(), parser.getLine (parsePosition), message.get());
@@ -321,6 +338,42 @@ namespace kvn
         return nameSpaces[index]->getFunctions()[slot];
     }
 
+    int Interpreter::scanBlock (const char* text, char open, char close, int& begin, int& end) const
+    {
+        if (blockSpans != nullptr && open != 0)
+        {
+            const int blanks = Parser::skipSpaces (text);
+            const char* at = text + blanks;
+            const auto offset = (std::uintptr_t) at - (std::uintptr_t) blockSpans->text;
+            auto& spans = blockSpans->spans;
+
+            if (*at == open && (std::uintptr_t) at >= (std::uintptr_t) blockSpans->text && ! spans.empty()
+                    && offset <= (std::uintptr_t) spans.back().at)
+            {
+                auto it = std::lower_bound (spans.begin(), spans.end(), (std::int32_t) offset,
+                                            [] (const BlockSpan& s, std::int32_t o) { return s.at < o; });
+
+                if (it != spans.end() && it->at == (std::int32_t) offset && it->open == open && it->close == close)
+                {
+                    begin = blanks + it->begin;
+                    end = blanks + it->end;
+                    return blanks + it->length;
+                }
+            }
+        }
+
+        return Parser::scanBlock (text, open, close, begin, end);
+    }
+
+    int Interpreter::readBlock (const char* text, Str& out, char open, char close) const
+    {
+        out.setEmpty();
+        int begin = 0, end = 0;
+        const int n = scanBlock (text, open, close, begin, end);
+        out.append (text + begin, end - begin);
+        return n;
+    }
+
     int Interpreter::parseAt (const char* text, int offset, NameSpace* ns)
     {
         return atTextBase (offset, [&] { return parse (text, ns); });
@@ -332,6 +385,41 @@ namespace kvn
         const int base = textBase;
         const int entryDepth = parseDepth;
 
+        // The pre-pass records the blocks it skips in this text; the statements below read
+        // them from the record. A nested parse has its own text and record.
+        struct Spans
+        {
+            Interpreter& owner;
+            BlockSpans* const saved;
+            std::unique_ptr<BlockSpans> own;
+
+            ~Spans()
+            {
+                owner.blockSpans = saved;
+
+                if (owner.spareSpans.size() < owner.spareSpans.capacity())
+                    owner.spareSpans.push_back (std::move (own));
+            }
+        } spans { *this, blockSpans, nullptr };
+
+        // Records of finished parses are kept with their storage for the next ones.
+        if (spareSpans.empty())
+        {
+            spareSpans.reserve (maxNestingDepth + 1);
+            spans.own = std::make_unique<BlockSpans>();
+        }
+        else
+        {
+            spans.own = std::move (spareSpans.back());
+            spareSpans.pop_back();
+        }
+
+        spans.own->text = text;
+        spans.own->spans.clear();
+        spans.own->words.clear();
+        spans.own->wordsRecorded = false;
+        blockSpans = spans.own.get();
+
         parse_prototype (0, text, ns);
         parse_prototype (1, text, ns);
         int pos = 0;
@@ -341,7 +429,7 @@ namespace kvn
         auto setPosition = [&] (int at) { parsePosition = base + at; };
 
         // Reads the rest of a statement up to ';'; the ';' is consumed.
-        auto readStatement = [&] (Str& out) { pos += Parser::readBlock (text + pos, out, 0, ';'); };
+        auto readStatement = [&] (Str& out) { pos += readBlock (text + pos, out, 0, ';'); };
 
         while (text[pos] != 0)
         {
@@ -364,7 +452,7 @@ namespace kvn
             {
                 Str body;
                 const int bodyStart = pos + 1;
-                pos += Parser::readBlock (text + pos, body, '{', '}');
+                pos += readBlock (text + pos, body, '{', '}');
                 ++parseDepth;
                 parseAt (body.get(), base + bodyStart, new NameSpace (ns, nullptr));
                 --parseDepth;
@@ -374,12 +462,12 @@ namespace kvn
             if (first == '}')
                 throwScriptError ("Interpreter::parse(): some errors with count of '{' and '}' symbols\n");
 
-            Str name;
+            StrStack<64> name;
             pos += Parser::readName (text + pos, name);
 
             while (isExternLibrary (name.get()) && text[pos] == '.')
             {
-                Str part;
+                StrStack<64> part;
                 pos += 1 + Parser::readName (text + pos + 1, part);
                 name.append ('.');
                 name.append (part);
@@ -412,17 +500,17 @@ namespace kvn
                     Str fname (destructor ? "__~" : "__");
                     fname.append (className);
                     fname.append ("__");
-                    Str args;
-                    pos += Parser::readBlock (text + pos, args, '(', ')');
+                    StrStack<256> args;
+                    pos += readBlock (text + pos, args, '(', ')');
                     pos += Parser::skipSpaces (text + pos);
-                    Str prefix;
+                    StrStack<256> prefix;
 
                     if (! destructor && text[pos] == ':')
                     {
-                        Str baseName, baseArgs;
+                        StrStack<64> baseName, baseArgs;
                         ++pos;
                         pos += Parser::readName (text + pos, baseName);
-                        pos += Parser::readBlock (text + pos, baseArgs, '(', ')');
+                        pos += readBlock (text + pos, baseArgs, '(', ')');
                         pos += Parser::skipSpaces (text + pos);
                         prefix.append ("__");
                         prefix.append (baseName);
@@ -435,7 +523,7 @@ namespace kvn
                     {
                         Str body;
                         const int bodyStart = pos + 1;
-                        pos += Parser::readBlock (text + pos, body, '{', '}');
+                        pos += readBlock (text + pos, body, '{', '}');
                         Str full (prefix);
                         full.append (body);
                         atTextBase (base + bodyStart - prefix.size(), [&]
@@ -455,7 +543,7 @@ namespace kvn
 
             if (std::strcmp (n, "class") == 0)
             {
-                Str className, baseName;
+                StrStack<64> className, baseName;
                 pos += Parser::readName (text + pos, className);
                 pos += Parser::skipSpaces (text + pos);
 
@@ -472,7 +560,7 @@ namespace kvn
                 {
                     Str body;
                     const int bodyStart = pos + 1;
-                    pos += Parser::readBlock (text + pos, body, '{', '}');
+                    pos += readBlock (text + pos, body, '{', '}');
                     pos += Parser::expectSymbol (text + pos, ';');
                     atTextBase (base + bodyStart, [&]
                     {
@@ -496,7 +584,7 @@ namespace kvn
                     throwScriptError ("Interpreter::parse(): can't apply \"this\" statement\n");
 
                 pos += Parser::expectSymbol (text + pos, '.');
-                Str m, rest;
+                StrStack<256> m, rest;
                 pos += Parser::readName (text + pos, m);
                 NameSpace* cns = getClassEntry (classId).nameSpace;
                 readStatement (rest);
@@ -525,8 +613,8 @@ namespace kvn
             // The cast form T(expr).member; treats the value as an object of class T.
             if (typeName && c == '(')
             {
-                Str inner, member;
-                pos += Parser::readBlock (text + pos, inner, '(', ')');
+                StrStack<256> inner, member;
+                pos += readBlock (text + pos, inner, '(', ')');
                 pos += Parser::expectSymbol (text + pos, '.');
                 pos += Parser::skipSpaces (text + pos);
                 readStatement (member);
@@ -536,7 +624,7 @@ namespace kvn
 
             if (typeName && c != '(' && ! Parser::isNameStart (c))
             {
-                Str list;
+                StrStack<256> list;
                 readStatement (list);
                 parse_variable_constructor (n, list.get(), ns);
                 continue;
@@ -544,7 +632,7 @@ namespace kvn
 
             if (typeName && c != '(')
             {
-                Str second;
+                StrStack<64> second;
                 const int after = Parser::readName (text + pos, second);
                 const int behind = pos + after + Parser::skipSpaces (text + pos + after);
 
@@ -572,22 +660,22 @@ namespace kvn
                 }
                 else
                 {
-                    Str list;
+                    StrStack<256> list;
                     readStatement (list);
                     parse_variable_constructor (n, list.get(), ns);
                     continue;
                 }
 
                 // A function: T name(args); or T name(args) { body }
-                Str args;
-                pos += Parser::readBlock (text + pos, args, '(', ')');
+                StrStack<256> args;
+                pos += readBlock (text + pos, args, '(', ')');
                 pos += Parser::skipSpaces (text + pos);
 
                 if (text[pos] == '{')
                 {
                     Str body;
                     const int bodyStart = pos + 1;
-                    pos += Parser::readBlock (text + pos, body, '{', '}');
+                    pos += readBlock (text + pos, body, '{', '}');
                     atTextBase (base + bodyStart, [&]
                     {
                         parse_function_prototype (second.get(), args.get(), body.get(), ns);
@@ -602,33 +690,31 @@ namespace kvn
                 continue;
             }
 
-            if (ns->isVariable (n))
+            if (const int variable = ns->findVariable (n); variable != -1)
             {
-                Str rest;
+                StrStack<256> rest;
                 readStatement (rest);
-                parse_variable (ns->getVariableID (n), rest.get(), ns);
+                parse_variable (variable, rest.get(), ns);
                 continue;
             }
 
             if (isExternVariable (n))
                 throwScriptError ("Interpreter::parse(): extern variables is readonly\n");
 
-            if (ns->isArray (n))
+            if (const int a = ns->findArray (n); a != -1)
             {
-                const int a = ns->getArrayID (n);
-
                 if (c == '[')
                 {
-                    Str index, rest;
-                    pos += Parser::readBlock (text + pos, index, '[', ']');
+                    StrStack<256> index, rest;
+                    pos += readBlock (text + pos, index, '[', ']');
                     readStatement (rest);
                     parse_user_array_variable (a, index.get(), rest.get(), ns);
                 }
                 else if (c == '.')
                 {
-                    Str method, args;
+                    StrStack<256> method, args;
                     pos += 1 + Parser::readName (text + pos + 1, method);
-                    pos += Parser::readBlock (text + pos, args, '(', ')');
+                    pos += readBlock (text + pos, args, '(', ')');
                     pos += Parser::expectSymbol (text + pos, ';');
                     parse_user_array_function (a, method.get(), args.get(), ns);
                     emit (op::POP);
@@ -636,7 +722,7 @@ namespace kvn
                 else if (c == '=')
                 {
                     ++pos;
-                    Str value;
+                    StrStack<256> value;
                     readStatement (value);
                     parse_expression_array (value.get(), ns);
                     emit (op::POP_ARRAY_ID);
@@ -652,8 +738,8 @@ namespace kvn
 
             if (c == '(' && ns->isFunction (n))
             {
-                Str args;
-                pos += Parser::readBlock (text + pos, args, '(', ')');
+                StrStack<256> args;
+                pos += readBlock (text + pos, args, '(', ')');
                 pos += Parser::expectSymbol (text + pos, ';');
                 parse_function (n, op::CALL_EXTERN, args.get(), ns);
                 emit (op::POP);
@@ -662,14 +748,14 @@ namespace kvn
 
             if (c == '(' && isExternFunction (n))
             {
-                Str args;
-                pos += Parser::readBlock (text + pos, args, '(', ')');
+                StrStack<256> args;
+                pos += readBlock (text + pos, args, '(', ')');
                 pos += Parser::expectSymbol (text + pos, ';');
                 parse_function (n, op::CALL_EXTERN_DROP, args.get(), ns);
                 continue;
             }
 
-            auto is = [n] (const char* word) { return std::strcmp (n, word) == 0; };
+            auto is = [n] (const char* word) { return n[0] == word[0] && std::strcmp (n, word) == 0; };
 
             if (is ("public:") || is ("private:"))
             {
@@ -685,7 +771,7 @@ namespace kvn
                 Str path, body;
                 pos += Parser::readName (text + pos, path);
                 const int bodyStart = pos + Parser::skipSpaces (text + pos) + 1;
-                pos += Parser::readBlock (text + pos, body, '{', '}');
+                pos += readBlock (text + pos, body, '{', '}');
                 NameSpace* target = ns->findNameSpace (path.get());
 
                 if (target == nullptr)
@@ -704,9 +790,9 @@ namespace kvn
 
             if (is ("enum"))
             {
-                Str list;
+                StrStack<256> list;
                 pos += Parser::expectSymbol (text + pos, '{') - 1;
-                pos += Parser::readBlock (text + pos, list, '{', '}');
+                pos += readBlock (text + pos, list, '{', '}');
                 pos += Parser::expectSymbol (text + pos, ';');
                 parse_enum (list.get(), ns);
                 continue;
@@ -714,7 +800,7 @@ namespace kvn
 
             if (is ("new"))
             {
-                Str rest;
+                StrStack<256> rest;
                 readStatement (rest);
                 Str expression ("new ");
                 expression.append (rest);
@@ -725,7 +811,7 @@ namespace kvn
 
             if (is ("delete"))
             {
-                Str rest;
+                StrStack<256> rest;
                 readStatement (rest);
                 parse_expression (rest.get(), ns);
                 emit (op::DELETE_OBJECT);
@@ -734,7 +820,7 @@ namespace kvn
 
             if (is ("goto"))
             {
-                Str rest;
+                StrStack<256> rest;
                 readStatement (rest);
                 parse_goto (rest.get(), ns);
                 continue;
@@ -742,8 +828,8 @@ namespace kvn
 
             if (is ("call") || is ("thread"))
             {
-                Str args;
-                pos += Parser::readBlock (text + pos, args, '(', ')');
+                StrStack<256> args;
+                pos += readBlock (text + pos, args, '(', ')');
                 pos += Parser::expectSymbol (text + pos, ';');
                 parse_function_dynamic (is ("call") ? op::CALL_DYNAMIC : op::CALL_THREAD, args.get(), ns);
                 emit (op::POP);
@@ -752,7 +838,7 @@ namespace kvn
 
             if (is ("yield"))
             {
-                Str rest;
+                StrStack<256> rest;
                 readStatement (rest);
                 parse_function_yield (rest.get(), ns);
                 continue;
@@ -760,7 +846,7 @@ namespace kvn
 
             if (is ("wait") || is ("return"))
             {
-                Str rest;
+                StrStack<256> rest;
                 readStatement (rest);
 
                 if (isBlankStr (rest.get()))
@@ -889,7 +975,7 @@ namespace kvn
         const int classId = userClass ? ns->getClassID (typeName) : get_extern_class (typeName);
 
         // A plain variable name is pushed as it is; any other value is compiled first.
-        Str valueName;
+        StrStack<64> valueName;
         const int start = Parser::skipSpaces (valueText);
         int variable = -1;
 
@@ -935,7 +1021,7 @@ namespace kvn
     {
         auto emit = [this] (int w) { code.append (w); };
         int pos = Parser::skipSpaces (rest);
-        Str index;
+        StrStack<256> index;
         int swizzle = -1;
 
         if (const int userClass = getVariableUserClass (v); userClass != -1 && rest[pos] == '.')
@@ -956,12 +1042,12 @@ namespace kvn
 
         if (rest[pos] == '[')
         {
-            pos += Parser::readBlock (rest + pos, index, '[', ']');
+            pos += readBlock (rest + pos, index, '[', ']');
             pos += Parser::skipSpaces (rest + pos);
         }
         else if (rest[pos] == '.')
         {
-            Str selection;
+            StrStack<64> selection;
             ++pos;
             pos += Parser::skipSpaces (rest + pos);
 
@@ -970,8 +1056,8 @@ namespace kvn
 
             if (std::strcmp (selection.get(), "call") == 0)
             {
-                Str args;
-                pos += Parser::readBlock (rest + pos, args, '(', ')');
+                StrStack<256> args;
+                pos += readBlock (rest + pos, args, '(', ')');
                 Parser::expectSymbol (rest + pos, 0);
                 parse_class_function_dynamic_begin (args.get(), ns);
                 emit (op::PUSH_VAR); emit (v);
@@ -1085,21 +1171,21 @@ namespace kvn
 
         while (list[pos] != 0)
         {
-            Str name;
+            StrStack<64> name;
             pos += Parser::readName (list + pos, name);
             pos += Parser::skipSpaces (list + pos);
 
             if (list[pos] == '[')
             {
-                Str size;
-                pos += Parser::readBlock (list + pos, size, '[', ']');
+                StrStack<256> size;
+                pos += readBlock (list + pos, size, '[', ']');
                 pos += Parser::skipSpaces (list + pos);
                 const int a = ns->addArray (tag, classWord, name.get());
 
                 if (list[pos] == '=')
                 {
-                    Str value;
-                    pos += 1 + Parser::readBlock (list + pos + 1, value, 0, ',');
+                    StrStack<256> value;
+                    pos += 1 + readBlock (list + pos + 1, value, 0, ',');
                     parse_expression_array (value.get(), ns);
                     code.append (op::POP_ARRAY_ID);
                     code.append (a);
@@ -1121,8 +1207,8 @@ namespace kvn
             }
             else if (list[pos] == '=')
             {
-                Str value;
-                pos += 1 + Parser::readBlock (list + pos + 1, value, 0, ',');
+                StrStack<256> value;
+                pos += 1 + readBlock (list + pos + 1, value, 0, ',');
                 parse_expression (value.get(), ns);
                 const int v = ns->addVariable (tag, classWord, name.get());
                 code.append (op::POP_VAR);
@@ -1151,15 +1237,15 @@ namespace kvn
 
         while (! isBlankStr (list + pos))
         {
-            Str name;
+            StrStack<64> name;
             pos += Parser::readName (list + pos, name);
             pos += Parser::skipSpaces (list + pos);
 
             if (list[pos] == '=')
             {
                 Str text;
-                pos += 1 + Parser::readBlock (list + pos + 1, text, 0, ',');
-                Str trimmed;
+                pos += 1 + readBlock (list + pos + 1, text, 0, ',');
+                StrStack<256> trimmed;
                 const char* t = text.get();
                 int e = text.size();
 
@@ -1188,7 +1274,7 @@ namespace kvn
         const int start = Parser::skipSpaces (text);
         const char c = text[start];
         bool computed = ! ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_');
-        Str name;
+        StrStack<64> name;
 
         if (! computed)
         {
@@ -1239,7 +1325,7 @@ namespace kvn
     {
         auto emit = [this] (int w) { code.append (w); };
         int pos = Parser::skipSpaces (rest);
-        Str second;
+        StrStack<64> second;
         int swizzle = -1;
 
         // Elements that are class objects: the member statement runs on the element.
@@ -1269,12 +1355,12 @@ namespace kvn
 
         if (rest[pos] == '[')
         {
-            pos += Parser::readBlock (rest + pos, second, '[', ']');
+            pos += readBlock (rest + pos, second, '[', ']');
             pos += Parser::skipSpaces (rest + pos);
         }
         else if (rest[pos] == '.')
         {
-            Str selection;
+            StrStack<64> selection;
             ++pos;
             pos += Parser::skipSpaces (rest + pos);
 
@@ -1284,9 +1370,9 @@ namespace kvn
             if (std::strcmp (selection.get(), "call") == 0)
             {
                 // a[i].call(name, args...): a dynamic method call on the element.
-                Str args;
+                StrStack<256> args;
                 pos += Parser::expectSymbol (rest + pos, '(') - 1;
-                pos += Parser::readBlock (rest + pos, args, '(', ')');
+                pos += readBlock (rest + pos, args, '(', ')');
                 Parser::expectSymbol (rest + pos, 0);
                 parse_class_function_dynamic_begin (args.get(), ns);
                 parse_expression (index, ns);
@@ -1411,9 +1497,9 @@ namespace kvn
 
     int Interpreter::parse_if (const char* text, NameSpace* ns)
     {
-        Str condition, area;
+        StrStack<256> condition, area;
         int pos = Parser::expectSymbol (text, '(') - 1;
-        pos += Parser::readBlock (text + pos, condition, '(', ')');
+        pos += readBlock (text + pos, condition, '(', ')');
         parse_expression (condition.get(), ns);
         code.append (op::JUMP_ZERO);
         const int toElse = code.size();
@@ -1439,7 +1525,7 @@ namespace kvn
 
         pos += 4;
         const int elseStart = pos + Parser::skipSpaces (text + pos);
-        Str otherwise;
+        StrStack<256> otherwise;
         pos += Parser::readArea (text + pos, otherwise);
 
         for (;;)
@@ -1449,7 +1535,7 @@ namespace kvn
             if (! beginsWithWord (text + next, "else"))
                 break;
 
-            Str more;
+            StrStack<256> more;
             pos = next + 4;
             pos += Parser::readArea (text + pos, more);
             otherwise.append (" else ");
@@ -1477,9 +1563,9 @@ namespace kvn
 
     int Interpreter::parse_while (const char* text, NameSpace* ns)
     {
-        Str condition, area;
+        StrStack<256> condition, area;
         int pos = Parser::expectSymbol (text, '(') - 1;
-        pos += Parser::readBlock (text + pos, condition, '(', ')');
+        pos += readBlock (text + pos, condition, '(', ')');
         const int top = code.size();
         parse_expression (condition.get(), ns);
         code.append (op::JUMP_ZERO);
@@ -1502,7 +1588,7 @@ namespace kvn
 
     int Interpreter::parse_do (const char* text, NameSpace* ns)
     {
-        Str area, condition;
+        StrStack<256> area, condition;
         const int top = code.size();
         int pos = Parser::skipSpaces (text);
         const int areaStart = pos;
@@ -1514,7 +1600,7 @@ namespace kvn
 
         pos += expectWhile (text + pos);
         pos += Parser::expectSymbol (text + pos, '(') - 1;
-        pos += Parser::readBlock (text + pos, condition, '(', ')');
+        pos += readBlock (text + pos, condition, '(', ')');
         pos += Parser::expectSymbol (text + pos, ';');
         const int continueAt = code.size();
         parse_expression (condition.get(), ns);
@@ -1526,9 +1612,9 @@ namespace kvn
 
     int Interpreter::parse_for (const char* text, NameSpace* ns)
     {
-        Str header, area;
+        StrStack<256> header, area;
         int pos = Parser::expectSymbol (text, '(') - 1;
-        pos += Parser::readBlock (text + pos, header, '(', ')');
+        pos += readBlock (text + pos, header, '(', ')');
         auto parts = splitTopLevel (header.get(), ';');
 
         if (parts.size() < 3)
@@ -1559,7 +1645,7 @@ namespace kvn
         body->setLoop (0);
 
         const int continueAt = code.size();
-        Str step;
+        StrStack<256> step;
 
         for (int i = 2; i < parts.size(); ++i)
         {
@@ -1580,9 +1666,9 @@ namespace kvn
 
     int Interpreter::parse_forloop (const char* text, NameSpace* ns)
     {
-        Str header, area;
+        StrStack<256> header, area;
         int pos = Parser::expectSymbol (text, '(') - 1;
-        pos += Parser::readBlock (text + pos, header, '(', ')');
+        pos += readBlock (text + pos, header, '(', ')');
         auto parts = splitTopLevel (header.get(), ';');
 
         if (parts.size() < 2)
@@ -1598,7 +1684,7 @@ namespace kvn
 
             while (init[p] != 0)
             {
-                Str word;
+                StrStack<64> word;
                 const int n = Parser::readName (init + p, word);
 
                 if (ns->isVariable (word.get()))
@@ -1671,18 +1757,18 @@ namespace kvn
 
     int Interpreter::parse_for_each (const char* text, NameSpace* ns, int keys)
     {
-        Str header, area;
+        StrStack<256> header, area;
         int pos = Parser::expectSymbol (text, '(') - 1;
-        pos += Parser::readBlock (text + pos, header, '(', ')');
+        pos += readBlock (text + pos, header, '(', ')');
 
-        Str first;
-        const int cut = Parser::readBlock (header.get(), first, 0, ';');
+        StrStack<256> first;
+        const int cut = readBlock (header.get(), first, 0, ';');
         const char* rest = header.get() + cut;
 
         // The loop variable.
         int v = -1;
         {
-            Str word;
+            StrStack<64> word;
             int p = Parser::readName (first.get(), word);
 
             if (ns->isVariable (word.get()))
@@ -1709,14 +1795,14 @@ namespace kvn
         }
 
         // The array.
-        Str arrayText;
-        const int arrayLength = Parser::readBlock (rest, arrayText, 0, ';');
+        StrStack<256> arrayText;
+        const int arrayLength = readBlock (rest, arrayText, 0, ';');
         const char* step = rest + arrayLength;
         int a = -1;
         {
             const int p = Parser::skipSpaces (arrayText.get());
             const char* t = arrayText.get() + p;
-            Str word;
+            StrStack<64> word;
 
             if (*t == '(')
             {
@@ -1782,9 +1868,10 @@ namespace kvn
 
     int Interpreter::parse_switch (const char* text, NameSpace* ns)
     {
-        Str value, block;
+        StrStack<256> value;
+        Str block;
         int pos = Parser::expectSymbol (text, '(') - 1;
-        pos += Parser::readBlock (text + pos, value, '(', ')');
+        pos += readBlock (text + pos, value, '(', ')');
         parse_expression (value.get(), ns);
         const int t = ns->addVariable (Variable::INT, -1, nullptr);
         code.append (op::POP_VAR);
@@ -1799,7 +1886,7 @@ namespace kvn
 
         pos += Parser::expectSymbol (text + pos, '{') - 1;
         const int blockStart = pos + Parser::skipSpaces (text + pos) + 1;
-        pos += Parser::readBlock (text + pos, block, '{', '}');
+        pos += readBlock (text + pos, block, '{', '}');
         body->setSwitchMark (1);
         parseAt (block.get(), textBase + blockStart, body);
         body->setSwitchMark (0);
@@ -1817,7 +1904,7 @@ namespace kvn
             throwScriptError ("Interpreter::parse_case(): case statement not within switch\n");
 
         int pos = Parser::skipSpaces (text);
-        Str valueText;
+        StrStack<256> valueText;
 
         while (text[pos] != 0 && ! isStatementBlank (text[pos]))
         {
@@ -1838,8 +1925,8 @@ namespace kvn
 
         Variable value;
 
-        if (ns->isConstant (valueText.get()))
-            value = constants[ns->getConstant (valueText.get())];
+        if (const int constant = ns->findConstant (valueText.get()); constant != -1)
+            value = constants[constant];
         else
             parse_expression_constant (value, valueText.get());
 
@@ -1872,7 +1959,7 @@ namespace kvn
             getFunctionEntry (id).body = fns;
 
             // The qualified name of the function for __FUNC__.
-            Str qualified;
+            StrStack<64> qualified;
 
             for (NameSpace* s = ns; s != nullptr; s = s->getParent())
             {
@@ -1912,7 +1999,7 @@ namespace kvn
         for (int i = 0; i < count; ++i)
         {
             const char* piece = pieces[i].get();
-            Str type, argName, defaultText;
+            StrStack<64> type, argName, defaultText;
             int p = Parser::readName (piece, type);
 
             if (type.isEmpty())
@@ -2171,7 +2258,7 @@ namespace kvn
     Interpreter::ReferenceTarget Interpreter::getReferenceTarget (const char* piece, NameSpace* ns)
     {
         ReferenceTarget target;
-        Str name;
+        StrStack<64> name;
         int n = Parser::readName (piece, name);
 
         if (! ns->isVariable (name.get()))
@@ -2191,7 +2278,7 @@ namespace kvn
         if (classId == -1)
             return target;
 
-        Str member;
+        StrStack<64> member;
         const int start = n + 1 + Parser::skipSpaces (piece + n + 1);
 
         if (! Parser::isNameStart (piece[start]))
@@ -2219,7 +2306,7 @@ namespace kvn
         if (n == 2)
         {
             auto pieces = splitTopLevel (args, ',');
-            Str second;
+            StrStack<64> second;
             const bool named = Parser::isNameStart (Parser::nextSymbol (pieces[1].get()));
 
             if (named)
@@ -2395,14 +2482,14 @@ namespace kvn
 
         if (Parser::isNameStart (*t))
         {
-            Str name;
+            StrStack<64> name;
             const int n = Parser::readName (t, name);
 
             // An array member of an object: [class object] [21 c] [15 m] [41 c].
             auto memberArray = [&] (int classId, int at)
             {
                 at += Parser::expectSymbol (t + at, '.');
-                Str member;
+                StrStack<64> member;
                 at += Parser::readName (t + at, member);
                 Parser::expectSymbol (t + at, 0);
                 NameSpace* cns = getClassEntry (classId).nameSpace;
@@ -2443,8 +2530,8 @@ namespace kvn
                     if (array == nullptr || array->getElementType() != Variable::USER_CLASS)
                         throwScriptError ("Interpreter::parse_expression_array(): \"%s\" is not a user array\n", name.get());
 
-                    Str index;
-                    const int at = n + Parser::readBlock (t + n, index, '[', ']');
+                    StrStack<256> index;
+                    const int at = n + readBlock (t + n, index, '[', ']');
                     parse_expression (index.get(), ns);
                     code.append (op::PUSH_ARRAY);
                     code.append (a);
@@ -2461,8 +2548,8 @@ namespace kvn
             throwScriptError ("Interpreter::parse_expression_array(): \"%s\" is not a user array\n", name.get());
         }
 
-        Str inside;
-        const int n = Parser::readBlock (t, inside, '(', ')');
+        StrStack<256> inside;
+        const int n = readBlock (t, inside, '(', ')');
         Parser::expectSymbol (t + n, 0);
 
         // A map literal has a top-level ':' (not "::") before its first top-level ','.
@@ -2516,7 +2603,7 @@ namespace kvn
             {
                 auto kv = splitTopLevel (items[i].get(), ':');
                 // Rejoin "::" pairs that the split cut.
-                Str key;
+                StrStack<64> key;
                 int at = 0;
                 key = kv[0];
 
@@ -2527,7 +2614,7 @@ namespace kvn
                     at += 2;
                 }
 
-                Str value;
+                StrStack<256> value;
 
                 for (int k = at + 1; k < kv.size(); ++k)
                 {
@@ -2567,53 +2654,23 @@ namespace kvn
         NestingGuard guard (*this);
         int pos = 0;
 
-        while (text[pos] != 0)
+        // What the pass does with a word at offset at, pos standing after it and its blanks.
+        auto handleWord = [&] (int at, int length)
         {
-            pos += Parser::skipSpaces (text + pos);
-            const char c = text[pos];
-
-            if (c == 0 || c == '}')
-                return;
-
-            if (c == '"')
-            {
-                const int n = Parser::skipString (text + pos);
-                pos += n > 0 ? n : 1;
-                continue;
-            }
-
-            if (c == '\'')
-            {
-                const int n = Parser::skipCharacter (text + pos);
-                pos += n > 0 ? n : 1;
-                continue;
-            }
-
-            if (c == '(' || c == '{')
-            {
-                Str skipped;
-                pos += Parser::readBlock (text + pos, skipped, c, c == '(' ? ')' : '}');
-                continue;
-            }
-
-            if (! Parser::isNameStart (c))
-            {
-                ++pos;
-                continue;
-            }
-
-            Str name;
-            pos += Parser::readName (text + pos, name);
-            pos += Parser::skipSpaces (text + pos);
-            const char* n = name.get();
+            const char* const word = text + at;
             const char next = text[pos];
 
-            if (std::strcmp (n, "namespace") == 0)
+            auto isWord = [word, length] (const char* w, int n)
+            {
+                return length == n && std::memcmp (word, w, (size_t) n) == 0;
+            };
+
+            if (isWord ("namespace", 9))
             {
                 Str path, body;
                 pos += Parser::readName (text + pos, path);
                 pos += Parser::expectSymbol (text + pos, '{') - 1;
-                pos += Parser::readBlock (text + pos, body, '{', '}');
+                pos += readBlock (text + pos, body, '{', '}');
                 NameSpace* target = ns->findNameSpace (path.get());
 
                 if (target == nullptr)
@@ -2624,7 +2681,7 @@ namespace kvn
                     for (;;)
                     {
                         const char* sep = std::strstr (p, "::");
-                        Str segment;
+                        StrStack<64> segment;
                         segment.append (p, sep != nullptr ? (int) (sep - p) : -1);
 
                         if (segment.isEmpty())
@@ -2643,12 +2700,12 @@ namespace kvn
                 }
 
                 parse_prototype (pass, body.get(), target);
-                continue;
+                return;
             }
 
-            if (std::strcmp (n, "using") == 0)
+            if (isWord ("using", 5))
             {
-                Str target;
+                StrStack<64> target;
                 pos += Parser::readName (text + pos, target);
 
                 if (pass == 1)
@@ -2667,12 +2724,12 @@ namespace kvn
                     ns->addUsing (found);
                 }
 
-                continue;
+                return;
             }
 
-            if (std::strcmp (n, "class") == 0)
+            if (isWord ("class", 5))
             {
-                Str className, baseName;
+                StrStack<64> className, baseName;
                 pos += Parser::readName (text + pos, className);
                 pos += Parser::skipSpaces (text + pos);
                 bool qualifiedBase = false;
@@ -2686,7 +2743,7 @@ namespace kvn
                 }
 
                 if (std::strstr (className.get(), "::") != nullptr)
-                    continue;
+                    return;
 
                 const char* baseText = baseName.isEmpty() || qualifiedBase ? nullptr : baseName.get();
 
@@ -2699,42 +2756,177 @@ namespace kvn
                 if (text[pos] == '{')
                 {
                     Str body;
-                    pos += Parser::readBlock (text + pos, body, '{', '}');
+                    pos += readBlock (text + pos, body, '{', '}');
 
                     if (! qualifiedBase)
                         parse_prototype (pass, body.get(), getClassEntry (classId).nameSpace);
                 }
 
-                continue;
+                return;
             }
 
-            if (pass == 1 && next == '(' && ns->getOwningClass() != -1
-                    && std::strcmp (n, getClassEntry (ns->getOwningClass()).name.get()) == 0)
+            if (pass == 1 && next == '(' && ns->getOwningClass() != -1)
             {
+                const Str& owner = getClassEntry (ns->getOwningClass()).name;
+
+                if (! isWord (owner.get(), owner.size()))
+                    return;
+
                 Str args, fname ("__");
-                pos += Parser::readBlock (text + pos, args, '(', ')');
-                fname.append (n);
+                pos += readBlock (text + pos, args, '(', ')');
+                fname.append (word, length);
                 fname.append ("__");
                 parse_function_prototype (fname.get(), args.get(), nullptr, ns);
+                return;
+            }
+
+            // A type, a name and '(': a function prototype. The type lookups come last, for
+            // the few words that stand in that shape.
+            if (pass == 1 && Parser::isNameStart (next))
+            {
+                int m = 0;
+
+                while (Parser::isNameCharacter (text[pos + m]))
+                    ++m;
+
+                const int after = pos + m + Parser::skipSpaces (text + pos + m);
+
+                if (text[after] != '(')
+                    return;
+
+                StrStack<128> second, name;
+                second.append (text + pos, m);
+                name.append (word, length);
+                const char* n = name.get();
+
+                if (std::strstr (second.get(), "::") == nullptr && std::strcmp (second.get(), "operator") != 0
+                        && (isBuiltinType (n) || ns->isClass (n) || isExternClass (n)))
+                {
+                    StrStack<256> args;
+                    pos = after + readBlock (text + after, args, '(', ')');
+                    parse_function_prototype (second.get(), args.get(), nullptr, ns);
+                }
+
+                return;
+            }
+        };
+
+        // Whether the second pass could do anything at a word: a declaration keyword, a word
+        // before '(' (a constructor in a class body), or a word, a name and '(' (a prototype).
+        // At any other word it neither declares nor moves on.
+        auto mattersToSecondPass = [&] (int at, int length)
+        {
+            const char next = text[pos];
+
+            if (next == '(')
+                return true;
+
+            if (Parser::isNameStart (next))
+            {
+                int m = 0;
+
+                while (Parser::isNameCharacter (text[pos + m]))
+                    ++m;
+
+                if (text[pos + m + Parser::skipSpaces (text + pos + m)] == '(')
+                    return true;
+            }
+
+            const char* const word = text + at;
+
+            return (length == 9 && std::memcmp (word, "namespace", 9) == 0)
+                || (length == 5 && (std::memcmp (word, "using", 5) == 0 || std::memcmp (word, "class", 5) == 0));
+        };
+
+        // The first pass over the text of the running parse records the words the second can
+        // act on; the second walks that record instead of the text. Both visit the same places
+        // in the same order, and a word inside what the second pass consumed is passed over.
+        const bool top = blockSpans != nullptr && blockSpans->text == text;
+        const bool record = top && pass == 0;
+
+        if (top && pass == 1 && blockSpans->wordsRecorded)
+        {
+            for (const auto& w : blockSpans->words)
+            {
+                if (w.at < pos)
+                    continue;
+
+                pos = w.next;
+                handleWord (w.at, w.length);
+            }
+
+            return;
+        }
+
+        if (record)
+            blockSpans->words.clear();
+
+        while (text[pos] != 0)
+        {
+            pos += Parser::skipSpaces (text + pos);
+            const char c = text[pos];
+
+            if (c == 0 || c == '}')
+                break;
+
+            if (c == '"')
+            {
+                const int n = Parser::skipString (text + pos);
+                pos += n > 0 ? n : 1;
                 continue;
             }
 
-            if (pass == 1 && (isBuiltinType (n) || ns->isClass (n) || isExternClass (n)) && Parser::isNameStart (next))
+            if (c == '\'')
             {
-                Str second;
-                const int m = Parser::readName (text + pos, second);
-                const int after = pos + m + Parser::skipSpaces (text + pos + m);
+                const int n = Parser::skipCharacter (text + pos);
+                pos += n > 0 ? n : 1;
+                continue;
+            }
 
-                if (text[after] == '(' && std::strstr (second.get(), "::") == nullptr && std::strcmp (second.get(), "operator") != 0)
+            if (c == '(' || c == '{')
+            {
+                const char close = c == '(' ? ')' : '}';
+                int begin = 0, end = 0;
+
+                // The first pass over the text of the running parse records what it skips.
+                if (record)
                 {
-                    Str args;
-                    pos = after + Parser::readBlock (text + after, args, '(', ')');
-                    parse_function_prototype (second.get(), args.get(), nullptr, ns);
+                    const int length = Parser::scanBlock (text + pos, c, close, begin, end);
+                    blockSpans->spans.push_back ({ pos, length, begin, end, c, close });
+                    pos += length;
+                }
+                else
+                {
+                    pos += scanBlock (text + pos, c, close, begin, end);
                 }
 
                 continue;
             }
+
+            if (! Parser::isNameStart (c))
+            {
+                ++pos;
+                continue;
+            }
+
+            // The word is looked at in place; it is copied only for the lookups that need it.
+            const int at = pos;
+            int length = 1;
+
+            while (Parser::isNameCharacter (text[at + length]))
+                ++length;
+
+            pos += length;
+            pos += Parser::skipSpaces (text + pos);
+
+            if (record && mattersToSecondPass (at, length))
+                blockSpans->words.push_back ({ at, length, pos });
+
+            handleWord (at, length);
         }
+
+        if (record)
+            blockSpans->wordsRecorded = true;
     }
 
     //==============================================================================
@@ -2866,7 +3058,7 @@ namespace kvn
     void Interpreter::parse_user_class (int classId, int opcode, const char* member, NameSpace* ns)
     {
         auto emit = [this] (int w) { code.append (w); };
-        Str m;
+        StrStack<64> m;
         int pos = Parser::readName (member, m);
         pos += Parser::skipSpaces (member + pos);
         const char* rest = member + pos;
@@ -2929,11 +3121,11 @@ namespace kvn
         if (ownVariable)
         {
             const int v = dns->getVariableID (name);
-            Str index;
+            StrStack<256> index;
             int p = 0;
 
             if (rest[0] == '[')
-                p = Parser::readBlock (rest, index, '[', ']');
+                p = readBlock (rest, index, '[', ']');
 
             if (rest[0] == '[' && isAlone (rest + p))
             {
@@ -2947,7 +3139,7 @@ namespace kvn
 
             if (rest[0] == '.')
             {
-                Str selection;
+                StrStack<64> selection;
                 int q = 1 + Parser::skipSpaces (rest + 1);
 
                 while (Parser::isNameCharacter (rest[q]) || rest[q] == ':' || rest[q] == '~')
@@ -2984,8 +3176,8 @@ namespace kvn
 
             if (rest[0] == '[')
             {
-                Str index;
-                const int p = Parser::readBlock (rest, index, '[', ']');
+                StrStack<256> index;
+                const int p = readBlock (rest, index, '[', ']');
                 const char* after = rest + p + Parser::skipSpaces (rest + p);
 
                 if (isAlone (after) && opcode == op::CLASS_LEAVE_VALUE)
@@ -3003,9 +3195,9 @@ namespace kvn
 
             if (rest[0] == '.')
             {
-                Str method, args;
+                StrStack<256> method, args;
                 int p = 1 + Parser::readName (rest + 1, method);
-                p += Parser::readBlock (rest + p, args, '(', ')');
+                p += readBlock (rest + p, args, '(', ')');
                 Parser::expectSymbol (rest + p, 0);
                 emit (op::CLASS_ENTER); emit (d);
                 parse_user_array_function (a, method.get(), args.get(), ns);
@@ -3027,8 +3219,8 @@ namespace kvn
 
         if (ownFunction && rest[0] == '(')
         {
-            Str args;
-            const int p = Parser::readBlock (rest, args, '(', ')');
+            StrStack<256> args;
+            const int p = readBlock (rest, args, '(', ')');
             Parser::expectSymbol (rest + p, 0);
             const int n = countArguments (args.get());
 
@@ -3051,8 +3243,8 @@ namespace kvn
         {
             // obj.call(name, args...): the object waits in a scratch register while the
             // arguments are pushed, then goes on top for the dynamic method call.
-            Str args;
-            const int p = Parser::readBlock (rest, args, '(', ')');
+            StrStack<256> args;
+            const int p = readBlock (rest, args, '(', ')');
             Parser::expectSymbol (rest + p, 0);
             emit (op::POP_T0);
             parse_class_function_dynamic_begin (args.get(), ns);
@@ -3098,7 +3290,7 @@ namespace kvn
     void Interpreter::parse_extern_class_begin (int e, const char* member, NameSpace* ns)
     {
         ExternClassBase* c = getExternClass (e);
-        Str name, args;
+        StrStack<256> name, args;
         Parser::readName (member, name);
 
         if (c != nullptr && c->is_function (name.get()))
@@ -3120,7 +3312,7 @@ namespace kvn
     void Interpreter::parse_extern_class_end (int e, int opcode, const char* member, NameSpace* ns)
     {
         ExternClassBase* c = getExternClass (e);
-        Str name, args;
+        StrStack<256> name, args;
         Parser::readName (member, name);
 
         if (c != nullptr && c->is_function (name.get()))
@@ -3151,7 +3343,7 @@ namespace kvn
             if (pieces.size() != 2 || ! Parser::isNameStart (Parser::nextSymbol (pieces[1].get())))
                 return false;
 
-            Str name;
+            StrStack<64> name;
             const int n = Parser::readName (pieces[1].get(), name);
             return ns->isArray (name.get()) && isBlankStr (pieces[1].get() + n);
         }

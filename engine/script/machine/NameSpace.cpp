@@ -119,21 +119,56 @@ namespace kvn
     void NameSpace::NameIndex::add (int kind, const char* n, int slot)
     {
         auto& c = chain[kind];
+
+        // Most scopes hold a few names: room for them comes in one allocation.
+        if (c.capacity() == 0)
+            c.reserve (8);
+
         c.push_back (-1);
 
         if (n == nullptr || *n == 0)
             return;
 
-        auto it = slots.find (std::string_view (n));
+        const Key key (n);
+        std::int32_t* firsts = const_cast<std::int32_t*> (find (key));
 
-        if (it == slots.end())
-            it = slots.emplace (std::string (n), Firsts()).first;
+        if (firsts == nullptr)
+        {
+            if (entries.capacity() == 0)
+                entries.reserve (8);
 
-        int last = it->second.slot[kind];
+            if (entries.size() * 2 >= table.size())
+            {
+                table.assign (table.empty() ? 16 : table.size() * 2, -1);
+                const size_t mask = table.size() - 1;
+
+                for (size_t e = 0; e < entries.size(); ++e)
+                {
+                    size_t i = entries[e].hash & mask;
+
+                    while (table[i] >= 0)
+                        i = (i + 1) & mask;
+
+                    table[i] = (std::int32_t) e;
+                }
+            }
+
+            const size_t mask = table.size() - 1;
+            size_t i = key.hash & mask;
+
+            while (table[i] >= 0)
+                i = (i + 1) & mask;
+
+            table[i] = (std::int32_t) entries.size();
+            entries.push_back ({ key.hash, std::string (n, key.length), Firsts() });
+            firsts = entries.back().firsts.slot;
+        }
+
+        int last = firsts[kind];
 
         if (last < 0)
         {
-            it->second.slot[kind] = slot;
+            firsts[kind] = slot;
             return;
         }
 
@@ -171,7 +206,7 @@ namespace kvn
         return best;
     }
 
-    void NameSpace::syncNames() const
+    void NameSpace::syncAllNames() const
     {
         names.sync (CONSTANT, constants);
         names.sync (VARIABLE, variables);
@@ -183,8 +218,7 @@ namespace kvn
     bool NameSpace::hasOwnName (const char* n) const
     {
         syncNames();
-        const std::int32_t* f = names.find (n);
-        return f != nullptr && (f[VARIABLE] >= 0 || f[ARRAY] >= 0 || f[FUNCTION] >= 0 || f[CLASS] >= 0);
+        return declaresName (names.find (n));
     }
 
     //==============================================================================
@@ -376,6 +410,7 @@ namespace kvn
         e.index = pool.size();
         constants.append (e);
         pool.append (value);
+        interpreter->noteDeclaredName (n);
         return e.index;
     }
 
@@ -446,6 +481,7 @@ namespace kvn
         e.name = n != nullptr ? n : "";
         e.userClass = table.size();
         classes.append (e);
+        interpreter->noteDeclaredName (n);
         table.append (new UserClass());
         table.last()->setClassId (id (classes.size() - 1));
         return id (classes.size() - 1);
@@ -531,8 +567,11 @@ namespace kvn
         return nullptr;
     }
 
-    NameSpace::Found NameSpace::findOwn (const Query& q, const char* n)
+    NameSpace::Found NameSpace::findOwn (const Query& q, const NameIndex::Key& key, const std::int32_t*& own)
     {
+        const char* n = key.text;
+        own = nullptr;
+
         // Empty names are never found (the tables' unnamed entries are internal).
         if (*n == 0 && q.kind == CONSTANT)
             return { 0, -1 };
@@ -541,7 +580,7 @@ namespace kvn
             return findOwnEmpty (q);
 
         syncNames();
-        const std::int32_t* own = names.find (n);
+        own = names.find (key);
 
         if (own == nullptr)
             return { 0, -1 };
@@ -709,20 +748,30 @@ namespace kvn
             return target->lookup (q, buffer + split + 2, depth, true);
         }
 
-        Found f = findOwn (q, n);
+        return lookupPlain (q, NameIndex::Key (n), depth, hideAncestors);
+    }
+
+    NameSpace::Found NameSpace::lookupPlain (const Query& q, const NameIndex::Key& key, int depth, bool hideAncestors)
+    {
+        if (depth > maxLookupDepth)
+            return { 0, -1 };
+
+        const char* n = key.text;
+        const std::int32_t* own = nullptr;
+        Found f = findOwn (q, key, own);
 
         if (f.status == 1)
             return f;
 
         // Names this scope declares as another kind, and reserved words, stop is-queries.
-        if (! q.get && (q.reserved || (*n == 0 ? checkName (n) != 0 : hasOwnName (n))))
+        if (! q.get && (q.reserved || (*n == 0 ? checkName (n) != 0 : declaresName (own))))
             return { 0, -1 };
 
         NameSpace* base = getBaseClassNameSpace();
 
         if (base != nullptr && base != this)
         {
-            f = base->lookup (q, n, depth + 1, true);
+            f = base->lookupPlain (q, key, depth + 1, true);
 
             if (f.status == 1)
                 return f;
@@ -730,7 +779,7 @@ namespace kvn
 
         if (parent != nullptr && ! hideAncestors)
         {
-            f = parent->lookup (q, n, depth + 1, false);
+            f = parent->lookupPlain (q, key, depth + 1, false);
 
             if (f.status == 1)
                 return f;
@@ -738,7 +787,7 @@ namespace kvn
 
         if (base != nullptr && base != this)
         {
-            f = base->lookup (q, n, depth + 1, false);
+            f = base->lookupPlain (q, key, depth + 1, false);
 
             if (f.status == 1)
                 return f;
@@ -750,7 +799,7 @@ namespace kvn
                 for (auto* u : s->used)
                     if (u != this)
                     {
-                        f = u->lookup (q, n, depth + 1, true);
+                        f = u->lookupPlain (q, key, depth + 1, true);
 
                         if (f.status == 1)
                             return f;
@@ -760,10 +809,10 @@ namespace kvn
         return { 0, -1 };
     }
 
-    int NameSpace::runLookup (Kind kind, const char* n, int numArgs, bool get, const char* message)
+    int NameSpace::runLookup (Kind kind, const char* n, int numArgs, bool get, const char* message, bool wantId)
     {
         if (n == nullptr)
-            return get ? -1 : 0;
+            return get || wantId ? -1 : 0;
 
         const char* last = n;
 
@@ -772,7 +821,11 @@ namespace kvn
 
         const Query q { kind, numArgs, get, ! get && interpreter != nullptr && interpreter->isReservedWord (last) };
 
-        const Found f = lookup (q, n, 0, false);
+        // An unqualified name goes straight to the scope walk.
+        const Found f = last != n ? lookup (q, n, 0, false) : lookupPlain (q, NameIndex::Key (n), 0, false);
+
+        if (wantId)
+            return f.status == 1 ? f.id : -1;
 
         if (f.status == 1)
             return get ? f.id : 1;
@@ -786,8 +839,21 @@ namespace kvn
 
     int NameSpace::isVariable (const char* n)               { return runLookup (VARIABLE, n, -1, false, nullptr); }
     int NameSpace::isArray (const char* n)                  { return runLookup (ARRAY, n, -1, false, nullptr); }
-    int NameSpace::isConstant (const char* n)               { return runLookup (CONSTANT, n, -1, false, nullptr); }
-    int NameSpace::isClass (const char* n)                  { return runLookup (CLASS, n, -1, false, nullptr); }
+    bool NameSpace::cannotBeDeclared (const char* n) const
+    {
+        if (n == nullptr || *n == 0 || interpreter == nullptr)
+            return false;
+
+        const char* last = n;
+
+        for (const char* s = findScope (n); s != nullptr; s = findScope (s + 2))
+            last = s + 2;
+
+        return *last != 0 && ! interpreter->isDeclaredName (std::string_view (last));
+    }
+
+    int NameSpace::isConstant (const char* n)               { return cannotBeDeclared (n) ? 0 : runLookup (CONSTANT, n, -1, false, nullptr); }
+    int NameSpace::isClass (const char* n)                  { return cannotBeDeclared (n) ? 0 : runLookup (CLASS, n, -1, false, nullptr); }
     int NameSpace::isFunction (const char* n)               { return runLookup (FUNCTION, n, -1, false, nullptr); }
     int NameSpace::isFunction (const char* n, int numArgs)  { return runLookup (FUNCTION, n, numArgs, false, nullptr); }
 
@@ -1384,6 +1450,7 @@ namespace kvn
             assignString (e.name, stream.readString());
             e.index = readInt();
             constants.append (e);
+            interpreter->noteDeclaredName (e.name.get());
         }
 
         const int numVariables = readCount (maxEntries);
@@ -1454,6 +1521,7 @@ namespace kvn
             c.userClass = readInt();
             c.nameSpace = spaceAt (readInt());
             classes.append (c);
+            interpreter->noteDeclaredName (c.name.get());
         }
 
         const int numCases = readCount (1 << 24);

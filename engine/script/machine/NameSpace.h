@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,14 +59,42 @@ namespace kvn
                     add (kind, entries[count[kind]].name.get(), count[kind]);
             }
 
+            /** A name with its length and hash, worked out once for a lookup through many scopes. */
+            struct Key
+            {
+                explicit Key (const char* n) noexcept : text (n), length (std::strlen (n)), hash (Hash() (std::string_view (n, length))) {}
+
+                const char* text;
+                size_t length;
+                size_t hash;
+            };
+
             /** The first slot of the name per kind (-1 where none), or nullptr for an unknown name. */
             const std::int32_t* find (const char* name) const
             {
-                if (slots.empty())
+                return entries.empty() ? nullptr : find (Key (name));
+            }
+
+            const std::int32_t* find (const Key& key) const noexcept
+            {
+                if (entries.empty())
                     return nullptr;
 
-                auto it = slots.find (std::string_view (name));
-                return it != slots.end() ? it->second.slot : nullptr;
+                const size_t mask = table.size() - 1;
+
+                for (size_t i = key.hash & mask;; i = (i + 1) & mask)
+                {
+                    const std::int32_t e = table[i];
+
+                    if (e < 0)
+                        return nullptr;
+
+                    auto& entry = entries[(size_t) e];
+
+                    if (entry.hash == key.hash && entry.name.size() == key.length
+                            && std::memcmp (entry.name.data(), key.text, key.length) == 0)
+                        return entry.firsts.slot;
+                }
             }
 
             int first (int kind, const char* name) const
@@ -73,6 +102,9 @@ namespace kvn
                 const std::int32_t* f = find (name);
                 return f != nullptr ? f[kind] : -1;
             }
+
+            /** True when the index holds exactly the first size entries of the kind's table. */
+            bool isSynced (int kind, int size) const noexcept    { return count[kind] == size; }
 
             int next (int kind, int slot) const noexcept
             {
@@ -82,8 +114,8 @@ namespace kvn
 
             void reset (int kind) noexcept
             {
-                for (auto& e : slots)
-                    e.second.slot[kind] = -1;
+                for (auto& e : entries)
+                    e.firsts.slot[kind] = -1;
 
                 chain[kind].clear();
                 count[kind] = 0;
@@ -91,7 +123,8 @@ namespace kvn
 
             void reset() noexcept
             {
-                slots.clear();
+                entries.clear();
+                table.clear();
 
                 for (int k = 0; k < numKinds; ++k)
                 {
@@ -123,7 +156,17 @@ namespace kvn
                 std::int32_t slot[numKinds] = { -1, -1, -1, -1, -1 };
             };
 
-            std::unordered_map<std::string, Firsts, Hash, std::equal_to<>> slots;
+            struct Entry
+            {
+                size_t hash;
+                std::string name;
+                Firsts firsts;
+            };
+
+            // The names in the order they came, and an open-addressed table of their indexes
+            // (-1 empty; a power of two, at most half full).
+            std::vector<Entry> entries;
+            std::vector<std::int32_t> table;
             std::vector<std::int32_t> chain[numKinds];
             int count[numKinds] = {};
 
@@ -254,6 +297,12 @@ namespace kvn
         int isClass (const char* name);
         int isFunction (const char* name);
         int isFunction (const char* name, int numArgs);
+
+        /** The id that the is-query of the name finds (with its effects), or -1 where it finds
+            none: isX followed by getXID in one lookup. */
+        int findVariable (const char* name)             { return runLookup (VARIABLE, name, -1, false, nullptr, true); }
+        int findArray (const char* name)                { return runLookup (ARRAY, name, -1, false, nullptr, true); }
+        int findConstant (const char* name)             { return cannotBeDeclared (name) ? -1 : runLookup (CONSTANT, name, -1, false, nullptr, true); }
 
         int getVariableID (const char* name);
         int getArrayID (const char* name);
@@ -431,15 +480,38 @@ namespace kvn
         void collectLocals (Vector<NameSpace*>& order, int& count);
 
         /** Brings the name indexes up to the tables. */
-        void syncNames() const;
+        void syncNames() const
+        {
+            if (names.isSynced (CONSTANT, constants.size()) && names.isSynced (VARIABLE, variables.size())
+                    && names.isSynced (ARRAY, arrays.size()) && names.isSynced (FUNCTION, functions.size())
+                    && names.isSynced (CLASS, classes.size()))
+                return;
+
+            syncAllNames();
+        }
+
+        void syncAllNames() const;
+
+        /** True when no class or constant of this program was declared with the name's last
+            component, so that a class or constant lookup of it can only fail. */
+        bool cannotBeDeclared (const char* name) const;
         bool hasOwnName (const char* name) const;
 
+        /** True when an index entry names a variable, array, function or class of this scope. */
+        static bool declaresName (const std::int32_t* f) noexcept
+        {
+            return f != nullptr && (f[VARIABLE] >= 0 || f[ARRAY] >= 0 || f[FUNCTION] >= 0 || f[CLASS] >= 0);
+        }
+
         Found lookup (const Query& q, const char* name, int depth, bool hideAncestors);
-        Found findOwn (const Query& q, const char* name);
+        Found findOwn (const Query& q, const NameIndex::Key& key, const std::int32_t*& own);
+
+        /** The lookup of an unqualified name from this scope outward. */
+        Found lookupPlain (const Query& q, const NameIndex::Key& key, int depth, bool hideAncestors);
         Found findOwnEmpty (const Query& q);
         NameSpace* findFirstComponent (const char* component);
         NameSpace* getBaseClassNameSpace() const;
         int id (int slot) const noexcept                { return slot * 65536 + index; }
-        int runLookup (Kind kind, const char* name, int numArgs, bool get, const char* message);
+        int runLookup (Kind kind, const char* name, int numArgs, bool get, const char* message, bool wantId = false);
     };
 }
