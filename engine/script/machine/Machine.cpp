@@ -508,7 +508,7 @@ namespace kvn
             }                                                                       \
         }
 
-#define KVN_INT_BINARY(label, lhs, rhs, pops, expression)                           \
+#define KVN_INT_FORM(label, lhs, rhs, pops, expression, tail)                      \
         label:                                                                      \
         {                                                                           \
             if (depth < 1 + pops) goto general;                                     \
@@ -519,8 +519,14 @@ namespace kvn
             (void) x; (void) y;                                                     \
             expression;                                                             \
             depth -= pops;                                                          \
+            tail                                                                    \
             KVN_DISPATCH();                                                         \
         }
+
+// A comparison leaves its result on the stack; an arithmetic result may go straight into the
+// variable the next instruction stores it in.
+#define KVN_INT_BINARY(label, lhs, rhs, pops, expression)                           \
+        KVN_INT_FORM (label, lhs, rhs, pops, expression, )
 
 #define KVN_INT_DIVIDE(label, lhs, rhs, pops, operator_)                            \
         label:                                                                      \
@@ -538,18 +544,7 @@ namespace kvn
         }
 
 #define KVN_INT_ARITHMETIC(label, lhs, rhs, pops, expression)                       \
-        label:                                                                      \
-        {                                                                           \
-            if (depth < 1 + pops) goto general;                                     \
-            Variable& l = lhs;                                                      \
-            const Variable& r = rhs;                                                \
-            if (! (l.isInt() && r.isInt())) goto general;                           \
-            const unsigned x = (unsigned) l.getInt(), y = (unsigned) r.getInt();    \
-            expression;                                                             \
-            depth -= pops;                                                          \
-            KVN_STORE_RESULT()                                                      \
-            KVN_DISPATCH();                                                         \
-        }
+        KVN_INT_FORM (label, lhs, rhs, pops, expression, KVN_STORE_RESULT())
 
 #define KVN_ARITHMETIC(suffix, rhs, pops)                                                           \
         KVN_INT_ARITHMETIC (fast_mul##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) (x * y)))    \
@@ -939,6 +934,7 @@ namespace kvn
 #undef KVN_COUNT_INSTRUCTION
 #undef KVN_DISPATCH
 #undef KVN_INT_BINARY
+#undef KVN_INT_FORM
 #undef KVN_INT_DIVIDE
 #undef KVN_INT_ARITHMETIC
 #undef KVN_STORE_RESULT
