@@ -6,6 +6,7 @@
 #include "engine/bindings/ExternFunction.h"
 #include "engine/script/Interpreter.h"
 #include "support/EngineFuzzSupport.h"
+#include "tests/engine/script/ExternNodeFixture.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,17 +14,6 @@
 
 namespace
 {
-    struct Node
-    {
-        Node() = default;
-        Node (int a, int b) : size (a * b) {}
-        int getSize() const             { return size; }
-        int scaled (int a, int b)       { return a * 10 + b; }
-        int size = 0;
-    };
-
-    Node* makeNode (int a, int b)       { return new Node (a, b); }
-    int mix (int a, int b, int c)       { return a + b + c; }
     int getState (int k)                { return k; }
 }
 
@@ -44,14 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     interpreter.addExternLibrary ("engine");
     interpreter.addExternLibrary ("engine.controls");
     interpreter.addExternFunction ("engine.controls.getState", kvn::makeExternFunction (&getState));
-    interpreter.addExternFunction ("mix", kvn::makeExternFunction (&mix, ",2,3"));
-
-    auto* nodes = new kvn::ExternClass<Node>();
-    nodes->add_constructor (kvn::makeExternClassConstructor<Node>());
-    nodes->add_constructor (kvn::makeExternClassConstructor<Node> (&makeNode));
-    nodes->add_function ("getSize", kvn::makeExternClassFunction (&Node::getSize));
-    nodes->add_function ("scaled", kvn::makeExternClassFunction (&Node::scaled, ",7"));
-    interpreter.addExternClass ("Node", nodes);
+    kvn::test::addNodeAndMix (interpreter);
 
     interpreter.load ("fuzz.sc");
     return 0;

@@ -1,5 +1,7 @@
 #include "ScriptTestSupport.h"
+#include "ExternNodeFixture.h"
 
+#include "bench/ScriptCompileBlock.h"
 #include "engine/bindings/ExternClass.h"
 #include "engine/bindings/ExternFunction.h"
 #include "engine/core/Buffer.h"
@@ -18,61 +20,12 @@ namespace kvn::compile_output_test
 {
     using namespace kvn::test;
 
-    struct Node
-    {
-        Node() = default;
-        Node (int a, int b) : size (a * b) {}
-        int getSize() const             { return size; }
-        int scaled (int a, int b)       { return a * 10 + b; }
-        int size = 0;
-    };
-
-    Node* makeNode (int a, int b)       { return new Node (a, b); }
-    int mix (int a, int b, int c)       { return a + b + c; }
-
-    /** The block the compile benchmark repeats, numbered n. */
-    std::string benchBlock (int b)
-    {
-        const std::string n = std::to_string (b);
-        return "class C" + n + " {\n"
-               "  int v;\n"
-               "  int get(int k) { return v * k + " + n + "; }\n"
-               "};\n"
-               "int f" + n + "(int a, int b) {\n"
-               "  int total = 0;\n"
-               "  int values[] = (1, 2, 3, a, b);\n"
-               "  for (int i = 0; i < a; i++) {\n"
-               "    total += values[i % 5] * 2;\n"
-               "    if (total > 1000) { total = total - 1000; } else { total++; }\n"
-               "  }\n"
-               "  forloop (int j = 0; 10) total += j;\n"
-               "  foreach (int x; values) total -= x;\n"
-               "  switch (b) {\n"
-               "    case 1: total += 1; break;\n"
-               "    case 2: total += 2; break;\n"
-               "    default: total += 3;\n"
-               "  }\n"
-               "  while (total > 100) total = total / 2;\n"
-               "  C" + n + " c = new C" + n + "();\n"
-               "  total += c.get(2);\n"
-               "  return total;\n"
-               "}\n"
-               "int r" + n + " = f" + n + "(3, 4);\n"
-               "r" + n + " = r" + n + " + 1;\n";
-    }
-
     class CompileOutputTest : public ScriptTest
     {
     protected:
         void SetUp() override
         {
-            auto* nodes = new ExternClass<Node>();
-            nodes->add_constructor (makeExternClassConstructor<Node>());
-            nodes->add_constructor (makeExternClassConstructor<Node> (&makeNode));
-            nodes->add_function ("getSize", makeExternClassFunction (&Node::getSize));
-            nodes->add_function ("scaled", makeExternClassFunction (&Node::scaled, ",7"));
-            interpreter.addExternClass ("Node", nodes);
-            interpreter.addExternFunction ("mix", makeExternFunction (&mix, ",2,3"));
+            addNodeAndMix (interpreter);
         }
 
         /** Compiles the preprocessed text into an empty interpreter; the bytes of everything
@@ -136,7 +89,7 @@ namespace kvn::compile_output_test
         struct Case { std::string text; std::uint64_t expected; };
 
         const Case cases[] = {
-            { benchBlock (0) + benchBlock (1) + benchBlock (2), 1919862357560775601ull },
+            { scriptCompileBlock (0) + scriptCompileBlock (1) + scriptCompileBlock (2), 1919862357560775601ull },
             { "int total = 0;\n"
               "int squares[0];\n"
               "class Acc { int sum; Acc(int s) { sum = s; } int add(int v) { sum += v; return sum; } };\n"

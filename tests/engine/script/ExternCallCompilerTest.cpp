@@ -1,4 +1,5 @@
 #include "ScriptTestSupport.h"
+#include "ExternNodeFixture.h"
 
 #include "engine/bindings/ExternClass.h"
 #include "engine/bindings/ExternFunction.h"
@@ -14,18 +15,6 @@ namespace kvn::extern_call_test
 {
     using namespace kvn::test;
 
-    struct Node
-    {
-        Node() = default;
-        Node (int a, int b) : size (a * b) {}
-        int getSize() const             { return size; }
-        int scaled (int a, int b)       { return a * 10 + b; }
-        int size = 0;
-    };
-
-    Node* makeNode (int a, int b)       { return new Node (a, b); }
-    int mix (int a, int b, int c)       { return a + b + c; }
-
     /** A registry with the extern class Node (constructors of 0 and 2 arguments, scaled with a
         default second argument) and the extern function mix (last two arguments default). */
     class ExternCallCompilerTest : public ScriptTest
@@ -36,13 +25,7 @@ namespace kvn::extern_call_test
 
         void SetUp() override
         {
-            auto* nodes = new ExternClass<Node>();
-            nodes->add_constructor (makeExternClassConstructor<Node>());
-            nodes->add_constructor (makeExternClassConstructor<Node> (&makeNode));
-            nodes->add_function ("getSize", makeExternClassFunction (&Node::getSize));
-            nodes->add_function ("scaled", makeExternClassFunction (&Node::scaled, ",7"));
-            interpreter.addExternClass ("Node", nodes);
-            interpreter.addExternFunction ("mix", makeExternFunction (&mix, ",2,3"));
+            addNodeAndMix (interpreter);
 
             root = new NameSpace (nullptr, nullptr);
             interpreter.setRoot (root);
