@@ -182,10 +182,9 @@ namespace kvn
         return ns->getFunctionAddressTable()[slot];
     }
 
-    void Machine::enterFunction (NameSpace::FunctionEntry& f, int numArgs)
+    void Machine::saveLocalsOfActiveCall (NameSpace::FunctionEntry& f, int numArgs)
     {
-        if (f.active++ == 0 || f.body == nullptr)
-            return;
+        ++f.active;
 
         ValueStack& stack = interpreter->getStack();
         const int k = numArgs < 0 ? 0 : numArgs;
@@ -262,10 +261,7 @@ namespace kvn
             const int slot = (function >> 16) & 0xffff;
             auto& f = ns->getFunctions()[slot];
 
-            if (f.active == 0 || f.body == nullptr)
-                ++f.active;
-            else
-                enterFunction (f, f.arguments.size());
+            enterFunction (f, f.arguments.size());
 
             frames[frame].address = returnAddress;
             ++frame;
@@ -795,10 +791,7 @@ namespace kvn
             const int slot = (function >> 16) & 0xffff;
             auto& f = ns->getFunctions()[slot];
 
-            if (f.active == 0 || f.body == nullptr)
-                ++f.active;
-            else
-                enterFunction (f, f.arguments.size());
+            enterFunction (f, f.arguments.size());
 
             const int entry = ns->getFunctionAddressTable()[slot];
             frames[frame].address = pc;

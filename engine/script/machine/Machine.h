@@ -55,7 +55,16 @@ namespace kvn
 
         /** The locals save of a call into an active function, for the k arguments on top of the
             stack (k -1: arguments not pushed yet); raises the active count. */
-        void enterFunction (NameSpace::FunctionEntry& f, int numArgs);
+        void enterFunction (NameSpace::FunctionEntry& f, int numArgs)
+        {
+            // A first entry only counts the function active: there are no locals to keep yet.
+            if (f.active == 0 || f.body == nullptr)
+                ++f.active;
+            else
+                saveLocalsOfActiveCall (f, numArgs);
+        }
+
+        void saveLocalsOfActiveCall (NameSpace::FunctionEntry& f, int numArgs);
 
         /** The locals restore of a return with the result on top; lowers the active count. */
         void leaveFunction (NameSpace::FunctionEntry& f);
