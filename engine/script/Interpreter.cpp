@@ -351,9 +351,15 @@ namespace kvn
         if (word == nullptr || (unsigned char) word[0] > 127)
             return 0;
 
-        // Most names fail the first letter and length of every reserved word.
-        const size_t length = std::strlen (word);
+        return isReservedWord (word, std::strlen (word));
+    }
 
+    int Interpreter::isReservedWord (const char* word, size_t length) const
+    {
+        if (word == nullptr || (unsigned char) word[0] > 127)
+            return 0;
+
+        // Most names fail the first letter and length of every reserved word.
         if (length > 31 || (reservedShapes[(unsigned char) word[0]] & (1u << length)) == 0)
             return 0;
 

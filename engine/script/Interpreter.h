@@ -173,6 +173,7 @@ namespace kvn
 
         /** 1 when the word is one of the language's reserved words. */
         int isReservedWord (const char* word) const;
+        int isReservedWord (const char* word, size_t length) const;
 
         /** Names that class and constant entries of this program's namespaces were declared
             with (since the last clear): a lookup of a class or constant whose name is not among
