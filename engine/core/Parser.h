@@ -5,6 +5,7 @@
 #include "engine/core/Str.h"
 #include "engine/core/Vector.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -29,6 +30,27 @@ namespace kvn
     */
     class Parser
     {
+        // Character classes of the readers: a table lookup each, since every scan asks them.
+        static constexpr unsigned char blankClass = 1, nameStartClass = 2, nameClass = 4;
+
+        static constexpr std::array<unsigned char, 256> characterClasses = []
+        {
+            std::array<unsigned char, 256> t {};
+
+            for (const unsigned char c : { ' ', '\t', '\n', '\r' })
+                t[c] = blankClass;
+
+            for (int c = 0; c < 256; ++c)
+            {
+                if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c == '~')
+                    t[(size_t) c] = nameStartClass | nameClass;
+                else if (c >= '0' && c <= '9')
+                    t[(size_t) c] = nameClass;
+            }
+
+            return t;
+        }();
+
     public:
         /** A macro: its body (or the value given to setDefine) and its parameter names. */
         struct Define
@@ -115,19 +137,16 @@ namespace kvn
         static int check_braces (const char* text);
 
         /** True for space, tab, newline and carriage return. */
-        static bool isBlank (char c) noexcept           { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+        static bool isBlank (char c) noexcept           { return (characterClasses[(unsigned char) c] & blankClass) != 0; }
 
         /** True for a blank and the characters that end a word: ,.=:;()[]{}<>+-*'/%!&|^"# */
         static bool isDelimiter (char c) noexcept;
 
         /** True for the characters a name may start with. */
-        static bool isNameStart (char c) noexcept
-        {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c == '~';
-        }
+        static bool isNameStart (char c) noexcept       { return (characterClasses[(unsigned char) c] & nameStartClass) != 0; }
 
         /** True for the characters a name may continue with. */
-        static bool isNameCharacter (char c) noexcept   { return isNameStart (c) || (c >= '0' && c <= '9'); }
+        static bool isNameCharacter (char c) noexcept   { return (characterClasses[(unsigned char) c] & nameClass) != 0; }
 
         //==============================================================================
         // Conditional expressions, evaluated strictly left to right without precedence.

@@ -351,12 +351,11 @@ namespace kvn
         if (word == nullptr || (unsigned char) word[0] > 127)
             return 0;
 
-        // Most names fail the first letter and length of every reserved word.
-        const size_t length = std::strlen (word);
+        return isReservedWord (word, std::strlen (word));
+    }
 
-        if (length > 31 || (reservedShapes[(unsigned char) word[0]] & (1u << length)) == 0)
-            return 0;
-
+    int Interpreter::matchesReservedWord (const char* word, size_t length) const
+    {
         // The few words of that letter and length are compared directly.
         for (const auto& w : reservedByFirst[(unsigned char) word[0]])
             if (w.size() == length && std::memcmp (w.data(), word, length) == 0)

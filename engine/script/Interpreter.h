@@ -173,6 +173,15 @@ namespace kvn
 
         /** 1 when the word is one of the language's reserved words. */
         int isReservedWord (const char* word) const;
+        int isReservedWord (const char* word, size_t length) const
+        {
+            // Most names fail the first letter and length of every reserved word.
+            if (word == nullptr || (unsigned char) word[0] > 127 || length > 31
+                    || (reservedShapes[(unsigned char) word[0]] & (1u << length)) == 0)
+                return 0;
+
+            return matchesReservedWord (word, length);
+        }
 
         /** Names that class and constant entries of this program's namespaces were declared
             with (since the last clear): a lookup of a class or constant whose name is not among
@@ -527,6 +536,8 @@ namespace kvn
         Map<int, int> externClassTypes;
 
         // 2. Reserved words; 3. the tokenizer.
+        int matchesReservedWord (const char* word, size_t length) const;
+
         std::uint32_t reservedShapes[128] = {};     // per first letter, a bit for each length of a reserved word
         std::vector<std::string_view> reservedByFirst[128];     // the reserved words by first letter
         std::unordered_set<std::string, NameSpace::NameIndex::Hash, std::equal_to<>> declaredNames;

@@ -2649,6 +2649,16 @@ namespace kvn
     //==============================================================================
     // Declaration pre-pass.
 
+    namespace
+    {
+        // "namespace", "using" and "class": the words the pre-pass acts on in both passes.
+        inline bool isDeclarationKeyword (const char* word, int length) noexcept
+        {
+            return (length == 9 && std::memcmp (word, "namespace", 9) == 0)
+                || (length == 5 && (std::memcmp (word, "using", 5) == 0 || std::memcmp (word, "class", 5) == 0));
+        }
+    }
+
     void Interpreter::parse_prototype (int pass, const char* text, NameSpace* ns)
     {
         NestingGuard guard (*this);
@@ -2832,10 +2842,7 @@ namespace kvn
                     return true;
             }
 
-            const char* const word = text + at;
-
-            return (length == 9 && std::memcmp (word, "namespace", 9) == 0)
-                || (length == 5 && (std::memcmp (word, "using", 5) == 0 || std::memcmp (word, "class", 5) == 0));
+            return isDeclarationKeyword (text + at, length);
         };
 
         // The first pass over the text of the running parse records the words the second can
@@ -2921,6 +2928,10 @@ namespace kvn
 
             if (record && mattersToSecondPass (at, length))
                 blockSpans->words.push_back ({ at, length, pos });
+
+            // The first pass acts only on the three declaration keywords.
+            if (pass == 0 && ! isDeclarationKeyword (text + at, length))
+                continue;
 
             handleWord (at, length);
         }

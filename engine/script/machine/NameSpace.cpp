@@ -814,15 +814,30 @@ namespace kvn
         if (n == nullptr)
             return get || wantId ? -1 : 0;
 
+        // One pass over the name finds the part after the last "::", the length and the index
+        // hash an unqualified name is looked up with.
         const char* last = n;
+        const char* s = n;
+        std::uint64_t h = NameIndex::Hash::seed;
 
-        for (const char* s = findScope (n); s != nullptr; s = findScope (s + 2))
-            last = s + 2;
+        while (*s != 0)
+        {
+            if (s[0] == ':' && s[1] == ':')
+            {
+                s += 2;
+                last = s;
+                continue;
+            }
 
-        const Query q { kind, numArgs, get, ! get && interpreter != nullptr && interpreter->isReservedWord (last) };
+            h = NameIndex::Hash::mix (h, *s);
+            ++s;
+        }
+
+        const size_t length = (size_t) (s - n);
+        const Query q { kind, numArgs, get, ! get && interpreter != nullptr && interpreter->isReservedWord (last, (size_t) (s - last)) };
 
         // An unqualified name goes straight to the scope walk.
-        const Found f = last != n ? lookup (q, n, 0, false) : lookupPlain (q, NameIndex::Key (n), 0, false);
+        const Found f = last != n ? lookup (q, n, 0, false) : lookupPlain (q, NameIndex::Key (n, length, (size_t) h), 0, false);
 
         if (wantId)
             return f.status == 1 ? f.id : -1;
@@ -845,11 +860,22 @@ namespace kvn
             return false;
 
         const char* last = n;
+        const char* s = n;
 
-        for (const char* s = findScope (n); s != nullptr; s = findScope (s + 2))
-            last = s + 2;
+        while (*s != 0)
+        {
+            if (s[0] == ':' && s[1] == ':')
+            {
+                s += 2;
+                last = s;
+            }
+            else
+            {
+                ++s;
+            }
+        }
 
-        return *last != 0 && ! interpreter->isDeclaredName (std::string_view (last));
+        return *last != 0 && ! interpreter->isDeclaredName (std::string_view (last, (size_t) (s - last)));
     }
 
     int NameSpace::isConstant (const char* n)               { return cannotBeDeclared (n) ? 0 : runLookup (CONSTANT, n, -1, false, nullptr); }

@@ -63,6 +63,7 @@ namespace kvn
             struct Key
             {
                 explicit Key (const char* n) noexcept : text (n), length (std::strlen (n)), hash (Hash() (std::string_view (n, length))) {}
+                Key (const char* n, size_t size, size_t h) noexcept : text (n), length (size), hash (h) {}
 
                 const char* text;
                 size_t length;
@@ -138,12 +139,19 @@ namespace kvn
             {
                 using is_transparent = void;
 
+                static constexpr std::uint64_t seed = 14695981039346656037ull;
+
+                static constexpr std::uint64_t mix (std::uint64_t h, char c) noexcept
+                {
+                    return (h ^ (unsigned char) c) * 1099511628211ull;
+                }
+
                 size_t operator() (std::string_view s) const noexcept
                 {
-                    std::uint64_t h = 14695981039346656037ull;
+                    std::uint64_t h = seed;
 
                     for (const char c : s)
-                        h = (h ^ (unsigned char) c) * 1099511628211ull;
+                        h = mix (h, c);
 
                     return (size_t) h;
                 }
