@@ -7,7 +7,9 @@
 #include "score/model/TimeSignature.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <functional>
 #include <map>
 
 namespace pvl
@@ -17,13 +19,15 @@ namespace pvl
         constexpr int division = 960;
         constexpr int drumChannel = 10;
 
-        /** Reports every score track under its position + 1, whatever its channel id. */
+        /** Reports every score track under its position + 1, whatever its channel id, and tells
+            the writer when a track is complete. */
         class ExportParser : public MidiSequenceParser
         {
         public:
-            ExportParser (std::shared_ptr<Song> song, std::map<const ScoreTrack*, int> idsIn)
+            ExportParser (std::shared_ptr<Song> song, const std::map<const ScoreTrack*, int>& idsIn,
+                          std::function<void (int)> onTrackFinished)
                 : MidiSequenceParser (std::move (song), {}, pitchBendRangeSetup | trackSetup | startAtZero, {}),
-                  ids (std::move (idsIn))
+                  ids (idsIn), trackDone (std::move (onTrackFinished))
             {
             }
 
@@ -33,8 +37,14 @@ namespace pvl
                 return found != ids.end() ? found->second : -1;
             }
 
+            void trackFinished (ScoreTrack& track) override
+            {
+                trackDone (getTrackId (track));
+            }
+
         private:
-            std::map<const ScoreTrack*, int> ids;
+            const std::map<const ScoreTrack*, int>& ids;
+            std::function<void (int)> trackDone;
         };
 
         void appendVarLength (std::vector<juce::uint8>& out, juce::uint32 value)
@@ -79,8 +89,6 @@ namespace pvl
     class MidiOutputStream::MidiSequenceHandlerImpl : public MidiSequenceHandler
     {
     public:
-        struct Route { int trackIndex = -1, firstChannel = 0, secondChannel = 0; };
-
         /** An event's bytes are held in place up to inlineSize; longer ones (track names) live
             in the track's pool, from 'offset' on. */
         static constexpr size_t inlineSize = 7;
@@ -93,10 +101,43 @@ namespace pvl
             juce::uint8 bytes[inlineSize];
         };
 
+        /** A growing list of events; its storage can be handed from one track to the next. */
+        struct EventList
+        {
+            juce::HeapBlock<Event, true> data;
+            size_t size = 0, capacity = 0;
+
+            Event* begin() const noexcept   { return data.get(); }
+            Event* end() const noexcept     { return data.get() + size; }
+
+            void swapWith (EventList& other) noexcept
+            {
+                data.swapWith (other.data);
+                std::swap (size, other.size);
+                std::swap (capacity, other.capacity);
+            }
+
+            void release() noexcept
+            {
+                data.free();
+                size = capacity = 0;
+            }
+        };
+
         struct TrackEvents
         {
-            std::vector<Event> events;
+            EventList events;
             std::vector<juce::uint8> pool;
+            bool complete = false, written = false;
+        };
+
+        /** Where a track id's events go: its list (none once the track is written) and the two
+            channels of its notes, 0-based. */
+        struct Route
+        {
+            int trackIndex = -1;
+            EventList* events = nullptr;
+            juce::uint8 channel[2] {};
         };
 
         MidiSequenceHandlerImpl (const Song& song, const std::map<const ScoreTrack*, int>& ids, juce::OutputStream& out)
@@ -123,7 +164,9 @@ namespace pvl
                 if (track == nullptr)
                     continue;
 
-                Route route { index, drumChannel, drumChannel };
+                Route route;
+                route.trackIndex = index;
+                route.channel[0] = route.channel[1] = (juce::uint8) (drumChannel - 1);
 
                 if (track->getBank() != 128)
                 {
@@ -132,8 +175,8 @@ namespace pvl
                                      + juce::String (index + 1));
 
                     auto pair = pairs[(size_t) melodic % pairs.size()];
-                    route.firstChannel = pair.first;
-                    route.secondChannel = pair.second;
+                    route.channel[0] = (juce::uint8) (pair.first - 1);
+                    route.channel[1] = (juce::uint8) (pair.second - 1);
                     ++melodic;
                 }
 
@@ -144,42 +187,47 @@ namespace pvl
                     routes.resize ((size_t) id + 1);
 
                 routes[(size_t) id] = route;
-                tracks.emplace_back();
                 ++index;
             }
+
+            tracks.resize ((size_t) index);
+
+            for (auto& r : routes)
+                if (r.trackIndex >= 0)
+                    r.events = &tracks[(size_t) r.trackIndex].events;
         }
 
         void noteOn (juce::int64 tick, int id, int key, int velocity, int, bool second) override
         {
             if (auto* r = find (id))
-                add (r->trackIndex, tick, status (0x90, second ? r->secondChannel : r->firstChannel), (juce::uint8) (key & 0x7f), clamp (velocity));
+                add (*r->events, tick, (juce::uint8) (0x90 + r->channel[second ? 1 : 0]), (juce::uint8) (key & 0x7f), clamp (velocity));
         }
 
         void noteOff (juce::int64 tick, int id, int key, int velocity, int, bool second) override
         {
             if (auto* r = find (id))
-                add (r->trackIndex, tick, status (0x80, second ? r->secondChannel : r->firstChannel), (juce::uint8) (key & 0x7f), clamp (velocity));
+                add (*r->events, tick, (juce::uint8) (0x80 + r->channel[second ? 1 : 0]), (juce::uint8) (key & 0x7f), clamp (velocity));
         }
 
         void pitchBend (juce::int64 tick, int id, int value, int, bool second) override
         {
             // The parser's bends are 7-bit around 64: they become the most significant byte.
             if (auto* r = find (id))
-                add (r->trackIndex, tick, status (0xe0, second ? r->secondChannel : r->firstChannel), 0, clamp (value));
+                add (*r->events, tick, (juce::uint8) (0xe0 + r->channel[second ? 1 : 0]), 0, clamp (value));
         }
 
         void controller (juce::int64 tick, int id, int number, int value) override
         {
             if (auto* r = find (id))
-                for (auto c : { r->firstChannel, r->secondChannel })
-                    add (r->trackIndex, tick, status (0xb0, c), (juce::uint8) (number & 0x7f), (juce::uint8) (value & 0x7f));
+                for (auto c : r->channel)
+                    add (*r->events, tick, (juce::uint8) (0xb0 + c), (juce::uint8) (number & 0x7f), (juce::uint8) (value & 0x7f));
         }
 
         void programChange (juce::int64 tick, int id, int program) override
         {
             if (auto* r = find (id))
-                for (auto c : { r->firstChannel, r->secondChannel })
-                    add (r->trackIndex, tick, { status (0xc0, c), (juce::uint8) (program & 0x7f) });
+                for (auto c : r->channel)
+                    add (r->trackIndex, tick, { (juce::uint8) (0xc0 + c), (juce::uint8) (program & 0x7f) });
         }
 
         void tempo (juce::int64 tick, int, int micros) override
@@ -214,98 +262,27 @@ namespace pvl
             add (r->trackIndex, 0, { data.data(), data.size() });
         }
 
+        /** A track's events are complete: it goes to the output now (with any complete tracks
+            before it still waiting), and its list's storage is kept for the next track, so only
+            one long list is alive at a time. */
+        void trackFinished (int id)
+        {
+            if (juce::isPositiveAndBelow (id, (int) routes.size()) && routes[(size_t) id].trackIndex >= 0)
+            {
+                tracks[(size_t) routes[(size_t) id].trackIndex].complete = true;
+                writeCompleteTracks();
+            }
+        }
+
         void finish() override
         {
-            // The whole file goes into one block, sized once for the worst case: an event takes
-            // at most four bytes of delta and its own bytes; a track, its header and its end.
-            size_t bound = 14;
-
             for (auto& track : tracks)
-                bound += 8 + track.events.size() * (4 + inlineSize) + track.pool.size() + 4;
+                track.complete = true;
 
-            juce::HeapBlock<juce::uint8, true> block (bound);
-            auto* const begin = block.get();
-            auto* p = begin;
+            writeCompleteTracks();
 
-            p = writeBytes (p, "MThd", 4);
-            p = writeBigEndian (p, 6, 4);
-            p = writeBigEndian (p, 1, 2);
-            p = writeBigEndian (p, (juce::uint32) tracks.size(), 2);
-            p = writeBigEndian (p, (juce::uint32) division, 2);
-
-            for (auto& track : tracks)
-            {
-                auto& events = track.events;
-                const auto byTick = [] (const Event& a, const Event& b) { return a.tick < b.tick; };
-
-                // The parser gives most tracks in order already; the sort is for the rest.
-                if (! std::is_sorted (events.begin(), events.end(), byTick))
-                    std::stable_sort (events.begin(), events.end(), byTick);
-
-                p = writeBytes (p, "MTrk", 4);
-                auto* const lengthAt = p;
-                p += 4;
-                auto* const start = p;
-                juce::int64 previous = 0;
-                int runningStatus = -1;
-
-                for (auto& e : events)
-                {
-                    const juce::uint8* bytes = e.bytes;
-                    size_t size = e.size;
-
-                    if (size == 0)
-                    {
-                        juce::uint32 offset, length;
-                        std::memcpy (&offset, e.bytes, sizeof (offset));
-                        std::memcpy (&length, track.pool.data() + offset, sizeof (length));
-                        bytes = track.pool.data() + offset + sizeof (length);
-                        size = length;
-
-                        if (size == 0)
-                            continue;
-                    }
-
-                    const auto tick = std::max<juce::int64> (e.tick, previous);
-                    p = writeVarLength (p, (juce::uint32) std::min<juce::int64> (tick - previous, 0x0fffffff));
-                    previous = tick;
-
-                    const int s = bytes[0];
-                    const bool running = s < 0xf0 && s == runningStatus;
-
-                    if (! running)
-                        runningStatus = s < 0xf0 ? s : -1;
-
-                    if (bytes == e.bytes)
-                    {
-                        // Inline bytes are copied whole, a fixed size the compiler does in place;
-                        // only 'size' of them count. The block has room for every event's
-                        // seven bytes, so the rest never reaches past it.
-                        if (running)
-                        {
-                            std::memcpy (p, bytes + 1, inlineSize - 1);
-                            p += size - 1;
-                        }
-                        else
-                        {
-                            std::memcpy (p, bytes, inlineSize);
-                            p += size;
-                        }
-                    }
-                    else
-                    {
-                        p = running ? writeBytes (p, bytes + 1, size - 1) : writeBytes (p, bytes, size);
-                    }
-                }
-
-                p = writeBytes (p, "\x00\xff\x2f\x00", 4);
-                writeBigEndian (lengthAt, (juce::uint32) (p - start), 4);
-            }
-
-            jassert ((size_t) (p - begin) <= bound);
-
-            if (! output.write (begin, (size_t) (p - begin)))
-                error = true;
+            if (! headerWritten)
+                writeHeader();
 
             output.flush();
         }
@@ -313,44 +290,213 @@ namespace pvl
         bool failed() const noexcept    { return error; }
 
     private:
-        const Route* find (int id) const
+        const Route* find (int id)
         {
-            if (! juce::isPositiveAndBelow (id, (int) routes.size()) || routes[(size_t) id].trackIndex < 0)
+            if (! juce::isPositiveAndBelow (id, (int) routes.size()))
                 return nullptr;
 
-            return &routes[(size_t) id];
+            auto& r = routes[(size_t) id];
+
+            if (r.events == nullptr)
+            {
+                if (r.trackIndex >= 0)
+                    lateEvent();
+
+                return nullptr;
+            }
+
+            return &r;
         }
 
-        static juce::uint8 status (int base, int channel)  { return (juce::uint8) (base + juce::jlimit (0, 15, channel - 1)); }
-        static juce::uint8 clamp (int v)                    { return (juce::uint8) juce::jlimit (0, 127, v); }
-
-        void add (int trackIndex, juce::int64 tick, juce::uint8 a, juce::uint8 b, juce::uint8 c)
+        /** An event for a track already written can't be placed any more: the export fails
+            rather than leave it out. */
+        [[gnu::noinline]] void lateEvent()
         {
-            // Written field by field in place: an event put together on the stack and copied
-            // whole would be read back before its parts have reached memory.
-            auto& e = append (tracks[(size_t) trackIndex].events);
+            jassertfalse;
+            error = true;
+        }
+
+        void writeCompleteTracks()
+        {
+            while (nextToWrite < tracks.size() && tracks[nextToWrite].complete)
+                writeTrack (nextToWrite++);
+        }
+
+        /** The scratch room a track is put together in, at least 'size' bytes. */
+        juce::uint8* scratch (size_t size)
+        {
+            if (size > scratchSize)
+            {
+                scratchSize = size;
+                bytes.free();
+                bytes.malloc (scratchSize);
+            }
+
+            return bytes.get();
+        }
+
+        void send (const juce::uint8* data, size_t size)
+        {
+            if (! error && ! output.write (data, size))
+                error = true;
+        }
+
+        void writeHeader()
+        {
+            auto* const begin = scratch (14);
+            auto* p = begin;
+            p = writeBytes (p, "MThd", 4);
+            p = writeBigEndian (p, 6, 4);
+            p = writeBigEndian (p, 1, 2);
+            p = writeBigEndian (p, (juce::uint32) tracks.size(), 2);
+            writeBigEndian (p, (juce::uint32) division, 2);
+            send (begin, 14);
+            headerWritten = true;
+        }
+
+        void writeTrack (size_t index)
+        {
+            auto& track = tracks[index];
+            auto& events = track.events;
+
+            for (auto& r : routes)
+                if (r.trackIndex == (int) index)
+                    r.events = nullptr;
+
+            track.written = true;
+
+            if (! headerWritten)
+                writeHeader();
+
+            const auto byTick = [] (const Event& a, const Event& b) { return a.tick < b.tick; };
+
+            // The parser gives most tracks in order already; the sort is for the rest.
+            if (! std::is_sorted (events.begin(), events.end(), byTick))
+                std::stable_sort (events.begin(), events.end(), byTick);
+
+            // Room for the worst case: an event takes at most four bytes of delta and its own
+            // bytes (inline ones are copied whole); a track, its header and its end.
+            const auto bound = 8 + events.size * (4 + inlineSize) + track.pool.size() + 4;
+            auto* const begin = scratch (bound);
+            auto* p = begin;
+
+            p = writeBytes (p, "MTrk", 4);
+            auto* const lengthAt = p;
+            p += 4;
+            auto* const start = p;
+            juce::int64 previous = 0;
+            int runningStatus = -1;
+
+            for (auto& e : events)
+            {
+                const juce::uint8* data = e.bytes;
+                size_t size = e.size;
+
+                if (size == 0)
+                {
+                    juce::uint32 offset, length;
+                    std::memcpy (&offset, e.bytes, sizeof (offset));
+                    std::memcpy (&length, track.pool.data() + offset, sizeof (length));
+                    data = track.pool.data() + offset + sizeof (length);
+                    size = length;
+
+                    if (size == 0)
+                        continue;
+                }
+
+                // Ticks never go back once sorted; the delta is at most 28 bits.
+                const auto delta = e.tick - previous;
+                previous = e.tick;
+
+                if (delta < 0x80)
+                    *p++ = (juce::uint8) delta;
+                else
+                    p = writeVarLength (p, (juce::uint32) std::min<juce::int64> (delta, 0x0fffffff));
+
+                const int s = data[0];
+                const bool running = s == runningStatus;
+
+                if (! running)
+                    runningStatus = s < 0xf0 ? s : -1;
+
+                if (data == e.bytes)
+                {
+                    // Inline bytes are copied whole, a fixed size the compiler does in place;
+                    // only 'size' of them count. The room reserved covers every event's seven
+                    // bytes, so the rest never reaches past it.
+                    if (running)
+                    {
+                        std::memcpy (p, data + 1, inlineSize - 1);
+                        p += size - 1;
+                    }
+                    else
+                    {
+                        std::memcpy (p, data, inlineSize);
+                        p += size;
+                    }
+                }
+                else
+                {
+                    p = running ? writeBytes (p, data + 1, size - 1) : writeBytes (p, data, size);
+                }
+            }
+
+            p = writeBytes (p, "\x00\xff\x2f\x00", 4);
+            writeBigEndian (lengthAt, (juce::uint32) (p - start), 4);
+            jassert ((size_t) (p - begin) <= bound);
+            send (begin, (size_t) (p - begin));
+
+            // The list's storage is kept for the next track that grows long.
+            longest = std::max (longest, events.size);
+
+            if (events.capacity > spare.capacity)
+                spare.swapWith (events);
+
+            events.release();
+            spare.size = 0;
+            std::vector<juce::uint8>().swap (track.pool);
+        }
+
+        static juce::uint8 clamp (int v)    { return (juce::uint8) juce::jlimit (0, 127, v); }
+
+        void add (EventList& events, juce::int64 tick, juce::uint8 a, juce::uint8 b, juce::uint8 c)
+        {
+            // Written in place, the size and bytes as one word: an event put together on the
+            // stack and copied whole would be read back before its parts have reached memory.
+            auto& e = append (events);
             e.tick = std::max<juce::int64> (0, tick);
-            e.size = 3;
-            e.bytes[0] = a;
-            e.bytes[1] = b;
-            e.bytes[2] = c;
+            const auto word = (juce::uint64) 3 | ((juce::uint64) a << 8) | ((juce::uint64) b << 16) | ((juce::uint64) c << 24);
+            static_assert (offsetof (Event, bytes) == offsetof (Event, size) + 1 && sizeof (Event) == 16);
+            std::memcpy (&e.size, &word, sizeof (word));
         }
 
-        /** Tracks of a song tend to be alike: a track's list grows at once to the longest one so
-            far instead of doubling its way there. */
-        Event& append (std::vector<Event>& events)
+        Event& append (EventList& events)
         {
-            if (events.size() == events.capacity())
-                events.reserve (std::max ({ (size_t) 64, events.capacity() * 2, longest + longest / 8 }));
+            if (events.size == events.capacity)
+                grow (events);
 
-            auto& e = events.emplace_back();
-            longest = std::max (longest, events.size());
-            return e;
+            return events.data[events.size++];
         }
 
-        void push (std::vector<Event>& events, const Event& e)
+        /** Tracks of a song tend to be alike: a list takes over the storage a written track left,
+            or grows at once to the longest one so far instead of doubling its way there. */
+        [[gnu::noinline]] void grow (EventList& events)
         {
-            append (events) = e;
+            longest = std::max (longest, events.size);
+
+            if (spare.capacity > events.capacity)
+            {
+                std::copy (events.begin(), events.end(), spare.data.get());
+                spare.size = events.size;
+                events.swapWith (spare);
+                spare.release();
+            }
+
+            if (events.size == events.capacity)
+            {
+                events.capacity = std::max ({ (size_t) 64, events.capacity * 2, longest + longest / 8 });
+                events.data.realloc (events.capacity);
+            }
         }
 
         void add (int trackIndex, juce::int64 tick, std::initializer_list<juce::uint8> bytes)
@@ -358,40 +504,48 @@ namespace pvl
             add (trackIndex, tick, { bytes.begin(), bytes.size() });
         }
 
-        void add (int trackIndex, juce::int64 tick, std::pair<const juce::uint8*, size_t> bytes)
+        void add (int trackIndex, juce::int64 tick, std::pair<const juce::uint8*, size_t> data)
         {
             auto& track = tracks[(size_t) trackIndex];
             Event e { std::max<juce::int64> (0, tick), 0, {} };
 
-            if (bytes.second > 0 && bytes.second <= inlineSize)
+            if (data.second > 0 && data.second <= inlineSize)
             {
-                std::copy (bytes.first, bytes.first + bytes.second, e.bytes);
-                e.size = (juce::uint8) bytes.second;
+                std::copy (data.first, data.first + data.second, e.bytes);
+                e.size = (juce::uint8) data.second;
             }
             else
             {
                 const auto offset = (juce::uint32) track.pool.size();
-                const auto length = (juce::uint32) bytes.second;
+                const auto length = (juce::uint32) data.second;
                 std::memcpy (e.bytes, &offset, sizeof (offset));
                 track.pool.resize (track.pool.size() + sizeof (length));
                 std::memcpy (track.pool.data() + offset, &length, sizeof (length));
-                track.pool.insert (track.pool.end(), bytes.first, bytes.first + bytes.second);
+                track.pool.insert (track.pool.end(), data.first, data.first + data.second);
             }
 
-            push (track.events, e);
+            append (track.events) = e;
         }
 
-        void addToAll (juce::int64 tick, std::initializer_list<juce::uint8> bytes)
+        void addToAll (juce::int64 tick, std::initializer_list<juce::uint8> data)
         {
             for (size_t i = 0; i < tracks.size(); ++i)
-                add ((int) i, tick, bytes);
+            {
+                if (tracks[i].written)
+                    lateEvent();
+                else
+                    add ((int) i, tick, data);
+            }
         }
 
         juce::OutputStream& output;
         std::vector<Route> routes;
         std::vector<TrackEvents> tracks;
-        size_t longest = 0;
-        bool error = false;
+        EventList spare;
+        size_t longest = 0, nextToWrite = 0;
+        juce::HeapBlock<juce::uint8, true> bytes;
+        size_t scratchSize = 0;
+        bool headerWritten = false, error = false;
     };
 
     //==============================================================================
@@ -422,7 +576,7 @@ namespace pvl
                 ids[track] = next++;
 
         MidiSequenceHandlerImpl handler (*song, ids, out);
-        ExportParser parser (song, ids);
+        ExportParser parser (song, ids, [&handler] (int id) { handler.trackFinished (id); });
         parser.setTranspose (transpose);
         parser.parse (handler);
         return ! handler.failed();
