@@ -135,8 +135,8 @@ namespace pvl
             channels of its notes, 0-based. */
         struct Route
         {
-            int trackIndex = -1;
             EventList* events = nullptr;
+            int trackIndex = -1;
             juce::uint8 channel[2] {};
         };
 
@@ -195,6 +195,8 @@ namespace pvl
             for (auto& r : routes)
                 if (r.trackIndex >= 0)
                     r.events = &tracks[(size_t) r.trackIndex].events;
+
+            numRoutes = (int) routes.size();
         }
 
         void noteOn (juce::int64 tick, int id, int key, int velocity, int, bool second) override
@@ -292,7 +294,7 @@ namespace pvl
     private:
         const Route* find (int id)
         {
-            if (! juce::isPositiveAndBelow (id, (int) routes.size()))
+            if (! juce::isPositiveAndBelow (id, numRoutes))
                 return nullptr;
 
             auto& r = routes[(size_t) id];
@@ -368,34 +370,55 @@ namespace pvl
             if (! headerWritten)
                 writeHeader();
 
-            const auto byTick = [] (const Event& a, const Event& b) { return a.tick < b.tick; };
-
-            // The parser gives most tracks in order already; the sort is for the rest.
-            if (! std::is_sorted (events.begin(), events.end(), byTick))
-                std::stable_sort (events.begin(), events.end(), byTick);
-
             // Room for the worst case: an event takes at most four bytes of delta and its own
             // bytes (inline ones are copied whole); a track, its header and its end.
             const auto bound = 8 + events.size * (4 + inlineSize) + track.pool.size() + 4;
             auto* const begin = scratch (bound);
-            auto* p = begin;
+            auto* p = encode (track, begin);
 
-            p = writeBytes (p, "MTrk", 4);
-            auto* const lengthAt = p;
-            p += 4;
-            auto* const start = p;
+            // The parser gives most tracks in order already; the rest are sorted and encoded again.
+            if (p == nullptr)
+            {
+                std::stable_sort (events.begin(), events.end(), [] (const Event& x, const Event& y) { return x.tick < y.tick; });
+                p = encode (track, begin);
+            }
+
+            jassert (p != nullptr && (size_t) (p - begin) <= bound);
+            send (begin, (size_t) (p - begin));
+
+            // The list's storage is kept for the next track that grows long.
+            longest = std::max (longest, events.size);
+
+            if (events.capacity > spare.capacity)
+                spare.swapWith (events);
+
+            events.release();
+            spare.size = 0;
+            std::vector<juce::uint8>().swap (track.pool);
+        }
+
+        /** Writes a track's chunk at 'out'; its end, or nullptr when the events are not in
+            order of their ticks. */
+        static juce::uint8* encode (const TrackEvents& track, juce::uint8* const out)
+        {
+            auto* p = writeBytes (out, "MTrk", 4) + 4;
             juce::int64 previous = 0;
             int runningStatus = -1;
 
-            for (auto& e : events)
+            for (auto* e = track.events.begin(), * const end = track.events.end(); e != end; ++e)
             {
-                const juce::uint8* data = e.bytes;
-                size_t size = e.size;
+                const auto tick = e->tick;
+
+                if (tick < previous)
+                    return nullptr;
+
+                const juce::uint8* data = e->bytes;
+                size_t size = e->size;
 
                 if (size == 0)
                 {
                     juce::uint32 offset, length;
-                    std::memcpy (&offset, e.bytes, sizeof (offset));
+                    std::memcpy (&offset, e->bytes, sizeof (offset));
                     std::memcpy (&length, track.pool.data() + offset, sizeof (length));
                     data = track.pool.data() + offset + sizeof (length);
                     size = length;
@@ -404,9 +427,9 @@ namespace pvl
                         continue;
                 }
 
-                // Ticks never go back once sorted; the delta is at most 28 bits.
-                const auto delta = e.tick - previous;
-                previous = e.tick;
+                // The delta is at most 28 bits.
+                const auto delta = tick - previous;
+                previous = tick;
 
                 if (delta < 0x80)
                     *p++ = (juce::uint8) delta;
@@ -419,7 +442,7 @@ namespace pvl
                 if (! running)
                     runningStatus = s < 0xf0 ? s : -1;
 
-                if (data == e.bytes)
+                if (data == e->bytes)
                 {
                     // Inline bytes are copied whole, a fixed size the compiler does in place;
                     // only 'size' of them count. The room reserved covers every event's seven
@@ -442,19 +465,8 @@ namespace pvl
             }
 
             p = writeBytes (p, "\x00\xff\x2f\x00", 4);
-            writeBigEndian (lengthAt, (juce::uint32) (p - start), 4);
-            jassert ((size_t) (p - begin) <= bound);
-            send (begin, (size_t) (p - begin));
-
-            // The list's storage is kept for the next track that grows long.
-            longest = std::max (longest, events.size);
-
-            if (events.capacity > spare.capacity)
-                spare.swapWith (events);
-
-            events.release();
-            spare.size = 0;
-            std::vector<juce::uint8>().swap (track.pool);
+            writeBigEndian (out + 4, (juce::uint32) (p - out - 8), 4);
+            return p;
         }
 
         static juce::uint8 clamp (int v)    { return (juce::uint8) juce::jlimit (0, 127, v); }
@@ -463,11 +475,20 @@ namespace pvl
         {
             // Written in place, the size and bytes as one word: an event put together on the
             // stack and copied whole would be read back before its parts have reached memory.
-            auto& e = append (events);
+            if (events.size == events.capacity)
+                return addAfterGrowing (events, tick, a, b, c);
+
+            auto& e = events.data[events.size++];
             e.tick = std::max<juce::int64> (0, tick);
             const auto word = (juce::uint64) 3 | ((juce::uint64) a << 8) | ((juce::uint64) b << 16) | ((juce::uint64) c << 24);
             static_assert (offsetof (Event, bytes) == offsetof (Event, size) + 1 && sizeof (Event) == 16);
             std::memcpy (&e.size, &word, sizeof (word));
+        }
+
+        [[gnu::noinline]] void addAfterGrowing (EventList& events, juce::int64 tick, juce::uint8 a, juce::uint8 b, juce::uint8 c)
+        {
+            grow (events);
+            add (events, tick, a, b, c);
         }
 
         Event& append (EventList& events)
@@ -542,6 +563,7 @@ namespace pvl
         std::vector<Route> routes;
         std::vector<TrackEvents> tracks;
         EventList spare;
+        int numRoutes = 0;
         size_t longest = 0, nextToWrite = 0;
         juce::HeapBlock<juce::uint8, true> bytes;
         size_t scratchSize = 0;
