@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace pvl
@@ -138,6 +139,7 @@ namespace pvl
             EventList* events = nullptr;
             int trackIndex = -1;
             juce::uint8 channel[2] {};
+            bool direct = false;    // the track is the one being encoded straight into the output
         };
 
         MidiSequenceHandlerImpl (const Song& song, const std::map<const ScoreTrack*, int>& ids, juce::OutputStream& out)
@@ -197,39 +199,43 @@ namespace pvl
                     r.events = &tracks[(size_t) r.trackIndex].events;
 
             numRoutes = (int) routes.size();
+            startTrack();
         }
 
         void noteOn (juce::int64 tick, int id, int key, int velocity, int, bool second) override
         {
             if (auto* r = find (id))
-                add (*r->events, tick, (juce::uint8) (0x90 + r->channel[second ? 1 : 0]), (juce::uint8) (key & 0x7f), clamp (velocity));
+                put (*r, tick, (juce::uint8) (0x90 + r->channel[second ? 1 : 0]), (juce::uint8) (key & 0x7f), clamp (velocity));
         }
 
         void noteOff (juce::int64 tick, int id, int key, int velocity, int, bool second) override
         {
             if (auto* r = find (id))
-                add (*r->events, tick, (juce::uint8) (0x80 + r->channel[second ? 1 : 0]), (juce::uint8) (key & 0x7f), clamp (velocity));
+                put (*r, tick, (juce::uint8) (0x80 + r->channel[second ? 1 : 0]), (juce::uint8) (key & 0x7f), clamp (velocity));
         }
 
         void pitchBend (juce::int64 tick, int id, int value, int, bool second) override
         {
             // The parser's bends are 7-bit around 64: they become the most significant byte.
             if (auto* r = find (id))
-                add (*r->events, tick, (juce::uint8) (0xe0 + r->channel[second ? 1 : 0]), 0, clamp (value));
+                put (*r, tick, (juce::uint8) (0xe0 + r->channel[second ? 1 : 0]), 0, clamp (value));
         }
 
         void controller (juce::int64 tick, int id, int number, int value) override
         {
             if (auto* r = find (id))
                 for (auto c : r->channel)
-                    add (*r->events, tick, (juce::uint8) (0xb0 + c), (juce::uint8) (number & 0x7f), (juce::uint8) (value & 0x7f));
+                    put (*r, tick, (juce::uint8) (0xb0 + c), (juce::uint8) (number & 0x7f), (juce::uint8) (value & 0x7f));
         }
 
         void programChange (juce::int64 tick, int id, int program) override
         {
             if (auto* r = find (id))
                 for (auto c : r->channel)
-                    add (r->trackIndex, tick, { (juce::uint8) (0xc0 + c), (juce::uint8) (program & 0x7f) });
+                {
+                    const juce::uint8 data[] { (juce::uint8) (0xc0 + c), (juce::uint8) (program & 0x7f) };
+                    putBytes ((size_t) r->trackIndex, tick, data, sizeof (data));
+                }
         }
 
         void tempo (juce::int64 tick, int, int micros) override
@@ -261,7 +267,7 @@ namespace pvl
             std::vector<juce::uint8> data { 0xff, 0x03 };
             appendVarLength (data, length);
             data.insert (data.end(), utf8, utf8 + length);
-            add (r->trackIndex, 0, { data.data(), data.size() });
+            putBytes ((size_t) r->trackIndex, 0, data.data(), data.size());
         }
 
         /** A track's events are complete: it goes to the output now (with any complete tracks
@@ -321,17 +327,30 @@ namespace pvl
         void writeCompleteTracks()
         {
             while (nextToWrite < tracks.size() && tracks[nextToWrite].complete)
-                writeTrack (nextToWrite++);
+            {
+                writeTrack (nextToWrite);
+                ++nextToWrite;
+                startTrack();
+            }
         }
 
-        /** The scratch room a track is put together in, at least 'size' bytes. */
-        juce::uint8* scratch (size_t size)
+        /** The scratch room a track is put together in: at least 'size' bytes, keeping the first
+            'used' of them. */
+        juce::uint8* scratch (size_t size, size_t used = 0)
         {
             if (size > scratchSize)
             {
-                scratchSize = size;
-                bytes.free();
-                bytes.malloc (scratchSize);
+                scratchSize = std::max (size, scratchSize + scratchSize / 2);
+
+                if (used == 0)
+                {
+                    bytes.free();
+                    bytes.malloc (scratchSize);
+                }
+                else
+                {
+                    bytes.realloc (scratchSize);
+                }
             }
 
             return bytes.get();
@@ -345,14 +364,13 @@ namespace pvl
 
         void writeHeader()
         {
-            auto* const begin = scratch (14);
-            auto* p = begin;
-            p = writeBytes (p, "MThd", 4);
+            juce::uint8 header[14];
+            auto* p = writeBytes (header, "MThd", 4);
             p = writeBigEndian (p, 6, 4);
             p = writeBigEndian (p, 1, 2);
             p = writeBigEndian (p, (juce::uint32) tracks.size(), 2);
             writeBigEndian (p, (juce::uint32) division, 2);
-            send (begin, 14);
+            send (header, sizeof (header));
             headerWritten = true;
         }
 
@@ -361,14 +379,29 @@ namespace pvl
             auto& track = tracks[index];
             auto& events = track.events;
 
+            if (! headerWritten)
+                writeHeader();
+
+            if (direct && ! finishDirect())
+                toList();
+
             for (auto& r : routes)
+            {
                 if (r.trackIndex == (int) index)
+                {
                     r.events = nullptr;
+                    r.direct = false;
+                }
+            }
 
             track.written = true;
 
-            if (! headerWritten)
-                writeHeader();
+            if (direct)
+            {
+                direct = false;
+                recycle (track);
+                return;
+            }
 
             // Room for the worst case: an event takes at most four bytes of delta and its own
             // bytes (inline ones are copied whole); a track, its header and its end.
@@ -385,8 +418,13 @@ namespace pvl
 
             jassert (p != nullptr && (size_t) (p - begin) <= bound);
             send (begin, (size_t) (p - begin));
+            recycle (track);
+        }
 
+        void recycle (TrackEvents& track)
+        {
             // The list's storage is kept for the next track that grows long.
+            auto& events = track.events;
             longest = std::max (longest, events.size);
 
             if (events.capacity > spare.capacity)
@@ -470,6 +508,249 @@ namespace pvl
         }
 
         static juce::uint8 clamp (int v)    { return (juce::uint8) juce::jlimit (0, 127, v); }
+
+        //==============================================================================
+        // The track whose events are coming (the first one not written yet) is encoded straight
+        // into the scratch block while its events come in order of their ticks: the events other
+        // tracks were given before (the pitch-bend range, tempo and meter) are merged in ahead of
+        // the track's own ones at equal ticks, as sorting the whole list would place them. An
+        // event that goes back in time turns the track into a list of events again, sorted when
+        // it is written.
+        static constexpr size_t chunkHeaderSize = 8, endOfTrackSize = 4, mostPerEvent = 4 + inlineSize;
+        static constexpr juce::int64 largestDelta = 0x0fffffff;
+
+        void startTrack()
+        {
+            direct = false;
+
+            if (nextToWrite >= tracks.size())
+                return;
+
+            auto& pending = tracks[nextToWrite].events;
+
+            if (! std::is_sorted (pending.begin(), pending.end(), [] (const Event& x, const Event& y) { return x.tick < y.tick; }))
+                return;
+
+            direct = true;
+
+            for (auto& r : routes)
+                if (r.trackIndex == (int) nextToWrite)
+                    r.direct = true;
+
+            begin = scratch (std::max (scratchSize, (size_t) 4096));
+            writeBytes (begin, "MTrk", 4);
+            cursor = begin + chunkHeaderSize;
+            limit = begin + scratchSize - endOfTrackSize;
+            previous = 0;
+            runningStatus = -1;
+            pendingAt = 0;
+            pendingTick = pending.size > 0 ? pending.data[0].tick : std::numeric_limits<juce::int64>::max();
+        }
+
+        void put (const Route& r, juce::int64 tick, juce::uint8 a, juce::uint8 b, juce::uint8 c)
+        {
+            tick = std::max<juce::int64> (0, tick);
+
+            if (r.direct && tick >= previous && tick < pendingTick && tick - previous <= largestDelta
+                 && (size_t) (limit - cursor) >= mostPerEvent)
+            {
+                auto* p = cursor;
+                const auto delta = tick - previous;
+                previous = tick;
+
+                if (delta < 0x80)
+                    *p++ = (juce::uint8) delta;
+                else
+                    p = writeVarLength (p, (juce::uint32) delta);
+
+                if (a == runningStatus)
+                {
+                    p[0] = b;
+                    p[1] = c;
+                    p += 2;
+                }
+                else
+                {
+                    runningStatus = a;
+                    p[0] = a;
+                    p[1] = b;
+                    p[2] = c;
+                    p += 3;
+                }
+
+                cursor = p;
+                return;
+            }
+
+            if (r.direct)
+            {
+                const juce::uint8 data[] { a, b, c };
+                putBytes ((size_t) r.trackIndex, tick, data, sizeof (data));
+            }
+            else
+            {
+                add (*r.events, tick, a, b, c);
+            }
+        }
+
+        [[gnu::noinline]] void putBytes (size_t trackIndex, juce::int64 tick, const juce::uint8* data, size_t size)
+        {
+            tick = std::max<juce::int64> (0, tick);
+
+            if (direct && trackIndex == nextToWrite)
+            {
+                if (size == 0)
+                    return;
+
+                if (flushPending (tick) && tick >= previous && tick - previous <= largestDelta)
+                {
+                    encodeDirect (tick, data, size);
+                    return;
+                }
+
+                toList();
+            }
+
+            add ((int) trackIndex, tick, { data, size });
+        }
+
+        void encodeDirect (juce::int64 tick, const juce::uint8* data, size_t size)
+        {
+            if ((size_t) (limit - cursor) < 4 + size)
+            {
+                const auto used = (size_t) (cursor - begin);
+                begin = scratch (used + 4 + size + endOfTrackSize, used);
+                cursor = begin + used;
+                limit = begin + scratchSize - endOfTrackSize;
+            }
+
+            auto* p = writeVarLength (cursor, (juce::uint32) (tick - previous));
+            previous = tick;
+
+            const int s = data[0];
+            const bool running = s == runningStatus;
+
+            if (! running)
+                runningStatus = s < 0xf0 ? s : -1;
+
+            cursor = running ? writeBytes (p, data + 1, size - 1) : writeBytes (p, data, size);
+        }
+
+        /** Encodes the events given before whose ticks are up to 'tick'; false when one is too
+            far from the last to be encoded in place. */
+        bool flushPending (juce::int64 tick)
+        {
+            if (tick < pendingTick)
+                return true;
+
+            auto& track = tracks[nextToWrite];
+            auto& pending = track.events;
+
+            while (pendingAt < pending.size && pending.data[pendingAt].tick <= tick)
+            {
+                const auto& e = pending.data[pendingAt];
+                const juce::uint8* data = e.bytes;
+                size_t size = e.size;
+
+                if (size == 0)
+                {
+                    juce::uint32 offset, length;
+                    std::memcpy (&offset, e.bytes, sizeof (offset));
+                    std::memcpy (&length, track.pool.data() + offset, sizeof (length));
+                    data = track.pool.data() + offset + sizeof (length);
+                    size = length;
+                }
+
+                if (size > 0)
+                {
+                    if (e.tick - previous > largestDelta)
+                        return false;
+
+                    encodeDirect (e.tick, data, size);
+                }
+
+                ++pendingAt;
+            }
+
+            pendingTick = pendingAt < pending.size ? pending.data[pendingAt].tick : std::numeric_limits<juce::int64>::max();
+            return true;
+        }
+
+        /** Ends the track being encoded and sends it; false when it has to be a list instead. */
+        bool finishDirect()
+        {
+            if (! flushPending (std::numeric_limits<juce::int64>::max()))
+                return false;
+
+            auto* p = writeBytes (cursor, "\x00\xff\x2f\x00", 4);
+            writeBigEndian (begin + 4, (juce::uint32) (p - begin - chunkHeaderSize), 4);
+            send (begin, (size_t) (p - begin));
+            return true;
+        }
+
+        /** Turns the track being encoded back into its list of events: what was encoded, then
+            the events given before that are still waiting, in that order. */
+        [[gnu::noinline]] void toList()
+        {
+            const auto index = nextToWrite;
+            auto& track = tracks[index];
+            std::vector<Event> waiting (track.events.begin() + pendingAt, track.events.end());
+            track.events.size = 0;
+
+            const auto* q = begin + chunkHeaderSize;
+            const auto* const end = cursor;
+            juce::int64 tick = 0;
+            int status = -1;
+
+            const auto readVarLength = [&q]
+            {
+                juce::uint32 value = 0;
+                juce::uint8 byte;
+
+                do
+                {
+                    byte = *q++;
+                    value = (value << 7) | (byte & 0x7f);
+                }
+                while ((byte & 0x80) != 0);
+
+                return value;
+            };
+
+            while (q < end)
+            {
+                tick += readVarLength();
+
+                if (*q == 0xff)
+                {
+                    const auto* const start = q;
+                    q += 2;
+                    const auto length = readVarLength();
+                    q += length;
+                    status = -1;
+                    add ((int) index, tick, { start, (size_t) (q - start) });
+                    continue;
+                }
+
+                if ((*q & 0x80) != 0)
+                    status = *q++;
+
+                const size_t dataSize = (status & 0xf0) == 0xc0 || (status & 0xf0) == 0xd0 ? 1 : 2;
+                juce::uint8 event[3] { (juce::uint8) status, 0, 0 };
+                std::memcpy (event + 1, q, dataSize);
+                q += dataSize;
+                add ((int) index, tick, { event, dataSize + 1 });
+            }
+
+            for (auto& e : waiting)
+                append (track.events) = e;
+
+            for (auto& r : routes)
+                if (r.trackIndex == (int) index)
+                    r.direct = false;
+
+            direct = false;
+        }
 
         void add (EventList& events, juce::int64 tick, juce::uint8 a, juce::uint8 b, juce::uint8 c)
         {
@@ -555,7 +836,7 @@ namespace pvl
                 if (tracks[i].written)
                     lateEvent();
                 else
-                    add ((int) i, tick, data);
+                    putBytes (i, tick, data.begin(), data.size());
             }
         }
 
@@ -564,6 +845,13 @@ namespace pvl
         std::vector<TrackEvents> tracks;
         EventList spare;
         int numRoutes = 0;
+        bool direct = false;
+        juce::uint8* begin = nullptr;
+        juce::uint8* cursor = nullptr;
+        juce::uint8* limit = nullptr;
+        juce::int64 previous = 0, pendingTick = 0;
+        int runningStatus = -1;
+        size_t pendingAt = 0;
         size_t longest = 0, nextToWrite = 0;
         juce::HeapBlock<juce::uint8, true> bytes;
         size_t scratchSize = 0;
