@@ -559,9 +559,19 @@ namespace pvl
                 previous = tick;
 
                 if (delta < 0x80)
+                {
                     *p++ = (juce::uint8) delta;
+                }
+                else if (delta < 0x4000)
+                {
+                    p[0] = (juce::uint8) ((delta >> 7) | 0x80);
+                    p[1] = (juce::uint8) (delta & 0x7f);
+                    p += 2;
+                }
                 else
+                {
                     p = writeVarLength (p, (juce::uint32) delta);
+                }
 
                 if (a == runningStatus)
                 {
