@@ -406,18 +406,18 @@ namespace pvl
             // Room for the worst case: an event takes at most four bytes of delta and its own
             // bytes (inline ones are copied whole); a track, its header and its end.
             const auto bound = 8 + events.size * (4 + inlineSize) + track.pool.size() + 4;
-            auto* const begin = scratch (bound);
-            auto* p = encode (track, begin);
+            auto* const chunk = scratch (bound);
+            auto* p = encode (track, chunk);
 
             // The parser gives most tracks in order already; the rest are sorted and encoded again.
             if (p == nullptr)
             {
                 std::stable_sort (events.begin(), events.end(), [] (const Event& x, const Event& y) { return x.tick < y.tick; });
-                p = encode (track, begin);
+                p = encode (track, chunk);
             }
 
-            jassert (p != nullptr && (size_t) (p - begin) <= bound);
-            send (begin, (size_t) (p - begin));
+            jassert (p != nullptr && (size_t) (p - chunk) <= bound);
+            send (chunk, (size_t) (p - chunk));
             recycle (track);
         }
 
