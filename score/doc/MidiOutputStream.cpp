@@ -551,26 +551,23 @@ namespace pvl
         {
             tick = std::max<juce::int64> (0, tick);
 
-            if (r.direct && tick >= previous && tick < pendingTick && tick - previous <= largestDelta
-                 && (size_t) (limit - cursor) >= mostPerEvent)
+            // The common case here: in order, a delta of one or two bytes, and room for it.
+            const auto delta = (juce::uint64) (tick - previous);
+
+            if (r.direct && delta < 0x4000 && tick < pendingTick && (size_t) (limit - cursor) >= mostPerEvent)
             {
                 auto* p = cursor;
-                const auto delta = tick - previous;
                 previous = tick;
 
                 if (delta < 0x80)
                 {
                     *p++ = (juce::uint8) delta;
                 }
-                else if (delta < 0x4000)
+                else
                 {
                     p[0] = (juce::uint8) ((delta >> 7) | 0x80);
                     p[1] = (juce::uint8) (delta & 0x7f);
                     p += 2;
-                }
-                else
-                {
-                    p = writeVarLength (p, (juce::uint32) delta);
                 }
 
                 if (a == runningStatus)
