@@ -365,6 +365,7 @@ namespace pvl
     MidiSequenceParser::~MidiSequenceParser() = default;
 
     void MidiSequenceParser::measureStarted (ScoreTrack&, int, int, juce::int64) {}
+    void MidiSequenceParser::trackFinished (ScoreTrack&) {}
 
     int MidiSequenceParser::getTrackId (const ScoreTrack& track) const     { return track.getChannelId(); }
 
@@ -502,6 +503,7 @@ namespace pvl
         }
 
         firstTrackDone = true;
+        trackFinished (*track);
     }
 
     void MidiSequenceParser::emitTrackSetup (TrackPass& pass)

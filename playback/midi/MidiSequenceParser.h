@@ -67,6 +67,10 @@ namespace pvl
         /** Called before each measure of each track; nothing here. */
         virtual void measureStarted (ScoreTrack& track, int headerIndex, int previousHeaderIndex, juce::int64 tickShift);
 
+        /** Called when a track's events have all been given to the handler (tempo and meter
+            events come with the first track's); nothing here. */
+        virtual void trackFinished (ScoreTrack& track);
+
         //==============================================================================
         int getTempoTrackId() const noexcept                { return tempoTrackId; }
         int getTickOffset() const noexcept                  { return tickOffset; }

@@ -346,6 +346,57 @@ TEST (MidiSequenceParser, ParsePassSongEventsAndSetup)
     EXPECT_EQ (single.of (MidiEvent::ctrl, guitar.getChannelId())[0].tick, 960);
 }
 
+TEST (MidiSequenceParser, EachTrackIsReportedFinishedAfterItsLastEvent)
+{
+    // A writer may put a track away once it is reported finished: nothing of that track, and no
+    // tempo or meter event, may come after it.
+    struct FinishRecordingParser : MidiSequenceParser
+    {
+        FinishRecordingParser (std::shared_ptr<Song> song, const RecordingHandler& h)
+            : MidiSequenceParser (std::move (song), {}, 11, {}), handler (h) {}
+
+        void trackFinished (ScoreTrack& track) override    { finished.push_back ({ track.getChannelId(), handler.events.size() }); }
+
+        const RecordingHandler& handler;
+        std::vector<std::pair<int, size_t>> finished;   // id, events so far
+    };
+
+    MidiTestSong s (4, 100);
+    auto& guitar = s.addTrack ("Guitar");
+    auto& bass = s.addTrack ("Bass", { 43, 38, 33, 28 }, 0, 34, 127, 0);
+    s.song->getMeasureHeader (2)->getTempo().setValue (150);
+    s.song->getMeasureHeader (3)->getTimeSignature().setNumerator (3);
+
+    for (int bar = 0; bar < 4; ++bar)
+    {
+        s.addNote (s.addBeat (guitar, bar, 0, Duration (2)), 1, bar);
+        s.addNote (s.addBeat (bass, bar, 0, Duration (1)), 2, bar);
+    }
+
+    RecordingHandler h;
+    FinishRecordingParser parser (s.song, h);
+    parser.parse (h);
+
+    ASSERT_EQ (parser.finished.size(), 2u);
+    EXPECT_EQ (parser.finished[0].first, guitar.getChannelId());
+    EXPECT_EQ (parser.finished[1].first, bass.getChannelId());
+    EXPECT_EQ (parser.finished[1].second, h.events.size() - 1);     // then only finish()
+
+    for (size_t i = 0; i < h.events.size(); ++i)
+    {
+        auto& e = h.events[i];
+
+        if (e.kind == MidiEvent::tempo || e.kind == MidiEvent::sig)
+            EXPECT_LT (i, parser.finished[0].second);
+
+        for (auto& [id, at] : parser.finished)
+            if (e.id == id && e.kind != MidiEvent::finish)
+                EXPECT_LT (i, at) << "event " << i << " of track " << id;
+    }
+
+    EXPECT_EQ (h.notes (bass.getChannelId()).size(), 4u);
+}
+
 TEST (MidiSequenceParser, RepeatsShiftMeasuresAndClicksFollowTheMeter)
 {
     MidiTestSong s (3);
