@@ -387,11 +387,17 @@ TEST (MidiSequenceParser, EachTrackIsReportedFinishedAfterItsLastEvent)
         auto& e = h.events[i];
 
         if (e.kind == MidiEvent::tempo || e.kind == MidiEvent::sig)
+        {
             EXPECT_LT (i, parser.finished[0].second);
+        }
 
         for (auto& [id, at] : parser.finished)
+        {
             if (e.id == id && e.kind != MidiEvent::finish)
+            {
                 EXPECT_LT (i, at) << "event " << i << " of track " << id;
+            }
+        }
     }
 
     EXPECT_EQ (h.notes (bass.getChannelId()).size(), 4u);
