@@ -3,6 +3,7 @@
 // undo and redo exactly, every refusal must leave the song, the history and the modified flag
 // alone, and the editing core's rules must hold; a broken rule aborts.
 
+#include "commands/framework/ActionManagerHost.h"
 #include "fuzz/support/EditScript.h"
 
 #include <cstddef>
@@ -16,6 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     // static objects are destroyed at exit.
     static auto* initialiser = new juce::ScopedJuceInitialiser_GUI();
     juce::ignoreUnused (initialiser);
+
+    // Documents get their command manager from the factory the application installs at start.
+    static const bool commandsInstalled = [] { pvl::ActionManagerHost::install(); return true; }();
+    juce::ignoreUnused (commandsInstalled);
 
     // At most 200 steps: each step reads one or a few bytes.
     std::size_t position = 0;

@@ -38,7 +38,8 @@ namespace pvl
         auto* track = measure != nullptr ? dynamic_cast<ScoreTrack*> (measure->getTrack()) : nullptr;
         const auto caret = getCaret();
 
-        if (track == nullptr || caret == nullptr || isTrackLocked())
+        // The caller's voice may belong to a measure that has left the song since.
+        if (track == nullptr || caret == nullptr || ! isMeasureOfSong (measure) || isTrackLocked())
             return false;
 
         // A note goes on a string the track has.

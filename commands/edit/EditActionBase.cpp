@@ -10,6 +10,7 @@
 #include "score/model/MeasureHeader.h"
 #include "score/model/Note.h"
 #include "score/model/ScoreTrack.h"
+#include "score/model/Song.h"
 #include "score/model/Voice.h"
 
 namespace pvl
@@ -127,6 +128,27 @@ namespace pvl
 
         const auto* voice = beat->getVoice();
         return voice == nullptr || voice->isEmpty() || voice->getNumNotes() == 0;
+    }
+
+    bool EditActionBase::isMeasureOfSong (const Measure* measure) const
+    {
+        const auto song = getSong();
+
+        if (song == nullptr || measure == nullptr || measure->getHeader() == nullptr)
+            return false;
+
+        auto* track = dynamic_cast<ScoreTrack*> (measure->getTrack());
+
+        if (track == nullptr)
+            return false;
+
+        const auto& tracks = song->getScoreTracks();
+
+        if (std::none_of (tracks.begin(), tracks.end(), [track] (const auto& t) { return t.get() == track; }))
+            return false;
+
+        const int number = measure->getHeader()->getNumber();
+        return number >= 1 && number <= track->getNumMeasures() && track->getMeasure (number - 1).get() == measure;
     }
 
     //==============================================================================

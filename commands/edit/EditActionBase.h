@@ -6,6 +6,7 @@
 
 namespace pvl
 {
+    class Measure;
     class Voice;
     class UndoableEdit;
     class UndoableMeasureGeneric;
@@ -55,6 +56,11 @@ namespace pvl
 
         /** True for a beat whose voice is missing, marked empty or without notes. */
         static bool isRest (const Beat* beat);
+
+        /** True when the measure belongs to a score track of the document's song, at its
+            header's number. A measure kept by a caller across a measure deletion or a pasted
+            replacement is not: an edit of it would change nothing the song holds. */
+        bool isMeasureOfSong (const Measure* measure) const;
 
     protected:
         /** For commands that change timing or the measure structure: the song's playback map

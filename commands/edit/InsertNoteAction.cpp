@@ -32,6 +32,10 @@ namespace pvl
         if (c == nullptr || c->measure == nullptr || caret == nullptr || c->length <= 0)
             return false;
 
+        // The caller's measure may have left the song since it was taken (a measure deletion).
+        if (! isMeasureOfSong (c->measure.get()))
+            return false;
+
         auto* track = dynamic_cast<ScoreTrack*> (c->measure->getTrack());
 
         if (track == nullptr)

@@ -9,7 +9,9 @@ namespace pvl::test
     // undone and redone exactly, refusals change nothing, and the editing core's rules hold.
     TEST (EditScript, RandomCommandsUndoAndRedoExactly)
     {
-        for (juce::int64 seed : { 1, 2, 3, 4, 5 })
+        // Seed 78 inserts a note into a measure a deletion took out of the song while the caret
+        // still held it, and undoes that insertion later.
+        for (juce::int64 seed : { 1, 2, 3, 4, 5, 78 })
         {
             auto doc = std::make_shared<TestDoc>();
             edit_script::buildSong (*doc);

@@ -4,6 +4,7 @@
 #include "commands/edit/AddNoteByFretAction.h"
 #include "commands/edit/ChangeTiedAction.h"
 #include "commands/edit/InsertNoteAction.h"
+#include "commands/edit/RemoveMeasureAction.h"
 #include "commands/edit/RemoveNoteAction.h"
 #include "commands/edit/SemitoneDownAction.h"
 #include "commands/edit/SemitoneUpAction.h"
@@ -148,6 +149,29 @@ namespace pvl::test
                                                      beat (1, 2, 0)->getStart(), 79, false));
 
         place (2, 4, 0);
+        runAndCheckUndo (InsertNoteAction::makeContext (measure (1, 3), 64, measure (1, 3)->getHeader()->getStart() + 960, 960, 79, false));
+    }
+
+    // A measure the song no longer holds (a panel or the caret kept it across a measure
+    // deletion) takes no note: the edit would change nothing the song shows, while its undo
+    // record would later write the old content over the measure that took its number.
+    TEST_F (NoteCommands, NotesGoOnlyIntoMeasuresOfTheSong)
+    {
+        const auto removed = measure (1, 3);
+        const auto removedStart = removed->getHeader()->getStart();
+        place (1, 3, 0);
+        ASSERT_TRUE (run (RemoveMeasureAction::makeContext (false)));
+        ASSERT_NE (measure (1, 3), removed);
+
+        expectRefused (InsertNoteAction::makeContext (removed, 64, removedStart + 960, 960, 79, false));
+
+        auto note = doc->getSongFactory().createNote();
+        note->setFret (5);
+        note->setString (2);
+        expectRefused (AddNoteAction::makeContext (removed->getBeats().front()->getSharedVoice (0), note,
+                                                   Duration (Duration::quarter), removedStart, 79, false));
+
+        // The measure now in its place still takes notes, and gives its content back on undo.
         runAndCheckUndo (InsertNoteAction::makeContext (measure (1, 3), 64, measure (1, 3)->getHeader()->getStart() + 960, 960, 79, false));
     }
 
