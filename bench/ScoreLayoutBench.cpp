@@ -4,6 +4,7 @@
 // note's MIDI value. The layout may take at most 20 times the floor.
 
 #include "bench/BenchMain.h"
+#include "bench/BenchSongParts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,31 +38,11 @@ namespace
         BenchSong()
         {
             song = factory->createSong();
-            juce::int64 start = 960;
-
-            for (int bar = 0; bar < numBars; ++bar)
-            {
-                auto header = factory->createMeasureHeader();
-                header->setNumber (bar + 1);
-                header->setStart (start);
-                song->appendMeasureHeader (header);
-                start += header->getLength();
-            }
+            pvl::bench::appendBars (*factory, *song, numBars);
 
             for (int t = 0; t < numTracks; ++t)
             {
-                auto track = factory->createScoreTrack();
-                track->setNumber (t + 1);
-                track->setInstrument (30);
-                int stringNumber = 1;
-
-                for (int tuning : { 64, 59, 55, 50, 45, 40 })
-                {
-                    auto string = factory->createInstrString();
-                    string->setNumber (stringNumber++);
-                    string->setTuning (tuning);
-                    track->addString (string);
-                }
+                auto track = pvl::bench::makeGuitarTrack (*factory, t + 1);
 
                 song->insertTrack (track, -1);
 

@@ -3,6 +3,7 @@
 // notes that only reads each beat's duration and each note's MIDI value.
 
 #include "bench/BenchMain.h"
+#include "bench/BenchSongParts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,19 +31,7 @@ namespace
         BenchSong()
         {
             song = factory.createSong();
-            track = factory.createScoreTrack();
-            track->setNumber (1);
-            track->setInstrument (30);
-
-            int stringNumber = 1;
-
-            for (int tuning : { 64, 59, 55, 50, 45, 40 })
-            {
-                auto string = factory.createInstrString();
-                string->setNumber (stringNumber++);
-                string->setTuning (tuning);
-                track->addString (string);
-            }
+            track = pvl::bench::makeGuitarTrack (factory, 1);
 
             song->insertTrack (track, -1);
             juce::int64 start = 960;
