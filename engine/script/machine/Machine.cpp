@@ -524,23 +524,14 @@ namespace kvn
 #define KVN_INT_BINARY(label, lhs, rhs, pops, expression)                           \
         KVN_INT_FORM (label, lhs, rhs, pops, expression, )
 
-#define KVN_INT_DIVIDE(label, lhs, rhs, pops, operator_)                            \
-        label:                                                                      \
-        {                                                                           \
-            if (depth < 1 + pops) goto general;                                     \
-            Variable& l = lhs;                                                      \
-            const Variable& r = rhs;                                                \
-            if (! (l.isInt() && r.isInt())) goto general;                           \
-            const int x = l.getInt(), y = r.getInt();                               \
-            if (y == 0 || (x == (int) 0x80000000u && y == -1)) goto general;        \
-            l.assignIntPayload (x operator_ y);                                     \
-            depth -= pops;                                                          \
-            KVN_STORE_RESULT()                                                      \
-            KVN_DISPATCH();                                                         \
-        }
-
 #define KVN_INT_ARITHMETIC(label, lhs, rhs, pops, expression)                       \
         KVN_INT_FORM (label, lhs, rhs, pops, expression, KVN_STORE_RESULT())
+
+// Division by zero and INT_MIN / -1 are left to the general form, which reports or wraps them.
+#define KVN_INT_DIVIDE(label, lhs, rhs, pops, operator_)                            \
+        KVN_INT_ARITHMETIC (label, lhs, rhs, pops,                                  \
+                            if ((int) y == 0 || ((int) x == (int) 0x80000000u && (int) y == -1)) goto general; \
+                            l.assignIntPayload ((int) x operator_ (int) y))
 
 #define KVN_ARITHMETIC(suffix, rhs, pops)                                                           \
         KVN_INT_ARITHMETIC (fast_mul##suffix, values[depth - 1 - pops], rhs, pops, l.assignIntPayload ((int) (x * y)))    \
