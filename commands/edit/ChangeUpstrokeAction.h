@@ -1,48 +1,35 @@
 #pragma once
 
-#include "commands/edit/EditActionBase.h"
-#include "commands/dialogs/StrokeDurationDialog.h"
+#include "commands/edit/BrushStrokeActionBase.h"
 
 namespace pvl
 {
     /** "Brush upstroke...": its context is refused (value -1); its dialog runs "Brush downstroke..." with an up stroke. */
-    class ChangeUpstrokeAction : public EditActionBase
+    class ChangeUpstrokeAction : public BrushStrokeActionBase
     {
     public:
         static constexpr int actionId = 0x3801d;
         static constexpr juce::uint32 actionFlags = 0x1f0df;
 
         /** The arguments of one run and, once it ran, its undo record. */
-        class ActionContext : public EditActionContext
+        class ActionContext : public StrokeContext
         {
         public:
-            explicit ActionContext (int valueArg, int directionArg, int id = ChangeUpstrokeAction::actionId) : EditActionContext (id), value (valueArg), direction (directionArg) {}
-            int value;
-            int direction;
+            explicit ActionContext (int valueArg, int directionArg, int id = ChangeUpstrokeAction::actionId) : StrokeContext (valueArg, directionArg, id) {}
         };
 
         /** A context of this command with the arguments. */
         static std::shared_ptr<ActionContext> makeContext (int valueArg, int directionArg) { return std::make_shared<ActionContext> (valueArg, directionArg); }
 
-        /** The stroke dialog: Apply posts the chosen duration, Clear removes the stroke. */
-        class Dialog : public StrokeDurationDialog
+        /** The command's stroke dialog. */
+        class Dialog : public StrokeDialog
         {
         public:
-            Dialog (SongDoc* document, const juce::String& title) : StrokeDurationDialog (document, title) {}
-
-            void onApply() override;
-            void onClear() override;
-
-            /** The stroke shown: duration 4 and no direction, or the caret beat's stroke. */
-            int strokeDuration = 4;
-            int direction = 0;
+            Dialog (SongDoc* document, const juce::String& title) : StrokeDialog (document, title, 1) {}
         };
+
         /** The command of the document's manager (null in the application's own). */
         explicit ChangeUpstrokeAction (SongDoc* document);
-
-        bool isEnabled() const override;
-        bool isChecked() const override;
-        bool execute (const std::shared_ptr<ActionContextBase>& context) override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChangeUpstrokeAction)

@@ -1,6 +1,7 @@
 #include "commands/edit/EditActionBase.h"
 
 #include "commands/undo/UndoableEdit.h"
+#include "commands/undo/UndoableMacro.h"
 #include "commands/undo/UndoableMeasureGeneric.h"
 #include "score/doc/Caret.h"
 #include "score/doc/SongDoc.h"
@@ -152,6 +153,28 @@ namespace pvl
     }
 
     //==============================================================================
+    bool EditActionBase::editTargetMeasures (EditActionContext& context, bool allTracks,
+                                             std::shared_ptr<UndoableMacro> (ActionBase::*buildEdit) (const SongSegment&))
+    {
+        auto segment = getTargetSegment();
+
+        if (segment->headers.empty() || segment->trackSegments.empty())
+            return false;
+
+        if (allTracks)
+            segment->completeTracks();
+
+        auto macro = (this->*buildEdit) (*segment);
+
+        if (macro == nullptr)
+            return false;
+
+        context.undoRecord = macro;
+        refreshSong();
+        markModified();
+        return true;
+    }
+
     bool EditActionBase::redoRecorded (ActionContextBase& context)
     {
         auto* c = dynamic_cast<EditActionContext*> (&context);

@@ -71,6 +71,13 @@ namespace pvl
             false when the context has not run yet. */
         bool redoRecorded (ActionContextBase& context);
 
+        /** The measure commands' edit: builds the edit of the target measures (every track's
+            part when `allTracks`), keeps it as the context's record, rebuilds the song's
+            playback map and marks the document modified; false when there is nothing to work
+            on or the edit changes nothing. */
+        bool editTargetMeasures (EditActionContext& context, bool allTracks,
+                                 std::shared_ptr<UndoableMacro> (ActionBase::*buildEdit) (const SongSegment&));
+
         /** The context as the editing context it must be. */
         static EditActionContext& editContext (const std::shared_ptr<ActionContextBase>& context);
 

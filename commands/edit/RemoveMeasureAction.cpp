@@ -1,10 +1,8 @@
 #include "commands/edit/RemoveMeasureAction.h"
 
-#include "commands/undo/UndoableMacro.h"
 #include "score/doc/Caret.h"
 #include "score/doc/SongDoc.h"
 #include "score/layout/SongManager.h"
-#include "score/layout/SongSegment.h"
 #include "score/model/Measure.h"
 #include "score/model/MeasureHeader.h"
 #include "score/model/ScoreTrack.h"
@@ -34,22 +32,6 @@ namespace pvl
         if (c == nullptr)
             return false;
 
-        auto segment = getTargetSegment();
-
-        if (segment->headers.empty() || segment->trackSegments.empty())
-            return false;
-
-        if (c->allTracks)
-            segment->completeTracks();
-
-        auto macro = removeSegmentMeasures (*segment);
-
-        if (macro == nullptr)
-            return false;
-
-        c->undoRecord = macro;
-        refreshSong();
-        markModified();
-        return true;
+        return editTargetMeasures (*c, c->allTracks, &ActionBase::removeSegmentMeasures);
     }
 }
