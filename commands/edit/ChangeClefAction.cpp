@@ -38,24 +38,7 @@ namespace pvl
 
         const int value = juce::jlimit (1, 5, c->clef);
 
-        const auto segment = getTargetSegment();
-
-        if (segment->headers.empty() || segment->trackSegments.empty())
-            return false;
-
-        auto record = std::make_shared<UndoableChangeClef> (*getDocument(), value);
-        record->collect (*segment, ! hasMeasureSelection());
-
-        if (record->getOldValues().empty())
-            return false;
-
-        record->applyNewValue();
-        updateViews (0);
-        record->storeCaretAfter();
-        c->undoRecord = record;
-
-        markModified();
-        return true;
+        return changeTargetMeasureValues (*c, [&] { return std::make_shared<UndoableChangeClef> (*getDocument(), value); });
     }
 }
 

@@ -46,24 +46,7 @@ namespace pvl
         if ((value & ~Measure::minorKeyFlag) < 0 || (value & ~Measure::minorKeyFlag) > 14)
             return false;
 
-        const auto segment = getTargetSegment();
-
-        if (segment->headers.empty() || segment->trackSegments.empty())
-            return false;
-
-        auto record = std::make_shared<UndoableChangeKeySignature> (*getDocument(), value);
-        record->collect (*segment, ! hasMeasureSelection());
-
-        if (record->getOldValues().empty())
-            return false;
-
-        record->applyNewValue();
-        updateViews (0);
-        record->storeCaretAfter();
-        c->undoRecord = record;
-
-        markModified();
-        return true;
+        return changeTargetMeasureValues (*c, [&] { return std::make_shared<UndoableChangeKeySignature> (*getDocument(), value); });
     }
 }
 

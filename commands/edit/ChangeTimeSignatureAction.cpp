@@ -45,24 +45,7 @@ namespace pvl
                                              || denominator == 16 || denominator == 32))
             return false;
 
-        const auto segment = getTargetSegment();
-
-        if (segment->headers.empty() || segment->trackSegments.empty())
-            return false;
-
-        auto record = std::make_shared<UndoableChangeTimeSignature> (*getDocument(), value, denominator);
-        record->collect (*segment, ! hasMeasureSelection());
-
-        if (record->getOldValues().empty())
-            return false;
-
-        record->applyNewValue();
-        updateViews (0);
-        record->storeCaretAfter();
-        c->undoRecord = record;
-        refreshSong();
-        markModified();
-        return true;
+        return changeTargetMeasureValues (*c, [&] { return std::make_shared<UndoableChangeTimeSignature> (*getDocument(), value, denominator); });
     }
 }
 

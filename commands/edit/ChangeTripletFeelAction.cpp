@@ -36,24 +36,7 @@ namespace pvl
 
         const int value = juce::jlimit (1, 3, c->tripletFeel);
 
-        const auto segment = getTargetSegment();
-
-        if (segment->headers.empty() || segment->trackSegments.empty())
-            return false;
-
-        auto record = std::make_shared<UndoableChangeTripletFeel> (*getDocument(), value);
-        record->collect (*segment, ! hasMeasureSelection());
-
-        if (record->getOldValues().empty())
-            return false;
-
-        record->applyNewValue();
-        updateViews (0);
-        record->storeCaretAfter();
-        c->undoRecord = record;
-        refreshSong();
-        markModified();
-        return true;
+        return changeTargetMeasureValues (*c, [&] { return std::make_shared<UndoableChangeTripletFeel> (*getDocument(), value); });
     }
 
     bool ChangeTripletFeelAction::isChecked() const

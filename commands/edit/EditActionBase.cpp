@@ -3,6 +3,7 @@
 #include "commands/undo/UndoableEdit.h"
 #include "commands/undo/UndoableMacro.h"
 #include "commands/undo/UndoableMeasureGeneric.h"
+#include "commands/undo/UndonableMeasureValue.h"
 #include "score/doc/Caret.h"
 #include "score/doc/SongDoc.h"
 #include "score/layout/SongSegment.h"
@@ -171,6 +172,32 @@ namespace pvl
 
         context.undoRecord = macro;
         refreshSong();
+        markModified();
+        return true;
+    }
+
+    bool EditActionBase::changeTargetMeasureValues (EditActionContext& context,
+                                                    const std::function<std::shared_ptr<UndonableMeasureValue>()>& makeRecord)
+    {
+        const auto segment = getTargetSegment();
+
+        if (segment->headers.empty() || segment->trackSegments.empty())
+            return false;
+
+        auto record = makeRecord();
+        record->collect (*segment, ! hasMeasureSelection());
+
+        if (record->getOldValues().empty())
+            return false;
+
+        record->applyNewValue();
+        updateViews (0);
+        record->storeCaretAfter();
+        context.undoRecord = record;
+
+        if (refreshesSong)
+            refreshSong();
+
         markModified();
         return true;
     }

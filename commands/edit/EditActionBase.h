@@ -4,12 +4,15 @@
 #include "commands/edit/EditActionContext.h"
 #include "score/model/Duration.h"
 
+#include <functional>
+
 namespace pvl
 {
     class Measure;
     class Voice;
     class UndoableEdit;
     class UndoableMeasureGeneric;
+    class UndonableMeasureValue;
 
     /** Base of the score-editing commands: the shared steps of their execute and undo.
 
@@ -77,6 +80,14 @@ namespace pvl
             on or the edit changes nothing. */
         bool editTargetMeasures (EditActionContext& context, bool allTracks,
                                  std::shared_ptr<UndoableMacro> (ActionBase::*buildEdit) (const SongSegment&));
+
+        /** The measure-value commands' edit (clef, key, time signature, triplet feel): the record
+            made by `makeRecord` collects the target measures (up to the next change when no
+            measures are selected) and writes its value; kept as the context's record, the views
+            told, the song's playback map rebuilt when the command changes timing, the document
+            marked modified. False when there is nothing to work on or no measure changes. */
+        bool changeTargetMeasureValues (EditActionContext& context,
+                                        const std::function<std::shared_ptr<UndonableMeasureValue>()>& makeRecord);
 
         /** The context as the editing context it must be. */
         static EditActionContext& editContext (const std::shared_ptr<ActionContextBase>& context);
