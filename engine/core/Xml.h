@@ -226,6 +226,9 @@ namespace kvn
         int do_parse (const char* text, int depth);
         void write_formatted (Str& out, int depth) const;
         void write_compact (Str& out) const;
+
+        /** "<name" and the arguments, quoted as needed (the element counts as read). */
+        void writeOpenTag (Str& out) const;
         [[noreturn]] static void throw_error (const char* format, ...) KVN_PRINTF_FORMAT (1, 2);
         StrStack<256> getInnerText (const char* path, bool formatted) const;
         static int readArgsLogged (const char* text, ArgList& list);

@@ -577,10 +577,9 @@ namespace kvn
     }
 
     //==============================================================================
-    void Xml::write_formatted (Str& out, int depth) const
+    void Xml::writeOpenTag (Str& out) const
     {
         flags |= dataReadFlag;
-        appendTabs (out, depth);
         out.append ('<');
         appendEncoded (out, name);
 
@@ -604,6 +603,12 @@ namespace kvn
             appendEncoded (out, arg.value);
             out.append ('"');
         }
+    }
+
+    void Xml::write_formatted (Str& out, int depth) const
+    {
+        appendTabs (out, depth);
+        writeOpenTag (out);
 
         if (! childs.isEmpty())
         {
@@ -643,30 +648,7 @@ namespace kvn
 
     void Xml::write_compact (Str& out) const
     {
-        flags |= dataReadFlag;
-        out.append ('<');
-        appendEncoded (out, name);
-
-        for (const Arg& arg : args)
-        {
-            arg.used |= 1;
-            out.append (' ');
-
-            if (arg.name.find (' ') >= 0)
-            {
-                out.append ('"');
-                appendEncoded (out, arg.name);
-                out.append ('"');
-            }
-            else
-            {
-                appendEncoded (out, arg.name);
-            }
-
-            out.append ("=\"", 2);
-            appendEncoded (out, arg.value);
-            out.append ('"');
-        }
+        writeOpenTag (out);
 
         if (! childs.isEmpty())
         {
