@@ -324,15 +324,19 @@ namespace kvn
     int Parser::readArea (const char* text, Str& out)
     {
         out.setEmpty();
-        const char* s = text + skipSpaces (text);
-        const char* const start = s;
+        int begin = 0;
+        const int n = scanArea (text, begin);
 
         // Every character read belongs to the area: it is copied once, where the scan ends.
-        auto area = [&]
-        {
-            out.append (start, (int) (s - start));
-            return (int) (s - text);
-        };
+        out.append (text + begin, n - begin);
+        return n;
+    }
+
+    int Parser::scanArea (const char* text, int& begin)
+    {
+        const char* s = text + skipSpaces (text);
+        begin = (int) (s - text);
+        auto area = [&] { return (int) (s - text); };
 
         int parens = 0, braces = 0;
         bool braceBlockBegan = false;

@@ -124,6 +124,10 @@ namespace kvn
         /** Reads one statement: up to a top-level ';' or the end of the first top-level brace block. */
         static int readArea (const char* text, Str& out);
 
+        /** The scan of readArea without the copy: the characters it consumes, and where the
+            statement begins in text (it ends where the scan ends). */
+        static int scanArea (const char* text, int& begin);
+
         /** Length of the string literal at text (to the end when unclosed), or 0. */
         static int skipString (const char* text) noexcept;
 

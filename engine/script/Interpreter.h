@@ -247,6 +247,38 @@ namespace kvn
             return fn();
         }
 
+        /** Runs fn on the run of length characters at text, as a text of its own. A run of the
+            text being compiled is read where it stands, the character behind it being NUL while
+            fn runs; any other run is copied first. */
+        template <typename Fn>
+        decltype (auto) withRun (const char* text, int length, Fn&& fn)
+        {
+            if (isCompileText (text, length))
+            {
+                struct Restore
+                {
+                    char* const at;
+                    const char saved;
+                    ~Restore()                              { *at = saved; }
+                } restore { compileText.data() + (text - compileText.data()) + length, text[length] };
+
+                *restore.at = 0;
+                return fn (text);
+            }
+
+            Str copy;
+            copy.append (text, length);
+            return fn (copy.get());
+        }
+
+        /** True when the run of length characters at text lies in the text being compiled, with
+            the character behind it too. */
+        bool isCompileText (const char* text, int length) const noexcept
+        {
+            const auto at = (std::uintptr_t) text - (std::uintptr_t) compileText.data();
+            return compileTextActive && at < compileText.size() && at + (std::uintptr_t) length < compileText.size();
+        }
+
         void parse_prototype (int pass, const char* text, NameSpace* ns);
         int parse_user_class_prototype (const char* name, const char* base, const char* body, NameSpace* ns);
         void parse_user_class_constructor (int classId, const char* args, NameSpace* ns);
@@ -569,6 +601,11 @@ namespace kvn
         };
 
         BlockSpans* blockSpans = nullptr;
+
+        /** The text of the outermost running parse, copied once: nested blocks are compiled
+            in place (see withRun). */
+        std::vector<char> compileText;
+        bool compileTextActive = false;
         std::vector<std::unique_ptr<BlockSpans>> spareSpans;
         int parseDepth = 0;
         int parsePosition = -1;

@@ -381,6 +381,22 @@ namespace kvn
 
     int Interpreter::parse (const char* text, NameSpace* ns)
     {
+        // The outermost parse reads its own copy of the text; the blocks in it are compiled
+        // where they stand.
+        if (! compileTextActive)
+        {
+            compileText.assign (text, text + std::strlen (text) + 1);
+            compileTextActive = true;
+
+            struct Release
+            {
+                bool& active;
+                ~Release()                                  { active = false; }
+            } release { compileTextActive };
+
+            return parse (compileText.data(), ns);
+        }
+
         NestingGuard guard (*this);
         const int base = textBase;
         const int entryDepth = parseDepth;
@@ -450,12 +466,16 @@ namespace kvn
 
             if (first == '{')
             {
-                Str body;
                 const int bodyStart = pos + 1;
-                pos += readBlock (text + pos, body, '{', '}');
+                int begin = 0, end = 0;
+                const int length = scanBlock (text + pos, '{', '}', begin, end);
                 ++parseDepth;
-                parseAt (body.get(), base + bodyStart, new NameSpace (ns, nullptr));
+                withRun (text + pos + begin, end - begin, [&] (const char* body)
+                {
+                    parseAt (body, base + bodyStart, new NameSpace (ns, nullptr));
+                });
                 --parseDepth;
+                pos += length;
                 continue;
             }
 
@@ -521,15 +541,29 @@ namespace kvn
 
                     if (text[pos] == '{')
                     {
-                        Str body;
                         const int bodyStart = pos + 1;
-                        pos += readBlock (text + pos, body, '{', '}');
-                        Str full (prefix);
-                        full.append (body);
-                        atTextBase (base + bodyStart - prefix.size(), [&]
+                        int begin = 0, end = 0;
+                        const int length = scanBlock (text + pos, '{', '}', begin, end);
+                        auto compile = [&] (const char* body)
                         {
-                            parse_function_prototype (fname.get(), args.get(), full.get(), ns);
-                        });
+                            atTextBase (base + bodyStart - prefix.size(), [&]
+                            {
+                                parse_function_prototype (fname.get(), args.get(), body, ns);
+                            });
+                        };
+
+                        if (prefix.isEmpty())
+                        {
+                            withRun (text + pos + begin, end - begin, compile);
+                        }
+                        else
+                        {
+                            Str full (prefix);
+                            full.append (text + pos + begin, end - begin);
+                            compile (full.get());
+                        }
+
+                        pos += length;
                     }
                     else
                     {
@@ -558,13 +592,18 @@ namespace kvn
 
                 if (text[pos] == '{')
                 {
-                    Str body;
                     const int bodyStart = pos + 1;
-                    pos += readBlock (text + pos, body, '{', '}');
+                    int begin = 0, end = 0;
+                    const int length = scanBlock (text + pos, '{', '}', begin, end);
+                    const int bodyAt = pos + begin;
+                    pos += length;
                     pos += Parser::expectSymbol (text + pos, ';');
-                    atTextBase (base + bodyStart, [&]
+                    withRun (text + bodyAt, end - begin, [&] (const char* body)
                     {
-                        parse_user_class_prototype (className.get(), baseText, body.get(), ns);
+                        atTextBase (base + bodyStart, [&]
+                        {
+                            parse_user_class_prototype (className.get(), baseText, body, ns);
+                        });
                     });
                 }
                 else
@@ -673,13 +712,17 @@ namespace kvn
 
                 if (text[pos] == '{')
                 {
-                    Str body;
                     const int bodyStart = pos + 1;
-                    pos += readBlock (text + pos, body, '{', '}');
-                    atTextBase (base + bodyStart, [&]
+                    int begin = 0, end = 0;
+                    const int length = scanBlock (text + pos, '{', '}', begin, end);
+                    withRun (text + pos + begin, end - begin, [&] (const char* body)
                     {
-                        parse_function_prototype (second.get(), args.get(), body.get(), ns);
+                        atTextBase (base + bodyStart, [&]
+                        {
+                            parse_function_prototype (second.get(), args.get(), body, ns);
+                        });
                     });
+                    pos += length;
                 }
                 else
                 {
@@ -768,16 +811,19 @@ namespace kvn
 
             if (is ("namespace"))
             {
-                Str path, body;
+                Str path;
                 pos += Parser::readName (text + pos, path);
                 const int bodyStart = pos + Parser::skipSpaces (text + pos) + 1;
-                pos += readBlock (text + pos, body, '{', '}');
+                int begin = 0, end = 0;
+                const int length = scanBlock (text + pos, '{', '}', begin, end);
+                const int bodyAt = pos + begin;
+                pos += length;
                 NameSpace* target = ns->findNameSpace (path.get());
 
                 if (target == nullptr)
                     throwScriptError ("Interpreter::parse(): can't get \"%s\" namespace\n", path.get());
 
-                parseAt (body.get(), base + bodyStart, target);
+                withRun (text + bodyAt, end - begin, [&] (const char* body) { parseAt (body, base + bodyStart, target); });
                 continue;
             }
 
@@ -1497,7 +1543,7 @@ namespace kvn
 
     int Interpreter::parse_if (const char* text, NameSpace* ns)
     {
-        StrStack<256> condition, area;
+        StrStack<256> condition;
         int pos = Parser::expectSymbol (text, '(') - 1;
         pos += readBlock (text + pos, condition, '(', ')');
         parse_expression (condition.get(), ns);
@@ -1505,9 +1551,14 @@ namespace kvn
         const int toElse = code.size();
         code.append (toElse + 1);
 
-        const int areaStart = pos + Parser::skipSpaces (text + pos);
-        pos += Parser::readArea (text + pos, area);
-        parseAt (area.get(), textBase + areaStart, new NameSpace (ns, nullptr));
+        int areaBegin = 0;
+        const int areaLength = Parser::scanArea (text + pos, areaBegin);
+        const int areaStart = pos + areaBegin;
+        pos += areaLength;
+        withRun (text + areaStart, pos - areaStart, [&] (const char* area)
+        {
+            parseAt (area, textBase + areaStart, new NameSpace (ns, nullptr));
+        });
 
         pos += Parser::skipSpaces (text + pos);
 
@@ -1524,9 +1575,14 @@ namespace kvn
         code[toElse] = code.size();
 
         pos += 4;
-        const int elseStart = pos + Parser::skipSpaces (text + pos);
-        StrStack<256> otherwise;
-        pos += Parser::readArea (text + pos, otherwise);
+        int elseBegin = 0;
+        const int elseLength = Parser::scanArea (text + pos, elseBegin);
+        const int elseStart = pos + elseBegin;
+        pos += elseLength;
+        const int elseEnd = pos;
+
+        // Later "else" parts are joined to the first one's text.
+        StrStack<256> joined;
 
         for (;;)
         {
@@ -1535,27 +1591,36 @@ namespace kvn
             if (! beginsWithWord (text + next, "else"))
                 break;
 
+            if (joined.isEmpty())
+                joined.append (text + elseStart, elseEnd - elseStart);
+
             StrStack<256> more;
             pos = next + 4;
             pos += Parser::readArea (text + pos, more);
-            otherwise.append (" else ");
-            otherwise.append (more);
+            joined.append (" else ");
+            joined.append (more);
         }
 
-        const char* e = otherwise.get();
-
-        if (beginsWithWord (e, "if"))
+        auto compileElse = [&] (const char* e)
         {
-            atTextBase (textBase + elseStart + 2, [&]
+            if (beginsWithWord (e, "if"))
             {
-                NestingGuard guard (*this);
-                parse_if (e + 2, new NameSpace (ns, nullptr));
-            });
-        }
+                atTextBase (textBase + elseStart + 2, [&]
+                {
+                    NestingGuard guard (*this);
+                    parse_if (e + 2, new NameSpace (ns, nullptr));
+                });
+            }
+            else
+            {
+                parseAt (e, textBase + elseStart, new NameSpace (ns, nullptr));
+            }
+        };
+
+        if (joined.isEmpty())
+            withRun (text + elseStart, elseEnd - elseStart, compileElse);
         else
-        {
-            parseAt (e, textBase + elseStart, new NameSpace (ns, nullptr));
-        }
+            compileElse (joined.get());
 
         code[toEnd] = code.size();
         return pos;
@@ -1563,7 +1628,7 @@ namespace kvn
 
     int Interpreter::parse_while (const char* text, NameSpace* ns)
     {
-        StrStack<256> condition, area;
+        StrStack<256> condition;
         int pos = Parser::expectSymbol (text, '(') - 1;
         pos += readBlock (text + pos, condition, '(', ')');
         const int top = code.size();
@@ -1572,11 +1637,13 @@ namespace kvn
         const int toEnd = code.size();
         code.append (toEnd + 1);
 
-        const int areaStart = pos + Parser::skipSpaces (text + pos);
-        pos += Parser::readArea (text + pos, area);
+        int areaBegin = 0;
+        const int areaLength = Parser::scanArea (text + pos, areaBegin);
+        const int areaStart = pos + areaBegin;
+        pos += areaLength;
         auto* body = new NameSpace (ns, nullptr);
         body->setLoop (1);
-        parseAt (area.get(), textBase + areaStart, body);
+        withRun (text + areaStart, pos - areaStart, [&] (const char* area) { parseAt (area, textBase + areaStart, body); });
         body->setLoop (0);
 
         code.append (op::JUMP);
@@ -1588,14 +1655,13 @@ namespace kvn
 
     int Interpreter::parse_do (const char* text, NameSpace* ns)
     {
-        StrStack<256> area, condition;
+        StrStack<256> condition;
         const int top = code.size();
-        int pos = Parser::skipSpaces (text);
-        const int areaStart = pos;
-        pos += Parser::readArea (text + pos, area);
+        int areaStart = 0;
+        int pos = Parser::scanArea (text, areaStart);
         auto* body = new NameSpace (ns, nullptr);
         body->setLoop (1);
-        parseAt (area.get(), textBase + areaStart, body);
+        withRun (text + areaStart, pos - areaStart, [&] (const char* area) { parseAt (area, textBase + areaStart, body); });
         body->setLoop (0);
 
         pos += expectWhile (text + pos);
@@ -1612,7 +1678,7 @@ namespace kvn
 
     int Interpreter::parse_for (const char* text, NameSpace* ns)
     {
-        StrStack<256> header, area;
+        StrStack<256> header;
         int pos = Parser::expectSymbol (text, '(') - 1;
         pos += readBlock (text + pos, header, '(', ')');
         auto parts = splitTopLevel (header.get(), ';');
@@ -1637,11 +1703,13 @@ namespace kvn
         const int toEnd = code.size();
         code.append (toEnd + 1);
 
-        const int areaStart = pos + Parser::skipSpaces (text + pos);
-        pos += Parser::readArea (text + pos, area);
+        int areaBegin = 0;
+        const int areaLength = Parser::scanArea (text + pos, areaBegin);
+        const int areaStart = pos + areaBegin;
+        pos += areaLength;
         auto* body = new NameSpace (ns, nullptr);
         body->setLoop (1);
-        parseAt (area.get(), textBase + areaStart, body);
+        withRun (text + areaStart, pos - areaStart, [&] (const char* area) { parseAt (area, textBase + areaStart, body); });
         body->setLoop (0);
 
         const int continueAt = code.size();
@@ -1666,7 +1734,7 @@ namespace kvn
 
     int Interpreter::parse_forloop (const char* text, NameSpace* ns)
     {
-        StrStack<256> header, area;
+        StrStack<256> header;
         int pos = Parser::expectSymbol (text, '(') - 1;
         pos += readBlock (text + pos, header, '(', ')');
         auto parts = splitTopLevel (header.get(), ';');
@@ -1737,11 +1805,13 @@ namespace kvn
         code.append (toEnd + 1);
         const int bodyAddress = code.size();
 
-        const int areaStart = pos + Parser::skipSpaces (text + pos);
-        pos += Parser::readArea (text + pos, area);
+        int areaBegin = 0;
+        const int areaLength = Parser::scanArea (text + pos, areaBegin);
+        const int areaStart = pos + areaBegin;
+        pos += areaLength;
         auto* body = new NameSpace (ns, nullptr);
         body->setLoop (1);
-        parseAt (area.get(), textBase + areaStart, body);
+        withRun (text + areaStart, pos - areaStart, [&] (const char* area) { parseAt (area, textBase + areaStart, body); });
         body->setLoop (0);
 
         const int continueAt = code.size();
@@ -1757,7 +1827,7 @@ namespace kvn
 
     int Interpreter::parse_for_each (const char* text, NameSpace* ns, int keys)
     {
-        StrStack<256> header, area;
+        StrStack<256> header;
         int pos = Parser::expectSymbol (text, '(') - 1;
         pos += readBlock (text + pos, header, '(', ')');
 
@@ -1844,11 +1914,13 @@ namespace kvn
         code.append (toEnd + 1);
         const int bodyAddress = code.size();
 
-        const int areaStart = pos + Parser::skipSpaces (text + pos);
-        pos += Parser::readArea (text + pos, area);
+        int areaBegin = 0;
+        const int areaLength = Parser::scanArea (text + pos, areaBegin);
+        const int areaStart = pos + areaBegin;
+        pos += areaLength;
         auto* body = new NameSpace (ns, nullptr);
         body->setLoop (1);
-        parseAt (area.get(), textBase + areaStart, body);
+        withRun (text + areaStart, pos - areaStart, [&] (const char* area) { parseAt (area, textBase + areaStart, body); });
         body->setLoop (0);
 
         const int continueAt = code.size();
@@ -1869,7 +1941,6 @@ namespace kvn
     int Interpreter::parse_switch (const char* text, NameSpace* ns)
     {
         StrStack<256> value;
-        Str block;
         int pos = Parser::expectSymbol (text, '(') - 1;
         pos += readBlock (text + pos, value, '(', ')');
         parse_expression (value.get(), ns);
@@ -1886,9 +1957,12 @@ namespace kvn
 
         pos += Parser::expectSymbol (text + pos, '{') - 1;
         const int blockStart = pos + Parser::skipSpaces (text + pos) + 1;
-        pos += readBlock (text + pos, block, '{', '}');
+        int begin = 0, end = 0;
+        const int length = scanBlock (text + pos, '{', '}', begin, end);
+        const int blockAt = pos + begin;
+        pos += length;
         body->setSwitchMark (1);
-        parseAt (block.get(), textBase + blockStart, body);
+        withRun (text + blockAt, end - begin, [&] (const char* block) { parseAt (block, textBase + blockStart, body); });
         body->setSwitchMark (0);
 
         code[toDefault] = body->getDefaultAddress() != 0 ? body->getDefaultAddress() : code.size();
@@ -2677,10 +2751,13 @@ namespace kvn
 
             if (isWord ("namespace", 9))
             {
-                Str path, body;
+                Str path;
                 pos += Parser::readName (text + pos, path);
                 pos += Parser::expectSymbol (text + pos, '{') - 1;
-                pos += readBlock (text + pos, body, '{', '}');
+                int begin = 0, end = 0;
+                const int length = scanBlock (text + pos, '{', '}', begin, end);
+                const int bodyAt = pos + begin;
+                pos += length;
                 NameSpace* target = ns->findNameSpace (path.get());
 
                 if (target == nullptr)
@@ -2709,7 +2786,7 @@ namespace kvn
                     target = at;
                 }
 
-                parse_prototype (pass, body.get(), target);
+                withRun (text + bodyAt, end - begin, [&] (const char* body) { parse_prototype (pass, body, target); });
                 return;
             }
 
@@ -2765,11 +2842,16 @@ namespace kvn
 
                 if (text[pos] == '{')
                 {
-                    Str body;
-                    pos += readBlock (text + pos, body, '{', '}');
+                    int begin = 0, end = 0;
+                    const int length = scanBlock (text + pos, '{', '}', begin, end);
+                    const int bodyAt = pos + begin;
+                    pos += length;
 
                     if (! qualifiedBase)
-                        parse_prototype (pass, body.get(), getClassEntry (classId).nameSpace);
+                        withRun (text + bodyAt, end - begin, [&] (const char* body)
+                        {
+                            parse_prototype (pass, body, getClassEntry (classId).nameSpace);
+                        });
                 }
 
                 return;
