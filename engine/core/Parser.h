@@ -121,6 +121,15 @@ namespace kvn
             block's text begins and ends in text (begin inclusive, end exclusive). */
         static int scanBlock (const char* text, char open, char close, int& begin, int& end);
 
+        /** scanBlock, which also marks every parenthesis or brace block opening at text[i]
+            inside the scanned block that closes, well nested, before the scan ends: marks[i]
+            becomes tag | its length (the value scanBlock gives when started at that bracket),
+            for lengths below markLengthLimit. */
+        static int scanBlockMarking (const char* text, char open, char close, int& begin, int& end, std::uint32_t* marks, std::uint32_t tag);
+
+        /** Block lengths a mark of scanBlockMarking holds; the bits above are the tag's. */
+        static constexpr std::uint32_t markLengthLimit = 1u << 24;
+
         /** Reads one statement: up to a top-level ';' or the end of the first top-level brace block. */
         static int readArea (const char* text, Str& out);
 
@@ -250,6 +259,9 @@ namespace kvn
 
     private:
         friend class PreprocessorRun;
+
+        template <bool marking>
+        static int scanBlockIn (const char* text, char open, char close, int& begin, int& end, std::uint32_t* marks, std::uint32_t tag);
 
         int evaluateIf (const char* expression, int depth) const;
         int evaluateIfdef (const char* expression, int depth) const;

@@ -259,10 +259,13 @@ namespace kvn
                 {
                     char* const at;
                     const char saved;
-                    ~Restore()                              { *at = saved; }
-                } restore { compileText.data() + (text - compileText.data()) + length, text[length] };
+                    std::size_t& limit;
+                    const std::size_t savedLimit;
+                    ~Restore()                              { *at = saved; limit = savedLimit; }
+                } restore { compileText.data() + (text - compileText.data()) + length, text[length], compileLimit, compileLimit };
 
                 *restore.at = 0;
+                compileLimit = (std::size_t) (restore.at - compileText.data());
                 return fn (text);
             }
 
@@ -276,7 +279,7 @@ namespace kvn
         bool isCompileText (const char* text, int length) const noexcept
         {
             const auto at = (std::uintptr_t) text - (std::uintptr_t) compileText.data();
-            return compileTextActive && at < compileText.size() && at + (std::uintptr_t) length < compileText.size();
+            return compileTextActive && length >= 0 && at < compileText.size() && at + (std::uintptr_t) length < compileText.size();
         }
 
         void parse_prototype (int pass, const char* text, NameSpace* ns);
@@ -578,14 +581,6 @@ namespace kvn
 
         // 4. Statement parser state.
 
-        /** The brace and parenthesis blocks the declaration pre-pass skipped in the text of the
-            innermost running parse, by offset; the statement pass reads them from here. */
-        struct BlockSpan
-        {
-            std::int32_t at, length, begin, end;
-            char open, close;
-        };
-
         /** A word the pre-pass met: its offset and length, and the offset after its blanks. */
         struct WordSpan
         {
@@ -595,18 +590,26 @@ namespace kvn
         struct BlockSpans
         {
             const char* text = nullptr;
-            std::vector<BlockSpan> spans;
             std::vector<WordSpan> words;
             bool wordsRecorded = false;
         };
 
         BlockSpans* blockSpans = nullptr;
+        std::vector<std::unique_ptr<BlockSpans>> spareSpans;
 
         /** The text of the outermost running parse, copied once: nested blocks are compiled
             in place (see withRun). */
         std::vector<char> compileText;
         bool compileTextActive = false;
-        std::vector<std::unique_ptr<BlockSpans>> spareSpans;
+
+        /** For each parenthesis or brace of the compiled text whose block a scan has found
+            closed, bracketTag | the characters of that block. Marks of earlier compiles carry
+            other tags; the marks are cleared when the tags come round again. */
+        mutable std::vector<std::uint32_t> bracketMarks;
+        std::uint32_t bracketTag = 0;
+
+        /** Where the innermost block being compiled in place ends (its NUL). */
+        std::size_t compileLimit = 0;
         int parseDepth = 0;
         int parsePosition = -1;
         int nestingDepth = 0;

@@ -340,25 +340,34 @@ namespace kvn
 
     int Interpreter::scanBlock (const char* text, char open, char close, int& begin, int& end) const
     {
-        if (blockSpans != nullptr && open != 0)
+        // A parenthesis or brace block of the text being compiled is scanned once: the scan
+        // marks the blocks inside it too, and a later scan of any of them reads the mark.
+        if (((open == '(' && close == ')') || (open == '{' && close == '}')) && isCompileText (text, 0))
         {
             const int blanks = Parser::skipSpaces (text);
-            const char* at = text + blanks;
-            const auto offset = (std::uintptr_t) at - (std::uintptr_t) blockSpans->text;
-            auto& spans = blockSpans->spans;
 
-            if (*at == open && (std::uintptr_t) at >= (std::uintptr_t) blockSpans->text && ! spans.empty()
-                    && offset <= (std::uintptr_t) spans.back().at)
+            if (text[blanks] == open)
             {
-                auto it = std::lower_bound (spans.begin(), spans.end(), (std::int32_t) offset,
-                                            [] (const BlockSpan& s, std::int32_t o) { return s.at < o; });
+                const auto at = (std::size_t) (text + blanks - compileText.data());
+                const std::uint32_t mark = bracketMarks[at];
+                const int length = (int) (mark & (Parser::markLengthLimit - 1));
 
-                if (it != spans.end() && it->at == (std::int32_t) offset && it->open == open && it->close == close)
+                // A mark holds while no block being compiled ends inside it.
+                if ((mark & ~(Parser::markLengthLimit - 1)) == bracketTag && length > 0 && at + (std::size_t) length <= compileLimit)
                 {
-                    begin = blanks + it->begin;
-                    end = blanks + it->end;
-                    return blanks + it->length;
+                    begin = blanks + 1;
+                    end = blanks + length - 1;
+                    return blanks + length;
                 }
+
+                const int n = Parser::scanBlockMarking (text + blanks, open, close, begin, end, bracketMarks.data() + at, bracketTag);
+
+                if (end == n - 1 && (std::uint32_t) n < Parser::markLengthLimit)
+                    bracketMarks[at] = bracketTag | (std::uint32_t) n;
+
+                begin += blanks;
+                end += blanks;
+                return blanks + n;
             }
         }
 
@@ -386,6 +395,17 @@ namespace kvn
         if (! compileTextActive)
         {
             compileText.assign (text, text + std::strlen (text) + 1);
+            // Each compile marks with a tag of its own; marks of the compiles before it are
+            // cleared once the 255 tags have all been used.
+            bracketTag = (bracketTag + Parser::markLengthLimit) & ~(Parser::markLengthLimit - 1);
+
+            if (bracketTag == 0 || bracketMarks.size() < compileText.size())
+            {
+                bracketMarks.assign (std::max (bracketMarks.size(), compileText.size()), 0);
+                bracketTag = Parser::markLengthLimit;
+            }
+
+            compileLimit = compileText.size() - 1;
             compileTextActive = true;
 
             struct Release
@@ -401,8 +421,8 @@ namespace kvn
         const int base = textBase;
         const int entryDepth = parseDepth;
 
-        // The pre-pass records the blocks it skips in this text; the statements below read
-        // them from the record. A nested parse has its own text and record.
+        // The pre-pass's first pass records the words its second pass acts on in this text. A
+        // nested parse has its own text and record.
         struct Spans
         {
             Interpreter& owner;
@@ -431,7 +451,6 @@ namespace kvn
         }
 
         spans.own->text = text;
-        spans.own->spans.clear();
         spans.own->words.clear();
         spans.own->wordsRecorded = false;
         blockSpans = spans.own.get();
@@ -2977,17 +2996,7 @@ namespace kvn
                 const char close = c == '(' ? ')' : '}';
                 int begin = 0, end = 0;
 
-                // The first pass over the text of the running parse records what it skips.
-                if (record)
-                {
-                    const int length = Parser::scanBlock (text + pos, c, close, begin, end);
-                    blockSpans->spans.push_back ({ pos, length, begin, end, c, close });
-                    pos += length;
-                }
-                else
-                {
-                    pos += scanBlock (text + pos, c, close, begin, end);
-                }
+                pos += scanBlock (text + pos, c, close, begin, end);
 
                 continue;
             }
