@@ -17,6 +17,7 @@
 #include "engine/script/machine/UserClass.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -456,7 +457,10 @@ namespace kvn
         blockSpans = spans.own.get();
 
         parse_prototype (0, text, ns);
-        parse_prototype (1, text, ns);
+
+        // The second pass acts only at the words the first one recorded.
+        if (! blockSpans->words.empty())
+            parse_prototype (1, text, ns);
         int pos = 0;
         auto& code = this->code;
 
@@ -2750,6 +2754,22 @@ namespace kvn
             return (length == 9 && std::memcmp (word, "namespace", 9) == 0)
                 || (length == 5 && (std::memcmp (word, "using", 5) == 0 || std::memcmp (word, "class", 5) == 0));
         }
+
+        /** The characters the pre-pass stops at: the end, a closing brace, a literal, a block
+            and a name's first letter. It passes over any other one by one. */
+        const std::array<bool, 256> prePassStops = []
+        {
+            std::array<bool, 256> t {};
+
+            for (const unsigned char c : { '\0', '}', '"', '\'', '(', '{' })
+                t[c] = true;
+
+            for (int c = 0; c < 256; ++c)
+                if (Parser::isNameStart ((char) c))
+                    t[(size_t) c] = true;
+
+            return t;
+        }();
     }
 
     void Interpreter::parse_prototype (int pass, const char* text, NameSpace* ns)
@@ -2929,8 +2949,9 @@ namespace kvn
         {
             const char next = text[pos];
 
+            // Outside a class body a word before '(' is a call or a statement keyword.
             if (next == '(')
-                return true;
+                return ns->getOwningClass() != -1 || isDeclarationKeyword (text + at, length);
 
             if (Parser::isNameStart (next))
             {
@@ -2969,9 +2990,11 @@ namespace kvn
         if (record)
             blockSpans->words.clear();
 
-        while (text[pos] != 0)
+        for (;;)
         {
-            pos += Parser::skipSpaces (text + pos);
+            while (! prePassStops[(unsigned char) text[pos]])
+                ++pos;
+
             const char c = text[pos];
 
             if (c == 0 || c == '}')
@@ -2998,12 +3021,6 @@ namespace kvn
 
                 pos += scanBlock (text + pos, c, close, begin, end);
 
-                continue;
-            }
-
-            if (! Parser::isNameStart (c))
-            {
-                ++pos;
                 continue;
             }
 
