@@ -105,18 +105,90 @@ namespace kvn
             piece (start, s);
         }
 
-        /** Splits text at the top-level separators (outside brackets and literals). */
-        Vector<Str> splitTopLevel (const char* text, char separator)
+        /** The runs of a text between its top-level separators (outside brackets and literals),
+            the last run included: each a zero-terminated text in one copy of the text. */
+        class TopLevelPieces
         {
-            Vector<Str> pieces;
-
-            forEachTopLevel (text, separator, [&pieces] (const char* begin, const char* end)
+        public:
+            /** One run: its text and length. */
+            struct Piece
             {
-                pieces.append (Str());
-                pieces.last().append (begin, (int) (end - begin));
-            });
+                const char* text;
+                int length;
 
-            return pieces;
+                const char* get() const noexcept        { return text; }
+                int size() const noexcept               { return length; }
+                bool isEmpty() const noexcept           { return length == 0; }
+                operator const char*() const noexcept   { return text; }
+            };
+
+            TopLevelPieces() = default;
+
+            TopLevelPieces (const char* text, char separator)
+            {
+                const int n = (int) std::strlen (text);
+                copy.append (text, n);
+                char* const pieces = copy.getData();
+
+                forEachTopLevel (text, separator, [&] (const char* begin, const char* end)
+                {
+                    add ((int) (begin - text), (int) (end - begin));
+                    pieces[end - text] = 0;
+                });
+            }
+
+            TopLevelPieces (TopLevelPieces&&) = default;
+            TopLevelPieces& operator= (TopLevelPieces&&) = default;
+
+            int size() const noexcept                   { return count; }
+
+            Piece operator[] (int i) const noexcept
+            {
+                const Run r = i < inlineRuns ? firstRuns[i] : moreRuns[(size_t) (i - inlineRuns)];
+                return { copy.get() + r.at, r.length };
+            }
+
+            struct Iterator
+            {
+                const TopLevelPieces* pieces;
+                int index;
+
+                Piece operator*() const noexcept        { return (*pieces)[index]; }
+                Iterator& operator++() noexcept         { ++index; return *this; }
+                bool operator!= (const Iterator& other) const noexcept { return index != other.index; }
+            };
+
+            Iterator begin() const noexcept             { return { this, 0 }; }
+            Iterator end() const noexcept               { return { this, count }; }
+
+        private:
+            struct Run
+            {
+                int at, length;
+            };
+
+            static constexpr int inlineRuns = 16;
+
+            void add (int at, int length)
+            {
+                if (count < inlineRuns)
+                    firstRuns[count] = { at, length };
+                else
+                    moreRuns.push_back ({ at, length });
+
+                ++count;
+            }
+
+            StrStack<256> copy;
+            Run firstRuns[inlineRuns] {};
+            std::vector<Run> moreRuns;
+            int count = 0;
+        };
+
+        /** Splits text at the top-level separators (outside brackets and literals). */
+        TopLevelPieces splitTopLevel (const char* text, char separator)
+        {
+            return TopLevelPieces (text, separator);
         }
 
         /** Number of arguments of an argument text: 0 when blank. */
@@ -1744,7 +1816,7 @@ namespace kvn
             step.append (parts[i]);
         }
 
-        for (auto& piece : splitTopLevel (step.get(), ','))
+        for (auto piece : splitTopLevel (step.get(), ','))
             if (! isBlankStr (piece.get()))
                 parse (piece.get(), ns);
 
@@ -1948,7 +2020,7 @@ namespace kvn
 
         const int continueAt = code.size();
 
-        for (auto& piece : splitTopLevel (step, ','))
+        for (auto piece : splitTopLevel (step, ','))
             if (! isBlankStr (piece.get()))
                 parse (piece.get(), ns);
 
@@ -2262,7 +2334,7 @@ namespace kvn
         /** The argument texts of a call for a function of n arguments, defaults filled in. */
         Vector<Str> callArguments (Interpreter& interpreter, NameSpace::FunctionEntry& f, const char* args, const char* who)
         {
-            auto pieces = isBlankStr (args) ? Vector<Str>() : splitTopLevel (args, ',');
+            auto pieces = isBlankStr (args) ? TopLevelPieces() : splitTopLevel (args, ',');
             const int n = f.arguments.size();
 
             for (int i = n; i < pieces.size(); ++i)
@@ -2274,7 +2346,7 @@ namespace kvn
             for (int i = 0; i < n; ++i)
             {
                 if (i < pieces.size() && ! isBlankStr (pieces[i].get()))
-                    out.append (pieces[i]);
+                    out.append (textPart (pieces[i].get(), pieces[i].size()));
                 else if (! f.arguments[i].defaultText.isEmpty())
                     out.append (f.arguments[i].defaultText);
                 else
@@ -2467,15 +2539,15 @@ namespace kvn
     {
         Vector<Str> pieces;
 
-        for (auto& piece : (isBlankStr (args) ? Vector<Str>() : splitTopLevel (args, ',')))
+        for (auto piece : (isBlankStr (args) ? TopLevelPieces() : splitTopLevel (args, ',')))
         {
             if (isBlankStr (piece.get()))
                 break;
 
-            pieces.append (piece);
+            pieces.append (textPart (piece.get(), piece.size()));
         }
 
-        auto entries = argText != nullptr ? splitTopLevel (argText, ',') : Vector<Str>();
+        auto entries = argText != nullptr ? splitTopLevel (argText, ',') : TopLevelPieces();
         auto entryText = [&entries] (int i) -> Str
         {
             if (i >= entries.size())
@@ -2681,12 +2753,12 @@ namespace kvn
         const int a = ns->addArray (Variable::INT, -1, nullptr);
         Vector<Str> items;
 
-        for (auto& piece : splitTopLevel (inside.get(), ','))
+        for (auto piece : splitTopLevel (inside.get(), ','))
         {
             if (isBlankStr (piece.get()))
                 break;
 
-            items.append (piece);
+            items.append (textPart (piece.get(), piece.size()));
         }
 
         code.append (op::PUSH_CONST);
