@@ -158,6 +158,13 @@ namespace kvn
 
         /** Parser::scanBlock, the same way. */
         int scanBlock (const char* text, char open, char close, int& begin, int& end) const;
+
+        /** Parser::scanArea, the same way. */
+        int scanArea (const char* text, int& begin) const;
+
+        /** The length a scan marked for the block opening at at, a character of the text
+            being compiled; 0 when no mark holds there. */
+        int markedLength (const char* at) const noexcept;
         int readArea (const char* text, Str& out) const                             { return Parser::readArea (text, out); }
         int readConstant (const char* text, Str& out) const                         { return Parser::readConstant (text, out); }
         int readName (const char* text, Str& out) const                             { return Parser::readName (text, out); }

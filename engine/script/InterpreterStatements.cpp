@@ -411,6 +411,19 @@ namespace kvn
         return nameSpaces[index]->getFunctions()[slot];
     }
 
+    int Interpreter::markedLength (const char* at) const noexcept
+    {
+        const auto offset = (std::size_t) (at - compileText.data());
+        const std::uint32_t mark = bracketMarks[offset];
+        const auto length = (std::size_t) (mark & (Parser::markLengthLimit - 1));
+
+        // A mark holds while no block being compiled in place ends inside it.
+        if ((mark & ~(Parser::markLengthLimit - 1)) == bracketTag && offset + length <= compileLimit)
+            return (int) length;
+
+        return 0;
+    }
+
     int Interpreter::scanBlock (const char* text, char open, char close, int& begin, int& end) const
     {
         // A parenthesis or brace block of the text being compiled is scanned once: the scan
@@ -422,11 +435,8 @@ namespace kvn
             if (text[blanks] == open)
             {
                 const auto at = (std::size_t) (text + blanks - compileText.data());
-                const std::uint32_t mark = bracketMarks[at];
-                const int length = (int) (mark & (Parser::markLengthLimit - 1));
 
-                // A mark holds while no block being compiled ends inside it.
-                if ((mark & ~(Parser::markLengthLimit - 1)) == bracketTag && length > 0 && at + (std::size_t) length <= compileLimit)
+                if (const int length = markedLength (text + blanks); length > 0)
                 {
                     begin = blanks + 1;
                     end = blanks + length - 1;
@@ -445,6 +455,26 @@ namespace kvn
         }
 
         return Parser::scanBlock (text, open, close, begin, end);
+    }
+
+    int Interpreter::scanArea (const char* text, int& begin) const
+    {
+        // A statement that is a brace block a scan has marked ends where the block does.
+        if (isCompileText (text, 0))
+        {
+            const int blanks = Parser::skipSpaces (text);
+
+            if (text[blanks] == '{')
+            {
+                if (const int length = markedLength (text + blanks); length > 0)
+                {
+                    begin = blanks;
+                    return blanks + length;
+                }
+            }
+        }
+
+        return Parser::scanArea (text, begin);
     }
 
     int Interpreter::readBlock (const char* text, Str& out, char open, char close) const
@@ -1647,7 +1677,7 @@ namespace kvn
         code.append (toElse + 1);
 
         int areaBegin = 0;
-        const int areaLength = Parser::scanArea (text + pos, areaBegin);
+        const int areaLength = scanArea (text + pos, areaBegin);
         const int areaStart = pos + areaBegin;
         pos += areaLength;
         withRun (text + areaStart, pos - areaStart, [&] (const char* area)
@@ -1671,7 +1701,7 @@ namespace kvn
 
         pos += 4;
         int elseBegin = 0;
-        const int elseLength = Parser::scanArea (text + pos, elseBegin);
+        const int elseLength = scanArea (text + pos, elseBegin);
         const int elseStart = pos + elseBegin;
         pos += elseLength;
         const int elseEnd = pos;
@@ -1733,7 +1763,7 @@ namespace kvn
         code.append (toEnd + 1);
 
         int areaBegin = 0;
-        const int areaLength = Parser::scanArea (text + pos, areaBegin);
+        const int areaLength = scanArea (text + pos, areaBegin);
         const int areaStart = pos + areaBegin;
         pos += areaLength;
         auto* body = new NameSpace (ns, nullptr);
@@ -1753,7 +1783,7 @@ namespace kvn
         StrStack<256> condition;
         const int top = code.size();
         int areaStart = 0;
-        int pos = Parser::scanArea (text, areaStart);
+        int pos = scanArea (text, areaStart);
         auto* body = new NameSpace (ns, nullptr);
         body->setLoop (1);
         withRun (text + areaStart, pos - areaStart, [&] (const char* area) { parseAt (area, textBase + areaStart, body); });
@@ -1799,7 +1829,7 @@ namespace kvn
         code.append (toEnd + 1);
 
         int areaBegin = 0;
-        const int areaLength = Parser::scanArea (text + pos, areaBegin);
+        const int areaLength = scanArea (text + pos, areaBegin);
         const int areaStart = pos + areaBegin;
         pos += areaLength;
         auto* body = new NameSpace (ns, nullptr);
@@ -1901,7 +1931,7 @@ namespace kvn
         const int bodyAddress = code.size();
 
         int areaBegin = 0;
-        const int areaLength = Parser::scanArea (text + pos, areaBegin);
+        const int areaLength = scanArea (text + pos, areaBegin);
         const int areaStart = pos + areaBegin;
         pos += areaLength;
         auto* body = new NameSpace (ns, nullptr);
@@ -2010,7 +2040,7 @@ namespace kvn
         const int bodyAddress = code.size();
 
         int areaBegin = 0;
-        const int areaLength = Parser::scanArea (text + pos, areaBegin);
+        const int areaLength = scanArea (text + pos, areaBegin);
         const int areaStart = pos + areaBegin;
         pos += areaLength;
         auto* body = new NameSpace (ns, nullptr);
