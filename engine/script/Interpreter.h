@@ -152,8 +152,8 @@ namespace kvn
         int expectWhile (const char* text) const;
         char getNextChar (const char* text) const;
         int skipSpaces (const char* text) const;
-        /** Parser::readBlock, taking the extent of a block the running pre-pass already
-            scanned instead of scanning it again. */
+        /** Parser::readBlock, taking the extent of a parenthesis or brace block of the text
+            being compiled from the mark an earlier scan left instead of scanning it again. */
         int readBlock (const char* text, Str& out, char open, char close) const;
 
         /** Parser::scanBlock, the same way. */
@@ -165,6 +165,7 @@ namespace kvn
         /** The length a scan marked for the block opening at at, a character of the text
             being compiled; 0 when no mark holds there. */
         int markedLength (const char* at) const noexcept;
+
         int readArea (const char* text, Str& out) const                             { return Parser::readArea (text, out); }
         int readConstant (const char* text, Str& out) const                         { return Parser::readConstant (text, out); }
         int readName (const char* text, Str& out) const                             { return Parser::readName (text, out); }
@@ -281,12 +282,12 @@ namespace kvn
             return fn (copy.get());
         }
 
-        /** True when the run of length characters at text lies in the text being compiled, with
-            the character behind it too. */
+        /** True when the run of length characters at text lies in the text being compiled,
+            before the end of the innermost block compiled in place. */
         bool isCompileText (const char* text, int length) const noexcept
         {
             const auto at = (std::uintptr_t) text - (std::uintptr_t) compileText.data();
-            return compileTextActive && length >= 0 && at < compileText.size() && at + (std::uintptr_t) length < compileText.size();
+            return compileTextActive && length >= 0 && at <= compileLimit && at + (std::uintptr_t) length <= compileLimit;
         }
 
         void parse_prototype (int pass, const char* text, NameSpace* ns);
