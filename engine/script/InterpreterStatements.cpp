@@ -622,6 +622,10 @@ namespace kvn
             const char c = text[pos];
             const char* n = name.get();
 
+            // No variable, array or function takes a reserved word's name (declarations refuse
+            // them), so a statement keyword skips those lookups.
+            const bool reserved = isReservedWord (n, (size_t) name.size()) != 0;
+
             // Labels.
             if (isLabelName (name))
             {
@@ -858,7 +862,7 @@ namespace kvn
                 continue;
             }
 
-            if (const int variable = ns->findVariable (n); variable != -1)
+            if (const int variable = reserved ? -1 : ns->findVariable (n); variable != -1)
             {
                 StrStack<256> rest;
                 readStatement (rest);
@@ -869,7 +873,7 @@ namespace kvn
             if (isExternVariable (n))
                 throwScriptError ("Interpreter::parse(): extern variables is readonly\n");
 
-            if (const int a = ns->findArray (n); a != -1)
+            if (const int a = reserved ? -1 : ns->findArray (n); a != -1)
             {
                 if (c == '[')
                 {
@@ -904,7 +908,7 @@ namespace kvn
                 continue;
             }
 
-            if (c == '(' && ns->isFunction (n))
+            if (c == '(' && ! reserved && ns->isFunction (n))
             {
                 StrStack<256> args;
                 pos += readBlock (text + pos, args, '(', ')');
