@@ -189,12 +189,19 @@ namespace kvn
         return n;
     }
 
-    int Parser::scanBlock (const char* text, char open, char close, int& blockBegin, int& blockEnd)
+    template <bool marking>
+    int Parser::scanBlockIn (const char* text, char open, char close, int& blockBegin, int& blockEnd, std::uint32_t* marks, std::uint32_t tag)
     {
         const char* s = text + skipSpaces (text);
 
         int depth = 0, parens = 0, braces = 0;
         char literal = 0;
+
+        // When marking: the open brackets met inside the block, innermost last. A bracket that
+        // closes the wrong kind ends the marking, as a block scanned on its own could differ.
+        const char* opens[64];
+        int openCount = 0;
+        bool wellNested = marking;
 
         if (*s == open)
         {
@@ -302,6 +309,35 @@ namespace kvn
                     throwError ("Parser::readBlock(): some errors with count of '{' and '}' symbols\n");
             }
 
+            if constexpr (marking)
+            {
+                if (wellNested)
+                {
+                    if (c == '(' || c == '{')
+                    {
+                        if (openCount < (int) std::size (opens))
+                            opens[openCount++] = s;
+                        else
+                            wellNested = false;
+                    }
+                    else if (c == ')' || c == '}')
+                    {
+                        if (openCount > 0 && *opens[openCount - 1] == (c == ')' ? '(' : '{'))
+                        {
+                            const char* const at = opens[--openCount];
+                            const auto length = (std::uint32_t) (s + 1 - at);
+
+                            if (length < markLengthLimit)
+                                marks[at - text] = tag | length;
+                        }
+                        else
+                        {
+                            wellNested = false;
+                        }
+                    }
+                }
+            }
+
             if (open != 0 && close != 0)
             {
                 if (c == open)
@@ -321,18 +357,32 @@ namespace kvn
         return (int) (s - text);
     }
 
+    int Parser::scanBlock (const char* text, char open, char close, int& begin, int& end)
+    {
+        return scanBlockIn<false> (text, open, close, begin, end, nullptr, 0);
+    }
+
+    int Parser::scanBlockMarking (const char* text, char open, char close, int& begin, int& end, std::uint32_t* marks, std::uint32_t tag)
+    {
+        return scanBlockIn<true> (text, open, close, begin, end, marks, tag);
+    }
+
     int Parser::readArea (const char* text, Str& out)
     {
         out.setEmpty();
-        const char* s = text + skipSpaces (text);
-        const char* const start = s;
+        int begin = 0;
+        const int n = scanArea (text, begin);
 
         // Every character read belongs to the area: it is copied once, where the scan ends.
-        auto area = [&]
-        {
-            out.append (start, (int) (s - start));
-            return (int) (s - text);
-        };
+        out.append (text + begin, n - begin);
+        return n;
+    }
+
+    int Parser::scanArea (const char* text, int& begin)
+    {
+        const char* s = text + skipSpaces (text);
+        begin = (int) (s - text);
+        auto area = [&] { return (int) (s - text); };
 
         int parens = 0, braces = 0;
         bool braceBlockBegan = false;

@@ -121,8 +121,21 @@ namespace kvn
             block's text begins and ends in text (begin inclusive, end exclusive). */
         static int scanBlock (const char* text, char open, char close, int& begin, int& end);
 
+        /** scanBlock, which also marks every parenthesis or brace block opening at text[i]
+            inside the scanned block that closes, well nested, before the scan ends: marks[i]
+            becomes tag | its length (the value scanBlock gives when started at that bracket),
+            for lengths below markLengthLimit. */
+        static int scanBlockMarking (const char* text, char open, char close, int& begin, int& end, std::uint32_t* marks, std::uint32_t tag);
+
+        /** Block lengths a mark of scanBlockMarking holds; the bits above are the tag's. */
+        static constexpr std::uint32_t markLengthLimit = 1u << 24;
+
         /** Reads one statement: up to a top-level ';' or the end of the first top-level brace block. */
         static int readArea (const char* text, Str& out);
+
+        /** The scan of readArea without the copy: the characters it consumes, and where the
+            statement begins in text (it ends where the scan ends). */
+        static int scanArea (const char* text, int& begin);
 
         /** Length of the string literal at text (to the end when unclosed), or 0. */
         static int skipString (const char* text) noexcept;
@@ -246,6 +259,9 @@ namespace kvn
 
     private:
         friend class PreprocessorRun;
+
+        template <bool marking>
+        static int scanBlockIn (const char* text, char open, char close, int& begin, int& end, std::uint32_t* marks, std::uint32_t tag);
 
         int evaluateIf (const char* expression, int depth) const;
         int evaluateIfdef (const char* expression, int depth) const;

@@ -152,12 +152,20 @@ namespace kvn
         int expectWhile (const char* text) const;
         char getNextChar (const char* text) const;
         int skipSpaces (const char* text) const;
-        /** Parser::readBlock, taking the extent of a block the running pre-pass already
-            scanned instead of scanning it again. */
+        /** Parser::readBlock, taking the extent of a parenthesis or brace block of the text
+            being compiled from the mark an earlier scan left instead of scanning it again. */
         int readBlock (const char* text, Str& out, char open, char close) const;
 
         /** Parser::scanBlock, the same way. */
         int scanBlock (const char* text, char open, char close, int& begin, int& end) const;
+
+        /** Parser::scanArea, the same way. */
+        int scanArea (const char* text, int& begin) const;
+
+        /** The length a scan marked for the block opening at at, a character of the text
+            being compiled; 0 when no mark holds there. */
+        int markedLength (const char* at) const noexcept;
+
         int readArea (const char* text, Str& out) const                             { return Parser::readArea (text, out); }
         int readConstant (const char* text, Str& out) const                         { return Parser::readConstant (text, out); }
         int readName (const char* text, Str& out) const                             { return Parser::readName (text, out); }
@@ -245,6 +253,41 @@ namespace kvn
 
             textBase = offset;
             return fn();
+        }
+
+        /** Runs fn on the run of length characters at text, as a text of its own. A run of the
+            text being compiled is read where it stands, the character behind it being NUL while
+            fn runs; any other run is copied first. */
+        template <typename Fn>
+        decltype (auto) withRun (const char* text, int length, Fn&& fn)
+        {
+            if (isCompileText (text, length))
+            {
+                struct Restore
+                {
+                    char* const at;
+                    const char saved;
+                    std::size_t& limit;
+                    const std::size_t savedLimit;
+                    ~Restore()                              { *at = saved; limit = savedLimit; }
+                } restore { compileText.data() + (text - compileText.data()) + length, text[length], compileLimit, compileLimit };
+
+                *restore.at = 0;
+                compileLimit = (std::size_t) (restore.at - compileText.data());
+                return fn (text);
+            }
+
+            Str copy;
+            copy.append (text, length);
+            return fn (copy.get());
+        }
+
+        /** True when the run of length characters at text lies in the text being compiled,
+            before the end of the innermost block compiled in place. */
+        bool isCompileText (const char* text, int length) const noexcept
+        {
+            const auto at = (std::uintptr_t) text - (std::uintptr_t) compileText.data();
+            return compileTextActive && length >= 0 && at <= compileLimit && at + (std::uintptr_t) length <= compileLimit;
         }
 
         void parse_prototype (int pass, const char* text, NameSpace* ns);
@@ -546,14 +589,6 @@ namespace kvn
 
         // 4. Statement parser state.
 
-        /** The brace and parenthesis blocks the declaration pre-pass skipped in the text of the
-            innermost running parse, by offset; the statement pass reads them from here. */
-        struct BlockSpan
-        {
-            std::int32_t at, length, begin, end;
-            char open, close;
-        };
-
         /** A word the pre-pass met: its offset and length, and the offset after its blanks. */
         struct WordSpan
         {
@@ -563,13 +598,26 @@ namespace kvn
         struct BlockSpans
         {
             const char* text = nullptr;
-            std::vector<BlockSpan> spans;
             std::vector<WordSpan> words;
             bool wordsRecorded = false;
         };
 
         BlockSpans* blockSpans = nullptr;
         std::vector<std::unique_ptr<BlockSpans>> spareSpans;
+
+        /** The text of the outermost running parse, copied once: nested blocks are compiled
+            in place (see withRun). */
+        std::vector<char> compileText;
+        bool compileTextActive = false;
+
+        /** For each parenthesis or brace of the compiled text whose block a scan has found
+            closed, bracketTag | the characters of that block. Marks of earlier compiles carry
+            other tags; the marks are cleared when the tags come round again. */
+        mutable std::vector<std::uint32_t> bracketMarks;
+        std::uint32_t bracketTag = 0;
+
+        /** Where the innermost block being compiled in place ends (its NUL). */
+        std::size_t compileLimit = 0;
         int parseDepth = 0;
         int parsePosition = -1;
         int nestingDepth = 0;

@@ -17,6 +17,7 @@
 #include "engine/script/machine/UserClass.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -104,18 +105,90 @@ namespace kvn
             piece (start, s);
         }
 
-        /** Splits text at the top-level separators (outside brackets and literals). */
-        Vector<Str> splitTopLevel (const char* text, char separator)
+        /** The runs of a text between its top-level separators (outside brackets and literals),
+            the last run included: each a zero-terminated text in one copy of the text. */
+        class TopLevelPieces
         {
-            Vector<Str> pieces;
-
-            forEachTopLevel (text, separator, [&pieces] (const char* begin, const char* end)
+        public:
+            /** One run: its text and length. */
+            struct Piece
             {
-                pieces.append (Str());
-                pieces.last().append (begin, (int) (end - begin));
-            });
+                const char* text;
+                int length;
 
-            return pieces;
+                const char* get() const noexcept        { return text; }
+                int size() const noexcept               { return length; }
+                bool isEmpty() const noexcept           { return length == 0; }
+                operator const char*() const noexcept   { return text; }
+            };
+
+            TopLevelPieces() = default;
+
+            TopLevelPieces (const char* text, char separator)
+            {
+                const int n = (int) std::strlen (text);
+                copy.append (text, n);
+                char* const pieces = copy.getData();
+
+                forEachTopLevel (text, separator, [&] (const char* begin, const char* end)
+                {
+                    add ((int) (begin - text), (int) (end - begin));
+                    pieces[end - text] = 0;
+                });
+            }
+
+            TopLevelPieces (TopLevelPieces&&) = default;
+            TopLevelPieces& operator= (TopLevelPieces&&) = default;
+
+            int size() const noexcept                   { return count; }
+
+            Piece operator[] (int i) const noexcept
+            {
+                const Run r = i < inlineRuns ? firstRuns[i] : moreRuns[(size_t) (i - inlineRuns)];
+                return { copy.get() + r.at, r.length };
+            }
+
+            struct Iterator
+            {
+                const TopLevelPieces* pieces;
+                int index;
+
+                Piece operator*() const noexcept        { return (*pieces)[index]; }
+                Iterator& operator++() noexcept         { ++index; return *this; }
+                bool operator!= (const Iterator& other) const noexcept { return index != other.index; }
+            };
+
+            Iterator begin() const noexcept             { return { this, 0 }; }
+            Iterator end() const noexcept               { return { this, count }; }
+
+        private:
+            struct Run
+            {
+                int at, length;
+            };
+
+            static constexpr int inlineRuns = 16;
+
+            void add (int at, int length)
+            {
+                if (count < inlineRuns)
+                    firstRuns[count] = { at, length };
+                else
+                    moreRuns.push_back ({ at, length });
+
+                ++count;
+            }
+
+            StrStack<256> copy;
+            Run firstRuns[inlineRuns] {};
+            std::vector<Run> moreRuns;
+            int count = 0;
+        };
+
+        /** Splits text at the top-level separators (outside brackets and literals). */
+        TopLevelPieces splitTopLevel (const char* text, char separator)
+        {
+            return TopLevelPieces (text, separator);
         }
 
         /** Number of arguments of an argument text: 0 when blank. */
@@ -338,31 +411,70 @@ namespace kvn
         return nameSpaces[index]->getFunctions()[slot];
     }
 
+    int Interpreter::markedLength (const char* at) const noexcept
+    {
+        const auto offset = (std::size_t) (at - compileText.data());
+        const std::uint32_t mark = bracketMarks[offset];
+        const auto length = (std::size_t) (mark & (Parser::markLengthLimit - 1));
+
+        // A mark holds while no block being compiled in place ends inside it.
+        if ((mark & ~(Parser::markLengthLimit - 1)) == bracketTag && offset + length <= compileLimit)
+            return (int) length;
+
+        return 0;
+    }
+
     int Interpreter::scanBlock (const char* text, char open, char close, int& begin, int& end) const
     {
-        if (blockSpans != nullptr && open != 0)
+        // A parenthesis or brace block of the text being compiled is scanned once: the scan
+        // marks the blocks inside it too, and a later scan of any of them reads the mark.
+        if (((open == '(' && close == ')') || (open == '{' && close == '}')) && isCompileText (text, 0))
         {
             const int blanks = Parser::skipSpaces (text);
-            const char* at = text + blanks;
-            const auto offset = (std::uintptr_t) at - (std::uintptr_t) blockSpans->text;
-            auto& spans = blockSpans->spans;
 
-            if (*at == open && (std::uintptr_t) at >= (std::uintptr_t) blockSpans->text && ! spans.empty()
-                    && offset <= (std::uintptr_t) spans.back().at)
+            if (text[blanks] == open)
             {
-                auto it = std::lower_bound (spans.begin(), spans.end(), (std::int32_t) offset,
-                                            [] (const BlockSpan& s, std::int32_t o) { return s.at < o; });
+                const auto at = (std::size_t) (text + blanks - compileText.data());
 
-                if (it != spans.end() && it->at == (std::int32_t) offset && it->open == open && it->close == close)
+                if (const int length = markedLength (text + blanks); length > 0)
                 {
-                    begin = blanks + it->begin;
-                    end = blanks + it->end;
-                    return blanks + it->length;
+                    begin = blanks + 1;
+                    end = blanks + length - 1;
+                    return blanks + length;
                 }
+
+                const int n = Parser::scanBlockMarking (text + blanks, open, close, begin, end, bracketMarks.data() + at, bracketTag);
+
+                if (end == n - 1 && (std::uint32_t) n < Parser::markLengthLimit)
+                    bracketMarks[at] = bracketTag | (std::uint32_t) n;
+
+                begin += blanks;
+                end += blanks;
+                return blanks + n;
             }
         }
 
         return Parser::scanBlock (text, open, close, begin, end);
+    }
+
+    int Interpreter::scanArea (const char* text, int& begin) const
+    {
+        // A statement that is a brace block a scan has marked ends where the block does.
+        if (isCompileText (text, 0))
+        {
+            const int blanks = Parser::skipSpaces (text);
+
+            if (text[blanks] == '{')
+            {
+                if (const int length = markedLength (text + blanks); length > 0)
+                {
+                    begin = blanks;
+                    return blanks + length;
+                }
+            }
+        }
+
+        return Parser::scanArea (text, begin);
     }
 
     int Interpreter::readBlock (const char* text, Str& out, char open, char close) const
@@ -381,12 +493,39 @@ namespace kvn
 
     int Interpreter::parse (const char* text, NameSpace* ns)
     {
+        // The outermost parse reads its own copy of the text; the blocks in it are compiled
+        // where they stand.
+        if (! compileTextActive)
+        {
+            compileText.assign (text, text + std::strlen (text) + 1);
+            // Each compile marks with a tag of its own; marks of the compiles before it are
+            // cleared once the 255 tags have all been used.
+            bracketTag = (bracketTag + Parser::markLengthLimit) & ~(Parser::markLengthLimit - 1);
+
+            if (bracketTag == 0 || bracketMarks.size() < compileText.size())
+            {
+                bracketMarks.assign (std::max (bracketMarks.size(), compileText.size()), 0);
+                bracketTag = Parser::markLengthLimit;
+            }
+
+            compileLimit = compileText.size() - 1;
+            compileTextActive = true;
+
+            struct Release
+            {
+                bool& active;
+                ~Release()                                  { active = false; }
+            } release { compileTextActive };
+
+            return parse (compileText.data(), ns);
+        }
+
         NestingGuard guard (*this);
         const int base = textBase;
         const int entryDepth = parseDepth;
 
-        // The pre-pass records the blocks it skips in this text; the statements below read
-        // them from the record. A nested parse has its own text and record.
+        // The pre-pass's first pass records the words its second pass acts on in this text. A
+        // nested parse has its own text and record.
         struct Spans
         {
             Interpreter& owner;
@@ -415,13 +554,15 @@ namespace kvn
         }
 
         spans.own->text = text;
-        spans.own->spans.clear();
         spans.own->words.clear();
         spans.own->wordsRecorded = false;
         blockSpans = spans.own.get();
 
         parse_prototype (0, text, ns);
-        parse_prototype (1, text, ns);
+
+        // The second pass acts only at the words the first one recorded.
+        if (! blockSpans->words.empty())
+            parse_prototype (1, text, ns);
         int pos = 0;
         auto& code = this->code;
 
@@ -450,12 +591,16 @@ namespace kvn
 
             if (first == '{')
             {
-                Str body;
                 const int bodyStart = pos + 1;
-                pos += readBlock (text + pos, body, '{', '}');
+                int begin = 0, end = 0;
+                const int length = scanBlock (text + pos, '{', '}', begin, end);
                 ++parseDepth;
-                parseAt (body.get(), base + bodyStart, new NameSpace (ns, nullptr));
+                withRun (text + pos + begin, end - begin, [&] (const char* body)
+                {
+                    parseAt (body, base + bodyStart, new NameSpace (ns, nullptr));
+                });
                 --parseDepth;
+                pos += length;
                 continue;
             }
 
@@ -476,6 +621,10 @@ namespace kvn
             pos += Parser::skipSpaces (text + pos);
             const char c = text[pos];
             const char* n = name.get();
+
+            // No variable, array or function takes a reserved word's name (declarations refuse
+            // them), so a statement keyword skips those lookups.
+            const bool reserved = isReservedWord (n, (size_t) name.size()) != 0;
 
             // Labels.
             if (isLabelName (name))
@@ -521,15 +670,29 @@ namespace kvn
 
                     if (text[pos] == '{')
                     {
-                        Str body;
                         const int bodyStart = pos + 1;
-                        pos += readBlock (text + pos, body, '{', '}');
-                        Str full (prefix);
-                        full.append (body);
-                        atTextBase (base + bodyStart - prefix.size(), [&]
+                        int begin = 0, end = 0;
+                        const int length = scanBlock (text + pos, '{', '}', begin, end);
+                        auto compile = [&] (const char* body)
                         {
-                            parse_function_prototype (fname.get(), args.get(), full.get(), ns);
-                        });
+                            atTextBase (base + bodyStart - prefix.size(), [&]
+                            {
+                                parse_function_prototype (fname.get(), args.get(), body, ns);
+                            });
+                        };
+
+                        if (prefix.isEmpty())
+                        {
+                            withRun (text + pos + begin, end - begin, compile);
+                        }
+                        else
+                        {
+                            Str full (prefix);
+                            full.append (text + pos + begin, end - begin);
+                            compile (full.get());
+                        }
+
+                        pos += length;
                     }
                     else
                     {
@@ -558,13 +721,18 @@ namespace kvn
 
                 if (text[pos] == '{')
                 {
-                    Str body;
                     const int bodyStart = pos + 1;
-                    pos += readBlock (text + pos, body, '{', '}');
+                    int begin = 0, end = 0;
+                    const int length = scanBlock (text + pos, '{', '}', begin, end);
+                    const int bodyAt = pos + begin;
+                    pos += length;
                     pos += Parser::expectSymbol (text + pos, ';');
-                    atTextBase (base + bodyStart, [&]
+                    withRun (text + bodyAt, end - begin, [&] (const char* body)
                     {
-                        parse_user_class_prototype (className.get(), baseText, body.get(), ns);
+                        atTextBase (base + bodyStart, [&]
+                        {
+                            parse_user_class_prototype (className.get(), baseText, body, ns);
+                        });
                     });
                 }
                 else
@@ -673,13 +841,17 @@ namespace kvn
 
                 if (text[pos] == '{')
                 {
-                    Str body;
                     const int bodyStart = pos + 1;
-                    pos += readBlock (text + pos, body, '{', '}');
-                    atTextBase (base + bodyStart, [&]
+                    int begin = 0, end = 0;
+                    const int length = scanBlock (text + pos, '{', '}', begin, end);
+                    withRun (text + pos + begin, end - begin, [&] (const char* body)
                     {
-                        parse_function_prototype (second.get(), args.get(), body.get(), ns);
+                        atTextBase (base + bodyStart, [&]
+                        {
+                            parse_function_prototype (second.get(), args.get(), body, ns);
+                        });
                     });
+                    pos += length;
                 }
                 else
                 {
@@ -690,7 +862,7 @@ namespace kvn
                 continue;
             }
 
-            if (const int variable = ns->findVariable (n); variable != -1)
+            if (const int variable = reserved ? -1 : ns->findVariable (n); variable != -1)
             {
                 StrStack<256> rest;
                 readStatement (rest);
@@ -701,7 +873,7 @@ namespace kvn
             if (isExternVariable (n))
                 throwScriptError ("Interpreter::parse(): extern variables is readonly\n");
 
-            if (const int a = ns->findArray (n); a != -1)
+            if (const int a = reserved ? -1 : ns->findArray (n); a != -1)
             {
                 if (c == '[')
                 {
@@ -736,7 +908,7 @@ namespace kvn
                 continue;
             }
 
-            if (c == '(' && ns->isFunction (n))
+            if (c == '(' && ! reserved && ns->isFunction (n))
             {
                 StrStack<256> args;
                 pos += readBlock (text + pos, args, '(', ')');
@@ -768,16 +940,19 @@ namespace kvn
 
             if (is ("namespace"))
             {
-                Str path, body;
+                Str path;
                 pos += Parser::readName (text + pos, path);
                 const int bodyStart = pos + Parser::skipSpaces (text + pos) + 1;
-                pos += readBlock (text + pos, body, '{', '}');
+                int begin = 0, end = 0;
+                const int length = scanBlock (text + pos, '{', '}', begin, end);
+                const int bodyAt = pos + begin;
+                pos += length;
                 NameSpace* target = ns->findNameSpace (path.get());
 
                 if (target == nullptr)
                     throwScriptError ("Interpreter::parse(): can't get \"%s\" namespace\n", path.get());
 
-                parseAt (body.get(), base + bodyStart, target);
+                withRun (text + bodyAt, end - begin, [&] (const char* body) { parseAt (body, base + bodyStart, target); });
                 continue;
             }
 
@@ -1497,7 +1672,7 @@ namespace kvn
 
     int Interpreter::parse_if (const char* text, NameSpace* ns)
     {
-        StrStack<256> condition, area;
+        StrStack<256> condition;
         int pos = Parser::expectSymbol (text, '(') - 1;
         pos += readBlock (text + pos, condition, '(', ')');
         parse_expression (condition.get(), ns);
@@ -1505,9 +1680,14 @@ namespace kvn
         const int toElse = code.size();
         code.append (toElse + 1);
 
-        const int areaStart = pos + Parser::skipSpaces (text + pos);
-        pos += Parser::readArea (text + pos, area);
-        parseAt (area.get(), textBase + areaStart, new NameSpace (ns, nullptr));
+        int areaBegin = 0;
+        const int areaLength = scanArea (text + pos, areaBegin);
+        const int areaStart = pos + areaBegin;
+        pos += areaLength;
+        withRun (text + areaStart, pos - areaStart, [&] (const char* area)
+        {
+            parseAt (area, textBase + areaStart, new NameSpace (ns, nullptr));
+        });
 
         pos += Parser::skipSpaces (text + pos);
 
@@ -1524,9 +1704,14 @@ namespace kvn
         code[toElse] = code.size();
 
         pos += 4;
-        const int elseStart = pos + Parser::skipSpaces (text + pos);
-        StrStack<256> otherwise;
-        pos += Parser::readArea (text + pos, otherwise);
+        int elseBegin = 0;
+        const int elseLength = scanArea (text + pos, elseBegin);
+        const int elseStart = pos + elseBegin;
+        pos += elseLength;
+        const int elseEnd = pos;
+
+        // Later "else" parts are joined to the first one's text.
+        StrStack<256> joined;
 
         for (;;)
         {
@@ -1535,27 +1720,36 @@ namespace kvn
             if (! beginsWithWord (text + next, "else"))
                 break;
 
+            if (joined.isEmpty())
+                joined.append (text + elseStart, elseEnd - elseStart);
+
             StrStack<256> more;
             pos = next + 4;
             pos += Parser::readArea (text + pos, more);
-            otherwise.append (" else ");
-            otherwise.append (more);
+            joined.append (" else ");
+            joined.append (more);
         }
 
-        const char* e = otherwise.get();
-
-        if (beginsWithWord (e, "if"))
+        auto compileElse = [&] (const char* e)
         {
-            atTextBase (textBase + elseStart + 2, [&]
+            if (beginsWithWord (e, "if"))
             {
-                NestingGuard guard (*this);
-                parse_if (e + 2, new NameSpace (ns, nullptr));
-            });
-        }
+                atTextBase (textBase + elseStart + 2, [&]
+                {
+                    NestingGuard guard (*this);
+                    parse_if (e + 2, new NameSpace (ns, nullptr));
+                });
+            }
+            else
+            {
+                parseAt (e, textBase + elseStart, new NameSpace (ns, nullptr));
+            }
+        };
+
+        if (joined.isEmpty())
+            withRun (text + elseStart, elseEnd - elseStart, compileElse);
         else
-        {
-            parseAt (e, textBase + elseStart, new NameSpace (ns, nullptr));
-        }
+            compileElse (joined.get());
 
         code[toEnd] = code.size();
         return pos;
@@ -1563,7 +1757,7 @@ namespace kvn
 
     int Interpreter::parse_while (const char* text, NameSpace* ns)
     {
-        StrStack<256> condition, area;
+        StrStack<256> condition;
         int pos = Parser::expectSymbol (text, '(') - 1;
         pos += readBlock (text + pos, condition, '(', ')');
         const int top = code.size();
@@ -1572,11 +1766,13 @@ namespace kvn
         const int toEnd = code.size();
         code.append (toEnd + 1);
 
-        const int areaStart = pos + Parser::skipSpaces (text + pos);
-        pos += Parser::readArea (text + pos, area);
+        int areaBegin = 0;
+        const int areaLength = scanArea (text + pos, areaBegin);
+        const int areaStart = pos + areaBegin;
+        pos += areaLength;
         auto* body = new NameSpace (ns, nullptr);
         body->setLoop (1);
-        parseAt (area.get(), textBase + areaStart, body);
+        withRun (text + areaStart, pos - areaStart, [&] (const char* area) { parseAt (area, textBase + areaStart, body); });
         body->setLoop (0);
 
         code.append (op::JUMP);
@@ -1588,14 +1784,13 @@ namespace kvn
 
     int Interpreter::parse_do (const char* text, NameSpace* ns)
     {
-        StrStack<256> area, condition;
+        StrStack<256> condition;
         const int top = code.size();
-        int pos = Parser::skipSpaces (text);
-        const int areaStart = pos;
-        pos += Parser::readArea (text + pos, area);
+        int areaStart = 0;
+        int pos = scanArea (text, areaStart);
         auto* body = new NameSpace (ns, nullptr);
         body->setLoop (1);
-        parseAt (area.get(), textBase + areaStart, body);
+        withRun (text + areaStart, pos - areaStart, [&] (const char* area) { parseAt (area, textBase + areaStart, body); });
         body->setLoop (0);
 
         pos += expectWhile (text + pos);
@@ -1612,7 +1807,7 @@ namespace kvn
 
     int Interpreter::parse_for (const char* text, NameSpace* ns)
     {
-        StrStack<256> header, area;
+        StrStack<256> header;
         int pos = Parser::expectSymbol (text, '(') - 1;
         pos += readBlock (text + pos, header, '(', ')');
         auto parts = splitTopLevel (header.get(), ';');
@@ -1637,11 +1832,13 @@ namespace kvn
         const int toEnd = code.size();
         code.append (toEnd + 1);
 
-        const int areaStart = pos + Parser::skipSpaces (text + pos);
-        pos += Parser::readArea (text + pos, area);
+        int areaBegin = 0;
+        const int areaLength = scanArea (text + pos, areaBegin);
+        const int areaStart = pos + areaBegin;
+        pos += areaLength;
         auto* body = new NameSpace (ns, nullptr);
         body->setLoop (1);
-        parseAt (area.get(), textBase + areaStart, body);
+        withRun (text + areaStart, pos - areaStart, [&] (const char* area) { parseAt (area, textBase + areaStart, body); });
         body->setLoop (0);
 
         const int continueAt = code.size();
@@ -1653,7 +1850,7 @@ namespace kvn
             step.append (parts[i]);
         }
 
-        for (auto& piece : splitTopLevel (step.get(), ','))
+        for (auto piece : splitTopLevel (step.get(), ','))
             if (! isBlankStr (piece.get()))
                 parse (piece.get(), ns);
 
@@ -1666,7 +1863,7 @@ namespace kvn
 
     int Interpreter::parse_forloop (const char* text, NameSpace* ns)
     {
-        StrStack<256> header, area;
+        StrStack<256> header;
         int pos = Parser::expectSymbol (text, '(') - 1;
         pos += readBlock (text + pos, header, '(', ')');
         auto parts = splitTopLevel (header.get(), ';');
@@ -1737,11 +1934,13 @@ namespace kvn
         code.append (toEnd + 1);
         const int bodyAddress = code.size();
 
-        const int areaStart = pos + Parser::skipSpaces (text + pos);
-        pos += Parser::readArea (text + pos, area);
+        int areaBegin = 0;
+        const int areaLength = scanArea (text + pos, areaBegin);
+        const int areaStart = pos + areaBegin;
+        pos += areaLength;
         auto* body = new NameSpace (ns, nullptr);
         body->setLoop (1);
-        parseAt (area.get(), textBase + areaStart, body);
+        withRun (text + areaStart, pos - areaStart, [&] (const char* area) { parseAt (area, textBase + areaStart, body); });
         body->setLoop (0);
 
         const int continueAt = code.size();
@@ -1757,7 +1956,7 @@ namespace kvn
 
     int Interpreter::parse_for_each (const char* text, NameSpace* ns, int keys)
     {
-        StrStack<256> header, area;
+        StrStack<256> header;
         int pos = Parser::expectSymbol (text, '(') - 1;
         pos += readBlock (text + pos, header, '(', ')');
 
@@ -1844,16 +2043,18 @@ namespace kvn
         code.append (toEnd + 1);
         const int bodyAddress = code.size();
 
-        const int areaStart = pos + Parser::skipSpaces (text + pos);
-        pos += Parser::readArea (text + pos, area);
+        int areaBegin = 0;
+        const int areaLength = scanArea (text + pos, areaBegin);
+        const int areaStart = pos + areaBegin;
+        pos += areaLength;
         auto* body = new NameSpace (ns, nullptr);
         body->setLoop (1);
-        parseAt (area.get(), textBase + areaStart, body);
+        withRun (text + areaStart, pos - areaStart, [&] (const char* area) { parseAt (area, textBase + areaStart, body); });
         body->setLoop (0);
 
         const int continueAt = code.size();
 
-        for (auto& piece : splitTopLevel (step, ','))
+        for (auto piece : splitTopLevel (step, ','))
             if (! isBlankStr (piece.get()))
                 parse (piece.get(), ns);
 
@@ -1869,7 +2070,6 @@ namespace kvn
     int Interpreter::parse_switch (const char* text, NameSpace* ns)
     {
         StrStack<256> value;
-        Str block;
         int pos = Parser::expectSymbol (text, '(') - 1;
         pos += readBlock (text + pos, value, '(', ')');
         parse_expression (value.get(), ns);
@@ -1886,9 +2086,12 @@ namespace kvn
 
         pos += Parser::expectSymbol (text + pos, '{') - 1;
         const int blockStart = pos + Parser::skipSpaces (text + pos) + 1;
-        pos += readBlock (text + pos, block, '{', '}');
+        int begin = 0, end = 0;
+        const int length = scanBlock (text + pos, '{', '}', begin, end);
+        const int blockAt = pos + begin;
+        pos += length;
         body->setSwitchMark (1);
-        parseAt (block.get(), textBase + blockStart, body);
+        withRun (text + blockAt, end - begin, [&] (const char* block) { parseAt (block, textBase + blockStart, body); });
         body->setSwitchMark (0);
 
         code[toDefault] = body->getDefaultAddress() != 0 ? body->getDefaultAddress() : code.size();
@@ -2165,7 +2368,7 @@ namespace kvn
         /** The argument texts of a call for a function of n arguments, defaults filled in. */
         Vector<Str> callArguments (Interpreter& interpreter, NameSpace::FunctionEntry& f, const char* args, const char* who)
         {
-            auto pieces = isBlankStr (args) ? Vector<Str>() : splitTopLevel (args, ',');
+            auto pieces = isBlankStr (args) ? TopLevelPieces() : splitTopLevel (args, ',');
             const int n = f.arguments.size();
 
             for (int i = n; i < pieces.size(); ++i)
@@ -2177,7 +2380,7 @@ namespace kvn
             for (int i = 0; i < n; ++i)
             {
                 if (i < pieces.size() && ! isBlankStr (pieces[i].get()))
-                    out.append (pieces[i]);
+                    out.append (textPart (pieces[i].get(), pieces[i].size()));
                 else if (! f.arguments[i].defaultText.isEmpty())
                     out.append (f.arguments[i].defaultText);
                 else
@@ -2370,15 +2573,15 @@ namespace kvn
     {
         Vector<Str> pieces;
 
-        for (auto& piece : (isBlankStr (args) ? Vector<Str>() : splitTopLevel (args, ',')))
+        for (auto piece : (isBlankStr (args) ? TopLevelPieces() : splitTopLevel (args, ',')))
         {
             if (isBlankStr (piece.get()))
                 break;
 
-            pieces.append (piece);
+            pieces.append (textPart (piece.get(), piece.size()));
         }
 
-        auto entries = argText != nullptr ? splitTopLevel (argText, ',') : Vector<Str>();
+        auto entries = argText != nullptr ? splitTopLevel (argText, ',') : TopLevelPieces();
         auto entryText = [&entries] (int i) -> Str
         {
             if (i >= entries.size())
@@ -2584,12 +2787,12 @@ namespace kvn
         const int a = ns->addArray (Variable::INT, -1, nullptr);
         Vector<Str> items;
 
-        for (auto& piece : splitTopLevel (inside.get(), ','))
+        for (auto piece : splitTopLevel (inside.get(), ','))
         {
             if (isBlankStr (piece.get()))
                 break;
 
-            items.append (piece);
+            items.append (textPart (piece.get(), piece.size()));
         }
 
         code.append (op::PUSH_CONST);
@@ -2657,6 +2860,22 @@ namespace kvn
             return (length == 9 && std::memcmp (word, "namespace", 9) == 0)
                 || (length == 5 && (std::memcmp (word, "using", 5) == 0 || std::memcmp (word, "class", 5) == 0));
         }
+
+        /** The characters the pre-pass stops at: the end, a closing brace, a literal, a block
+            and a name's first letter. It passes over any other one by one. */
+        const std::array<bool, 256> prePassStops = []
+        {
+            std::array<bool, 256> t {};
+
+            for (const unsigned char c : { '\0', '}', '"', '\'', '(', '{' })
+                t[c] = true;
+
+            for (int c = 0; c < 256; ++c)
+                if (Parser::isNameStart ((char) c))
+                    t[(size_t) c] = true;
+
+            return t;
+        }();
     }
 
     void Interpreter::parse_prototype (int pass, const char* text, NameSpace* ns)
@@ -2677,10 +2896,13 @@ namespace kvn
 
             if (isWord ("namespace", 9))
             {
-                Str path, body;
+                Str path;
                 pos += Parser::readName (text + pos, path);
                 pos += Parser::expectSymbol (text + pos, '{') - 1;
-                pos += readBlock (text + pos, body, '{', '}');
+                int begin = 0, end = 0;
+                const int length = scanBlock (text + pos, '{', '}', begin, end);
+                const int bodyAt = pos + begin;
+                pos += length;
                 NameSpace* target = ns->findNameSpace (path.get());
 
                 if (target == nullptr)
@@ -2709,7 +2931,7 @@ namespace kvn
                     target = at;
                 }
 
-                parse_prototype (pass, body.get(), target);
+                withRun (text + bodyAt, end - begin, [&] (const char* body) { parse_prototype (pass, body, target); });
                 return;
             }
 
@@ -2765,11 +2987,16 @@ namespace kvn
 
                 if (text[pos] == '{')
                 {
-                    Str body;
-                    pos += readBlock (text + pos, body, '{', '}');
+                    int begin = 0, end = 0;
+                    const int length = scanBlock (text + pos, '{', '}', begin, end);
+                    const int bodyAt = pos + begin;
+                    pos += length;
 
                     if (! qualifiedBase)
-                        parse_prototype (pass, body.get(), getClassEntry (classId).nameSpace);
+                        withRun (text + bodyAt, end - begin, [&] (const char* body)
+                        {
+                            parse_prototype (pass, body, getClassEntry (classId).nameSpace);
+                        });
                 }
 
                 return;
@@ -2828,8 +3055,9 @@ namespace kvn
         {
             const char next = text[pos];
 
+            // Outside a class body a word before '(' is a call or a statement keyword.
             if (next == '(')
-                return true;
+                return ns->getOwningClass() != -1 || isDeclarationKeyword (text + at, length);
 
             if (Parser::isNameStart (next))
             {
@@ -2868,9 +3096,11 @@ namespace kvn
         if (record)
             blockSpans->words.clear();
 
-        while (text[pos] != 0)
+        for (;;)
         {
-            pos += Parser::skipSpaces (text + pos);
+            while (! prePassStops[(unsigned char) text[pos]])
+                ++pos;
+
             const char c = text[pos];
 
             if (c == 0 || c == '}')
@@ -2895,24 +3125,8 @@ namespace kvn
                 const char close = c == '(' ? ')' : '}';
                 int begin = 0, end = 0;
 
-                // The first pass over the text of the running parse records what it skips.
-                if (record)
-                {
-                    const int length = Parser::scanBlock (text + pos, c, close, begin, end);
-                    blockSpans->spans.push_back ({ pos, length, begin, end, c, close });
-                    pos += length;
-                }
-                else
-                {
-                    pos += scanBlock (text + pos, c, close, begin, end);
-                }
+                pos += scanBlock (text + pos, c, close, begin, end);
 
-                continue;
-            }
-
-            if (! Parser::isNameStart (c))
-            {
-                ++pos;
                 continue;
             }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -141,6 +143,54 @@ namespace kvn
         EXPECT_EQ (Parser::copyLiteral ("'cd' t", out), 0);
         EXPECT_EQ (Parser::copyLiteral ("t", out), 0);
         EXPECT_STREQ (out.get(), "<\"s\"'c'");
+    }
+
+    TEST (EngineParser, BlockMarksGiveWhatAScanOfThatBlockGives)
+    {
+        constexpr std::uint32_t tag = 3u * Parser::markLengthLimit;
+
+        const struct { const char* text; char open, close; std::vector<int> marked; } cases[] =
+        {
+            { "{ f(a, (b)); if (c) { d = \"(\"; } }", '{', '}', { 3, 7, 16, 20 } },
+            { "x = g(h(1), 2) + {3}; y", 0, ';', { 5, 7, 17 } },
+            { "( ')' (x) \"\\\"(\" )", '(', ')', { 6 } },
+            { "{ (a) (b", '{', '}', { 2 } },                  // unclosed: only what closed inside
+            { "a ( { ) } ;", 0, ';', {} },                    // crossed brackets: nothing
+            { "( [ (a) ] )", '(', ')', { 4 } },               // square brackets are not marked
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.text);
+            const int n = (int) std::strlen (c.text);
+            std::vector<std::uint32_t> marks ((size_t) n + 1, 0);
+            int begin = 0, end = 0, plainBegin = 0, plainEnd = 0;
+
+            const int used = Parser::scanBlockMarking (c.text, c.open, c.close, begin, end, marks.data(), tag);
+            EXPECT_EQ (used, Parser::scanBlock (c.text, c.open, c.close, plainBegin, plainEnd));
+            EXPECT_EQ (begin, plainBegin);
+            EXPECT_EQ (end, plainEnd);
+
+            std::vector<int> marked;
+
+            for (int i = 0; i < n; ++i)
+            {
+                if (marks[(size_t) i] == 0)
+                    continue;
+
+                marked.push_back (i);
+                EXPECT_EQ (marks[(size_t) i] & ~(Parser::markLengthLimit - 1), tag);
+
+                // The mark is the whole scan of the block that opens there, closed.
+                const char open = c.text[i];
+                const int length = (int) (marks[(size_t) i] & (Parser::markLengthLimit - 1));
+                int b = 0, e = 0;
+                EXPECT_EQ (Parser::scanBlock (c.text + i, open, open == '(' ? ')' : '}', b, e), length);
+                EXPECT_EQ (e, length - 1);
+            }
+
+            EXPECT_EQ (marked, c.marked);
+        }
     }
 
     TEST (EngineParser, BraceCheckLogsWhatIsUnbalanced)

@@ -193,6 +193,30 @@ namespace kvn::statement_test
             expectCode (k.text, k.code);
     }
 
+    TEST_F (StatementCompilerTest, EachCompileReadsOnlyItsOwnBlocks)
+    {
+        // Blocks at the same places with other lengths, compiled in turn well past the number
+        // of compiles after which the block records start over: a block read from an earlier
+        // text would end the second one's block early.
+        const char* const texts[] = { "{ x = 1; } y = (2);", "{ x = 1; y = (2); }" };
+
+        for (int n = 0; n < 600; ++n)
+        {
+            SCOPED_TRACE (n);
+            expectCode (texts[n % 2], "9 i:1 31 v:x 9 i:2 31 v:y");
+
+            if (HasFailure())
+                break;
+        }
+
+        // A failure deep in nested blocks leaves the text as it was and the next compile whole.
+        const std::string bad = "while (a) { if (b) { nothing = 1; } else { x = 2; } }";
+        const std::string copy = bad;
+        EXPECT_EQ (scriptError ([&] { compile (bad.c_str()); }), "Interpreter::parse(): unknown token \"nothing\"\n");
+        EXPECT_EQ (bad, copy);
+        expectCode ("while (a) { if (b) { x = 1; } }", "8 v:a 119 @14 8 v:b 119 @12 9 i:1 31 v:x 118 @0");
+    }
+
     TEST_F (StatementCompilerTest, SwitchWithNamedConstant)
     {
         expectCode ("enum { RED = 3 }; switch (x) { case RED: y = 1; break; case 4: default: y = 2; }",
