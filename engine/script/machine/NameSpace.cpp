@@ -47,6 +47,8 @@ namespace kvn
 
             switch (a.getType())
             {
+                case Variable::INT:     return a.getInt() == b.getInt();
+                case Variable::LONG:    return a.getLong() == b.getLong();
                 case Variable::FLOAT:   return a.getFloat() == b.getFloat();
                 case Variable::DOUBLE:  return a.getDouble() == b.getDouble();
                 default:                return (a == b) != 0;
@@ -58,15 +60,23 @@ namespace kvn
             return (h ^ v) * 0x100000001b3ull + (v >> 29);
         }
 
+        constexpr std::uint64_t constantSeed = 0xcbf29ce484222325ull;
+
+        /** constantHash of an int. */
+        std::uint64_t intHash (int value) noexcept
+        {
+            return mix (constantSeed ^ (std::uint64_t) Variable::INT, (std::uint32_t) value);
+        }
+
         /** A hash that equal constants (sameConstant) share; false for a value equal to nothing. */
         bool constantHash (const Variable& v, std::uint64_t& hash)
         {
-            std::uint64_t h = 0xcbf29ce484222325ull ^ (std::uint64_t) v.getType();
+            std::uint64_t h = constantSeed ^ (std::uint64_t) v.getType();
 
             switch (v.getType())
             {
                 case Variable::INT:
-                    h = mix (h, (std::uint32_t) v.getInt());
+                    h = intHash (v.getInt());
                     break;
 
                 case Variable::LONG:
@@ -178,7 +188,37 @@ namespace kvn
         c[(size_t) last] = slot;
     }
 
-    int NameSpace::ConstantIndex::find (const Vector<Variable>& pool, const Variable& value)
+    void NameSpace::ConstantIndex::insert (std::uint64_t hash, std::int32_t index)
+    {
+        if ((size_t) (used + 1) * 2 > slots.size())
+        {
+            std::vector<Slot> old (slots.empty() ? 64 : slots.size() * 2, Slot { 0, -1 });
+            old.swap (slots);
+            const size_t mask = slots.size() - 1;
+
+            for (auto& e : old)
+                if (e.index >= 0)
+                {
+                    size_t i = (size_t) e.hash & mask;
+
+                    while (slots[i].index >= 0)
+                        i = (i + 1) & mask;
+
+                    slots[i] = e;
+                }
+        }
+
+        const size_t mask = slots.size() - 1;
+        size_t i = (size_t) hash & mask;
+
+        while (slots[i].index >= 0)
+            i = (i + 1) & mask;
+
+        slots[i] = { hash, index };
+        ++used;
+    }
+
+    void NameSpace::ConstantIndex::update (const Vector<Variable>& pool)
     {
         if (pool.size() < count)
             reset();
@@ -188,20 +228,52 @@ namespace kvn
             std::uint64_t h = 0;
 
             if (constantHash (pool[count], h))
-                buckets.emplace (h, count);
+                insert (h, count);
         }
+    }
 
-        std::uint64_t h = 0;
+    int NameSpace::ConstantIndex::findInt (const Vector<Variable>& pool, int value)
+    {
+        update (pool);
 
-        if (! constantHash (value, h))
+        if (slots.empty())
             return -1;
 
+        const std::uint64_t h = intHash (value);
         int best = -1;
-        auto range = buckets.equal_range (h);
+        const size_t mask = slots.size() - 1;
 
-        for (auto it = range.first; it != range.second; ++it)
-            if ((best == -1 || it->second < best) && it->second < pool.size() && sameConstant (pool[it->second], value))
-                best = it->second;
+        for (size_t i = (size_t) h & mask; slots[i].index >= 0; i = (i + 1) & mask)
+        {
+            const int index = slots[i].index;
+
+            if (slots[i].hash == h && (best == -1 || index < best) && index < pool.size()
+                    && pool[index].getType() == Variable::INT && pool[index].getInt() == value)
+                best = index;
+        }
+
+        return best;
+    }
+
+    int NameSpace::ConstantIndex::find (const Vector<Variable>& pool, const Variable& value)
+    {
+        update (pool);
+        std::uint64_t h = 0;
+
+        if (slots.empty() || ! constantHash (value, h))
+            return -1;
+
+        // Every candidate of the hash is confirmed; the lowest equal index wins.
+        int best = -1;
+        const size_t mask = slots.size() - 1;
+
+        for (size_t i = (size_t) h & mask; slots[i].index >= 0; i = (i + 1) & mask)
+        {
+            const int index = slots[i].index;
+
+            if (slots[i].hash == h && (best == -1 || index < best) && index < pool.size() && sameConstant (pool[index], value))
+                best = index;
+        }
 
         return best;
     }
@@ -430,6 +502,21 @@ namespace kvn
         constants.append (e);
         pool.append (value);
         return e.index;
+    }
+
+    int NameSpace::addIntConstant (int value)
+    {
+        if (constants.size() >= maxEntries)
+            throwScriptError ("NameSpace::addConstant(): maximum constants count per namespace is %d", maxEntries);
+
+        const int existing = interpreter->getConstantIndex().findInt (interpreter->getConstants(), value);
+
+        if (existing >= 0)
+            return existing;
+
+        Variable v;
+        v.setInt (value);
+        return addConstant (v);
     }
 
     int NameSpace::addFunction (const char* n, int numArgs)

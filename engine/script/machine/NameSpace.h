@@ -181,25 +181,40 @@ namespace kvn
             void add (int kind, const char* name, int slot);
         };
 
-        /** A hash index over the interpreter's constant pool for literal interning: buckets keyed
-            by a hash of type and value; every candidate is confirmed by the interning comparison,
-            so the answer is the first equal constant, as a walk of the pool would give. NaNs are
-            never equal and never indexed. */
+        /** A hash index over the interpreter's constant pool for literal interning: an
+            open-addressed table of (hash of type and value, pool index); every candidate is
+            confirmed by the interning comparison, so the answer is the first equal constant, as a
+            walk of the pool would give. NaNs are never equal and never indexed. */
         class ConstantIndex
         {
         public:
             /** The first pool index equal to the value under the interning rules, or -1. */
             int find (const Vector<Variable>& pool, const Variable& value);
 
+            /** find() for an int value, without making a Variable of it. */
+            int findInt (const Vector<Variable>& pool, int value);
+
             void reset() noexcept
             {
-                buckets.clear();
+                slots.clear();
+                used = 0;
                 count = 0;
             }
 
         private:
-            std::unordered_multimap<std::uint64_t, std::int32_t> buckets;
+            struct Slot
+            {
+                std::uint64_t hash;
+                std::int32_t index;     // -1: empty
+            };
+
+            // A power of two of slots, at most half of them used.
+            std::vector<Slot> slots;
+            int used = 0;
             int count = 0;
+
+            void insert (std::uint64_t hash, std::int32_t index);
+            void update (const Vector<Variable>& pool);
         };
 
         static constexpr int maxEntries = 32767;
@@ -292,6 +307,9 @@ namespace kvn
         int addArray (int elementType, int elementClass, const char* name);
         int addConstant (const char* name, const Variable& value);
         int addConstant (const Variable& value);
+
+        /** addConstant of an int value. */
+        int addIntConstant (int value);
         int addFunction (const char* name, int numArgs);
         int addClass (const char* name);
         int renameVariable (const char* oldName, const char* newName);
