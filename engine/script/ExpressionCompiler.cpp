@@ -128,6 +128,12 @@ namespace kvn
         bool isExpressionBlank (char c) noexcept   { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
         bool isDigitChar (char c) noexcept         { return c >= '0' && c <= '9'; }
 
+        /** True for a character the literal reader takes into a constant after its digits. */
+        bool isLiteralTail (char c) noexcept
+        {
+            return isDigitChar (c) || (c != 0 && std::strchr (".xXabcdeflABCDEFL", c) != nullptr);
+        }
+
         bool isSelectionChar (char c) noexcept
         {
             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigitChar (c) || c == '_' || c == ':' || c == '~';
@@ -511,6 +517,24 @@ namespace kvn
     {
         const char c = text[0];
 
+        if (isDigitChar (c) && expect != 0)
+        {
+            // A plain decimal literal (no '.', exponent, suffix or hex digit after its digits) is
+            // read here as the literal reader would: an int, wrapping as its atoi does.
+            int used = 0;
+            std::uint32_t value = 0;
+
+            while (isDigitChar (text[used]))
+                value = value * 10u + (std::uint32_t) (text[used++] - '0');
+
+            if (! isLiteralTail (text[used]))
+            {
+                token.kind = OPERAND_CONSTANT;
+                token.id = nameSpace->addIntConstant ((int) value);
+                return used;
+            }
+        }
+
         if (isDigitChar (c) || c == '.' || c == '\'')
         {
             StrStack<64> literal;
@@ -645,7 +669,6 @@ namespace kvn
         if (expect == 0)
             throwScriptError ("Interpreter::parse_expression(): error before \"%s\" in \"%s\" expression\n", name.get(), expression);
 
-        token.name = name;
         const char next = text[pos];
         const char* n = name.get();
 
@@ -793,6 +816,7 @@ namespace kvn
 
         if (nameSpace->isFunction (n) || interpreter.isExternFunction (n))
         {
+            token.name = name;
             pos += Parser::expectSymbol (text + pos, '(') - 1;
             pos += Parser::readBlock (text + pos, token.first, '(', ')');
             const char after = Parser::nextSymbol (text + pos);
