@@ -125,13 +125,26 @@ namespace kvn
             }
         }
 
+        /** An operator read by the tokenizer: its kind only. */
+        struct OperatorToken
+        {
+            int kind = -1;
+        };
+
         bool isExpressionBlank (char c) noexcept   { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
         bool isDigitChar (char c) noexcept         { return c >= '0' && c <= '9'; }
 
         /** True for a character the literal reader takes into a constant after its digits. */
         bool isLiteralTail (char c) noexcept
         {
-            return isDigitChar (c) || (c != 0 && std::strchr (".xXabcdeflABCDEFL", c) != nullptr);
+            switch (c)
+            {
+                case '.': case 'x': case 'X': case 'a': case 'b': case 'c': case 'd': case 'e': case 'f': case 'l':
+                case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'L':
+                    return true;
+                default:
+                    return isDigitChar (c);
+            }
         }
 
         bool isSelectionChar (char c) noexcept
@@ -246,9 +259,9 @@ namespace kvn
     }
 
     ExpressionCompiler::ExpressionCompiler (Interpreter& i, NameSpace* ns)
-        : interpreter (i), nameSpace (ns), scratch (takeScratch()), queue (scratch->queue), stack (scratch->stack)
+        : interpreter (i), nameSpace (ns), scratch (takeScratch()), queue (scratch->queue), stack (scratch->stack),
+          trueBranch (scratch->trueBranch), falseBranch (scratch->falseBranch)
     {
-        queue.clear();
         stack.clear();
     }
 
@@ -278,14 +291,27 @@ namespace kvn
     }
 
     //==============================================================================
+    ExpressionCompiler::Token& ExpressionCompiler::nextToken()
+    {
+        if (tokenCount == queue.size())
+            queue.append (Token());
+
+        Token& t = queue[tokenCount++];
+        t.reset();
+        return t;
+    }
+
+    void ExpressionCompiler::popOperator()
+    {
+        const int kind = stack.last();
+        stack.remove (stack.size() - 1);
+        nextToken().kind = kind;
+    }
+
     void ExpressionCompiler::moveOperators (int precedence)
     {
-        while (! stack.isEmpty() && stack.last().kind != OPERATOR_PAREN
-                && expressionPrecedence (stack.last().kind) >= precedence)
-        {
-            queue.append (std::move (stack.last()));
-            stack.remove (stack.size() - 1);
-        }
+        while (! stack.isEmpty() && stack.last() != OPERATOR_PAREN && expressionPrecedence (stack.last()) >= precedence)
+            popOperator();
     }
 
     void ExpressionCompiler::tokenize (const char* text)
@@ -357,9 +383,7 @@ namespace kvn
                 if (expect == 0)
                     throwScriptError ("Interpreter::parse_expression(): error before '(' in \"%s\" expression\n", expression);
 
-                Token t;
-                t.kind = OPERATOR_PAREN;
-                stack.append (t);
+                stack.append (OPERATOR_PAREN);
                 ++depth;
                 expect = -1;
                 prefix = true;
@@ -375,11 +399,8 @@ namespace kvn
                 if (expect != 0)
                     throwScriptError ("Interpreter::parse_expression(): error before ')' in \"%s\" expression\n", expression);
 
-                while (! stack.isEmpty() && stack.last().kind != OPERATOR_PAREN)
-                {
-                    queue.append (std::move (stack.last()));
-                    stack.remove (stack.size() - 1);
-                }
+                while (! stack.isEmpty() && stack.last() != OPERATOR_PAREN)
+                    popOperator();
 
                 if (! stack.isEmpty())
                     stack.remove (stack.size() - 1);
@@ -391,14 +412,14 @@ namespace kvn
             }
 
             const char n = text[pos + 1];
-            const bool arithmetic = std::strchr ("*/%+-~", c) != nullptr
+            const bool arithmetic = c == '*' || c == '/' || c == '%' || c == '+' || c == '-' || c == '~'
                                  || (c == '!' && n != '=')
                                  || (c == '<' && n == '<')
                                  || (c == '>' && n == '>');
 
             if (arithmetic)
             {
-                Token t;
+                OperatorToken t;
                 int length = 1;
 
                 if (prefix)
@@ -413,7 +434,7 @@ namespace kvn
                         throwScriptError ("Interpreter::parse_expression(): bad unary operator '%c' in \"%s\" expression\n", c, expression);
 
                     prefix = t.kind != OPERATOR_PRE_INC && t.kind != OPERATOR_PRE_DEC;
-                    stack.append (t);
+                    stack.append (t.kind);
                     pos += length;
                     continue;
                 }
@@ -434,7 +455,7 @@ namespace kvn
                     throwScriptError ("Interpreter::parse_expression(): error before '%c' in \"%s\" expression\n", text[pos + length - 1], expression);
 
                 moveOperators (expressionPrecedence (t.kind));
-                stack.append (t);
+                stack.append (t.kind);
                 pos += length;
 
                 if (t.kind == OPERATOR_POST_INC || t.kind == OPERATOR_POST_DEC)
@@ -451,27 +472,22 @@ namespace kvn
                 continue;
             }
 
-            if (std::strchr ("=!<>&|^", c) != nullptr)
+            if (c == '=' || c == '!' || c == '<' || c == '>' || c == '&' || c == '|' || c == '^')
             {
-                static const struct { const char* text; int kind; } comparisons[] =
-                {
-                    { "==", 50 }, { "!=", 51 }, { "<=", 52 }, { ">=", 53 }, { "<", 54 }, { ">", 55 },
-                    { "&&", 56 }, { "||", 57 }, { "&", 47 }, { "^", 48 }, { "|", 49 }
-                };
-
-                Token t;
+                // The first of "==", "!=", "<=", ">=", "<", ">", "&&", "||", "&", "^", "|" that
+                // the text starts with.
+                OperatorToken t;
                 int length = 0;
 
-                for (auto& k : comparisons)
+                switch (c)
                 {
-                    const int l = (int) std::strlen (k.text);
-
-                    if (std::strncmp (text + pos, k.text, (size_t) l) == 0)
-                    {
-                        t.kind = k.kind;
-                        length = l;
-                        break;
-                    }
+                    case '=': if (n == '=') { t.kind = 50; length = 2; } break;
+                    case '!': if (n == '=') { t.kind = 51; length = 2; } break;
+                    case '<': if (n == '=') { t.kind = 52; length = 2; } else { t.kind = 54; length = 1; } break;
+                    case '>': if (n == '=') { t.kind = 53; length = 2; } else { t.kind = 55; length = 1; } break;
+                    case '&': if (n == '&') { t.kind = 56; length = 2; } else { t.kind = 47; length = 1; } break;
+                    case '|': if (n == '|') { t.kind = 57; length = 2; } else { t.kind = 49; length = 1; } break;
+                    default:  t.kind = 48; length = 1; break;
                 }
 
                 if (length == 0)
@@ -481,17 +497,14 @@ namespace kvn
                     throwScriptError ("Interpreter::parse_expression(): error before '%c' in \"%s\" expression\n", text[pos + length - 1], expression);
 
                 moveOperators (expressionPrecedence (t.kind));
-                stack.append (t);
+                stack.append (t.kind);
                 pos += length;
                 expect = 1;
                 prefix = true;
                 continue;
             }
 
-            Token& operand = scratch->operand;
-            operand.reset();
-            pos += readOperand (text + pos, expect, operand);
-            queue.append (operand);
+            pos += readOperand (text + pos, expect, nextToken());
             expect = 0;
             prefix = false;
         }
@@ -503,12 +516,9 @@ namespace kvn
             throwScriptError ("Interpreter::parse_expression(): can't parse \"%s\" expression\n", expression);
 
         while (! stack.isEmpty())
-        {
-            queue.append (std::move (stack.last()));
-            stack.remove (stack.size() - 1);
-        }
+            popOperator();
 
-        if (queue.isEmpty())
+        if (tokenCount == 0)
             throwScriptError ("Interpreter::parse_expression(): can't parse \"%s\" expression\n", expression);
     }
 
@@ -1079,7 +1089,7 @@ namespace kvn
     void ExpressionCompiler::generate()
     {
         auto& code = interpreter.getCode();
-        const int count = queue.size();
+        const int count = tokenCount;
 
         auto isOperand = [] (int kind) { return kind >= 0 && kind < 32; };
 
