@@ -840,53 +840,69 @@ namespace kvn
 
     NameSpace::Found NameSpace::lookupPlain (const Query& q, const NameIndex::Key& key, int depth, bool hideAncestors)
     {
-        if (depth > maxLookupDepth)
-            return { 0, -1 };
-
         const char* n = key.text;
-        const std::int32_t* own = nullptr;
-        Found f = findOwn (q, key, own);
 
-        if (f.status == 1)
-            return f;
+        // The scopes outward, one step each, as long as none is a class body with a base; such
+        // a scope looks in its base, its parents and its base again, and ends the walk.
+        NameSpace* s = this;
+        int d = depth;
+        bool hide = hideAncestors;
 
-        // Names this scope declares as another kind, and reserved words, stop is-queries.
-        if (! q.get && (q.reserved || (*n == 0 ? checkName (n) != 0 : declaresName (own))))
-            return { 0, -1 };
-
-        NameSpace* base = getBaseClassNameSpace();
-
-        if (base != nullptr && base != this)
+        for (;;)
         {
-            f = base->lookupPlain (q, key, depth + 1, true);
+            if (d > maxLookupDepth)
+                break;
+
+            const std::int32_t* own = nullptr;
+            Found f = s->findOwn (q, key, own);
 
             if (f.status == 1)
                 return f;
-        }
 
-        if (parent != nullptr && ! hideAncestors)
-        {
-            f = parent->lookupPlain (q, key, depth + 1, false);
+            // Names this scope declares as another kind, and reserved words, stop is-queries.
+            if (! q.get && (q.reserved || (*n == 0 ? s->checkName (n) != 0 : declaresName (own))))
+                break;
 
-            if (f.status == 1)
-                return f;
-        }
+            NameSpace* base = s->getBaseClassNameSpace();
 
-        if (base != nullptr && base != this)
-        {
-            f = base->lookupPlain (q, key, depth + 1, false);
+            if (base != nullptr && base != s)
+            {
+                f = base->lookupPlain (q, key, d + 1, true);
 
-            if (f.status == 1)
-                return f;
+                if (f.status == 1)
+                    return f;
+
+                if (s->parent != nullptr && ! hide)
+                {
+                    f = s->parent->lookupPlain (q, key, d + 1, false);
+
+                    if (f.status == 1)
+                        return f;
+                }
+
+                f = base->lookupPlain (q, key, d + 1, false);
+
+                if (f.status == 1)
+                    return f;
+
+                break;
+            }
+
+            if (s->parent == nullptr || hide)
+                break;
+
+            s = s->parent;
+            ++d;
+            hide = false;
         }
 
         if (depth == 0)
         {
-            for (NameSpace* s = this; s != nullptr; s = hideAncestors ? nullptr : s->parent)
-                for (auto* u : s->used)
+            for (NameSpace* scope = this; scope != nullptr; scope = hideAncestors ? nullptr : scope->parent)
+                for (auto* u : scope->used)
                     if (u != this)
                     {
-                        f = u->lookupPlain (q, key, depth + 1, true);
+                        const Found f = u->lookupPlain (q, key, depth + 1, true);
 
                         if (f.status == 1)
                             return f;
