@@ -126,16 +126,19 @@ namespace kvn
     }
 
     //==============================================================================
+    void NameSpace::NameIndex::placeInTable (size_t entry)
+    {
+        const size_t mask = table.size() - 1;
+        size_t i = entries[entry].hash & mask;
+
+        while (table[i] >= 0)
+            i = (i + 1) & mask;
+
+        table[i] = (std::int32_t) entry;
+    }
+
     void NameSpace::NameIndex::add (int kind, const char* n, int slot)
     {
-        auto& c = chain[kind];
-
-        // Most scopes hold a few names: room for them comes in one allocation.
-        if (c.capacity() == 0)
-            c.reserve (8);
-
-        c.push_back (-1);
-
         if (n == nullptr || *n == 0)
             return;
 
@@ -144,33 +147,27 @@ namespace kvn
 
         if (firsts == nullptr)
         {
+            // Most scopes hold a few names: room for them comes in one allocation.
             if (entries.capacity() == 0)
-                entries.reserve (8);
+                entries.reserve (maxScanned);
 
-            if (entries.size() * 2 >= table.size())
+            entries.push_back ({ key.hash, std::string (n, key.length), Firsts() });
+
+            if (entries.size() > maxScanned)
             {
-                table.assign (table.empty() ? 16 : table.size() * 2, -1);
-                const size_t mask = table.size() - 1;
-
-                for (size_t e = 0; e < entries.size(); ++e)
+                if (entries.size() * 2 > table.size())
                 {
-                    size_t i = entries[e].hash & mask;
+                    table.assign (table.empty() ? 32 : table.size() * 2, -1);
 
-                    while (table[i] >= 0)
-                        i = (i + 1) & mask;
-
-                    table[i] = (std::int32_t) e;
+                    for (size_t e = 0; e < entries.size(); ++e)
+                        placeInTable (e);
+                }
+                else
+                {
+                    placeInTable (entries.size() - 1);
                 }
             }
 
-            const size_t mask = table.size() - 1;
-            size_t i = key.hash & mask;
-
-            while (table[i] >= 0)
-                i = (i + 1) & mask;
-
-            table[i] = (std::int32_t) entries.size();
-            entries.push_back ({ key.hash, std::string (n, key.length), Firsts() });
             firsts = entries.back().firsts.slot;
         }
 
@@ -182,8 +179,13 @@ namespace kvn
             return;
         }
 
-        while (c[(size_t) last] != -1)
-            last = c[(size_t) last];
+        for (int following = next (kind, last); following >= 0; following = next (kind, last))
+            last = following;
+
+        auto& c = chain[kind];
+
+        if (c.size() <= (size_t) last)
+            c.resize ((size_t) last + 1, -1);
 
         c[(size_t) last] = slot;
     }

@@ -81,6 +81,17 @@ namespace kvn
                 if (entries.empty())
                     return nullptr;
 
+                // A scope of a few names has no table: its entries are compared by hash first.
+                if (table.empty())
+                {
+                    for (auto& entry : entries)
+                        if (entry.hash == key.hash && entry.name.size() == key.length
+                                && std::memcmp (entry.name.data(), key.text, key.length) == 0)
+                            return entry.firsts.slot;
+
+                    return nullptr;
+                }
+
                 const size_t mask = table.size() - 1;
 
                 for (size_t i = key.hash & mask;; i = (i + 1) & mask)
@@ -171,14 +182,17 @@ namespace kvn
                 Firsts firsts;
             };
 
-            // The names in the order they came, and an open-addressed table of their indexes
-            // (-1 empty; a power of two, at most half full).
+            // The names in the order they came, and, beyond maxScanned names, an open-addressed
+            // table of their indexes (-1 empty; a power of two, at most half full). A kind's chain
+            // holds its links up to the last slot that has one (slots past it have none).
+            static constexpr size_t maxScanned = 8;
             std::vector<Entry> entries;
             std::vector<std::int32_t> table;
             std::vector<std::int32_t> chain[numKinds];
             int count[numKinds] = {};
 
             void add (int kind, const char* name, int slot);
+            void placeInTable (size_t entry);
         };
 
         /** A hash index over the interpreter's constant pool for literal interning: an
