@@ -1093,8 +1093,18 @@ namespace kvn
 
         auto isOperand = [] (int kind) { return kind >= 0 && kind < 32; };
 
-        // Prefix increments run before anything else of the expression.
+        // Which of the passes below have anything to do.
+        bool increments = false, shortCircuits = false;
+
         for (int i = 0; i < count; ++i)
+        {
+            const int k = queue[i].kind;
+            increments = increments || (k >= OPERATOR_PRE_INC && k <= OPERATOR_POST_DEC);
+            shortCircuits = shortCircuits || k == OPERATOR_AND_AND || k == OPERATOR_OR_OR;
+        }
+
+        // Prefix increments run before anything else of the expression.
+        for (int i = 0; increments && i < count; ++i)
         {
             const int k = queue[i].kind;
 
@@ -1110,7 +1120,7 @@ namespace kvn
         // The last token of each short-circuit operator's left operand.
         Map<int, int> andEnds, orEnds, pending;
 
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; shortCircuits && i < count; ++i)
         {
             const int k = queue[i].kind;
 
@@ -1200,6 +1210,9 @@ namespace kvn
                 throwScriptError ("Interpreter::parse_expression(): unknown operation 0x%02x in \"%s\" expression\n", (unsigned) k, expression);
             }
 
+            if (! shortCircuits)
+                continue;
+
             if (auto* a = andEnds.find (i))
             {
                 emit (op::JUMP_ZERO);
@@ -1231,7 +1244,7 @@ namespace kvn
             interpreter.getCode()[toEnd] = interpreter.getCode().size();
         }
 
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; increments && i < count; ++i)
         {
             const int k = queue[i].kind;
 
