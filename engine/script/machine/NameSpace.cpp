@@ -432,7 +432,7 @@ namespace kvn
         VariableEntry e;
         e.name = n != nullptr ? n : "";
         e.access = access;
-        variables.append (e);
+        variables.append (std::move (e));
 
         Variable v;
         v.setType (type);
@@ -440,7 +440,7 @@ namespace kvn
         if (type == Variable::USER_CLASS || type == Variable::EXTERN_CLASS)
             v.resetReference (classWord);
 
-        values.append (v);
+        values.append (std::move (v));
         updateTables();
         layoutChanged();
         return id (variables.size() - 1);
@@ -457,7 +457,7 @@ namespace kvn
         ArrayEntry e;
         e.name = n != nullptr ? n : "";
         e.access = access;
-        arrays.append (e);
+        arrays.append (std::move (e));
 
         auto* array = new UserArray();
         array->setElementType (elementType, elementClass);
@@ -482,7 +482,7 @@ namespace kvn
         ConstantEntry e;
         e.name = n != nullptr ? n : "";
         e.index = pool.size();
-        constants.append (e);
+        constants.append (std::move (e));
         pool.append (value);
         interpreter->noteDeclaredName (n);
         return e.index;
@@ -501,7 +501,7 @@ namespace kvn
 
         ConstantEntry e;
         e.index = pool.size();
-        constants.append (e);
+        constants.append (std::move (e));
         pool.append (value);
         return e.index;
     }
@@ -551,7 +551,7 @@ namespace kvn
         FunctionEntry e;
         e.name = n != nullptr ? n : "";
         e.access = access;
-        functions.append (e);
+        functions.append (std::move (e));
         addresses.append (-1);
         updateTables();
         return id (functions.size() - 1);
@@ -569,7 +569,7 @@ namespace kvn
         ClassEntry e;
         e.name = n != nullptr ? n : "";
         e.userClass = table.size();
-        classes.append (e);
+        classes.append (std::move (e));
         interpreter->noteDeclaredName (n);
         table.append (new UserClass());
         table.last()->setClassId (id (classes.size() - 1));
