@@ -139,10 +139,13 @@ namespace kvn
 
     void NameSpace::NameIndex::add (int kind, const char* n, int slot)
     {
-        if (n == nullptr || *n == 0)
-            return;
+        if (n != nullptr && *n != 0)
+            add (kind, Key (n), slot);
+    }
 
-        const Key key (n);
+    void NameSpace::NameIndex::add (int kind, const Key& key, int slot)
+    {
+        const char* n = key.text;
         std::int32_t* firsts = const_cast<std::int32_t*> (find (key));
 
         if (firsts == nullptr)
@@ -370,6 +373,18 @@ namespace kvn
     }
 
     //==============================================================================
+    int NameSpace::checkName (const NameIndex::Key& key) const
+    {
+        if (findScope (key.text) != nullptr)
+            throwScriptError ("NameSpace::checkName(): bad name \"%s\"", key.text);
+
+        if (interpreter != nullptr && interpreter->isReservedWord (key.text, key.length))
+            return 1;
+
+        syncNames();
+        return declaresName (names.find (key)) ? 1 : 0;
+    }
+
     int NameSpace::checkName (const char* n) const
     {
         if (n == nullptr)
@@ -423,9 +438,27 @@ namespace kvn
     //==============================================================================
     int NameSpace::addVariable (int type, int classWord, const char* n)
     {
+        if (n != nullptr && *n != 0)
+        {
+            // The name's key serves the check and the index entry.
+            const NameIndex::Key key (n);
+
+            if (checkName (key))
+                throwScriptError ("NameSpace::addVariable(): name \"%s\" is already defined", n);
+
+            const int slot = addVariableEntry (type, classWord, n);
+            names.addLast (VARIABLE, key, variables.size());
+            return slot;
+        }
+
         if (checkName (n))
             throwScriptError ("NameSpace::addVariable(): name \"%s\" is already defined", n);
 
+        return addVariableEntry (type, classWord, n);
+    }
+
+    int NameSpace::addVariableEntry (int type, int classWord, const char* n)
+    {
         if (variables.size() >= maxEntries)
             throwScriptError ("NameSpace::addVariable(): maximum variable count per namespace is %d", maxEntries);
 

@@ -115,6 +115,17 @@ namespace kvn
                 return f != nullptr ? f[kind] : -1;
             }
 
+            /** Indexes the entry just appended to a kind's table, whose name's key is known, when
+                the index held every entry before it (else the next sync does). */
+            void addLast (int kind, const Key& key, int size)
+            {
+                if (count[kind] == size - 1)
+                {
+                    add (kind, key, size - 1);
+                    ++count[kind];
+                }
+            }
+
             /** True when the index holds exactly the first size entries of the kind's table. */
             bool isSynced (int kind, int size) const noexcept    { return count[kind] == size; }
 
@@ -192,6 +203,7 @@ namespace kvn
             int count[numKinds] = {};
 
             void add (int kind, const char* name, int slot);
+            void add (int kind, const Key& key, int slot);
             void placeInTable (size_t entry);
         };
 
@@ -536,6 +548,12 @@ namespace kvn
             component, so that a class or constant lookup of it can only fail. */
         bool cannotBeDeclared (const char* name) const;
         bool hasOwnName (const char* name) const;
+
+        /** checkName of a non-empty name whose key is known. */
+        int checkName (const NameIndex::Key& key) const;
+
+        /** addVariable after the name's check. */
+        int addVariableEntry (int type, int classWord, const char* name);
 
         /** True when an index entry names a variable, array, function or class of this scope. */
         static bool declaresName (const std::int32_t* f) noexcept
