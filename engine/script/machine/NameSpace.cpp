@@ -703,10 +703,11 @@ namespace kvn
 
         syncNames();
         own = names.find (key);
+        return own != nullptr ? findIn (q, own) : Found { 0, -1 };
+    }
 
-        if (own == nullptr)
-            return { 0, -1 };
-
+    NameSpace::Found NameSpace::findIn (const Query& q, const std::int32_t* own)
+    {
         switch (q.kind)
         {
             case VARIABLE:
@@ -888,8 +889,22 @@ namespace kvn
             if (d > maxLookupDepth)
                 break;
 
+            // A scope whose index lacks the name is passed over without a call.
             const std::int32_t* own = nullptr;
-            Found f = s->findOwn (q, key, own);
+            Found f { 0, -1 };
+
+            if (*n == 0)
+            {
+                f = s->findOwn (q, key, own);
+            }
+            else
+            {
+                s->syncNames();
+                own = s->names.find (key);
+
+                if (own != nullptr)
+                    f = s->findIn (q, own);
+            }
 
             if (f.status == 1)
                 return f;

@@ -564,6 +564,9 @@ namespace kvn
         Found lookup (const Query& q, const char* name, int depth, bool hideAncestors);
         Found findOwn (const Query& q, const NameIndex::Key& key, const std::int32_t*& own);
 
+        /** findOwn's answer from the name's index entry in this scope. */
+        Found findIn (const Query& q, const std::int32_t* own);
+
         /** The lookup of an unqualified name from this scope outward. */
         Found lookupPlain (const Query& q, const NameIndex::Key& key, int depth, bool hideAncestors);
         Found findOwnEmpty (const Query& q);
