@@ -665,7 +665,7 @@ namespace kvn
         int pos = Parser::readName (text, name);
 
         // Library names join with the dotted names below them.
-        while (interpreter.isExternLibrary (name.get()) && Parser::nextSymbol (text + pos) == '.')
+        while (Parser::nextSymbol (text + pos) == '.' && interpreter.isExternLibrary (name.get()))
         {
             pos += Parser::skipSpaces (text + pos) + 1;
             StrStack<64> part;
@@ -692,12 +692,15 @@ namespace kvn
         if (const int variable = nameSpace->findVariable (n); variable != -1)
         {
             token.id = variable;
-            const int userClass = interpreter.getVariableUserClass (token.id);
 
-            const int externClass = interpreter.getVariableExternClass (token.id);
+            if (next == '.')
+            {
+                const int userClass = interpreter.getVariableUserClass (token.id);
+                const int externClass = interpreter.getVariableExternClass (token.id);
 
-            if ((userClass != -1 || externClass != -1) && next == '.')
-                return readMemberAccess (text, pos + 1, userClass, externClass, false, token);
+                if (userClass != -1 || externClass != -1)
+                    return readMemberAccess (text, pos + 1, userClass, externClass, false, token);
+            }
 
             if (next == '[')
             {
