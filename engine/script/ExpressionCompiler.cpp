@@ -661,8 +661,15 @@ namespace kvn
 
     int ExpressionCompiler::readName (const char* text, int expect, Token& token)
     {
+        // The operand starts with a name character (readOperand checked): the name runs to the
+        // first character that is not one, as the parser's name reader takes it.
+        int pos = 1;
+
+        while (Parser::isNameCharacter (text[pos]))
+            ++pos;
+
         StrStack<64> name;
-        int pos = Parser::readName (text, name);
+        name.append (text, pos);
 
         // Library names join with the dotted names below them.
         while (Parser::nextSymbol (text + pos) == '.' && interpreter.isExternLibrary (name.get()))
