@@ -239,7 +239,8 @@ namespace kvn
 
     int NameSpace::ConstantIndex::findInt (const Vector<Variable>& pool, int value)
     {
-        update (pool);
+        if (count != pool.size())
+            update (pool);
 
         if (slots.empty())
             return -1;
@@ -913,7 +914,7 @@ namespace kvn
             if (! q.get && (q.reserved || (*n == 0 ? s->checkName (n) != 0 : declaresName (own))))
                 break;
 
-            NameSpace* base = s->getBaseClassNameSpace();
+            NameSpace* base = s->owningClass != -1 ? s->getBaseClassNameSpace() : nullptr;
 
             if (base != nullptr && base != s)
             {
