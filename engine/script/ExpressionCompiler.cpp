@@ -125,8 +125,27 @@ namespace kvn
             }
         }
 
+        /** An operator read by the tokenizer: its kind only. */
+        struct OperatorToken
+        {
+            int kind = -1;
+        };
+
         bool isExpressionBlank (char c) noexcept   { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
         bool isDigitChar (char c) noexcept         { return c >= '0' && c <= '9'; }
+
+        /** True for a character the literal reader takes into a constant after its digits. */
+        bool isLiteralTail (char c) noexcept
+        {
+            switch (c)
+            {
+                case '.': case 'x': case 'X': case 'a': case 'b': case 'c': case 'd': case 'e': case 'f': case 'l':
+                case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'L':
+                    return true;
+                default:
+                    return isDigitChar (c);
+            }
+        }
 
         bool isSelectionChar (char c) noexcept
         {
@@ -240,9 +259,9 @@ namespace kvn
     }
 
     ExpressionCompiler::ExpressionCompiler (Interpreter& i, NameSpace* ns)
-        : interpreter (i), nameSpace (ns), scratch (takeScratch()), queue (scratch->queue), stack (scratch->stack)
+        : interpreter (i), nameSpace (ns), scratch (takeScratch()), queue (scratch->queue), stack (scratch->stack),
+          trueBranch (scratch->trueBranch), falseBranch (scratch->falseBranch)
     {
-        queue.clear();
         stack.clear();
     }
 
@@ -272,14 +291,27 @@ namespace kvn
     }
 
     //==============================================================================
+    ExpressionCompiler::Token& ExpressionCompiler::nextToken()
+    {
+        if (tokenCount == queue.size())
+            queue.append (Token());
+
+        Token& t = queue[tokenCount++];
+        t.reset();
+        return t;
+    }
+
+    void ExpressionCompiler::popOperator()
+    {
+        const int kind = stack.last();
+        stack.remove (stack.size() - 1);
+        nextToken().kind = kind;
+    }
+
     void ExpressionCompiler::moveOperators (int precedence)
     {
-        while (! stack.isEmpty() && stack.last().kind != OPERATOR_PAREN
-                && expressionPrecedence (stack.last().kind) >= precedence)
-        {
-            queue.append (std::move (stack.last()));
-            stack.remove (stack.size() - 1);
-        }
+        while (! stack.isEmpty() && stack.last() != OPERATOR_PAREN && expressionPrecedence (stack.last()) >= precedence)
+            popOperator();
     }
 
     void ExpressionCompiler::tokenize (const char* text)
@@ -351,9 +383,7 @@ namespace kvn
                 if (expect == 0)
                     throwScriptError ("Interpreter::parse_expression(): error before '(' in \"%s\" expression\n", expression);
 
-                Token t;
-                t.kind = OPERATOR_PAREN;
-                stack.append (t);
+                stack.append (OPERATOR_PAREN);
                 ++depth;
                 expect = -1;
                 prefix = true;
@@ -369,11 +399,8 @@ namespace kvn
                 if (expect != 0)
                     throwScriptError ("Interpreter::parse_expression(): error before ')' in \"%s\" expression\n", expression);
 
-                while (! stack.isEmpty() && stack.last().kind != OPERATOR_PAREN)
-                {
-                    queue.append (std::move (stack.last()));
-                    stack.remove (stack.size() - 1);
-                }
+                while (! stack.isEmpty() && stack.last() != OPERATOR_PAREN)
+                    popOperator();
 
                 if (! stack.isEmpty())
                     stack.remove (stack.size() - 1);
@@ -385,14 +412,14 @@ namespace kvn
             }
 
             const char n = text[pos + 1];
-            const bool arithmetic = std::strchr ("*/%+-~", c) != nullptr
+            const bool arithmetic = c == '*' || c == '/' || c == '%' || c == '+' || c == '-' || c == '~'
                                  || (c == '!' && n != '=')
                                  || (c == '<' && n == '<')
                                  || (c == '>' && n == '>');
 
             if (arithmetic)
             {
-                Token t;
+                OperatorToken t;
                 int length = 1;
 
                 if (prefix)
@@ -407,7 +434,7 @@ namespace kvn
                         throwScriptError ("Interpreter::parse_expression(): bad unary operator '%c' in \"%s\" expression\n", c, expression);
 
                     prefix = t.kind != OPERATOR_PRE_INC && t.kind != OPERATOR_PRE_DEC;
-                    stack.append (t);
+                    stack.append (t.kind);
                     pos += length;
                     continue;
                 }
@@ -428,7 +455,7 @@ namespace kvn
                     throwScriptError ("Interpreter::parse_expression(): error before '%c' in \"%s\" expression\n", text[pos + length - 1], expression);
 
                 moveOperators (expressionPrecedence (t.kind));
-                stack.append (t);
+                stack.append (t.kind);
                 pos += length;
 
                 if (t.kind == OPERATOR_POST_INC || t.kind == OPERATOR_POST_DEC)
@@ -445,27 +472,22 @@ namespace kvn
                 continue;
             }
 
-            if (std::strchr ("=!<>&|^", c) != nullptr)
+            if (c == '=' || c == '!' || c == '<' || c == '>' || c == '&' || c == '|' || c == '^')
             {
-                static const struct { const char* text; int kind; } comparisons[] =
-                {
-                    { "==", 50 }, { "!=", 51 }, { "<=", 52 }, { ">=", 53 }, { "<", 54 }, { ">", 55 },
-                    { "&&", 56 }, { "||", 57 }, { "&", 47 }, { "^", 48 }, { "|", 49 }
-                };
-
-                Token t;
+                // The first of "==", "!=", "<=", ">=", "<", ">", "&&", "||", "&", "^", "|" that
+                // the text starts with.
+                OperatorToken t;
                 int length = 0;
 
-                for (auto& k : comparisons)
+                switch (c)
                 {
-                    const int l = (int) std::strlen (k.text);
-
-                    if (std::strncmp (text + pos, k.text, (size_t) l) == 0)
-                    {
-                        t.kind = k.kind;
-                        length = l;
-                        break;
-                    }
+                    case '=': if (n == '=') { t.kind = 50; length = 2; } break;
+                    case '!': if (n == '=') { t.kind = 51; length = 2; } break;
+                    case '<': if (n == '=') { t.kind = 52; length = 2; } else { t.kind = 54; length = 1; } break;
+                    case '>': if (n == '=') { t.kind = 53; length = 2; } else { t.kind = 55; length = 1; } break;
+                    case '&': if (n == '&') { t.kind = 56; length = 2; } else { t.kind = 47; length = 1; } break;
+                    case '|': if (n == '|') { t.kind = 57; length = 2; } else { t.kind = 49; length = 1; } break;
+                    default:  t.kind = 48; length = 1; break;
                 }
 
                 if (length == 0)
@@ -475,17 +497,14 @@ namespace kvn
                     throwScriptError ("Interpreter::parse_expression(): error before '%c' in \"%s\" expression\n", text[pos + length - 1], expression);
 
                 moveOperators (expressionPrecedence (t.kind));
-                stack.append (t);
+                stack.append (t.kind);
                 pos += length;
                 expect = 1;
                 prefix = true;
                 continue;
             }
 
-            Token& operand = scratch->operand;
-            operand.reset();
-            pos += readOperand (text + pos, expect, operand);
-            queue.append (operand);
+            pos += readOperand (text + pos, expect, nextToken());
             expect = 0;
             prefix = false;
         }
@@ -497,12 +516,9 @@ namespace kvn
             throwScriptError ("Interpreter::parse_expression(): can't parse \"%s\" expression\n", expression);
 
         while (! stack.isEmpty())
-        {
-            queue.append (std::move (stack.last()));
-            stack.remove (stack.size() - 1);
-        }
+            popOperator();
 
-        if (queue.isEmpty())
+        if (tokenCount == 0)
             throwScriptError ("Interpreter::parse_expression(): can't parse \"%s\" expression\n", expression);
     }
 
@@ -510,6 +526,24 @@ namespace kvn
     int ExpressionCompiler::readOperand (const char* text, int expect, Token& token)
     {
         const char c = text[0];
+
+        if (isDigitChar (c) && expect != 0)
+        {
+            // A plain decimal literal (no '.', exponent, suffix or hex digit after its digits) is
+            // read here as the literal reader would: an int, wrapping as its atoi does.
+            int used = 0;
+            std::uint32_t value = 0;
+
+            while (isDigitChar (text[used]))
+                value = value * 10u + (std::uint32_t) (text[used++] - '0');
+
+            if (! isLiteralTail (text[used]))
+            {
+                token.kind = OPERAND_CONSTANT;
+                token.id = nameSpace->addIntConstant ((int) value);
+                return used;
+            }
+        }
 
         if (isDigitChar (c) || c == '.' || c == '\'')
         {
@@ -627,11 +661,18 @@ namespace kvn
 
     int ExpressionCompiler::readName (const char* text, int expect, Token& token)
     {
+        // The operand starts with a name character (readOperand checked): the name runs to the
+        // first character that is not one, as the parser's name reader takes it.
+        int pos = 1;
+
+        while (Parser::isNameCharacter (text[pos]))
+            ++pos;
+
         StrStack<64> name;
-        int pos = Parser::readName (text, name);
+        name.append (text, pos);
 
         // Library names join with the dotted names below them.
-        while (interpreter.isExternLibrary (name.get()) && Parser::nextSymbol (text + pos) == '.')
+        while (Parser::nextSymbol (text + pos) == '.' && interpreter.isExternLibrary (name.get()))
         {
             pos += Parser::skipSpaces (text + pos) + 1;
             StrStack<64> part;
@@ -645,7 +686,6 @@ namespace kvn
         if (expect == 0)
             throwScriptError ("Interpreter::parse_expression(): error before \"%s\" in \"%s\" expression\n", name.get(), expression);
 
-        token.name = name;
         const char next = text[pos];
         const char* n = name.get();
 
@@ -659,12 +699,15 @@ namespace kvn
         if (const int variable = nameSpace->findVariable (n); variable != -1)
         {
             token.id = variable;
-            const int userClass = interpreter.getVariableUserClass (token.id);
 
-            const int externClass = interpreter.getVariableExternClass (token.id);
+            if (next == '.')
+            {
+                const int userClass = interpreter.getVariableUserClass (token.id);
+                const int externClass = interpreter.getVariableExternClass (token.id);
 
-            if ((userClass != -1 || externClass != -1) && next == '.')
-                return readMemberAccess (text, pos + 1, userClass, externClass, false, token);
+                if (userClass != -1 || externClass != -1)
+                    return readMemberAccess (text, pos + 1, userClass, externClass, false, token);
+            }
 
             if (next == '[')
             {
@@ -793,6 +836,7 @@ namespace kvn
 
         if (nameSpace->isFunction (n) || interpreter.isExternFunction (n))
         {
+            token.name = name;
             pos += Parser::expectSymbol (text + pos, '(') - 1;
             pos += Parser::readBlock (text + pos, token.first, '(', ')');
             const char after = Parser::nextSymbol (text + pos);
@@ -1055,12 +1099,22 @@ namespace kvn
     void ExpressionCompiler::generate()
     {
         auto& code = interpreter.getCode();
-        const int count = queue.size();
+        const int count = tokenCount;
 
         auto isOperand = [] (int kind) { return kind >= 0 && kind < 32; };
 
-        // Prefix increments run before anything else of the expression.
+        // Which of the passes below have anything to do.
+        bool increments = false, shortCircuits = false;
+
         for (int i = 0; i < count; ++i)
+        {
+            const int k = queue[i].kind;
+            increments = increments || (k >= OPERATOR_PRE_INC && k <= OPERATOR_POST_DEC);
+            shortCircuits = shortCircuits || k == OPERATOR_AND_AND || k == OPERATOR_OR_OR;
+        }
+
+        // Prefix increments run before anything else of the expression.
+        for (int i = 0; increments && i < count; ++i)
         {
             const int k = queue[i].kind;
 
@@ -1076,7 +1130,7 @@ namespace kvn
         // The last token of each short-circuit operator's left operand.
         Map<int, int> andEnds, orEnds, pending;
 
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; shortCircuits && i < count; ++i)
         {
             const int k = queue[i].kind;
 
@@ -1166,6 +1220,9 @@ namespace kvn
                 throwScriptError ("Interpreter::parse_expression(): unknown operation 0x%02x in \"%s\" expression\n", (unsigned) k, expression);
             }
 
+            if (! shortCircuits)
+                continue;
+
             if (auto* a = andEnds.find (i))
             {
                 emit (op::JUMP_ZERO);
@@ -1197,7 +1254,7 @@ namespace kvn
             interpreter.getCode()[toEnd] = interpreter.getCode().size();
         }
 
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; increments && i < count; ++i)
         {
             const int k = queue[i].kind;
 

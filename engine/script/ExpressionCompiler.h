@@ -114,12 +114,15 @@ namespace kvn
             }
         };
 
-        /** The token queue and operator stack of one compile; kept for reuse by later ones. */
+        /** The token queue, operator stack and ternary branches of one compile; kept for reuse
+            by later ones. */
         struct Scratch
         {
+            // Tokens are read straight into the queue's slots; slots past a compile's tokens stay
+            // made, so their texts keep their storage for the next compile.
             Vector<Token> queue;
-            Vector<Token> stack;
-            Token operand;      // read here, then copied into the queue's slot, whose texts keep their storage
+            Vector<int> stack;      // operator kinds
+            Str trueBranch, falseBranch;
         };
 
     private:
@@ -128,9 +131,15 @@ namespace kvn
         const char* expression = "";
         std::unique_ptr<Scratch> scratch;
         Vector<Token>& queue;
-        Vector<Token>& stack;
-        Str trueBranch, falseBranch;
+        Vector<int>& stack;
+        Str& trueBranch;
+        Str& falseBranch;
+        int tokenCount = 0;
         bool ternary = false;
+
+        /** The next slot of the queue, emptied. */
+        Token& nextToken();
+        void popOperator();
 
         void tokenize (const char* text);
         int readOperand (const char* text, int expect, Token& token);

@@ -47,6 +47,8 @@ namespace kvn
 
             switch (a.getType())
             {
+                case Variable::INT:     return a.getInt() == b.getInt();
+                case Variable::LONG:    return a.getLong() == b.getLong();
                 case Variable::FLOAT:   return a.getFloat() == b.getFloat();
                 case Variable::DOUBLE:  return a.getDouble() == b.getDouble();
                 default:                return (a == b) != 0;
@@ -58,15 +60,23 @@ namespace kvn
             return (h ^ v) * 0x100000001b3ull + (v >> 29);
         }
 
+        constexpr std::uint64_t constantSeed = 0xcbf29ce484222325ull;
+
+        /** constantHash of an int. */
+        std::uint64_t intHash (int value) noexcept
+        {
+            return mix (constantSeed ^ (std::uint64_t) Variable::INT, (std::uint32_t) value);
+        }
+
         /** A hash that equal constants (sameConstant) share; false for a value equal to nothing. */
         bool constantHash (const Variable& v, std::uint64_t& hash)
         {
-            std::uint64_t h = 0xcbf29ce484222325ull ^ (std::uint64_t) v.getType();
+            std::uint64_t h = constantSeed ^ (std::uint64_t) v.getType();
 
             switch (v.getType())
             {
                 case Variable::INT:
-                    h = mix (h, (std::uint32_t) v.getInt());
+                    h = intHash (v.getInt());
                     break;
 
                 case Variable::LONG:
@@ -116,51 +126,51 @@ namespace kvn
     }
 
     //==============================================================================
+    void NameSpace::NameIndex::placeInTable (size_t entry)
+    {
+        const size_t mask = table.size() - 1;
+        size_t i = entries[entry].hash & mask;
+
+        while (table[i] >= 0)
+            i = (i + 1) & mask;
+
+        table[i] = (std::int32_t) entry;
+    }
+
     void NameSpace::NameIndex::add (int kind, const char* n, int slot)
     {
-        auto& c = chain[kind];
+        if (n != nullptr && *n != 0)
+            add (kind, Key (n), slot);
+    }
 
-        // Most scopes hold a few names: room for them comes in one allocation.
-        if (c.capacity() == 0)
-            c.reserve (8);
-
-        c.push_back (-1);
-
-        if (n == nullptr || *n == 0)
-            return;
-
-        const Key key (n);
+    void NameSpace::NameIndex::add (int kind, const Key& key, int slot)
+    {
+        const char* n = key.text;
         std::int32_t* firsts = const_cast<std::int32_t*> (find (key));
 
         if (firsts == nullptr)
         {
+            // Most scopes hold a few names: room for them comes in one allocation.
             if (entries.capacity() == 0)
-                entries.reserve (8);
+                entries.reserve (maxScanned);
 
-            if (entries.size() * 2 >= table.size())
+            entries.push_back ({ key.hash, std::string (n, key.length), Firsts() });
+
+            if (entries.size() > maxScanned)
             {
-                table.assign (table.empty() ? 16 : table.size() * 2, -1);
-                const size_t mask = table.size() - 1;
-
-                for (size_t e = 0; e < entries.size(); ++e)
+                if (entries.size() * 2 > table.size())
                 {
-                    size_t i = entries[e].hash & mask;
+                    table.assign (table.empty() ? 32 : table.size() * 2, -1);
 
-                    while (table[i] >= 0)
-                        i = (i + 1) & mask;
-
-                    table[i] = (std::int32_t) e;
+                    for (size_t e = 0; e < entries.size(); ++e)
+                        placeInTable (e);
+                }
+                else
+                {
+                    placeInTable (entries.size() - 1);
                 }
             }
 
-            const size_t mask = table.size() - 1;
-            size_t i = key.hash & mask;
-
-            while (table[i] >= 0)
-                i = (i + 1) & mask;
-
-            table[i] = (std::int32_t) entries.size();
-            entries.push_back ({ key.hash, std::string (n, key.length), Firsts() });
             firsts = entries.back().firsts.slot;
         }
 
@@ -172,13 +182,48 @@ namespace kvn
             return;
         }
 
-        while (c[(size_t) last] != -1)
-            last = c[(size_t) last];
+        for (int following = next (kind, last); following >= 0; following = next (kind, last))
+            last = following;
+
+        auto& c = chain[kind];
+
+        if (c.size() <= (size_t) last)
+            c.resize ((size_t) last + 1, -1);
 
         c[(size_t) last] = slot;
     }
 
-    int NameSpace::ConstantIndex::find (const Vector<Variable>& pool, const Variable& value)
+    void NameSpace::ConstantIndex::insert (std::uint64_t hash, std::int32_t index)
+    {
+        if ((size_t) (used + 1) * 2 > slots.size())
+        {
+            std::vector<Slot> old (slots.empty() ? 64 : slots.size() * 2, Slot { 0, -1 });
+            old.swap (slots);
+            const size_t mask = slots.size() - 1;
+
+            for (auto& e : old)
+                if (e.index >= 0)
+                {
+                    size_t i = (size_t) e.hash & mask;
+
+                    while (slots[i].index >= 0)
+                        i = (i + 1) & mask;
+
+                    slots[i] = e;
+                }
+        }
+
+        const size_t mask = slots.size() - 1;
+        size_t i = (size_t) hash & mask;
+
+        while (slots[i].index >= 0)
+            i = (i + 1) & mask;
+
+        slots[i] = { hash, index };
+        ++used;
+    }
+
+    void NameSpace::ConstantIndex::update (const Vector<Variable>& pool)
     {
         if (pool.size() < count)
             reset();
@@ -188,20 +233,53 @@ namespace kvn
             std::uint64_t h = 0;
 
             if (constantHash (pool[count], h))
-                buckets.emplace (h, count);
+                insert (h, count);
         }
+    }
 
-        std::uint64_t h = 0;
+    int NameSpace::ConstantIndex::findInt (const Vector<Variable>& pool, int value)
+    {
+        if (count != pool.size())
+            update (pool);
 
-        if (! constantHash (value, h))
+        if (slots.empty())
             return -1;
 
+        const std::uint64_t h = intHash (value);
         int best = -1;
-        auto range = buckets.equal_range (h);
+        const size_t mask = slots.size() - 1;
 
-        for (auto it = range.first; it != range.second; ++it)
-            if ((best == -1 || it->second < best) && it->second < pool.size() && sameConstant (pool[it->second], value))
-                best = it->second;
+        for (size_t i = (size_t) h & mask; slots[i].index >= 0; i = (i + 1) & mask)
+        {
+            const int index = slots[i].index;
+
+            if (slots[i].hash == h && (best == -1 || index < best) && index < pool.size()
+                    && pool[index].getType() == Variable::INT && pool[index].getInt() == value)
+                best = index;
+        }
+
+        return best;
+    }
+
+    int NameSpace::ConstantIndex::find (const Vector<Variable>& pool, const Variable& value)
+    {
+        update (pool);
+        std::uint64_t h = 0;
+
+        if (slots.empty() || ! constantHash (value, h))
+            return -1;
+
+        // Every candidate of the hash is confirmed; the lowest equal index wins.
+        int best = -1;
+        const size_t mask = slots.size() - 1;
+
+        for (size_t i = (size_t) h & mask; slots[i].index >= 0; i = (i + 1) & mask)
+        {
+            const int index = slots[i].index;
+
+            if (slots[i].hash == h && (best == -1 || index < best) && index < pool.size() && sameConstant (pool[index], value))
+                best = index;
+        }
 
         return best;
     }
@@ -296,6 +374,18 @@ namespace kvn
     }
 
     //==============================================================================
+    int NameSpace::checkName (const NameIndex::Key& key) const
+    {
+        if (findScope (key.text) != nullptr)
+            throwScriptError ("NameSpace::checkName(): bad name \"%s\"", key.text);
+
+        if (interpreter != nullptr && interpreter->isReservedWord (key.text, key.length))
+            return 1;
+
+        syncNames();
+        return declaresName (names.find (key)) ? 1 : 0;
+    }
+
     int NameSpace::checkName (const char* n) const
     {
         if (n == nullptr)
@@ -349,16 +439,34 @@ namespace kvn
     //==============================================================================
     int NameSpace::addVariable (int type, int classWord, const char* n)
     {
+        if (n != nullptr && *n != 0)
+        {
+            // The name's key serves the check and the index entry.
+            const NameIndex::Key key (n);
+
+            if (checkName (key))
+                throwScriptError ("NameSpace::addVariable(): name \"%s\" is already defined", n);
+
+            const int slot = addVariableEntry (type, classWord, n);
+            names.addLast (VARIABLE, key, variables.size());
+            return slot;
+        }
+
         if (checkName (n))
             throwScriptError ("NameSpace::addVariable(): name \"%s\" is already defined", n);
 
+        return addVariableEntry (type, classWord, n);
+    }
+
+    int NameSpace::addVariableEntry (int type, int classWord, const char* n)
+    {
         if (variables.size() >= maxEntries)
             throwScriptError ("NameSpace::addVariable(): maximum variable count per namespace is %d", maxEntries);
 
         VariableEntry e;
         e.name = n != nullptr ? n : "";
         e.access = access;
-        variables.append (e);
+        variables.append (std::move (e));
 
         Variable v;
         v.setType (type);
@@ -366,7 +474,7 @@ namespace kvn
         if (type == Variable::USER_CLASS || type == Variable::EXTERN_CLASS)
             v.resetReference (classWord);
 
-        values.append (v);
+        values.append (std::move (v));
         updateTables();
         layoutChanged();
         return id (variables.size() - 1);
@@ -383,7 +491,7 @@ namespace kvn
         ArrayEntry e;
         e.name = n != nullptr ? n : "";
         e.access = access;
-        arrays.append (e);
+        arrays.append (std::move (e));
 
         auto* array = new UserArray();
         array->setElementType (elementType, elementClass);
@@ -408,7 +516,7 @@ namespace kvn
         ConstantEntry e;
         e.name = n != nullptr ? n : "";
         e.index = pool.size();
-        constants.append (e);
+        constants.append (std::move (e));
         pool.append (value);
         interpreter->noteDeclaredName (n);
         return e.index;
@@ -427,9 +535,24 @@ namespace kvn
 
         ConstantEntry e;
         e.index = pool.size();
-        constants.append (e);
+        constants.append (std::move (e));
         pool.append (value);
         return e.index;
+    }
+
+    int NameSpace::addIntConstant (int value)
+    {
+        if (constants.size() >= maxEntries)
+            throwScriptError ("NameSpace::addConstant(): maximum constants count per namespace is %d", maxEntries);
+
+        const int existing = interpreter->getConstantIndex().findInt (interpreter->getConstants(), value);
+
+        if (existing >= 0)
+            return existing;
+
+        Variable v;
+        v.setInt (value);
+        return addConstant (v);
     }
 
     int NameSpace::addFunction (const char* n, int numArgs)
@@ -462,7 +585,7 @@ namespace kvn
         FunctionEntry e;
         e.name = n != nullptr ? n : "";
         e.access = access;
-        functions.append (e);
+        functions.append (std::move (e));
         addresses.append (-1);
         updateTables();
         return id (functions.size() - 1);
@@ -480,7 +603,7 @@ namespace kvn
         ClassEntry e;
         e.name = n != nullptr ? n : "";
         e.userClass = table.size();
-        classes.append (e);
+        classes.append (std::move (e));
         interpreter->noteDeclaredName (n);
         table.append (new UserClass());
         table.last()->setClassId (id (classes.size() - 1));
@@ -581,10 +704,11 @@ namespace kvn
 
         syncNames();
         own = names.find (key);
+        return own != nullptr ? findIn (q, own) : Found { 0, -1 };
+    }
 
-        if (own == nullptr)
-            return { 0, -1 };
-
+    NameSpace::Found NameSpace::findIn (const Query& q, const std::int32_t* own)
+    {
         switch (q.kind)
         {
             case VARIABLE:
@@ -753,53 +877,83 @@ namespace kvn
 
     NameSpace::Found NameSpace::lookupPlain (const Query& q, const NameIndex::Key& key, int depth, bool hideAncestors)
     {
-        if (depth > maxLookupDepth)
-            return { 0, -1 };
-
         const char* n = key.text;
-        const std::int32_t* own = nullptr;
-        Found f = findOwn (q, key, own);
 
-        if (f.status == 1)
-            return f;
+        // The scopes outward, one step each, as long as none is a class body with a base; such
+        // a scope looks in its base, its parents and its base again, and ends the walk.
+        NameSpace* s = this;
+        int d = depth;
+        bool hide = hideAncestors;
 
-        // Names this scope declares as another kind, and reserved words, stop is-queries.
-        if (! q.get && (q.reserved || (*n == 0 ? checkName (n) != 0 : declaresName (own))))
-            return { 0, -1 };
-
-        NameSpace* base = getBaseClassNameSpace();
-
-        if (base != nullptr && base != this)
+        for (;;)
         {
-            f = base->lookupPlain (q, key, depth + 1, true);
+            if (d > maxLookupDepth)
+                break;
+
+            // A scope whose index lacks the name is passed over without a call.
+            const std::int32_t* own = nullptr;
+            Found f { 0, -1 };
+
+            if (*n == 0)
+            {
+                f = s->findOwn (q, key, own);
+            }
+            else
+            {
+                s->syncNames();
+                own = s->names.find (key);
+
+                if (own != nullptr)
+                    f = s->findIn (q, own);
+            }
 
             if (f.status == 1)
                 return f;
-        }
 
-        if (parent != nullptr && ! hideAncestors)
-        {
-            f = parent->lookupPlain (q, key, depth + 1, false);
+            // Names this scope declares as another kind, and reserved words, stop is-queries.
+            if (! q.get && (q.reserved || (*n == 0 ? s->checkName (n) != 0 : declaresName (own))))
+                break;
 
-            if (f.status == 1)
-                return f;
-        }
+            NameSpace* base = s->owningClass != -1 ? s->getBaseClassNameSpace() : nullptr;
 
-        if (base != nullptr && base != this)
-        {
-            f = base->lookupPlain (q, key, depth + 1, false);
+            if (base != nullptr && base != s)
+            {
+                f = base->lookupPlain (q, key, d + 1, true);
 
-            if (f.status == 1)
-                return f;
+                if (f.status == 1)
+                    return f;
+
+                if (s->parent != nullptr && ! hide)
+                {
+                    f = s->parent->lookupPlain (q, key, d + 1, false);
+
+                    if (f.status == 1)
+                        return f;
+                }
+
+                f = base->lookupPlain (q, key, d + 1, false);
+
+                if (f.status == 1)
+                    return f;
+
+                break;
+            }
+
+            if (s->parent == nullptr || hide)
+                break;
+
+            s = s->parent;
+            ++d;
+            hide = false;
         }
 
         if (depth == 0)
         {
-            for (NameSpace* s = this; s != nullptr; s = hideAncestors ? nullptr : s->parent)
-                for (auto* u : s->used)
+            for (NameSpace* scope = this; scope != nullptr; scope = hideAncestors ? nullptr : scope->parent)
+                for (auto* u : scope->used)
                     if (u != this)
                     {
-                        f = u->lookupPlain (q, key, depth + 1, true);
+                        const Found f = u->lookupPlain (q, key, depth + 1, true);
 
                         if (f.status == 1)
                             return f;

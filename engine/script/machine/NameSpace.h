@@ -81,6 +81,17 @@ namespace kvn
                 if (entries.empty())
                     return nullptr;
 
+                // A scope of a few names has no table: its entries are compared by hash first.
+                if (table.empty())
+                {
+                    for (auto& entry : entries)
+                        if (entry.hash == key.hash && entry.name.size() == key.length
+                                && std::memcmp (entry.name.data(), key.text, key.length) == 0)
+                            return entry.firsts.slot;
+
+                    return nullptr;
+                }
+
                 const size_t mask = table.size() - 1;
 
                 for (size_t i = key.hash & mask;; i = (i + 1) & mask)
@@ -102,6 +113,17 @@ namespace kvn
             {
                 const std::int32_t* f = find (name);
                 return f != nullptr ? f[kind] : -1;
+            }
+
+            /** Indexes the entry just appended to a kind's table, whose name's key is known, when
+                the index held every entry before it (else the next sync does). */
+            void addLast (int kind, const Key& key, int size)
+            {
+                if (count[kind] == size - 1)
+                {
+                    add (kind, key, size - 1);
+                    ++count[kind];
+                }
             }
 
             /** True when the index holds exactly the first size entries of the kind's table. */
@@ -171,35 +193,54 @@ namespace kvn
                 Firsts firsts;
             };
 
-            // The names in the order they came, and an open-addressed table of their indexes
-            // (-1 empty; a power of two, at most half full).
+            // The names in the order they came, and, beyond maxScanned names, an open-addressed
+            // table of their indexes (-1 empty; a power of two, at most half full). A kind's chain
+            // holds its links up to the last slot that has one (slots past it have none).
+            static constexpr size_t maxScanned = 8;
             std::vector<Entry> entries;
             std::vector<std::int32_t> table;
             std::vector<std::int32_t> chain[numKinds];
             int count[numKinds] = {};
 
             void add (int kind, const char* name, int slot);
+            void add (int kind, const Key& key, int slot);
+            void placeInTable (size_t entry);
         };
 
-        /** A hash index over the interpreter's constant pool for literal interning: buckets keyed
-            by a hash of type and value; every candidate is confirmed by the interning comparison,
-            so the answer is the first equal constant, as a walk of the pool would give. NaNs are
-            never equal and never indexed. */
+        /** A hash index over the interpreter's constant pool for literal interning: an
+            open-addressed table of (hash of type and value, pool index); every candidate is
+            confirmed by the interning comparison, so the answer is the first equal constant, as a
+            walk of the pool would give. NaNs are never equal and never indexed. */
         class ConstantIndex
         {
         public:
             /** The first pool index equal to the value under the interning rules, or -1. */
             int find (const Vector<Variable>& pool, const Variable& value);
 
+            /** find() for an int value, without making a Variable of it. */
+            int findInt (const Vector<Variable>& pool, int value);
+
             void reset() noexcept
             {
-                buckets.clear();
+                slots.clear();
+                used = 0;
                 count = 0;
             }
 
         private:
-            std::unordered_multimap<std::uint64_t, std::int32_t> buckets;
+            struct Slot
+            {
+                std::uint64_t hash;
+                std::int32_t index;     // -1: empty
+            };
+
+            // A power of two of slots, at most half of them used.
+            std::vector<Slot> slots;
+            int used = 0;
             int count = 0;
+
+            void insert (std::uint64_t hash, std::int32_t index);
+            void update (const Vector<Variable>& pool);
         };
 
         static constexpr int maxEntries = 32767;
@@ -292,6 +333,9 @@ namespace kvn
         int addArray (int elementType, int elementClass, const char* name);
         int addConstant (const char* name, const Variable& value);
         int addConstant (const Variable& value);
+
+        /** addConstant of an int value. */
+        int addIntConstant (int value);
         int addFunction (const char* name, int numArgs);
         int addClass (const char* name);
         int renameVariable (const char* oldName, const char* newName);
@@ -505,6 +549,12 @@ namespace kvn
         bool cannotBeDeclared (const char* name) const;
         bool hasOwnName (const char* name) const;
 
+        /** checkName of a non-empty name whose key is known. */
+        int checkName (const NameIndex::Key& key) const;
+
+        /** addVariable after the name's check. */
+        int addVariableEntry (int type, int classWord, const char* name);
+
         /** True when an index entry names a variable, array, function or class of this scope. */
         static bool declaresName (const std::int32_t* f) noexcept
         {
@@ -513,6 +563,9 @@ namespace kvn
 
         Found lookup (const Query& q, const char* name, int depth, bool hideAncestors);
         Found findOwn (const Query& q, const NameIndex::Key& key, const std::int32_t*& own);
+
+        /** findOwn's answer from the name's index entry in this scope. */
+        Found findIn (const Query& q, const std::int32_t* own);
 
         /** The lookup of an unqualified name from this scope outward. */
         Found lookupPlain (const Query& q, const NameIndex::Key& key, int depth, bool hideAncestors);

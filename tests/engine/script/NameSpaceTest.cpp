@@ -269,6 +269,52 @@ namespace kvn::namespace_test
             EXPECT_EQ (root->addConstant (values[i]), first[i]) << i;
     }
 
+    TEST_F (NameSpaceTest, ScopesOfFewNamesAndTheirGrowthAnswerAsTheTablesDo)
+    {
+        // A scope is searched entry by entry up to a few names and through its hash table beyond;
+        // overloads, other kinds and lookups after each step must agree.
+        auto* scope = new NameSpace (root, "small");
+        function (*scope, "h", {});
+        scope->addVariable (Variable::INT, -1, "h2");
+        function (*scope, "h", { "" });
+        scope->addArray (Variable::INT, -1, "h3");
+        function (*scope, "h", { "", "" });
+
+        char name[16];
+
+        for (int i = 0; i < 12; ++i)
+        {
+            EXPECT_EQ (scope->getFunctionID ("h", 0), 0 * 65536 + scope->getIndex()) << i;
+            EXPECT_EQ (scope->getFunctionID ("h", 1), 1 * 65536 + scope->getIndex()) << i;
+            EXPECT_EQ (scope->getFunctionID ("h", 2), 2 * 65536 + scope->getIndex()) << i;
+            EXPECT_EQ (scope->getArrayID ("h3"), 0 * 65536 + scope->getIndex()) << i;
+            EXPECT_EQ (scope->getVariableID ("h2"), 0 * 65536 + scope->getIndex()) << i;
+            EXPECT_EQ (scope->isVariable ("h"), 0) << i;
+
+            for (int k = 0; k < i; ++k)
+            {
+                std::snprintf (name, sizeof (name), "w%d", k);
+                EXPECT_EQ (scope->getVariableID (name), (k + 1) * 65536 + scope->getIndex()) << name;
+            }
+
+            std::snprintf (name, sizeof (name), "w%d", i);
+            EXPECT_EQ (scope->isVariable (name), 0) << name;
+            scope->addVariable (Variable::INT, -1, name);
+            function (*scope, "h", std::vector<const char*> ((size_t) (i + 3), ""));
+        }
+
+        EXPECT_EQ (scope->getFunctionID ("h", 14), 14 * 65536 + scope->getIndex());
+
+        // Ints are interned with the other constants: the first equal one of the same type.
+        const int asLong = root->addConstant (makeLong (7));
+        const int asInt = root->addIntConstant (7);
+        EXPECT_NE (asInt, asLong);
+        EXPECT_EQ (root->addConstant (makeInt (7)), asInt);
+        EXPECT_EQ (root->addIntConstant (7), asInt);
+        EXPECT_EQ (root->addIntConstant (-2147483647 - 1), root->addConstant (makeInt (-2147483647 - 1)));
+        EXPECT_NE (root->addIntConstant (1), root->addConstant (makeFloat (1.0f)));
+    }
+
     TEST_F (NameSpaceTest, NamespaceCountLimit)
     {
         // The root exists; fill the table to the limit under a chain of parents.
