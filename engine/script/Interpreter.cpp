@@ -71,7 +71,9 @@ namespace kvn
 
         for (const char* word : reservedWordList)
         {
-            reservedShapes[(unsigned char) word[0] & 127] |= 1u << std::strlen (word);
+            const auto length = std::strlen (word);
+            reservedShapes[(unsigned char) word[0] & 127] |= 1u << length;
+            reservedEnds[(unsigned char) word[0] & 127] |= std::uint64_t (1) << ((unsigned char) word[length - 1] & 63);
             reservedByFirst[(unsigned char) word[0] & 127].push_back (std::string_view (word));
         }
 

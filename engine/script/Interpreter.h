@@ -183,9 +183,11 @@ namespace kvn
         int isReservedWord (const char* word) const;
         int isReservedWord (const char* word, size_t length) const
         {
-            // Most names fail the first letter and length of every reserved word.
-            if (word == nullptr || (unsigned char) word[0] > 127 || length > 31
-                    || (reservedShapes[(unsigned char) word[0]] & (1u << length)) == 0)
+            // Most names fail the first letter and length, or the first and last letters, of
+            // every reserved word.
+            if (word == nullptr || (unsigned char) word[0] > 127 || length == 0 || length > 31
+                    || (reservedShapes[(unsigned char) word[0]] & (1u << length)) == 0
+                    || ((reservedEnds[(unsigned char) word[0]] >> ((unsigned char) word[length - 1] & 63)) & 1) == 0)
                 return 0;
 
             return matchesReservedWord (word, length);
@@ -582,6 +584,7 @@ namespace kvn
         int matchesReservedWord (const char* word, size_t length) const;
 
         std::uint32_t reservedShapes[128] = {};     // per first letter, a bit for each length of a reserved word
+        std::uint64_t reservedEnds[128] = {};       // per first letter, a bit for each last letter (low six bits)
         std::vector<std::string_view> reservedByFirst[128];     // the reserved words by first letter
         std::unordered_set<std::string, NameSpace::NameIndex::Hash, std::equal_to<>> declaredNames;
         std::uint64_t declaredShapes[128] = {};     // per first letter, a bit for each length (mod 64) of a declared name

@@ -71,7 +71,13 @@ namespace kvn::interpreter_test
         EXPECT_EQ (interpreter.getOperatorClass (57), -1);
         EXPECT_EQ (interpreter.getOperatorClass (5), 1);
         EXPECT_STREQ (interpreter.getVersion(), "1.00");
-        EXPECT_EQ (interpreter.isReservedWord ("breakpoint"), 1);
+        for (const char* word : { "breakpoint", "throw", "this", "do", "is_quat", "class_cast", "foreachkey", "disassemble" })
+            EXPECT_EQ (interpreter.isReservedWord (word), 1) << word;
+
+        // Same first letter and length as a reserved word, or the same first and last letters.
+        for (const char* word : { "total", "thin", "dot", "is_quad", "class_cats", "foreachkez", "", "t", "breakpoints" })
+            EXPECT_EQ (interpreter.isReservedWord (word), 0) << word;
+
         EXPECT_EQ (interpreter.getParser().isDefine ("HAS_REGEXP"), 1);
 
         EXPECT_EQ (scriptError ([&] { interpreter.popStack(); }), "Interpreter::popStack(): stack underflow\n");
