@@ -7,6 +7,7 @@
 #include "score/layout/NoteImpl.h"
 #include "score/layout/ScoreTextImpl.h"
 #include "score/layout/VoiceImpl.h"
+#include "score/model/NoteEffect.h"
 #include "score/model/Stroke.h"
 #include "score/model/Tempo.h"
 #include "score/model/TimeSignature.h"
@@ -16,7 +17,10 @@ namespace pvl
     std::shared_ptr<Lyric> SongFactoryImpl::createLyric()                  { return std::make_shared<LyricImpl>(); }
     std::shared_ptr<Chord> SongFactoryImpl::createChord (int numStrings)   { return std::make_shared<ChordImpl> (numStrings); }
     std::shared_ptr<Voice> SongFactoryImpl::createVoice (int index)        { return std::make_shared<VoiceImpl> (index); }
-    std::shared_ptr<Note> SongFactoryImpl::createNote()                    { return std::make_shared<NoteImpl> (createNoteEffect()); }
+    std::shared_ptr<Note> SongFactoryImpl::createNote()
+    {
+        return makeWithPart<NoteImpl, NoteEffect> ([] (std::shared_ptr<NoteEffect> effect) { return NoteImpl (std::move (effect)); });
+    }
 
     std::shared_ptr<MeasureHeader> SongFactoryImpl::createMeasureHeader()
     {
@@ -30,7 +34,8 @@ namespace pvl
 
     std::shared_ptr<Beat> SongFactoryImpl::createBeat()
     {
-        return std::make_shared<BeatImpl> (createVoice (0), createStroke());
+        auto voice = createVoice (0);
+        return makeWithPart<BeatImpl, Stroke> ([&] (std::shared_ptr<Stroke> stroke) { return BeatImpl (std::move (voice), std::move (stroke)); });
     }
 
     std::shared_ptr<ScoreText> SongFactoryImpl::createScoreText (const juce::String& text)

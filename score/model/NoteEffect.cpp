@@ -210,6 +210,13 @@ namespace pvl
     std::shared_ptr<NoteEffect> NoteEffect::clone (SongFactory& factory) const
     {
         auto copy = factory.createNoteEffect();
+        copyTo (factory, *copy);
+        return copy;
+    }
+
+    void NoteEffect::copyTo (SongFactory& factory, NoteEffect& target) const
+    {
+        auto* copy = &target;
 
         copy->setVibrato (vibrato);
         copy->setDeadNote (deadNote);
@@ -235,8 +242,6 @@ namespace pvl
         copy->setGrace (grace != nullptr ? grace->clone (factory) : nullptr);
         copy->setTrill (trill != nullptr ? trill->clone (factory) : nullptr);
         copy->setTremoloPicking (tremoloPicking != nullptr ? tremoloPicking->clone (factory) : nullptr);
-
-        return copy;
     }
 
     //==============================================================================

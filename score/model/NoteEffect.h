@@ -114,6 +114,9 @@ namespace pvl
         /** A new effect from the factory with this effect's values, combined as the setters allow. */
         std::shared_ptr<NoteEffect> clone (SongFactory& factory) const;
 
+        /** Gives a fresh effect (one with nothing set) this effect's values the way clone does. */
+        void copyTo (SongFactory& factory, NoteEffect& target) const;
+
         /** Reads an "Effects" element. */
         void readXml (SongFactory& factory, const juce::XmlElement& element);
 
