@@ -8,7 +8,6 @@
 #include "score/layout/ScoreTextImpl.h"
 #include "score/layout/VoiceImpl.h"
 #include "score/model/NoteEffect.h"
-#include "score/model/Stroke.h"
 #include "score/model/Tempo.h"
 #include "score/model/TimeSignature.h"
 
@@ -34,8 +33,7 @@ namespace pvl
 
     std::shared_ptr<Beat> SongFactoryImpl::createBeat()
     {
-        auto voice = createVoice (0);
-        return makeWithPart<BeatImpl, Stroke> ([&] (std::shared_ptr<Stroke> stroke) { return BeatImpl (std::move (voice), std::move (stroke)); });
+        return std::make_shared<BeatImpl> (createVoice (0));
     }
 
     std::shared_ptr<ScoreText> SongFactoryImpl::createScoreText (const juce::String& text)

@@ -98,8 +98,7 @@ namespace pvl
 
     std::shared_ptr<Beat> SongFactory::createBeat()
     {
-        auto voice = createVoice (0);
-        return makeWithPart<Beat, Stroke> ([&] (std::shared_ptr<Stroke> stroke) { return Beat (std::move (voice), std::move (stroke)); });
+        return std::make_shared<Beat> (createVoice (0));
     }
 
     std::shared_ptr<Voice> SongFactory::createVoice (int index)

@@ -146,11 +146,11 @@ namespace pvl
         virtual std::shared_ptr<ChannelInfoParam> createChannelInfoParam();
 
     protected:
-        /** Makes an object that holds a part of its own (a note its effect, a beat its stroke)
-            with the part in the same allocation, just before the object: walking the model then
-            finds both on neighbouring cache lines instead of on two heap blocks. The object is
-            constructed by calling construct with the part's pointer, which does not own the
-            part: the part lives exactly as long as the object. */
+        /** Makes an object that holds a part of its own (a note its effect) with the part in
+            the same allocation, just before the object: walking the model then finds both on
+            neighbouring cache lines instead of on two heap blocks. The object is constructed by
+            calling construct with the part's pointer, which does not own the part: the part
+            lives exactly as long as the object. */
         template <typename Object, typename Part, typename Construct>
         static std::shared_ptr<Object> makeWithPart (Construct&& construct)
         {
