@@ -145,8 +145,8 @@ namespace pvl
         juce::int64 start = Duration::ticksPerQuarter;
         Duration duration;
         Measure* measure = nullptr;
-        std::array<std::shared_ptr<Voice>, numVoices> voices;
         Stroke stroke;
+        std::array<std::shared_ptr<Voice>, numVoices> voices;
         std::shared_ptr<Chord> chord;
         std::shared_ptr<ScoreText> text;
         juce::int8 pickStroke = noPickStroke;
