@@ -73,8 +73,7 @@ namespace pvl
                 && ! (e.isLetRing() || e.isDeadNote() || e.isPalmMute() || e.isStaccato()
                       || e.isGhostNote() || e.isAccentuatedNote() || e.isHeavyAccentuatedNote()
                       || e.isFadeIn() || e.isFadeOut() || e.isSlide() || e.isVibrato())
-                && e.getBend() == nullptr && e.getTremoloBar() == nullptr && e.getGrace() == nullptr
-                && e.getTrill() == nullptr && e.getTremoloPicking() == nullptr && e.getHarmonic() == nullptr;
+                && ! e.hasSubEffect();
         }
 
         Note* noteOnString (const Beat& beat, int stringNumber)

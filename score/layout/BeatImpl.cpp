@@ -16,8 +16,8 @@
 
 namespace pvl
 {
-    BeatImpl::BeatImpl (std::shared_ptr<Voice> voice, std::shared_ptr<Stroke> stroke)
-        : Beat (std::move (voice), std::move (stroke))
+    BeatImpl::BeatImpl (std::shared_ptr<Voice> voice)
+        : Beat (std::move (voice))
     {
     }
 

@@ -20,7 +20,7 @@ namespace pvl
         /** Marks a beat of an unfinished tuplet in the annotation flags. */
         static constexpr juce::uint32 unfinishedTupletFlag = 0x8000;
 
-        BeatImpl (std::shared_ptr<Voice> voice, std::shared_ptr<Stroke> stroke);
+        explicit BeatImpl (std::shared_ptr<Voice> voice);
         ~BeatImpl() override;
 
         /** Releases a live diagram image of the chord, then drops the chord. */

@@ -7,7 +7,7 @@
 #include "score/layout/NoteImpl.h"
 #include "score/layout/ScoreTextImpl.h"
 #include "score/layout/VoiceImpl.h"
-#include "score/model/Stroke.h"
+#include "score/model/NoteEffect.h"
 #include "score/model/Tempo.h"
 #include "score/model/TimeSignature.h"
 
@@ -16,7 +16,10 @@ namespace pvl
     std::shared_ptr<Lyric> SongFactoryImpl::createLyric()                  { return std::make_shared<LyricImpl>(); }
     std::shared_ptr<Chord> SongFactoryImpl::createChord (int numStrings)   { return std::make_shared<ChordImpl> (numStrings); }
     std::shared_ptr<Voice> SongFactoryImpl::createVoice (int index)        { return std::make_shared<VoiceImpl> (index); }
-    std::shared_ptr<Note> SongFactoryImpl::createNote()                    { return std::make_shared<NoteImpl> (createNoteEffect()); }
+    std::shared_ptr<Note> SongFactoryImpl::createNote()
+    {
+        return makeWithPart<NoteImpl, NoteEffect> ([] (std::shared_ptr<NoteEffect> effect) { return NoteImpl (std::move (effect)); });
+    }
 
     std::shared_ptr<MeasureHeader> SongFactoryImpl::createMeasureHeader()
     {
@@ -30,7 +33,7 @@ namespace pvl
 
     std::shared_ptr<Beat> SongFactoryImpl::createBeat()
     {
-        return std::make_shared<BeatImpl> (createVoice (0), createStroke());
+        return std::make_shared<BeatImpl> (createVoice (0));
     }
 
     std::shared_ptr<ScoreText> SongFactoryImpl::createScoreText (const juce::String& text)

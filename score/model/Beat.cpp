@@ -13,9 +13,9 @@
 
 namespace pvl
 {
-    Beat::Beat (std::shared_ptr<Voice> voice, std::shared_ptr<Stroke> s) : stroke (std::move (s))
+    Beat::Beat (std::shared_ptr<Voice> voice)
     {
-        jassert (voice != nullptr && stroke != nullptr);
+        jassert (voice != nullptr);
         voice->setBeat (this);
         voices[0] = std::move (voice);
     }
@@ -199,7 +199,7 @@ namespace pvl
         start = state.position;
 
         if (auto* strokeElement = element.getChildByName ("Stroke"))
-            stroke->readXml (*strokeElement);
+            stroke.readXml (*strokeElement);
 
         if (auto* chordElement = element.getChildByName ("Chord"))
         {
@@ -234,8 +234,8 @@ namespace pvl
 
         if (! notesOnly)
         {
-            if (stroke->getDirection() != 0)
-                stroke->writeXml (*element.createNewChildElement ("Stroke"));
+            if (stroke.getDirection() != 0)
+                stroke.writeXml (*element.createNewChildElement ("Stroke"));
 
             if (chord != nullptr)
                 chord->writeXml (*element.createNewChildElement ("Chord"));
@@ -262,7 +262,7 @@ namespace pvl
         auto copy = factory.createBeat();
         copy->start = start;
         copy->duration = duration;
-        stroke->copyTo (*copy->stroke);
+        stroke.copyTo (copy->stroke);
         copy->pickStroke = pickStroke;
 
         if (voices[0] != nullptr)

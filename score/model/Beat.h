@@ -1,6 +1,7 @@
 #pragma once
 
 #include "score/model/Duration.h"
+#include "score/model/Stroke.h"
 #include <array>
 #include <memory>
 
@@ -11,7 +12,6 @@ namespace pvl
     class Chord;
     class ScoreText;
     class Voice;
-    class Stroke;
     class NoteEffect;
     struct BeatReadState;
 
@@ -50,8 +50,8 @@ namespace pvl
         /** The number of voices a beat has. */
         static constexpr int numVoices = 1;
 
-        /** A beat at tick 960 holding the given voice and stroke (both never null). */
-        Beat (std::shared_ptr<Voice> voice, std::shared_ptr<Stroke> stroke);
+        /** A beat at tick 960 holding the given voice (never null) and a default stroke. */
+        explicit Beat (std::shared_ptr<Voice> voice);
         virtual ~Beat();
 
         /** Releases the chord, clearing its reference to this beat. */
@@ -100,7 +100,8 @@ namespace pvl
         /** True when no voice is both filled and holding a note. */
         bool isRestBeat() const noexcept;
 
-        Stroke& getStroke() const noexcept                          { return *stroke; }
+        Stroke& getStroke() noexcept                                { return stroke; }
+        const Stroke& getStroke() const noexcept                    { return stroke; }
         int getPickStroke() const noexcept                          { return pickStroke; }
         void setPickStroke (int newPickStroke) noexcept;
 
@@ -140,13 +141,14 @@ namespace pvl
         std::shared_ptr<Beat> clone (SongFactory& factory) const;
 
     private:
+        // What a walk over the notes reads of every beat comes first, close together.
         juce::int64 start = Duration::ticksPerQuarter;
         Duration duration;
         Measure* measure = nullptr;
+        Stroke stroke;
+        std::array<std::shared_ptr<Voice>, numVoices> voices;
         std::shared_ptr<Chord> chord;
         std::shared_ptr<ScoreText> text;
-        std::array<std::shared_ptr<Voice>, numVoices> voices;
-        std::shared_ptr<Stroke> stroke;
         juce::int8 pickStroke = noPickStroke;
         juce::uint16 effectFlags = 0;
         juce::String harmonicLabel;

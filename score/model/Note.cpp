@@ -24,7 +24,13 @@ namespace pvl
         copy->fret = fret;
         copy->string = string;
         copy->tied = tied;
-        copy->effect = effect->clone (factory);
+
+        // A note from the factory comes with a fresh effect of its own: fill that one in.
+        if (copy->effect != nullptr)
+            effect->copyTo (factory, *copy->effect);
+        else
+            copy->effect = effect->clone (factory);
+
         return copy;
     }
 

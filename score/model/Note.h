@@ -32,6 +32,10 @@ namespace pvl
         bool isTied() const noexcept                            { return tied; }
         void setTied (bool shouldBeTied) noexcept               { tied = shouldBeTied; }
         NoteEffect& getEffect() const noexcept                  { return *effect; }
+
+        /** The effect's pointer. A note from the factory shares one allocation with its effect,
+            and then this pointer does not own it: the effect lives as long as the note, so hold
+            on to the note, not to this pointer. */
         const std::shared_ptr<NoteEffect>& getEffectPtr() const noexcept { return effect; }
 
         /** The voice that holds the note, or null. */

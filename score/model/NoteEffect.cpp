@@ -68,6 +68,12 @@ namespace pvl
         return bend != nullptr && bend->hasPoints();
     }
 
+    void NoteEffect::updateSubEffectBits() noexcept
+    {
+        subEffectBits = (juce::uint8) ((bend != nullptr ? 1 : 0) | (tremoloBar != nullptr ? 2 : 0) | (harmonic != nullptr ? 4 : 0)
+                                       | (grace != nullptr ? 8 : 0) | (trill != nullptr ? 16 : 0) | (tremoloPicking != nullptr ? 32 : 0));
+    }
+
     void NoteEffect::dropPitchCurves (bool keepBend, bool keepTremoloBar)
     {
         trill.reset();
@@ -89,6 +95,8 @@ namespace pvl
             dropPitchCurves (true, false);
             deadNote = slide = hammer = false;
         }
+
+        updateSubEffectBits();
     }
 
     void NoteEffect::setTremoloBar (std::shared_ptr<EffectTremoloBar> newTremoloBar)
@@ -100,6 +108,8 @@ namespace pvl
             dropPitchCurves (false, true);
             deadNote = slide = hammer = false;
         }
+
+        updateSubEffectBits();
     }
 
     void NoteEffect::setTremoloPicking (std::shared_ptr<EffectTremoloPicking> newTremoloPicking)
@@ -113,6 +123,8 @@ namespace pvl
         }
 
         tremoloPicking = std::move (kept);
+
+        updateSubEffectBits();
     }
 
     void NoteEffect::setTrill (std::shared_ptr<EffectTrill> newTrill)
@@ -126,16 +138,20 @@ namespace pvl
         }
 
         trill = std::move (kept);
+
+        updateSubEffectBits();
     }
 
     void NoteEffect::setGrace (std::shared_ptr<EffectGrace> newGrace)
     {
         grace = std::move (newGrace);
+        updateSubEffectBits();
     }
 
     void NoteEffect::setHarmonic (std::shared_ptr<EffectHarmonic> newHarmonic)
     {
         harmonic = std::move (newHarmonic);
+        updateSubEffectBits();
     }
 
     //==============================================================================
@@ -148,6 +164,8 @@ namespace pvl
             trill.reset();
             tremoloPicking.reset();
         }
+
+        updateSubEffectBits();
     }
 
     void NoteEffect::setDeadNote (bool shouldBeOn)
@@ -159,6 +177,8 @@ namespace pvl
             dropPitchCurves (false, false);
             slide = hammer = false;
         }
+
+        updateSubEffectBits();
     }
 
     void NoteEffect::setSlide (bool shouldBeOn)
@@ -170,6 +190,8 @@ namespace pvl
             dropPitchCurves (false, false);
             deadNote = hammer = false;
         }
+
+        updateSubEffectBits();
     }
 
     void NoteEffect::setHammer (bool shouldBeOn)
@@ -181,6 +203,8 @@ namespace pvl
             dropPitchCurves (false, false);
             deadNote = slide = false;
         }
+
+        updateSubEffectBits();
     }
 
     //==============================================================================
@@ -210,6 +234,13 @@ namespace pvl
     std::shared_ptr<NoteEffect> NoteEffect::clone (SongFactory& factory) const
     {
         auto copy = factory.createNoteEffect();
+        copyTo (factory, *copy);
+        return copy;
+    }
+
+    void NoteEffect::copyTo (SongFactory& factory, NoteEffect& target) const
+    {
+        auto* copy = &target;
 
         copy->setVibrato (vibrato);
         copy->setDeadNote (deadNote);
@@ -235,8 +266,6 @@ namespace pvl
         copy->setGrace (grace != nullptr ? grace->clone (factory) : nullptr);
         copy->setTrill (trill != nullptr ? trill->clone (factory) : nullptr);
         copy->setTremoloPicking (tremoloPicking != nullptr ? tremoloPicking->clone (factory) : nullptr);
-
-        return copy;
     }
 
     //==============================================================================

@@ -38,6 +38,10 @@ namespace pvl
         /** True when the bend exists and has at least one point. */
         bool hasBend() const noexcept;
 
+        /** True when any of the six sub-effects is present (a bend even without points): one
+            byte next to the flags, so that a look at a note's effects stays on one cache line. */
+        bool hasSubEffect() const noexcept                  { return subEffectBits != 0; }
+
         /** Stores the bend; one with points drops trill, tremolo bar and tremolo picking and
             clears dead note, slide and hammer. */
         void setBend (std::shared_ptr<EffectBend> newBend);
@@ -114,6 +118,9 @@ namespace pvl
         /** A new effect from the factory with this effect's values, combined as the setters allow. */
         std::shared_ptr<NoteEffect> clone (SongFactory& factory) const;
 
+        /** Gives a fresh effect (one with nothing set) this effect's values the way clone does. */
+        void copyTo (SongFactory& factory, NoteEffect& target) const;
+
         /** Reads an "Effects" element. */
         void readXml (SongFactory& factory, const juce::XmlElement& element);
 
@@ -122,6 +129,7 @@ namespace pvl
 
     private:
         void dropPitchCurves (bool keepBend, bool keepTremoloBar);
+        void updateSubEffectBits() noexcept;
 
         std::shared_ptr<EffectBend> bend;
         std::shared_ptr<EffectTremoloBar> tremoloBar;
@@ -145,6 +153,7 @@ namespace pvl
         bool fadeIn = false;
         bool fadeOut = false;
         bool letRing = false;
+        juce::uint8 subEffectBits = 0;      // one bit per sub-effect present, kept by every setter
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoteEffect)
     };

@@ -98,7 +98,7 @@ namespace pvl
 
     std::shared_ptr<Beat> SongFactory::createBeat()
     {
-        return std::make_shared<Beat> (createVoice (0), createStroke());
+        return std::make_shared<Beat> (createVoice (0));
     }
 
     std::shared_ptr<Voice> SongFactory::createVoice (int index)
@@ -108,7 +108,7 @@ namespace pvl
 
     std::shared_ptr<Note> SongFactory::createNote()
     {
-        return std::make_shared<Note> (createNoteEffect());
+        return makeWithPart<Note, NoteEffect> ([] (std::shared_ptr<NoteEffect> effect) { return Note (std::move (effect)); });
     }
 
     std::shared_ptr<Duration> SongFactory::createDuration()

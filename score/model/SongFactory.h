@@ -145,6 +145,27 @@ namespace pvl
         virtual std::shared_ptr<InstrString> createInstrString();
         virtual std::shared_ptr<ChannelInfoParam> createChannelInfoParam();
 
+    protected:
+        /** Makes an object that holds a part of its own (a note its effect) with the part in
+            the same allocation, just before the object: walking the model then finds both on
+            neighbouring cache lines instead of on two heap blocks. The object is constructed by
+            calling construct with the part's pointer, which does not own the part: the part
+            lives exactly as long as the object. */
+        template <typename Object, typename Part, typename Construct>
+        static std::shared_ptr<Object> makeWithPart (Construct&& construct)
+        {
+            struct Block
+            {
+                explicit Block (Construct& c) : object (c (std::shared_ptr<Part> (std::shared_ptr<Part>(), &part))) {}
+
+                Part part;
+                Object object;
+            };
+
+            auto block = std::make_shared<Block> (construct);
+            return std::shared_ptr<Object> (block, &block->object);
+        }
+
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SongFactory)
     };

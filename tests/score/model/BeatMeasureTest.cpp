@@ -404,3 +404,46 @@ TEST_F (BarFixture, CopyingMeasuresAndBeats)
     copied.removeChord();
     EXPECT_EQ (copied.getChord(), nullptr);
 }
+
+// A note from the factory comes with its own effect, which lives as long as the note; a clone
+// fills in the effect it came with. A beat's stroke is its own too, copied by a clone.
+TEST_F (BarFixture, NotesAndBeatsOwnTheirEffectAndStroke)
+{
+    auto beat = beatWithNote (5, 2);
+    beat->getStroke().setDirection (Stroke::down);
+    beat->getStroke().setValue (16);
+    auto note = beat->getVoice()->getNotes()[0];
+    note->getEffect().setSlide (true);
+    note->getEffect().setGrace (factory.createEffectGrace());
+    note->getEffect().setStaccato (true);
+    ASSERT_NE (note->getEffectPtr(), nullptr);
+    EXPECT_EQ (note->getEffectPtr().get(), &note->getEffect());
+
+    auto copy = note->clone (factory);
+    ASSERT_NE (copy->getEffectPtr(), nullptr);
+    EXPECT_NE (&copy->getEffect(), &note->getEffect());
+    EXPECT_TRUE (copy->getEffect().isSlide() && copy->getEffect().isStaccato());
+    ASSERT_NE (copy->getEffect().getGrace(), nullptr);
+    EXPECT_NE (copy->getEffect().getGrace(), note->getEffect().getGrace());
+    EXPECT_TRUE (copy->getEffect().hasSubEffect());
+
+    // The copy's effect stays usable after the original and its beat are gone.
+    beat.reset();
+    note.reset();
+    track->removeMeasure (track->getNumMeasures() - 1);
+    copy->getEffect().setSlide (false);
+    EXPECT_FALSE (copy->getEffect().isSlide());
+
+    auto strummed = beatWithNote (3, 1);
+    strummed->getStroke().setDirection (Stroke::up);
+    strummed->getStroke().setValue (8);
+    auto strumCopy = strummed->clone (factory);
+    EXPECT_EQ (strumCopy->getStroke().getDirection(), (int) Stroke::up);
+    EXPECT_EQ (strumCopy->getStroke().getValue(), 8);
+    EXPECT_NE (&strumCopy->getStroke(), &strummed->getStroke());
+
+    auto fresh = factory.createBeat();
+    EXPECT_EQ (fresh->getStroke().getDirection(), (int) Stroke::none);
+    EXPECT_EQ (fresh->getStroke().getValue(), 4);
+}
+

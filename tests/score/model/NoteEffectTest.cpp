@@ -35,6 +35,13 @@ namespace note_effect_test
             return on.joinIntoString (",");
         }
 
+        /** Whether the effect holds any sub-effect, looked up on the pointers themselves. */
+        static bool holdsSubEffect (const NoteEffect& e)
+        {
+            return e.getBend() != nullptr || e.getTremoloBar() != nullptr || e.getHarmonic() != nullptr
+                || e.getGrace() != nullptr || e.getTrill() != nullptr || e.getTremoloPicking() != nullptr;
+        }
+
         std::shared_ptr<NoteEffect> readEffects (const char* xml)
         {
             auto element = test::parseXml (xml);
@@ -107,6 +114,7 @@ TEST_F (EffectFixture, PitchSettersExcludeWhatCannotSoundTogether)
         c.setUp (*e);
         c.action (*e);
         EXPECT_EQ (flagsOf (*e), c.expected) << c.label;
+        EXPECT_EQ (e->hasSubEffect(), holdsSubEffect (*e)) << c.label;
     }
 }
 
@@ -266,5 +274,43 @@ TEST_F (EffectFixture, LegatoAndFadeOutSurviveWriting)
         back.readXml (factory, element);
         EXPECT_EQ (back.isLegato(), e.isLegato());
         EXPECT_EQ (back.isFadeOut(), e.isFadeOut());
+    }
+}
+
+// The byte that says whether any sub-effect is present follows every way one comes or goes:
+// each setter, the drops of the pitch setters and reading.
+TEST_F (EffectFixture, SubEffectSummaryFollowsThePointers)
+{
+    struct Case
+    {
+        const char* label;
+        std::function<void (NoteEffect&)> action;
+        bool expected;
+    };
+
+    const Case cases[] =
+    {
+        { "nothing",                    [] (NoteEffect&) {}, false },
+        { "an empty bend",              [this] (NoteEffect& e) { e.setBend (factory.createEffectBend()); }, true },
+        { "a bend, then none",          [this] (NoteEffect& e) { e.setBend (bendWithPoint()); e.setBend (nullptr); }, false },
+        { "a tremolo bar",              [this] (NoteEffect& e) { e.setTremoloBar (factory.createEffectTremoloBar()); }, true },
+        { "a harmonic, then none",      [this] (NoteEffect& e) { e.setHarmonic (factory.createEffectHarmonic()); e.setHarmonic (nullptr); }, false },
+        { "a grace note",               [this] (NoteEffect& e) { e.setGrace (factory.createEffectGrace()); }, true },
+        { "a trill dropped by vibrato", [this] (NoteEffect& e) { e.setTrill (factory.createEffectTrill()); e.setVibrato (true); }, false },
+        { "picking dropped by a slide", [this] (NoteEffect& e) { e.setTremoloPicking (factory.createEffectTremoloPicking()); e.setSlide (true); }, false },
+        { "a bend dropped by a dead note", [this] (NoteEffect& e) { e.setBend (bendWithPoint()); e.setDeadNote (true); }, false },
+        { "a tremolo bar dropped by a hammer", [this] (NoteEffect& e) { e.setTremoloBar (factory.createEffectTremoloBar()); e.setHammer (true); }, false },
+        { "a bend with a point drops the bar", [this] (NoteEffect& e) { e.setTremoloBar (factory.createEffectTremoloBar()); e.setBend (bendWithPoint()); }, true },
+        { "read from a file",           [this] (NoteEffect& e) { e.readXml (factory, *test::parseXml (R"(<Effects><Trill fret="3"/></Effects>)")); }, true },
+    };
+
+    for (auto& c : cases)
+    {
+        auto e = factory.createNoteEffect();
+        c.action (*e);
+        EXPECT_EQ (e->hasSubEffect(), c.expected) << c.label;
+        EXPECT_EQ (e->hasSubEffect(), holdsSubEffect (*e)) << c.label;
+        auto copy = e->clone (factory);
+        EXPECT_EQ (copy->hasSubEffect(), holdsSubEffect (*copy)) << c.label;
     }
 }
