@@ -33,10 +33,9 @@ namespace pvl
         void setTied (bool shouldBeTied) noexcept               { tied = shouldBeTied; }
         NoteEffect& getEffect() const noexcept                  { return *effect; }
 
-        /** The effect's pointer. A note from the factory shares one allocation with its effect,
-            and then this pointer does not own it: the effect lives as long as the note, so hold
-            on to the note, not to this pointer. */
-        const std::shared_ptr<NoteEffect>& getEffectPtr() const noexcept { return effect; }
+        /** The effect, or null. A note from the factory shares one allocation with its effect,
+            which lives exactly as long as the note: hold on to the note, not to the effect. */
+        NoteEffect* getEffectPtr() const noexcept               { return effect.get(); }
 
         /** The voice that holds the note, or null. */
         Voice* getVoice() const noexcept                        { return voice; }

@@ -446,7 +446,7 @@ namespace pvl
 
                     // The summary is made afresh for every build, on the wrapper: the model beat
                     // belongs to the message thread.
-                    Beat::mergeEffectFlags (wrapper.effectFlags, wrapper.harmonicLabel, note->getEffectPtr().get());
+                    Beat::mergeEffectFlags (wrapper.effectFlags, wrapper.harmonicLabel, note->getEffectPtr());
 
                     const auto slot = (size_t) juce::jlimit (0, numPitchSlots - 1, note->getValue());
                     auto& open = openChains[slot];

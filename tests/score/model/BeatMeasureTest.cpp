@@ -417,7 +417,7 @@ TEST_F (BarFixture, NotesAndBeatsOwnTheirEffectAndStroke)
     note->getEffect().setGrace (factory.createEffectGrace());
     note->getEffect().setStaccato (true);
     ASSERT_NE (note->getEffectPtr(), nullptr);
-    EXPECT_EQ (note->getEffectPtr().get(), &note->getEffect());
+    EXPECT_EQ (note->getEffectPtr(), &note->getEffect());
 
     auto copy = note->clone (factory);
     ASSERT_NE (copy->getEffectPtr(), nullptr);
