@@ -46,6 +46,85 @@ namespace kvn
             return userIndex >= 0 && userIndex < classes.size() ? classes[userIndex] : nullptr;
         }
 
+        /** The namespace of a function id whose record and entry address both exist, or null. */
+        [[gnu::always_inline]] inline NameSpace* functionSpaceAt (Interpreter& in, int functionId) noexcept
+        {
+            auto& spaces = in.getNameSpaces();
+            const int index = functionId & 0xffff, slot = (functionId >> 16) & 0xffff;
+            NameSpace* ns = index < spaces.size() ? spaces[index] : nullptr;
+
+            if (functionId < 0 || ns == nullptr || slot >= ns->getFunctions().size()
+                 || slot >= ns->getFunctionAddresses().size() || ns->getFunctionAddressTable() == nullptr)
+                return nullptr;
+
+            return ns;
+        }
+
+        /** The locals save of a call into an active function whose body keeps its locals as plain
+            values (NameSpace::getPlainLocalsSpace), with its arguments on top of the stack: the
+            same save as Machine::saveLocalsOfActiveCall, inline. Returns false, having changed
+            nothing, when the call needs the general save (which also raises its errors). */
+        [[gnu::always_inline]] inline bool savePlainLocals (NameSpace::FunctionEntry& f, Variable* values, int& depth)
+        {
+            NameSpace& body = *f.body;
+            const int n = body.getSavedLocalCount();
+            NameSpace* const plain = body.getPlainLocalsSpace();
+            const int k = f.arguments.size();
+
+            if (plain == nullptr || n != plain->getValues().size() || k > depth || n > ValueStack::capacity - depth)
+                return false;
+
+            ++f.active;
+
+            if (n > 0)
+            {
+                // The locals go under the arguments: the arguments move up by their count.
+                Variable* const args = values + (depth - k);
+
+                for (int i = k - 1; i >= 0; --i)
+                    args[n + i].swap (args[i]);
+
+                const Variable* const locals = plain->getValues().get();
+
+                for (int i = 0; i < n; ++i)
+                    args[i].assign (locals[i]);
+
+                depth += n;
+            }
+
+            return true;
+        }
+
+        /** The locals restore of a return from a function active more than once, with the result on
+            top: Machine::leaveFunction inline for plain locals; false, having changed nothing, when
+            the return needs the general restore. */
+        [[gnu::always_inline]] inline bool restorePlainLocals (NameSpace::FunctionEntry& f, Variable* values, int& depth)
+        {
+            NameSpace& body = *f.body;
+            const int n = body.getSavedLocalCount();
+            NameSpace* const plain = body.getPlainLocalsSpace();
+
+            if (plain == nullptr || n != plain->getValues().size() || depth <= n)
+                return false;
+
+            --f.active;
+
+            if (n > 0)
+            {
+                // The result moves down over the saved locals once they are back in their variables.
+                const int base = depth - 1 - n;
+                Variable* const locals = plain->getValues().get();
+
+                for (int i = 0; i < n; ++i)
+                    locals[i].assign (values[base + i]);
+
+                values[base].swap (values[depth - 1]);
+                depth = base + 1;
+            }
+
+            return true;
+        }
+
         void increment (Variable& v)
         {
             switch (v.getType())
@@ -159,15 +238,7 @@ namespace kvn
 
     NameSpace* Machine::findFunctionSpace (int functionId) const noexcept
     {
-        auto& spaces = interpreter->getNameSpaces();
-        const int index = functionId & 0xffff, slot = (functionId >> 16) & 0xffff;
-        NameSpace* ns = index < spaces.size() ? spaces[index] : nullptr;
-
-        if (functionId < 0 || ns == nullptr || slot >= ns->getFunctions().size()
-             || slot >= ns->getFunctionAddresses().size() || ns->getFunctionAddressTable() == nullptr)
-            return nullptr;
-
-        return ns;
+        return functionSpaceAt (*interpreter, functionId);
     }
 
     int Machine::getEntryAddress (int functionId) const
@@ -184,9 +255,12 @@ namespace kvn
 
     void Machine::saveLocalsOfActiveCall (NameSpace::FunctionEntry& f, int numArgs)
     {
-        ++f.active;
-
         ValueStack& stack = interpreter->getStack();
+
+        if (numArgs == f.arguments.size() && savePlainLocals (f, stack.values, stack.depth))
+            return;
+
+        ++f.active;
         const int k = numArgs < 0 ? 0 : numArgs;
 
         if (k > f.arguments.size() || k > stack.depth)
@@ -216,10 +290,13 @@ namespace kvn
 
     void Machine::leaveFunction (NameSpace::FunctionEntry& f)
     {
-        if (--f.active <= 0 || f.body == nullptr)
+        ValueStack& stack = interpreter->getStack();
+
+        if (f.active > 1 && f.body != nullptr && restorePlainLocals (f, stack.values, stack.depth))
             return;
 
-        ValueStack& stack = interpreter->getStack();
+        if (--f.active <= 0 || f.body == nullptr)
+            return;
 
         if (stack.depth <= 0)
             throwScriptError ("Machine::run(): stack underflow\n");
@@ -768,7 +845,7 @@ namespace kvn
         {
             stack.depth = depth;
             const int function = w[0];
-            NameSpace* const ns = findFunctionSpace (function);
+            NameSpace* const ns = functionSpaceAt (in, function);
 
             if (ns == nullptr || frame + 1 >= maxFrames)
             {
@@ -782,7 +859,15 @@ namespace kvn
             const int slot = (function >> 16) & 0xffff;
             auto& f = ns->getFunctions()[slot];
 
-            enterFunction (f, f.arguments.size());
+            if (f.active == 0 || f.body == nullptr)
+            {
+                ++f.active;
+            }
+            else if (! savePlainLocals (f, values, depth))
+            {
+                saveLocalsOfActiveCall (f, f.arguments.size());
+                depth = stack.depth;
+            }
 
             const int entry = ns->getFunctionAddressTable()[slot];
             frames[frame].address = pc;
@@ -790,7 +875,6 @@ namespace kvn
             frameTop = frame + 1;
             frames[frame] = { function, entry };
             pc = entry;
-            depth = stack.depth;
             KVN_DISPATCH();
         }
 
@@ -801,21 +885,31 @@ namespace kvn
 
             if (function != -1)
             {
-                auto& f = getFunction (function);
+                auto& spaces = in.getNameSpaces();
+                const int index = function & 0xffff, slot = (function >> 16) & 0xffff;
+                NameSpace* const ns = index < spaces.size() ? spaces[index] : nullptr;
+                auto& f = ns != nullptr && slot < ns->getFunctions().size() ? ns->getFunctions()[slot] : getFunction (function);
 
-                if (f.active > 1 && f.body != nullptr)
-                    leaveFunction (f);
-                else
+                if (f.active <= 1 || f.body == nullptr)
+                {
                     --f.active;
+                }
+                else if (! restorePlainLocals (f, values, depth))
+                {
+                    leaveFunction (f);
+                    depth = stack.depth;
+                }
             }
 
             if (frame == base)
+            {
+                stack.depth = depth;
                 return;
+            }
 
             --frame;
             frameTop = frame + 1;
             pc = frames[frame].address;
-            depth = stack.depth;
             KVN_DISPATCH();
         }
 

@@ -400,6 +400,11 @@ namespace kvn
             return localsCount;
         }
 
+        /** The one namespace of the tree that holds all of its saved locals, when that namespace
+            holds values only (no arrays): the common function body, whose save is a plain copy of
+            its values. Null otherwise; call getSavedLocalCount() first. */
+        NameSpace* getPlainLocalsSpace() const noexcept     { return plainLocals; }
+
         /** saveLocals and restoreLocals on given slots, getSavedLocalCount() of them, without
             moving the stack's depth; call getSavedLocalCount() first. */
         void writeLocals (Variable* slots) const;
@@ -476,6 +481,7 @@ namespace kvn
         Vector<NameSpace*> localsOrder;
         unsigned localsStamp = 0;
         int localsCount = 0;
+        NameSpace* plainLocals = nullptr;
         static std::atomic<unsigned> layoutStamp;
 
         static void layoutChanged() noexcept

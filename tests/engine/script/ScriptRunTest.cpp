@@ -117,6 +117,47 @@ namespace kvn::script_run_test
         EXPECT_EQ (lastError, "");
     }
 
+    TEST_F (ScriptRunTest, RecursionRestoresLocalsOfEveryKind)
+    {
+        // Text, float, vector and object locals come back after each recursive call, with more
+        // arguments than other locals and the other way round.
+        ASSERT_EQ (load (
+            "class P { int v; };\n"
+            "int text(int n, string s) { string mine = s + \"a\"; if (n > 0) text(n - 1, mine + \"b\"); if (mine == s + \"a\") return n; return -100; }\n"
+            "int real(int n) { float h = n * 1.5; vec3 d; d.y = n; if (n > 0) real(n - 1); if (h == n * 1.5 && d.y == n) return n; return -100; }\n"
+            "int refs(int n) { P p = new P(); p.v = n; if (n > 0) refs(n - 1); int r = p.v; delete p; return r; }\n"
+            "int args(int a, int b, int c, int n) { if (n > 0) args(c, a, b, n - 1); return a * 100 + b * 10 + c; }\n"
+            "int rotate(int n) { return args(1, 2, 3, n); }\n"
+            "int deep(int n) { int a = n; int b = n; int c = n; return deep(n + 1) + a + b + c; }\n"), "");
+
+        struct Case { const char* function; int argument; int result; };
+
+        const Case cases[] = {
+            { "real",   6, 6 },
+            { "refs",   5, 5 },
+            { "rotate", 4, 123 },
+        };
+
+        for (auto& k : cases)
+        {
+            SCOPED_TRACE (k.function);
+            EXPECT_EQ (call (k.function, makeInt (k.argument)).getInt(), k.result);
+            EXPECT_EQ (lastError, "");
+            EXPECT_EQ (interpreter.getStackDepth(), 0);
+        }
+
+        Variable empty;
+        empty.setString ("");
+        EXPECT_EQ (call ("text", makeInt (4), empty).getInt(), 4);
+        EXPECT_EQ (lastError, "");
+
+        // Recursion without end passes the value stack's bound; the next call runs.
+        call ("deep", makeInt (0));
+        EXPECT_EQ (lastError, "Machine::run(): value stack is full (2048 values)\n");
+        EXPECT_EQ (call ("real", makeInt (2)).getInt(), 2);
+        EXPECT_EQ (lastError, "");
+    }
+
     TEST_F (ScriptRunTest, CallsByIdNameAndVector)
     {
         ASSERT_EQ (load (
