@@ -507,7 +507,7 @@ namespace kvn
         // errors) to the general half, which works on the stack in memory and raises every error.
         // Both halves test every address and opcode as they fetch it.
         Variable* const values = stack.values;
-        int at = 0, opcode = 0, depth = 0;
+        int at = 0, opcode = 0, depth = 0, callee = 0;
         const int* w = nullptr;
 
         static void* const fastForms[op::NUM_OPCODES] = {
@@ -842,9 +842,13 @@ namespace kvn
             // Calls and returns of script functions: the stack goes back to memory for them.
         // Neither a call nor a return runs other code or compiles, so the tables stay loaded.
         fast_call_function:
+            callee = w[0];
+
+        fast_call_callee:
         {
+            // Method calls come here with the object entered and the callee's id in callee.
             stack.depth = depth;
-            const int function = w[0];
+            const int function = callee;
             NameSpace* const ns = functionSpaceAt (in, function);
 
             if (ns == nullptr || frame + 1 >= maxFrames)
@@ -915,14 +919,55 @@ namespace kvn
 
             // Method calls on objects and the leaving of the object after them.
         fast_class_call:
-            // Entering the object changes only the entries of the variable tables.
+        {
+            // Entering the object changes only the entries of the variable tables. An object of a
+            // class without a base class is entered here; do_callucf does the rest, and raises.
+            const int numArgs = w[2];
+
+            if (numArgs >= 0 && numArgs < depth)
+            {
+                const Variable& object = values[depth - 1 - numArgs];
+
+                if (object.getType() == Variable::USER_CLASS)
+                {
+                    const int objectClassId = object.getClassLane();
+                    UserClass* const c = userClassAt (in, objectClassId);
+                    const bool isVirtual = w[-1] == op::CLASS_CALL_VIRTUAL;
+
+                    if (c != nullptr && (objectClassId == w[0] || (isVirtual && c->isKindOf (w[0])))
+                         && c->enterWithoutBase (object.getObjectLane(), object.getInstanceLane()))
+                    {
+                        callee = isVirtual ? c->getOverride (w[1]) : w[1];
+                        goto fast_call_callee;
+                    }
+                }
+            }
+
             stack.depth = depth;
             do_callucf (frame, w[0], w[1], w[2], pc, w[-1] == op::CLASS_CALL_VIRTUAL);
             pc = frames[frame].address;
             depth = stack.depth;
             KVN_DISPATCH();
+        }
 
         fast_class_leave:
+            if (depth >= 2 && values[depth - 2].getType() == Variable::USER_CLASS)
+            {
+                // Leaving an object of a class without a base class.
+                const Variable& object = values[depth - 2];
+                UserClass* const c = userClassAt (in, object.getClassLane());
+
+                if (c != nullptr && (object.getClassLane() == w[0] || c->isKindOf (w[0]))
+                     && c->leaveWithoutBase (object.getObjectLane(), object.getInstanceLane()))
+                {
+                    if (w[-1] == op::CLASS_LEAVE_VALUE)
+                        values[depth - 2].swap (values[depth - 1]);
+
+                    depth -= w[-1] == op::CLASS_LEAVE_VALUE ? 1 : 2;
+                    KVN_DISPATCH();
+                }
+            }
+
             stack.depth = depth;
 
             if (stack.depth < 2)

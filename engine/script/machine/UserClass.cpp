@@ -331,6 +331,64 @@ namespace kvn
         install (objects[currentObject]);
     }
 
+    bool UserClass::enterWithoutBase (int objectId, int instance)
+    {
+        if (baseClass != nullptr || (unsigned) objectId >= (unsigned) objects.size()
+             || interpreter->getInstanceDepth() >= Interpreter::maxInstanceDepth)
+            return false;
+
+        Object* record = objects[objectId];
+
+        if (record == nullptr || record->instance != instance)
+            return false;
+
+        auto& entry = interpreter->pushInstance();
+
+        if (currentObject == objectId && currentInstance == instance)
+        {
+            entry = { 0, -1, -1, -1 };
+        }
+        else
+        {
+            entry = { 1, currentObject, currentInstance, derivedClass };
+            install (record);
+            currentObject = objectId;
+            currentInstance = instance;
+        }
+
+        derivedClass = -1;
+        return true;
+    }
+
+    bool UserClass::leaveWithoutBase (int objectId, int instance)
+    {
+        const auto* top = interpreter->peekInstance();
+
+        if (baseClass != nullptr || top == nullptr || (unsigned) objectId >= (unsigned) objects.size()
+             || objects[objectId] == nullptr || objects[objectId]->instance != instance)
+            return false;
+
+        if (top->changed == 0)
+        {
+            interpreter->popInstance();
+            return true;
+        }
+
+        const int previous = top->objectId, serial = top->serial;
+        Object* restored = previous >= 0 && previous < objects.size() ? objects[previous] : nullptr;
+
+        // A previous object that is gone from its live slot raises in get_object.
+        if (previous >= 0 && previous < objects.size() && restored == nullptr)
+            return false;
+
+        const auto entry = interpreter->popInstance();
+        currentObject = previous;
+        currentInstance = serial;
+        derivedClass = entry.derived;
+        install (restored != nullptr && restored->instance == serial ? restored : nullptr);
+        return true;
+    }
+
     void UserClass::setDerivedLinks()
     {
         derivedClass = -1;

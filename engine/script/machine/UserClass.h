@@ -109,6 +109,12 @@ namespace kvn
         void set_object (int objectId, int instance);
         void get_object (int objectId, int instance);
 
+        /** enter() and get_object() of a class without a base class, for the machine's method
+            calls: the same changes, or false, having changed nothing, when the class has a base
+            class or the call would raise (enter() and get_object() then run and raise). */
+        bool enterWithoutBase (int objectId, int instance);
+        bool leaveWithoutBase (int objectId, int instance);
+
         /** Sets the derived-class links after an object was entered in this class. */
         void setDerivedLinks();
 

@@ -358,6 +358,58 @@ namespace kvn::script_run_test
         }
     }
 
+    TEST_F (ScriptRunTest, MethodCallsEnterAndLeaveTheirObjects)
+    {
+        // Calls on another object, on the object already entered, recursion through this and
+        // through a reference, and objects deleted while entered.
+        const std::string script =
+            "class A { int n; A(int v) { n = v; }\n"
+            "  int get() { return n; }\n"
+            "  int other(A o) { int r = o.get(); return r * 100 + n; }\n"
+            "  int same(A o) { int r = o.get(); n += 1; return r * 100 + o.get(); }\n"
+            "  int down(int k) { int mine = k * n; if (k > 0) down(k - 1); return mine; }\n"
+            "  int through(A o, int k) { int mine = k + n; if (k > 0) o.through(this, k - 1); return mine; }\n"
+            "  int killSelf(A me) { delete me; return 1; }\n"
+            "  int killCaller(A caller) { delete caller; return 2; }\n"
+            "  int viaOther(A o) { return o.killCaller(this) + n; } };\n"
+            "class B : A { B(int v) { n = v * 10; } int get() { return n + 1; } };\n"
+            "int other() { A a = new A(3); A b = new A(4); return a.other(b) * 10 + a.get(); }\n"
+            "int same() { A a = new A(5); return a.same(a); }\n"
+            "int down() { A a = new A(7); return a.down(3); }\n"
+            "int through() { A a = new A(1); A b = new A(2); return a.through(b, 3); }\n"
+            "int mixed() { A a = new A(1); B b = new B(2); return a.other(b) + b.other(a) * 10000; }\n"
+            "int killSelf() { A a = new A(1); return a.killSelf(a); }\n"
+            "int killCaller() { A a = new A(1); A b = new A(2); return a.viaOther(b); }\n"
+            "int none() { A a; return a.get(); }\n";
+
+        struct Case { const char* function; int result; const char* error; };
+
+        const Case cases[] = {
+            { "other",      4033, "" },
+            { "same",       506,  "" },
+            { "down",       21,   "" },
+            { "through",    4,    "" },
+            { "mixed",      2101 + 10000 * 120, "" },
+            { "killSelf",   0,    "UserClass::get_object(): object is NULL in \"A\" class\n" },
+            { "killCaller", 0,    "UserClass::get_object(): object is NULL in \"A\" class\n" },
+            { "none",       0,    "UserClass::set_object(): bad object -1\n" },
+        };
+
+        for (const char* prefix : { "", "#define no_optimize\n" })
+        {
+            ASSERT_EQ (load (prefix + script), "");
+
+            for (auto& k : cases)
+            {
+                SCOPED_TRACE (std::string (prefix) + k.function);
+                EXPECT_EQ (call (k.function).getInt(), k.result);
+                EXPECT_EQ (lastError, k.error);
+                EXPECT_EQ (interpreter.getStackDepth(), 0);
+                interpreter.setInstanceDepth (0);
+            }
+        }
+    }
+
     TEST_F (ScriptRunTest, ConstructionOrderAndConstructorErrors)
     {
         ASSERT_EQ (load (
