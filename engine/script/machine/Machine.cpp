@@ -33,7 +33,7 @@ namespace kvn
         }
 
         /** Interpreter::getUserClass, inline for the method calls and object leaves. */
-        inline UserClass* userClassAt (Interpreter& in, int classId) noexcept
+        [[gnu::always_inline]] inline UserClass* userClassAt (Interpreter& in, int classId) noexcept
         {
             auto& spaces = in.getNameSpaces();
             const int index = classId & 0xffff, slot = (classId >> 16) & 0xffff;
@@ -81,13 +81,17 @@ namespace kvn
                 // The locals go under the arguments: the arguments move up by their count.
                 Variable* const args = values + (depth - k);
 
-                for (int i = k - 1; i >= 0; --i)
-                    args[n + i].swap (args[i]);
+                for (Variable* a = args + k; a != args;)
+                {
+                    --a;
+                    a[n].swap (*a);
+                }
 
-                const Variable* const locals = plain->getValues().get();
+                const Variable* local = plain->getValues().get();
 
-                for (int i = 0; i < n; ++i)
-                    args[i].assign (locals[i]);
+                for (Variable* slot = args; slot != args + n; ++slot, ++local)
+                    if (! slot->assignPayload (*local))
+                        slot->assign (*local);
 
                 depth += n;
             }
@@ -112,14 +116,15 @@ namespace kvn
             if (n > 0)
             {
                 // The result moves down over the saved locals once they are back in their variables.
-                const int base = depth - 1 - n;
-                Variable* const locals = plain->getValues().get();
+                Variable* const saved = values + (depth - 1 - n);
+                Variable* local = plain->getValues().get();
 
-                for (int i = 0; i < n; ++i)
-                    locals[i].assign (values[base + i]);
+                for (const Variable* slot = saved; slot != saved + n; ++slot, ++local)
+                    if (! local->assignPayload (*slot))
+                        local->assign (*slot);
 
-                values[base].swap (values[depth - 1]);
-                depth = base + 1;
+                saved->swap (values[depth - 1]);
+                depth -= n;
             }
 
             return true;

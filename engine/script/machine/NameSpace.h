@@ -392,7 +392,7 @@ namespace kvn
         void restoreLocals (ValueStack& stack);
 
         /** The number of values saveLocals writes for this namespace's tree. */
-        int getSavedLocalCount()
+        [[gnu::always_inline]] int getSavedLocalCount()
         {
             if (localsStamp != layoutStamp.load (std::memory_order_relaxed))
                 refreshLocalsOrder();

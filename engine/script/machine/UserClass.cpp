@@ -55,7 +55,7 @@ namespace kvn
     }
 
     //==============================================================================
-    NameSpace* UserClass::getNameSpace() const
+    [[gnu::always_inline]] inline NameSpace* UserClass::getNameSpace() const
     {
         if (interpreter == nullptr || classId == -1)
             return nullptr;
@@ -262,7 +262,7 @@ namespace kvn
         return *record;
     }
 
-    void UserClass::install (Object* record)
+    [[gnu::always_inline]] inline void UserClass::install (Object* record)
     {
         NameSpace* ns = getNameSpace();
 
@@ -333,8 +333,7 @@ namespace kvn
 
     bool UserClass::enterWithoutBase (int objectId, int instance)
     {
-        if (baseClass != nullptr || (unsigned) objectId >= (unsigned) objects.size()
-             || interpreter->getInstanceDepth() >= Interpreter::maxInstanceDepth)
+        if (baseClass != nullptr || (unsigned) objectId >= (unsigned) objects.size())
             return false;
 
         Object* record = objects[objectId];
@@ -342,7 +341,12 @@ namespace kvn
         if (record == nullptr || record->instance != instance)
             return false;
 
-        auto& entry = interpreter->pushInstance();
+        auto* const pushed = interpreter->tryPushInstance();
+
+        if (pushed == nullptr)
+            return false;
+
+        auto& entry = *pushed;
 
         if (currentObject == objectId && currentInstance == instance)
         {
@@ -368,9 +372,11 @@ namespace kvn
              || objects[objectId] == nullptr || objects[objectId]->instance != instance)
             return false;
 
+        const int depth = interpreter->getInstanceDepth();
+
         if (top->changed == 0)
         {
-            interpreter->popInstance();
+            interpreter->setInstanceDepth (depth - 1);
             return true;
         }
 
@@ -381,10 +387,10 @@ namespace kvn
         if (previous >= 0 && previous < objects.size() && restored == nullptr)
             return false;
 
-        const auto entry = interpreter->popInstance();
+        derivedClass = top->derived;
+        interpreter->setInstanceDepth (depth - 1);
         currentObject = previous;
         currentInstance = serial;
-        derivedClass = entry.derived;
         install (restored != nullptr && restored->instance == serial ? restored : nullptr);
         return true;
     }
