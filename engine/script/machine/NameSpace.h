@@ -405,6 +405,11 @@ namespace kvn
             its values. Null otherwise; call getSavedLocalCount() first. */
         NameSpace* getPlainLocalsSpace() const noexcept     { return plainLocals; }
 
+        /** Changes whenever a namespace is made or deleted, a variable or array is added or a
+            state is read; never 0. What is looked up from the namespace tables can be kept while
+            it stays the same. */
+        static unsigned getLayoutStamp() noexcept   { return layoutStamp.load (std::memory_order_relaxed); }
+
         /** saveLocals and restoreLocals on given slots, getSavedLocalCount() of them, without
             moving the stack's depth; call getSavedLocalCount() first. */
         void writeLocals (Variable* slots) const;

@@ -60,7 +60,13 @@ namespace kvn
         if (interpreter == nullptr || classId == -1)
             return nullptr;
 
-        // Entering and leaving objects asks on every method call: the lookup is inline here.
+        // Entering and leaving objects asks on every method call: the namespace found is kept
+        // until a namespace is made or deleted.
+        const unsigned stamp = NameSpace::getLayoutStamp();
+
+        if (spaceStamp == stamp)
+            return space;
+
         auto& spaces = interpreter->getNameSpaces();
         const int index = classId & 0xffff, slot = (classId >> 16) & 0xffff;
         NameSpace* ns = classId >= 0 && index < spaces.size() ? spaces[index] : nullptr;
@@ -68,7 +74,15 @@ namespace kvn
         if (ns == nullptr || slot >= ns->getClasses().size())
             return interpreter->getClassEntry (classId).nameSpace;     // raises
 
-        return ns->getClasses()[slot].nameSpace;
+        NameSpace* const found = ns->getClasses()[slot].nameSpace;
+
+        if (found != nullptr)
+        {
+            space = found;
+            spaceStamp = stamp;
+        }
+
+        return found;
     }
 
     Str UserClass::getName() const
@@ -779,6 +793,7 @@ namespace kvn
 
         instanceCounter = readInt();
         classId = readInt();
+        spaceStamp = 0;
         baseClassId = readInt();
         inherited = readByte() != 0 ? 1 : 0;
         baseClass = nullptr;

@@ -77,7 +77,7 @@ namespace kvn
 
         //==============================================================================
         int getClassId() const noexcept                 { return classId; }
-        void setClassId (int id) noexcept               { classId = id; }
+        void setClassId (int id) noexcept               { classId = id; spaceStamp = 0; }
 
         /** The class id of the base class; -1 when none. */
         int getBaseClass() const noexcept               { return baseClassId; }
@@ -199,6 +199,11 @@ namespace kvn
         std::int32_t currentObject = -1;
         std::int32_t currentInstance = -1;
         std::int32_t derivedClass = -1;
+
+        // The class namespace as last looked up, kept while the namespace layout stamp is the one
+        // it was found under (0: none yet).
+        mutable NameSpace* space = nullptr;
+        mutable unsigned spaceStamp = 0;
 
         NameSpace* getNameSpace() const;
         Str getName() const;
