@@ -55,17 +55,10 @@ namespace kvn
     }
 
     //==============================================================================
-    [[gnu::always_inline]] inline NameSpace* UserClass::getNameSpace() const
+    NameSpace* UserClass::lookUpNameSpace (unsigned stamp) const
     {
         if (interpreter == nullptr || classId == -1)
             return nullptr;
-
-        // Entering and leaving objects asks on every method call: the namespace found is kept
-        // until a namespace is made or deleted.
-        const unsigned stamp = NameSpace::getLayoutStamp();
-
-        if (spaceStamp == stamp)
-            return space;
 
         auto& spaces = interpreter->getNameSpaces();
         const int index = classId & 0xffff, slot = (classId >> 16) & 0xffff;
@@ -276,19 +269,6 @@ namespace kvn
         return *record;
     }
 
-    [[gnu::always_inline]] inline void UserClass::install (Object* record)
-    {
-        NameSpace* ns = getNameSpace();
-
-        if (ns == nullptr)
-            return;
-
-        if (record == nullptr)
-            ns->updateTables();
-        else
-            ns->installStorage (record->members.get(), record->arrays.get(), record->addresses.get());
-    }
-
     void UserClass::set_object (int objectId, int instance)
     {
         UserClass* c = this;
@@ -343,70 +323,6 @@ namespace kvn
             throwScriptError ("UserClass::get_object(): object is NULL in \"%s\" class\n", getName().get());
 
         install (objects[currentObject]);
-    }
-
-    bool UserClass::enterWithoutBase (int objectId, int instance)
-    {
-        if (baseClass != nullptr || (unsigned) objectId >= (unsigned) objects.size())
-            return false;
-
-        Object* record = objects[objectId];
-
-        if (record == nullptr || record->instance != instance)
-            return false;
-
-        auto* const pushed = interpreter->tryPushInstance();
-
-        if (pushed == nullptr)
-            return false;
-
-        auto& entry = *pushed;
-
-        if (currentObject == objectId && currentInstance == instance)
-        {
-            entry = { 0, -1, -1, -1 };
-        }
-        else
-        {
-            entry = { 1, currentObject, currentInstance, derivedClass };
-            install (record);
-            currentObject = objectId;
-            currentInstance = instance;
-        }
-
-        derivedClass = -1;
-        return true;
-    }
-
-    bool UserClass::leaveWithoutBase (int objectId, int instance)
-    {
-        const auto* top = interpreter->peekInstance();
-
-        if (baseClass != nullptr || top == nullptr || (unsigned) objectId >= (unsigned) objects.size()
-             || objects[objectId] == nullptr || objects[objectId]->instance != instance)
-            return false;
-
-        const int depth = interpreter->getInstanceDepth();
-
-        if (top->changed == 0)
-        {
-            interpreter->setInstanceDepth (depth - 1);
-            return true;
-        }
-
-        const int previous = top->objectId, serial = top->serial;
-        Object* restored = previous >= 0 && previous < objects.size() ? objects[previous] : nullptr;
-
-        // A previous object that is gone from its live slot raises in get_object.
-        if (previous >= 0 && previous < objects.size() && restored == nullptr)
-            return false;
-
-        derivedClass = top->derived;
-        interpreter->setInstanceDepth (depth - 1);
-        currentObject = previous;
-        currentInstance = serial;
-        install (restored != nullptr && restored->instance == serial ? restored : nullptr);
-        return true;
     }
 
     void UserClass::setDerivedLinks()

@@ -3,7 +3,9 @@
 #include "engine/core/Map.h"
 #include "engine/core/Str.h"
 #include "engine/core/Vector.h"
+#include "engine/script/Interpreter.h"
 #include "engine/script/ObjectPool.h"
+#include "engine/script/machine/NameSpace.h"
 #include "engine/script/machine/Variable.h"
 
 #include <cstdint>
@@ -205,14 +207,98 @@ namespace kvn
         mutable NameSpace* space = nullptr;
         mutable unsigned spaceStamp = 0;
 
-        NameSpace* getNameSpace() const;
+        /** The class namespace: the one kept while the layout stamp is unchanged, else looked up. */
+        NameSpace* getNameSpace() const
+        {
+            const unsigned stamp = NameSpace::getLayoutStamp();
+            return spaceStamp == stamp ? space : lookUpNameSpace (stamp);
+        }
+
+        NameSpace* lookUpNameSpace (unsigned stamp) const;
         Str getName() const;
         Object& checkedObject (int objectId, int instance, const char* op);
-        void install (Object* record);
+        /** Installs the record's storage as the class namespace's tables; null puts its own back. */
+        void install (Object* record)
+        {
+            NameSpace* ns = getNameSpace();
+
+            if (ns == nullptr)
+                return;
+
+            if (record == nullptr)
+                ns->updateTables();
+            else
+                ns->installStorage (record->members.get(), record->arrays.get(), record->addresses.get());
+        }
         void freeObject (int objectId, int instance);
         void runSpecial (int special, Stream_t* stream);
 
         /** The record of the object's part in class `declaring`, walking base parts. */
         Object& memberOwner (int declaring, int objectId, int instance, const char* op);
     };
+
+    //==============================================================================
+    inline bool UserClass::enterWithoutBase (int objectId, int instance)
+    {
+        if (baseClass != nullptr || (unsigned) objectId >= (unsigned) objects.size())
+            return false;
+
+        Object* record = objects[objectId];
+
+        if (record == nullptr || record->instance != instance)
+            return false;
+
+        auto* const pushed = interpreter->tryPushInstance();
+
+        if (pushed == nullptr)
+            return false;
+
+        auto& entry = *pushed;
+
+        if (currentObject == objectId && currentInstance == instance)
+        {
+            entry = { 0, -1, -1, -1 };
+        }
+        else
+        {
+            entry = { 1, currentObject, currentInstance, derivedClass };
+            install (record);
+            currentObject = objectId;
+            currentInstance = instance;
+        }
+
+        derivedClass = -1;
+        return true;
+    }
+
+    inline bool UserClass::leaveWithoutBase (int objectId, int instance)
+    {
+        const auto* top = interpreter->peekInstance();
+
+        if (baseClass != nullptr || top == nullptr || (unsigned) objectId >= (unsigned) objects.size()
+             || objects[objectId] == nullptr || objects[objectId]->instance != instance)
+            return false;
+
+        const int depth = interpreter->getInstanceDepth();
+
+        if (top->changed == 0)
+        {
+            interpreter->setInstanceDepth (depth - 1);
+            return true;
+        }
+
+        const int previous = top->objectId, serial = top->serial;
+        Object* restored = previous >= 0 && previous < objects.size() ? objects[previous] : nullptr;
+
+        // A previous object that is gone from its live slot raises in get_object.
+        if (previous >= 0 && previous < objects.size() && restored == nullptr)
+            return false;
+
+        derivedClass = top->derived;
+        interpreter->setInstanceDepth (depth - 1);
+        currentObject = previous;
+        currentInstance = serial;
+        install (restored != nullptr && restored->instance == serial ? restored : nullptr);
+        return true;
+    }
 }
