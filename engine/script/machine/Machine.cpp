@@ -241,6 +241,30 @@ namespace kvn
         return ns->getFunctions()[slot];
     }
 
+    [[gnu::always_inline]] inline UserClass* Machine::userClassCached (int classId) noexcept
+    {
+        auto& classes = interpreter->getClasses();
+        const unsigned stamp = NameSpace::getLayoutStamp();
+
+        if (classId == classCache.classId && stamp == classCache.stamp
+             && classCache.userIndex < classes.size() && classes[classCache.userIndex] == classCache.userClass)
+            return classCache.userClass;
+
+        auto& spaces = interpreter->getNameSpaces();
+        const int index = classId & 0xffff, slot = (classId >> 16) & 0xffff;
+
+        if (classId < 0 || index >= spaces.size() || spaces[index] == nullptr)
+            return nullptr;
+
+        const int userIndex = spaces[index]->getUserClassIndex (slot);
+
+        if (userIndex < 0 || userIndex >= classes.size() || classes[userIndex] == nullptr)
+            return nullptr;
+
+        classCache = { classId, stamp, userIndex, classes[userIndex] };
+        return classes[userIndex];
+    }
+
     NameSpace* Machine::findFunctionSpace (int functionId) const noexcept
     {
         return functionSpaceAt (*interpreter, functionId);
@@ -936,7 +960,7 @@ namespace kvn
                 if (object.getType() == Variable::USER_CLASS)
                 {
                     const int objectClassId = object.getClassLane();
-                    UserClass* const c = userClassAt (in, objectClassId);
+                    UserClass* const c = userClassCached (objectClassId);
                     const bool isVirtual = w[-1] == op::CLASS_CALL_VIRTUAL;
 
                     if (c != nullptr && (objectClassId == w[0] || (isVirtual && c->isKindOf (w[0])))
@@ -960,7 +984,7 @@ namespace kvn
             {
                 // Leaving an object of a class without a base class.
                 const Variable& object = values[depth - 2];
-                UserClass* const c = userClassAt (in, object.getClassLane());
+                UserClass* const c = userClassCached (object.getClassLane());
 
                 if (c != nullptr && (object.getClassLane() == w[0] || c->isKindOf (w[0]))
                      && c->leaveWithoutBase (object.getObjectLane(), object.getInstanceLane()))

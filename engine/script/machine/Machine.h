@@ -7,6 +7,7 @@
 namespace kvn
 {
     class Interpreter;
+    class UserClass;
     class Variable;
 
     /** The bytecode machine of one interpreter: it only executes, on the interpreter's tables.
@@ -81,7 +82,18 @@ namespace kvn
             int address;
         };
 
+        /** The user class of the last object a method call entered or left, with what it was
+            found under: kept while the namespace layout stays and the class table still holds it. */
+        struct ClassCache
+        {
+            int classId = -1;
+            unsigned stamp = 0;
+            int userIndex = -1;
+            UserClass* userClass = nullptr;
+        };
+
         Interpreter* interpreter;
+        ClassCache classCache;
         std::unique_ptr<Frame[]> frames;
         int frameTop = 0;
         int nestedRuns = 0;
@@ -110,5 +122,8 @@ namespace kvn
         int pushVector (int arrayId);
 
         void runMethod (int classId, int objectId, int instance, int function, int numArgs);
+
+        /** userClassAt through the class cache. */
+        UserClass* userClassCached (int classId) noexcept;
     };
 }

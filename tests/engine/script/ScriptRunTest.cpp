@@ -410,6 +410,21 @@ namespace kvn::script_run_test
         }
     }
 
+    TEST_F (ScriptRunTest, MethodCallsFindTheClassesOfANewLoad)
+    {
+        // The machine keeps what it found for the last method call; a new load with other
+        // classes at the same ids must find those.
+        ASSERT_EQ (load ("class A { int n; int get() { return n + 1; } };\n"
+                         "int f() { A a = new A(); int s = 0; for (int i = 0; i < 3; i++) s += a.get(); return s; }\n"), "");
+        EXPECT_EQ (call ("f").getInt(), 3);
+
+        ASSERT_EQ (load ("class B { int m; int k = 5; int get() { return k * 2 + m; } };\n"
+                         "class A { int n = 7; int get() { return n; } };\n"
+                         "int f() { B b = new B(); A a = new A(); return b.get() * 100 + a.get(); }\n"), "");
+        EXPECT_EQ (call ("f").getInt(), 1007);
+        EXPECT_EQ (lastError, "");
+    }
+
     TEST_F (ScriptRunTest, ConstructionOrderAndConstructorErrors)
     {
         ASSERT_EQ (load (
