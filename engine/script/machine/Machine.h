@@ -28,6 +28,9 @@ namespace kvn
         jump back, a jump back with the loop test it lands on) and a general half for
         everything else. A fast form hands over before it
         changes anything it cannot finish, so both halves give the same results and errors.
+        A recursive call into a body whose locals are plain values (no arrays, one namespace)
+        saves and restores them inline; a method call on an object of a class without a base
+        class enters and leaves it inline, with the class found kept between calls.
     */
     class Machine
     {
