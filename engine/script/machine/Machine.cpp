@@ -76,7 +76,18 @@ namespace kvn
 
             ++f.active;
 
-            if (n > 0)
+            if (n == 1 && k == 1)
+            {
+                // One argument that is the body's one local (int f (int n) { ... }).
+                Variable* const arg = values + (depth - 1);
+                arg[1].swap (*arg);
+
+                if (! arg->assignPayload (plain->getValues()[0]))
+                    arg->assign (plain->getValues()[0]);
+
+                depth += 1;
+            }
+            else if (n > 0)
             {
                 // The locals go under the arguments: the arguments move up by their count.
                 Variable* const args = values + (depth - k);
@@ -113,7 +124,18 @@ namespace kvn
 
             --f.active;
 
-            if (n > 0)
+            if (n == 1)
+            {
+                Variable* const saved = values + (depth - 2);
+                Variable& local = plain->getValues()[0];
+
+                if (! local.assignPayload (*saved))
+                    local.assign (*saved);
+
+                saved->swap (values[depth - 1]);
+                depth -= 1;
+            }
+            else if (n > 0)
             {
                 // The result moves down over the saved locals once they are back in their variables.
                 Variable* const saved = values + (depth - 1 - n);

@@ -128,6 +128,7 @@ namespace kvn::script_run_test
             "int refs(int n) { P p = new P(); p.v = n; if (n > 0) refs(n - 1); int r = p.v; delete p; return r; }\n"
             "int args(int a, int b, int c, int n) { if (n > 0) args(c, a, b, n - 1); return a * 100 + b * 10 + c; }\n"
             "int rotate(int n) { return args(1, 2, 3, n); }\n"
+            "int one(string s) { if (s != \"aaa\") one(s + \"a\"); if (s == \"a\") return 7; return 0; }\n"
             "int deep(int n) { int a = n; int b = n; int c = n; return deep(n + 1) + a + b + c; }\n"), "");
 
         struct Case { const char* function; int argument; int result; };
@@ -149,6 +150,12 @@ namespace kvn::script_run_test
         Variable empty;
         empty.setString ("");
         EXPECT_EQ (call ("text", makeInt (4), empty).getInt(), 4);
+        EXPECT_EQ (lastError, "");
+
+        // A text argument that is the body's only local.
+        Variable a;
+        a.setString ("a");
+        EXPECT_EQ (call ("one", a).getInt(), 7);
         EXPECT_EQ (lastError, "");
 
         // Recursion without end passes the value stack's bound; the next call runs.
