@@ -532,6 +532,12 @@ namespace kvn
         int getInstanceDepth() const noexcept               { return instanceDepth; }
         void setInstanceDepth (int depth) noexcept          { instanceDepth = depth; }
 
+        /** The top entry of the object-context stack, left in place; null on an empty stack. */
+        const InstanceEntry* peekInstance() const noexcept  { return instanceDepth > 0 ? &instances[instanceDepth - 1] : nullptr; }
+
+        /** pushInstance without raising: null when all maxInstanceDepth are taken. */
+        InstanceEntry* tryPushInstance() noexcept           { return instanceDepth < maxInstanceDepth ? &instances[instanceDepth++] : nullptr; }
+
         /** The run context of the innermost entry point: its thread id and waited flag. */
         ContextEntry& getRunContext() noexcept              { return contexts[contextDepth > 0 ? contextDepth - 1 : 0]; }
         Vector<int>& getWaitList() noexcept                 { return waitList; }

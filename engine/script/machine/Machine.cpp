@@ -33,7 +33,7 @@ namespace kvn
         }
 
         /** Interpreter::getUserClass, inline for the method calls and object leaves. */
-        inline UserClass* userClassAt (Interpreter& in, int classId) noexcept
+        [[gnu::always_inline]] inline UserClass* userClassAt (Interpreter& in, int classId) noexcept
         {
             auto& spaces = in.getNameSpaces();
             const int index = classId & 0xffff, slot = (classId >> 16) & 0xffff;
@@ -44,6 +44,112 @@ namespace kvn
             auto& classes = in.getClasses();
             const int userIndex = spaces[index]->getUserClassIndex (slot);
             return userIndex >= 0 && userIndex < classes.size() ? classes[userIndex] : nullptr;
+        }
+
+        /** The namespace of a function id whose record and entry address both exist, or null. */
+        [[gnu::always_inline]] inline NameSpace* functionSpaceAt (Interpreter& in, int functionId) noexcept
+        {
+            auto& spaces = in.getNameSpaces();
+            const int index = functionId & 0xffff, slot = (functionId >> 16) & 0xffff;
+            NameSpace* ns = index < spaces.size() ? spaces[index] : nullptr;
+
+            if (functionId < 0 || ns == nullptr || slot >= ns->getFunctions().size()
+                 || slot >= ns->getFunctionAddresses().size() || ns->getFunctionAddressTable() == nullptr)
+                return nullptr;
+
+            return ns;
+        }
+
+        /** The locals save of a call into an active function whose body keeps its locals as plain
+            values (NameSpace::getPlainLocalsSpace), with its arguments on top of the stack: the
+            same save as Machine::saveLocalsOfActiveCall, inline. Returns false, having changed
+            nothing, when the call needs the general save (which also raises its errors). */
+        [[gnu::always_inline]] inline bool savePlainLocals (NameSpace::FunctionEntry& f, Variable* values, int& depth)
+        {
+            NameSpace& body = *f.body;
+            const int n = body.getSavedLocalCount();
+            NameSpace* const plain = body.getPlainLocalsSpace();
+            const int k = f.arguments.size();
+
+            if (plain == nullptr || n != plain->getValues().size() || k > depth || n > ValueStack::capacity - depth)
+                return false;
+
+            ++f.active;
+
+            if (n == 1 && k == 1)
+            {
+                // One argument that is the body's one local (int f (int n) { ... }).
+                Variable* const arg = values + (depth - 1);
+                arg[1].swap (*arg);
+
+                if (! arg->assignPayload (plain->getValues()[0]))
+                    arg->assign (plain->getValues()[0]);
+
+                depth += 1;
+            }
+            else if (n > 0)
+            {
+                // The locals go under the arguments: the arguments move up by their count.
+                Variable* const args = values + (depth - k);
+
+                for (Variable* a = args + k; a != args;)
+                {
+                    --a;
+                    a[n].swap (*a);
+                }
+
+                const Variable* local = plain->getValues().get();
+
+                for (Variable* slot = args; slot != args + n; ++slot, ++local)
+                    if (! slot->assignPayload (*local))
+                        slot->assign (*local);
+
+                depth += n;
+            }
+
+            return true;
+        }
+
+        /** The locals restore of a return from a function active more than once, with the result on
+            top: Machine::leaveFunction inline for plain locals; false, having changed nothing, when
+            the return needs the general restore. */
+        [[gnu::always_inline]] inline bool restorePlainLocals (NameSpace::FunctionEntry& f, Variable* values, int& depth)
+        {
+            NameSpace& body = *f.body;
+            const int n = body.getSavedLocalCount();
+            NameSpace* const plain = body.getPlainLocalsSpace();
+
+            if (plain == nullptr || n != plain->getValues().size() || depth <= n)
+                return false;
+
+            --f.active;
+
+            if (n == 1)
+            {
+                Variable* const saved = values + (depth - 2);
+                Variable& local = plain->getValues()[0];
+
+                if (! local.assignPayload (*saved))
+                    local.assign (*saved);
+
+                saved->swap (values[depth - 1]);
+                depth -= 1;
+            }
+            else if (n > 0)
+            {
+                // The result moves down over the saved locals once they are back in their variables.
+                Variable* const saved = values + (depth - 1 - n);
+                Variable* local = plain->getValues().get();
+
+                for (const Variable* slot = saved; slot != saved + n; ++slot, ++local)
+                    if (! local->assignPayload (*slot))
+                        local->assign (*slot);
+
+                saved->swap (values[depth - 1]);
+                depth -= n;
+            }
+
+            return true;
         }
 
         void increment (Variable& v)
@@ -157,17 +263,33 @@ namespace kvn
         return ns->getFunctions()[slot];
     }
 
-    NameSpace* Machine::findFunctionSpace (int functionId) const noexcept
+    [[gnu::always_inline]] inline UserClass* Machine::userClassCached (int classId) noexcept
     {
-        auto& spaces = interpreter->getNameSpaces();
-        const int index = functionId & 0xffff, slot = (functionId >> 16) & 0xffff;
-        NameSpace* ns = index < spaces.size() ? spaces[index] : nullptr;
+        auto& classes = interpreter->getClasses();
+        const unsigned stamp = NameSpace::getLayoutStamp();
 
-        if (functionId < 0 || ns == nullptr || slot >= ns->getFunctions().size()
-             || slot >= ns->getFunctionAddresses().size() || ns->getFunctionAddressTable() == nullptr)
+        if (classId == classCache.classId && stamp == classCache.stamp
+             && classCache.userIndex < classes.size() && classes[classCache.userIndex] == classCache.userClass)
+            return classCache.userClass;
+
+        auto& spaces = interpreter->getNameSpaces();
+        const int index = classId & 0xffff, slot = (classId >> 16) & 0xffff;
+
+        if (classId < 0 || index >= spaces.size() || spaces[index] == nullptr)
             return nullptr;
 
-        return ns;
+        const int userIndex = spaces[index]->getUserClassIndex (slot);
+
+        if (userIndex < 0 || userIndex >= classes.size() || classes[userIndex] == nullptr)
+            return nullptr;
+
+        classCache = { classId, stamp, userIndex, classes[userIndex] };
+        return classes[userIndex];
+    }
+
+    NameSpace* Machine::findFunctionSpace (int functionId) const noexcept
+    {
+        return functionSpaceAt (*interpreter, functionId);
     }
 
     int Machine::getEntryAddress (int functionId) const
@@ -184,9 +306,12 @@ namespace kvn
 
     void Machine::saveLocalsOfActiveCall (NameSpace::FunctionEntry& f, int numArgs)
     {
-        ++f.active;
-
         ValueStack& stack = interpreter->getStack();
+
+        if (numArgs == f.arguments.size() && savePlainLocals (f, stack.values, stack.depth))
+            return;
+
+        ++f.active;
         const int k = numArgs < 0 ? 0 : numArgs;
 
         if (k > f.arguments.size() || k > stack.depth)
@@ -216,10 +341,13 @@ namespace kvn
 
     void Machine::leaveFunction (NameSpace::FunctionEntry& f)
     {
-        if (--f.active <= 0 || f.body == nullptr)
+        ValueStack& stack = interpreter->getStack();
+
+        if (f.active > 1 && f.body != nullptr && restorePlainLocals (f, stack.values, stack.depth))
             return;
 
-        ValueStack& stack = interpreter->getStack();
+        if (--f.active <= 0 || f.body == nullptr)
+            return;
 
         if (stack.depth <= 0)
             throwScriptError ("Machine::run(): stack underflow\n");
@@ -430,7 +558,7 @@ namespace kvn
         // errors) to the general half, which works on the stack in memory and raises every error.
         // Both halves test every address and opcode as they fetch it.
         Variable* const values = stack.values;
-        int at = 0, opcode = 0, depth = 0;
+        int at = 0, opcode = 0, depth = 0, callee = 0;
         const int* w = nullptr;
 
         static void* const fastForms[op::NUM_OPCODES] = {
@@ -765,10 +893,14 @@ namespace kvn
             // Calls and returns of script functions: the stack goes back to memory for them.
         // Neither a call nor a return runs other code or compiles, so the tables stay loaded.
         fast_call_function:
+            callee = w[0];
+
+        fast_call_callee:
         {
+            // Method calls come here with the object entered and the callee's id in callee.
             stack.depth = depth;
-            const int function = w[0];
-            NameSpace* const ns = findFunctionSpace (function);
+            const int function = callee;
+            NameSpace* const ns = functionSpaceAt (in, function);
 
             if (ns == nullptr || frame + 1 >= maxFrames)
             {
@@ -782,7 +914,15 @@ namespace kvn
             const int slot = (function >> 16) & 0xffff;
             auto& f = ns->getFunctions()[slot];
 
-            enterFunction (f, f.arguments.size());
+            if (f.active == 0 || f.body == nullptr)
+            {
+                ++f.active;
+            }
+            else if (! savePlainLocals (f, values, depth))
+            {
+                saveLocalsOfActiveCall (f, f.arguments.size());
+                depth = stack.depth;
+            }
 
             const int entry = ns->getFunctionAddressTable()[slot];
             frames[frame].address = pc;
@@ -790,7 +930,6 @@ namespace kvn
             frameTop = frame + 1;
             frames[frame] = { function, entry };
             pc = entry;
-            depth = stack.depth;
             KVN_DISPATCH();
         }
 
@@ -801,34 +940,85 @@ namespace kvn
 
             if (function != -1)
             {
-                auto& f = getFunction (function);
+                auto& spaces = in.getNameSpaces();
+                const int index = function & 0xffff, slot = (function >> 16) & 0xffff;
+                NameSpace* const ns = index < spaces.size() ? spaces[index] : nullptr;
+                auto& f = ns != nullptr && slot < ns->getFunctions().size() ? ns->getFunctions()[slot] : getFunction (function);
 
-                if (f.active > 1 && f.body != nullptr)
-                    leaveFunction (f);
-                else
+                if (f.active <= 1 || f.body == nullptr)
+                {
                     --f.active;
+                }
+                else if (! restorePlainLocals (f, values, depth))
+                {
+                    leaveFunction (f);
+                    depth = stack.depth;
+                }
             }
 
             if (frame == base)
+            {
+                stack.depth = depth;
                 return;
+            }
 
             --frame;
             frameTop = frame + 1;
             pc = frames[frame].address;
-            depth = stack.depth;
             KVN_DISPATCH();
         }
 
             // Method calls on objects and the leaving of the object after them.
         fast_class_call:
-            // Entering the object changes only the entries of the variable tables.
+        {
+            // Entering the object changes only the entries of the variable tables. An object of a
+            // class without a base class is entered here; do_callucf does the rest, and raises.
+            const int numArgs = w[2];
+
+            if (numArgs >= 0 && numArgs < depth)
+            {
+                const Variable& object = values[depth - 1 - numArgs];
+
+                if (object.getType() == Variable::USER_CLASS)
+                {
+                    const int objectClassId = object.getClassLane();
+                    UserClass* const c = userClassCached (objectClassId);
+                    const bool isVirtual = w[-1] == op::CLASS_CALL_VIRTUAL;
+
+                    if (c != nullptr && (objectClassId == w[0] || (isVirtual && c->isKindOf (w[0])))
+                         && c->enterWithoutBase (object.getObjectLane(), object.getInstanceLane()))
+                    {
+                        callee = isVirtual ? c->getOverride (w[1]) : w[1];
+                        goto fast_call_callee;
+                    }
+                }
+            }
+
             stack.depth = depth;
             do_callucf (frame, w[0], w[1], w[2], pc, w[-1] == op::CLASS_CALL_VIRTUAL);
             pc = frames[frame].address;
             depth = stack.depth;
             KVN_DISPATCH();
+        }
 
         fast_class_leave:
+            if (depth >= 2 && values[depth - 2].getType() == Variable::USER_CLASS)
+            {
+                // Leaving an object of a class without a base class.
+                const Variable& object = values[depth - 2];
+                UserClass* const c = userClassCached (object.getClassLane());
+
+                if (c != nullptr && (object.getClassLane() == w[0] || c->isKindOf (w[0]))
+                     && c->leaveWithoutBase (object.getObjectLane(), object.getInstanceLane()))
+                {
+                    if (w[-1] == op::CLASS_LEAVE_VALUE)
+                        values[depth - 2].swap (values[depth - 1]);
+
+                    depth -= w[-1] == op::CLASS_LEAVE_VALUE ? 1 : 2;
+                    KVN_DISPATCH();
+                }
+            }
+
             stack.depth = depth;
 
             if (stack.depth < 2)

@@ -7,6 +7,7 @@
 namespace kvn
 {
     class Interpreter;
+    class UserClass;
     class Variable;
 
     /** The bytecode machine of one interpreter: it only executes, on the interpreter's tables.
@@ -27,6 +28,9 @@ namespace kvn
         jump back, a jump back with the loop test it lands on) and a general half for
         everything else. A fast form hands over before it
         changes anything it cannot finish, so both halves give the same results and errors.
+        A recursive call into a body whose locals are plain values (no arrays, one namespace)
+        saves and restores them inline; a method call on an object of a class without a base
+        class enters and leaves it inline, with the class found kept between calls.
     */
     class Machine
     {
@@ -81,7 +85,18 @@ namespace kvn
             int address;
         };
 
+        /** The user class of the last object a method call entered or left, with what it was
+            found under: kept while the namespace layout stays and the class table still holds it. */
+        struct ClassCache
+        {
+            int classId = -1;
+            unsigned stamp = 0;
+            int userIndex = -1;
+            UserClass* userClass = nullptr;
+        };
+
         Interpreter* interpreter;
+        ClassCache classCache;
         std::unique_ptr<Frame[]> frames;
         int frameTop = 0;
         int nestedRuns = 0;
@@ -110,5 +125,8 @@ namespace kvn
         int pushVector (int arrayId);
 
         void runMethod (int classId, int objectId, int instance, int function, int numArgs);
+
+        /** userClassAt through the class cache. */
+        UserClass* userClassCached (int classId) noexcept;
     };
 }

@@ -1388,6 +1388,7 @@ namespace kvn
         localsOrder.clear();
         localsCount = 0;
         collectLocals (localsOrder, localsCount);
+        plainLocals = localsOrder.size() == 1 && localsOrder[0]->handles.isEmpty() ? localsOrder[0] : nullptr;
         localsStamp = layoutStamp.load (std::memory_order_relaxed);
     }
 

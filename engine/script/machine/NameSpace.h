@@ -436,13 +436,23 @@ namespace kvn
         void restoreLocals (ValueStack& stack);
 
         /** The number of values saveLocals writes for this namespace's tree. */
-        int getSavedLocalCount()
+        [[gnu::always_inline]] int getSavedLocalCount()
         {
             if (localsStamp != layoutStamp.load (std::memory_order_relaxed))
                 refreshLocalsOrder();
 
             return localsCount;
         }
+
+        /** The one namespace of the tree that holds all of its saved locals, when that namespace
+            holds values only (no arrays): the common function body, whose save is a plain copy of
+            its values. Null otherwise; call getSavedLocalCount() first. */
+        NameSpace* getPlainLocalsSpace() const noexcept     { return plainLocals; }
+
+        /** Changes whenever a namespace is made or deleted, a variable or array is added or a
+            state is read; never 0. What is looked up from the namespace tables can be kept while
+            it stays the same. */
+        static unsigned getLayoutStamp() noexcept   { return layoutStamp.load (std::memory_order_relaxed); }
 
         /** saveLocals and restoreLocals on given slots, getSavedLocalCount() of them, without
             moving the stack's depth; call getSavedLocalCount() first. */
@@ -520,6 +530,7 @@ namespace kvn
         Vector<NameSpace*> localsOrder;
         unsigned localsStamp = 0;
         int localsCount = 0;
+        NameSpace* plainLocals = nullptr;
         static std::atomic<unsigned> layoutStamp;
 
         static void layoutChanged() noexcept

@@ -55,12 +55,11 @@ namespace kvn
     }
 
     //==============================================================================
-    NameSpace* UserClass::getNameSpace() const
+    NameSpace* UserClass::lookUpNameSpace (unsigned stamp) const
     {
         if (interpreter == nullptr || classId == -1)
             return nullptr;
 
-        // Entering and leaving objects asks on every method call: the lookup is inline here.
         auto& spaces = interpreter->getNameSpaces();
         const int index = classId & 0xffff, slot = (classId >> 16) & 0xffff;
         NameSpace* ns = classId >= 0 && index < spaces.size() ? spaces[index] : nullptr;
@@ -68,7 +67,15 @@ namespace kvn
         if (ns == nullptr || slot >= ns->getClasses().size())
             return interpreter->getClassEntry (classId).nameSpace;     // raises
 
-        return ns->getClasses()[slot].nameSpace;
+        NameSpace* const found = ns->getClasses()[slot].nameSpace;
+
+        if (found != nullptr)
+        {
+            space = found;
+            spaceStamp = stamp;
+        }
+
+        return found;
     }
 
     Str UserClass::getName() const
@@ -260,19 +267,6 @@ namespace kvn
             throwScriptError ("UserClass::%s(): object is NULL in \"%s\" class\n", op, getName().get());
 
         return *record;
-    }
-
-    void UserClass::install (Object* record)
-    {
-        NameSpace* ns = getNameSpace();
-
-        if (ns == nullptr)
-            return;
-
-        if (record == nullptr)
-            ns->updateTables();
-        else
-            ns->installStorage (record->members.get(), record->arrays.get(), record->addresses.get());
     }
 
     void UserClass::set_object (int objectId, int instance)
@@ -715,6 +709,7 @@ namespace kvn
 
         instanceCounter = readInt();
         classId = readInt();
+        spaceStamp = 0;
         baseClassId = readInt();
         inherited = readByte() != 0 ? 1 : 0;
         baseClass = nullptr;

@@ -3,7 +3,9 @@
 #include "engine/core/Map.h"
 #include "engine/core/Str.h"
 #include "engine/core/Vector.h"
+#include "engine/script/Interpreter.h"
 #include "engine/script/ObjectPool.h"
+#include "engine/script/machine/NameSpace.h"
 #include "engine/script/machine/Variable.h"
 
 #include <cstdint>
@@ -77,7 +79,7 @@ namespace kvn
 
         //==============================================================================
         int getClassId() const noexcept                 { return classId; }
-        void setClassId (int id) noexcept               { classId = id; }
+        void setClassId (int id) noexcept               { classId = id; spaceStamp = 0; }
 
         /** The class id of the base class; -1 when none. */
         int getBaseClass() const noexcept               { return baseClassId; }
@@ -108,6 +110,12 @@ namespace kvn
         /** Enters the object in this class and its base classes; leaves it. */
         void set_object (int objectId, int instance);
         void get_object (int objectId, int instance);
+
+        /** enter() and get_object() of a class without a base class, for the machine's method
+            calls: the same changes, or false, having changed nothing, when the class has a base
+            class or the call would raise (enter() and get_object() then run and raise). */
+        bool enterWithoutBase (int objectId, int instance);
+        bool leaveWithoutBase (int objectId, int instance);
 
         /** Sets the derived-class links after an object was entered in this class. */
         void setDerivedLinks();
@@ -194,14 +202,103 @@ namespace kvn
         std::int32_t currentInstance = -1;
         std::int32_t derivedClass = -1;
 
-        NameSpace* getNameSpace() const;
+        // The class namespace as last looked up, kept while the namespace layout stamp is the one
+        // it was found under (0: none yet).
+        mutable NameSpace* space = nullptr;
+        mutable unsigned spaceStamp = 0;
+
+        /** The class namespace: the one kept while the layout stamp is unchanged, else looked up. */
+        NameSpace* getNameSpace() const
+        {
+            const unsigned stamp = NameSpace::getLayoutStamp();
+            return spaceStamp == stamp ? space : lookUpNameSpace (stamp);
+        }
+
+        NameSpace* lookUpNameSpace (unsigned stamp) const;
         Str getName() const;
         Object& checkedObject (int objectId, int instance, const char* op);
-        void install (Object* record);
+        /** Installs the record's storage as the class namespace's tables; null puts its own back. */
+        void install (Object* record)
+        {
+            NameSpace* ns = getNameSpace();
+
+            if (ns == nullptr)
+                return;
+
+            if (record == nullptr)
+                ns->updateTables();
+            else
+                ns->installStorage (record->members.get(), record->arrays.get(), record->addresses.get());
+        }
         void freeObject (int objectId, int instance);
         void runSpecial (int special, Stream_t* stream);
 
         /** The record of the object's part in class `declaring`, walking base parts. */
         Object& memberOwner (int declaring, int objectId, int instance, const char* op);
     };
+
+    //==============================================================================
+    inline bool UserClass::enterWithoutBase (int objectId, int instance)
+    {
+        if (baseClass != nullptr || (unsigned) objectId >= (unsigned) objects.size())
+            return false;
+
+        Object* record = objects[objectId];
+
+        if (record == nullptr || record->instance != instance)
+            return false;
+
+        auto* const pushed = interpreter->tryPushInstance();
+
+        if (pushed == nullptr)
+            return false;
+
+        auto& entry = *pushed;
+
+        if (currentObject == objectId && currentInstance == instance)
+        {
+            entry = { 0, -1, -1, -1 };
+        }
+        else
+        {
+            entry = { 1, currentObject, currentInstance, derivedClass };
+            install (record);
+            currentObject = objectId;
+            currentInstance = instance;
+        }
+
+        derivedClass = -1;
+        return true;
+    }
+
+    inline bool UserClass::leaveWithoutBase (int objectId, int instance)
+    {
+        const auto* top = interpreter->peekInstance();
+
+        if (baseClass != nullptr || top == nullptr || (unsigned) objectId >= (unsigned) objects.size()
+             || objects[objectId] == nullptr || objects[objectId]->instance != instance)
+            return false;
+
+        const int depth = interpreter->getInstanceDepth();
+
+        if (top->changed == 0)
+        {
+            interpreter->setInstanceDepth (depth - 1);
+            return true;
+        }
+
+        const int previous = top->objectId, serial = top->serial;
+        Object* restored = previous >= 0 && previous < objects.size() ? objects[previous] : nullptr;
+
+        // A previous object that is gone from its live slot raises in get_object.
+        if (previous >= 0 && previous < objects.size() && restored == nullptr)
+            return false;
+
+        derivedClass = top->derived;
+        interpreter->setInstanceDepth (depth - 1);
+        currentObject = previous;
+        currentInstance = serial;
+        install (restored != nullptr && restored->instance == serial ? restored : nullptr);
+        return true;
+    }
 }

@@ -117,6 +117,54 @@ namespace kvn::script_run_test
         EXPECT_EQ (lastError, "");
     }
 
+    TEST_F (ScriptRunTest, RecursionRestoresLocalsOfEveryKind)
+    {
+        // Text, float, vector and object locals come back after each recursive call, with more
+        // arguments than other locals and the other way round.
+        ASSERT_EQ (load (
+            "class P { int v; };\n"
+            "int text(int n, string s) { string mine = s + \"a\"; if (n > 0) text(n - 1, mine + \"b\"); if (mine == s + \"a\") return n; return -100; }\n"
+            "int real(int n) { float h = n * 1.5; vec3 d; d.y = n; if (n > 0) real(n - 1); if (h == n * 1.5 && d.y == n) return n; return -100; }\n"
+            "int refs(int n) { P p = new P(); p.v = n; if (n > 0) refs(n - 1); int r = p.v; delete p; return r; }\n"
+            "int args(int a, int b, int c, int n) { if (n > 0) args(c, a, b, n - 1); return a * 100 + b * 10 + c; }\n"
+            "int rotate(int n) { return args(1, 2, 3, n); }\n"
+            "int one(string s) { if (s != \"aaa\") one(s + \"a\"); if (s == \"a\") return 7; return 0; }\n"
+            "int deep(int n) { int a = n; int b = n; int c = n; return deep(n + 1) + a + b + c; }\n"), "");
+
+        struct Case { const char* function; int argument; int result; };
+
+        const Case cases[] = {
+            { "real",   6, 6 },
+            { "refs",   5, 5 },
+            { "rotate", 4, 123 },
+        };
+
+        for (auto& k : cases)
+        {
+            SCOPED_TRACE (k.function);
+            EXPECT_EQ (call (k.function, makeInt (k.argument)).getInt(), k.result);
+            EXPECT_EQ (lastError, "");
+            EXPECT_EQ (interpreter.getStackDepth(), 0);
+        }
+
+        Variable empty;
+        empty.setString ("");
+        EXPECT_EQ (call ("text", makeInt (4), empty).getInt(), 4);
+        EXPECT_EQ (lastError, "");
+
+        // A text argument that is the body's only local.
+        Variable a;
+        a.setString ("a");
+        EXPECT_EQ (call ("one", a).getInt(), 7);
+        EXPECT_EQ (lastError, "");
+
+        // Recursion without end passes the value stack's bound; the next call runs.
+        call ("deep", makeInt (0));
+        EXPECT_EQ (lastError, "Machine::run(): value stack is full (2048 values)\n");
+        EXPECT_EQ (call ("real", makeInt (2)).getInt(), 2);
+        EXPECT_EQ (lastError, "");
+    }
+
     TEST_F (ScriptRunTest, CallsByIdNameAndVector)
     {
         ASSERT_EQ (load (
@@ -315,6 +363,73 @@ namespace kvn::script_run_test
             EXPECT_EQ (interpreter.getStackDepth(), 0);
             interpreter.setInstanceDepth (0);
         }
+    }
+
+    TEST_F (ScriptRunTest, MethodCallsEnterAndLeaveTheirObjects)
+    {
+        // Calls on another object, on the object already entered, recursion through this and
+        // through a reference, and objects deleted while entered.
+        const std::string script =
+            "class A { int n; A(int v) { n = v; }\n"
+            "  int get() { return n; }\n"
+            "  int other(A o) { int r = o.get(); return r * 100 + n; }\n"
+            "  int same(A o) { int r = o.get(); n += 1; return r * 100 + o.get(); }\n"
+            "  int down(int k) { int mine = k * n; if (k > 0) down(k - 1); return mine; }\n"
+            "  int through(A o, int k) { int mine = k + n; if (k > 0) o.through(this, k - 1); return mine; }\n"
+            "  int killSelf(A me) { delete me; return 1; }\n"
+            "  int killCaller(A caller) { delete caller; return 2; }\n"
+            "  int viaOther(A o) { return o.killCaller(this) + n; } };\n"
+            "class B : A { B(int v) { n = v * 10; } int get() { return n + 1; } };\n"
+            "int other() { A a = new A(3); A b = new A(4); return a.other(b) * 10 + a.get(); }\n"
+            "int same() { A a = new A(5); return a.same(a); }\n"
+            "int down() { A a = new A(7); return a.down(3); }\n"
+            "int through() { A a = new A(1); A b = new A(2); return a.through(b, 3); }\n"
+            "int mixed() { A a = new A(1); B b = new B(2); return a.other(b) + b.other(a) * 10000; }\n"
+            "int killSelf() { A a = new A(1); return a.killSelf(a); }\n"
+            "int killCaller() { A a = new A(1); A b = new A(2); return a.viaOther(b); }\n"
+            "int none() { A a; return a.get(); }\n";
+
+        struct Case { const char* function; int result; const char* error; };
+
+        const Case cases[] = {
+            { "other",      4033, "" },
+            { "same",       506,  "" },
+            { "down",       21,   "" },
+            { "through",    4,    "" },
+            { "mixed",      2101 + 10000 * 120, "" },
+            { "killSelf",   0,    "UserClass::get_object(): object is NULL in \"A\" class\n" },
+            { "killCaller", 0,    "UserClass::get_object(): object is NULL in \"A\" class\n" },
+            { "none",       0,    "UserClass::set_object(): bad object -1\n" },
+        };
+
+        for (const char* prefix : { "", "#define no_optimize\n" })
+        {
+            ASSERT_EQ (load (prefix + script), "");
+
+            for (auto& k : cases)
+            {
+                SCOPED_TRACE (std::string (prefix) + k.function);
+                EXPECT_EQ (call (k.function).getInt(), k.result);
+                EXPECT_EQ (lastError, k.error);
+                EXPECT_EQ (interpreter.getStackDepth(), 0);
+                interpreter.setInstanceDepth (0);
+            }
+        }
+    }
+
+    TEST_F (ScriptRunTest, MethodCallsFindTheClassesOfANewLoad)
+    {
+        // The machine keeps what it found for the last method call; a new load with other
+        // classes at the same ids must find those.
+        ASSERT_EQ (load ("class A { int n; int get() { return n + 1; } };\n"
+                         "int f() { A a = new A(); int s = 0; for (int i = 0; i < 3; i++) s += a.get(); return s; }\n"), "");
+        EXPECT_EQ (call ("f").getInt(), 3);
+
+        ASSERT_EQ (load ("class B { int m; int k = 5; int get() { return k * 2 + m; } };\n"
+                         "class A { int n = 7; int get() { return n; } };\n"
+                         "int f() { B b = new B(); A a = new A(); return b.get() * 100 + a.get(); }\n"), "");
+        EXPECT_EQ (call ("f").getInt(), 1007);
+        EXPECT_EQ (lastError, "");
     }
 
     TEST_F (ScriptRunTest, ConstructionOrderAndConstructorErrors)
