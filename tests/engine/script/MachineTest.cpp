@@ -288,6 +288,105 @@ namespace kvn::machine_test
         EXPECT_EQ (run ({ INC_VAR, x, JUMP, 4, PUSH_VAR, x, RETURN }).getInt(), (int) 0x80000000u);
     }
 
+    TEST_F (MachineTest, OptimizerFusedFormsEqualTheirSequences)
+    {
+        // Each form the optimizer fuses does what its sequence does: the same variables, value,
+        // stack depth or error, for ints at their edges and for the kinds the int forms hand over.
+        const Variable operands[] = {
+            makeInt ((int) 0x80000000u), makeInt (-1), makeInt (0), makeInt (0x7fffffff),
+            makeLong (3), makeFloat (2.5f), makeString ("s"),
+        };
+
+        const Variable targets[] = { makeInt (9), makeString ("old"), makeFloat (1.0f) };
+
+        auto outcome = [&] (const std::vector<int>& words, const Variable& l, const Variable& r, const Variable& target)
+        {
+            auto& code = interpreter.getCode();
+            code.clear();
+
+            for (int w : words)
+                code.append (w);
+
+            var (x) = l;
+            var (y) = r;
+            var (z) = target;
+            Variable result;
+            const std::string error = scriptError ([&]
+            {
+                interpreter.getMachine()->run (0);
+                result = interpreter.popStack();
+            });
+
+            const int depth = interpreter.getStackDepth();
+            interpreter.getStack().depth = 0;
+
+            if (! error.empty())
+                return error;
+
+            return std::string (var (x).getTypeInfo().get()) + " | " + var (z).getTypeInfo().get() + " | "
+                    + result.getTypeInfo().get() + " | " + std::to_string (depth);
+        };
+
+        const int marker = k (42);
+
+        for (auto& l : operands)
+        {
+            for (auto& r : operands)
+            {
+                const int left = k (l), right = k (r);
+
+                for (int which = 0; which < 5; ++which)
+                {
+                    const int constForm = MUL_CONST + which, varForm = MUL_VAR + which;
+
+                    const std::vector<std::pair<std::vector<int>, std::vector<int>>> forms = {
+                        { { PUSH_CONST, marker, PUSH_MUL_VAR_CONST + which, x, right, RETURN },
+                          { PUSH_CONST, marker, PUSH_VAR, x, constForm, right, RETURN } },
+                        { { PUSH_CONST, left, ADD_MUL_VAR_CONST + which, x, right, RETURN },
+                          { PUSH_CONST, left, PUSH_VAR, x, constForm, right, ADD, RETURN } },
+                        { { PUSH_CONST, left, SUB_MUL_VAR_CONST + which, x, right, RETURN },
+                          { PUSH_CONST, left, PUSH_VAR, x, constForm, right, SUB, RETURN } },
+                        { { PUSH_CONST, marker, PUSH_CONST, left, MUL_CONST_POP_VAR + which, right, z, RETURN },
+                          { PUSH_CONST, marker, PUSH_CONST, left, constForm, right, POP_VAR, z, RETURN } },
+                        { { PUSH_CONST, marker, PUSH_CONST, left, MUL_VAR_POP_VAR + which, y, z, RETURN },
+                          { PUSH_CONST, marker, PUSH_CONST, left, varForm, y, POP_VAR, z, RETURN } },
+                        // x = x op y, which appends text in place.
+                        { { PUSH_CONST, marker, PUSH_VAR, x, MUL_CONST_POP_VAR + which, right, x, RETURN },
+                          { PUSH_CONST, marker, PUSH_VAR, x, constForm, right, POP_VAR, x, RETURN } },
+                        { { PUSH_CONST, marker, PUSH_VAR, x, MUL_VAR_POP_VAR + which, y, x, RETURN },
+                          { PUSH_CONST, marker, PUSH_VAR, x, varForm, y, POP_VAR, x, RETURN } },
+                        // An empty stack: the operator or the store raises.
+                        { { ADD_MUL_VAR_CONST + which, x, right, RETURN },   { PUSH_VAR, x, constForm, right, ADD, RETURN } },
+                        { { MUL_CONST_POP_VAR + which, right, z, RETURN },   { constForm, right, POP_VAR, z, RETURN } },
+                    };
+
+                    for (auto& [fused, sequence] : forms)
+                    {
+                        for (auto& target : targets)
+                        {
+                            SCOPED_TRACE (l.getTypeInfo().get() + std::string (" ") + std::to_string (which) + " " + r.getTypeInfo().get()
+                                          + " form " + std::to_string (fused[fused.size() > 2 ? 2 : 0]) + " over " + target.getTypeInfo().get());
+                            EXPECT_EQ (outcome (fused, l, r, target), outcome (sequence, l, r, target));
+                        }
+                    }
+                }
+
+                // A loop's step with its test, against the step then the test; the limit may be the counter.
+                for (int c = 0; c < 6; ++c)
+                {
+                    SCOPED_TRACE (l.getTypeInfo().get() + std::string (" step ") + std::to_string (c) + " " + r.getTypeInfo().get());
+
+                    for (const int limit : { y, x })
+                        EXPECT_EQ (outcome ({ INC_JUMP_EQ_VAR_VAR + c, x, limit, 7, PUSH_VAR, x, RETURN, PUSH_CONST, marker, RETURN }, l, r, targets[0]),
+                                   outcome ({ INC_VAR, x, JUMP_EQ_VAR_VAR + c, x, limit, 9, PUSH_VAR, x, RETURN, PUSH_CONST, marker, RETURN }, l, r, targets[0]));
+
+                    EXPECT_EQ (outcome ({ INC_JUMP_EQ_VAR_CONST + c, x, right, 7, PUSH_VAR, x, RETURN, PUSH_CONST, marker, RETURN }, l, r, targets[0]),
+                               outcome ({ INC_VAR, x, JUMP_EQ_VAR_CONST + c, x, right, 9, PUSH_VAR, x, RETURN, PUSH_CONST, marker, RETURN }, l, r, targets[0]));
+                }
+            }
+        }
+    }
+
     TEST_F (MachineTest, FusedJumpsEqualComparisonPlusJump)
     {
         // For every comparison and operand order, the five fused forms, the comparison followed
@@ -579,7 +678,7 @@ namespace kvn::machine_test
         struct Case { std::vector<int> words; const char* error; };
 
         const std::vector<Case> cases = {
-            { { NOP, NOP, 163 },                            "Machine::run(): unknown opcode 0xa3 at 0x00000002 address\n" },
+            { { NOP, NOP, 1000 },                           "Machine::run(): unknown opcode 0x3e8 at 0x00000002 address\n" },
             { { -1 },                                       "Machine::run(): unknown opcode 0xffffffff at 0x00000000 address\n" },
             { { PUSH_CONST, five, CLASS_ENTER, 0 },         "Machine::run(): \"int: 5\" is not a user class\n" },
             { { PUSH_CONST, five, CLASS_LEAVE, 0 },         "Machine::run(): \"int: 5\" is not a user class\n" },
