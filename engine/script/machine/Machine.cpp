@@ -447,6 +447,7 @@ namespace kvn
         // Both halves test every address and opcode as they fetch it.
         Variable* const values = stack.values;
         int at = 0, opcode = 0, depth = 0;
+        int chain = 0;
         const int* w = nullptr;
 
         static void* const fastForms[op::NUM_OPCODES] = {
@@ -616,6 +617,18 @@ namespace kvn
         {
             const Variable& v = var (w[0]);
 
+            // An int pushed for forms that add to or subtract from it runs them on a register.
+            if (v.isInt() && pc + 3 <= codeSize && code[pc] >= op::ADD_MUL_VAR_CONST && code[pc] <= op::SUB_MUL_VAR_CONST + 4
+                 && depth < ValueStack::capacity && values[depth].assignIntPayload (v.getInt()))
+            {
+                ++depth;
+                KVN_COUNT_INSTRUCTION()
+                chain = v.getInt();
+                w = code + pc + 1;
+                pc += 3;
+                goto fast_top_chain;
+            }
+
             // An int pushed for an arithmetic operator with a variable or constant operand
             // (i * 3, i % 7) is computed with it, in the same order and with the same checks.
             if (v.isInt() && pc + 2 <= codeSize && code[pc] >= op::MUL_VAR && code[pc] <= op::SUB_CONST && depth < ValueStack::capacity)
@@ -784,20 +797,12 @@ namespace kvn
             KVN_DISPATCH();                                                         \
         }
 
+        // The forms that add to or subtract from an int on top share one body (below).
 #define KVN_TOP_OPERATOR(label, outer, which)                                       \
         label:                                                                      \
-        {                                                                           \
-            if (depth < 1 || depth >= ValueStack::capacity) goto general;           \
-            Variable& t = values[depth - 1];                                        \
-            const Variable& v = var (w[0]);                                         \
-            const Variable& k = constants[w[1]];                                    \
-            int inner = 0;                                                          \
-            if (! (t.isInt() && v.isInt() && k.isInt())                             \
-                 || ! intArithmetic (which, v.getInt(), k.getInt(), inner)) goto general; \
-            t.assignIntPayload ((int) ((unsigned) t.getInt() outer (unsigned) inner)); \
-            KVN_STORE_RESULT()                                                      \
-            KVN_DISPATCH();                                                         \
-        }
+            if (depth < 1 || ! values[depth - 1].isInt()) goto general;             \
+            chain = values[depth - 1].getInt();                                     \
+            goto fast_top_chain;
 
 #define KVN_POP_OPERATOR(label, which, rhs)                                         \
         label:                                                                      \
@@ -859,6 +864,55 @@ namespace kvn
             KVN_INC_JUMP (fast_inc_jump_ge_var_var, var (w[1]), >=)
             KVN_INC_JUMP (fast_inc_jump_lt_var_var, var (w[1]), <)
             KVN_INC_JUMP (fast_inc_jump_gt_var_var, var (w[1]), >)
+
+        fast_top_chain:
+        {
+            // w: the operands of a form that adds to or subtracts from the int on top, which is
+            // in chain. The top keeps the value as each form leaves it, while the next forms of
+            // the kind, and an operator with the store after them, run here on the register.
+            const int o = w[-1];
+            const Variable& v = var (w[0]);
+            const Variable& k = constants[w[1]];
+            int inner = 0;
+
+            if (depth >= ValueStack::capacity || ! (v.isInt() && k.isInt())
+                 || ! intArithmetic ((o - op::ADD_MUL_VAR_CONST) % 5, v.getInt(), k.getInt(), inner))
+                goto general;
+
+            chain = o < op::SUB_MUL_VAR_CONST ? (int) ((unsigned) chain + (unsigned) inner) : (int) ((unsigned) chain - (unsigned) inner);
+            values[depth - 1].assignIntPayload (chain);
+
+            // The next instruction, with the checks its own fetch makes.
+            if (pc + 3 <= codeSize)
+            {
+                const int n = code[pc];
+
+                if (n >= op::ADD_MUL_VAR_CONST && n <= op::SUB_MUL_VAR_CONST + 4)
+                {
+                    KVN_COUNT_INSTRUCTION()
+                    w = code + pc + 1;
+                    pc += 3;
+                    goto fast_top_chain;
+                }
+
+                if (n >= op::MUL_CONST_POP_VAR && n <= op::MUL_CONST_POP_VAR + 4)
+                {
+                    const Variable& r = constants[code[pc + 1]];
+                    Variable& d = var (code[pc + 2]);
+                    int result = 0;
+
+                    if (r.isInt() && d.getType() != Variable::EXTERN_CLASS && intArithmetic (n - op::MUL_CONST_POP_VAR, chain, r.getInt(), result))
+                    {
+                        KVN_COUNT_INSTRUCTION()
+                        d.assignIntPayload (result);
+                        --depth;
+                        pc += 3;
+                    }
+                }
+            }
+
+            KVN_DISPATCH();
+        }
 
 #undef KVN_FUSED_ARITHMETIC
 #undef KVN_INC_JUMP

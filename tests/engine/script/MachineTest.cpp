@@ -355,6 +355,13 @@ namespace kvn::machine_test
                           { PUSH_CONST, marker, PUSH_VAR, x, constForm, right, POP_VAR, x, RETURN } },
                         { { PUSH_CONST, marker, PUSH_VAR, x, MUL_VAR_POP_VAR + which, y, x, RETURN },
                           { PUSH_CONST, marker, PUSH_VAR, x, varForm, y, POP_VAR, x, RETURN } },
+                        // Forms on the same top one after another, pushed first and stored last.
+                        { { PUSH_CONST, marker, PUSH_VAR, x, ADD_MUL_VAR_CONST + which, y, right, SUB_MUL_VAR_CONST + 4 - which, x, right,
+                            MUL_CONST_POP_VAR + which, right, z, PUSH_VAR, z, RETURN },
+                          { PUSH_CONST, marker, PUSH_VAR, x, PUSH_VAR, y, constForm, right, ADD, PUSH_VAR, x, MUL_CONST + 4 - which, right, SUB,
+                            constForm, right, POP_VAR, z, PUSH_VAR, z, RETURN } },
+                        { { PUSH_VAR, y, SUB_MUL_VAR_CONST + which, x, right, ADD_MUL_VAR_CONST + which, y, left, MUL_CONST_POP_VAR + 4 - which, left, x, RETURN },
+                          { PUSH_VAR, y, PUSH_VAR, x, constForm, right, SUB, PUSH_VAR, y, constForm, left, ADD, MUL_CONST + 4 - which, left, POP_VAR, x, RETURN } },
                         // An empty stack: the operator or the store raises.
                         { { ADD_MUL_VAR_CONST + which, x, right, RETURN },   { PUSH_VAR, x, constForm, right, ADD, RETURN } },
                         { { MUL_CONST_POP_VAR + which, right, z, RETURN },   { constForm, right, POP_VAR, z, RETURN } },
