@@ -617,6 +617,26 @@ namespace kvn
         {
             const Variable& v = var (w[0]);
 
+            // x = x op y on ints (the push, then the operator with the store) runs as one step.
+            if (v.isInt() && pc + 3 <= codeSize && code[pc + 2] == w[0] && depth < ValueStack::capacity
+                 && values[depth].getType() != Variable::EXTERN_CLASS
+                 && ((code[pc] >= op::MUL_CONST_POP_VAR && code[pc] <= op::MUL_CONST_POP_VAR + 4)
+                     || (code[pc] >= op::MUL_VAR_POP_VAR && code[pc] <= op::MUL_VAR_POP_VAR + 4)))
+            {
+                const int n = code[pc];
+                const bool withConst = n <= op::MUL_CONST_POP_VAR + 4;
+                const Variable& r = withConst ? constants[code[pc + 1]] : var (code[pc + 1]);
+                int result = 0;
+
+                if (r.isInt() && intArithmetic (n - (withConst ? op::MUL_CONST_POP_VAR : op::MUL_VAR_POP_VAR), v.getInt(), r.getInt(), result))
+                {
+                    KVN_COUNT_INSTRUCTION()
+                    var (w[0]).assignIntPayload (result);
+                    pc += 3;
+                    KVN_DISPATCH();
+                }
+            }
+
             // An int pushed for forms that add to or subtract from it runs them on a register.
             if (v.isInt() && pc + 3 <= codeSize && code[pc] >= op::ADD_MUL_VAR_CONST && code[pc] <= op::SUB_MUL_VAR_CONST + 4
                  && depth < ValueStack::capacity && values[depth].assignIntPayload (v.getInt()))
@@ -1057,7 +1077,8 @@ namespace kvn
         fast_foreach_step:
         {
             stack.depth = depth;
-            UserArray& a = array (w[0]);
+            UserArray* found = in.getArray (handle (w[0]));
+            UserArray& a = found != nullptr ? *found : array (w[0]);
             Variable& v = var (w[1]);
             int more = a.forEachVectorStep (v);
 

@@ -95,7 +95,11 @@ namespace kvn
             if (++vectorPosition >= elements.size())
                 return 0;
 
-            v.assign (elements[vectorPosition]);
+            const Variable& next = elements[vectorPosition];
+
+            if (! v.assignPayload (next))
+                v = next;
+
             return 1;
         }
 
@@ -106,7 +110,13 @@ namespace kvn
             if (kind != VECTOR || elements.size() >= elements.getCapacity())
                 return false;
 
-            elements.append (v);
+            // Payload-only values are copied inline and moved into the slot.
+            Variable copy;
+
+            if (! copy.assignPayload (v))
+                return false;
+
+            elements.append (std::move (copy));
             return true;
         }
         int forEachKeyInit (Variable& v);
