@@ -88,8 +88,9 @@ namespace kvn
             or -1 (nothing changed) when forEachStep must do the step. */
         int forEachVectorStep (Variable& v)
         {
+            // The loop variable goes back into its element; an unchanged one is not written again.
             if (kind != VECTOR || vectorPosition < 0 || vectorPosition >= elements.size()
-                 || ! elements[vectorPosition].assignPayload (v))
+                 || ! (elements[vectorPosition].holdsPayloadOf (v) || elements[vectorPosition].assignPayload (v)))
                 return -1;
 
             if (++vectorPosition >= elements.size())
