@@ -529,6 +529,20 @@ namespace kvn
             }                                                                       \
         }
 
+        // A value pushed for a vector's append (a.append (x) as a statement) is appended with it.
+#define KVN_APPEND_NEXT()                                                           \
+        if (pc + 3 <= codeSize && code[pc] == op::ARRAY_FUNCTION_DROP && code[pc + 2] == 4 \
+             && depth <= ValueStack::capacity - callReserve)                        \
+        {                                                                           \
+            UserArray* appendTo = in.getArray (handle (code[pc + 1]));              \
+            if (appendTo != nullptr && appendTo->appendToVector (values[depth - 1])) \
+            {                                                                       \
+                KVN_COUNT_INSTRUCTION()                                             \
+                --depth;                                                            \
+                pc += 3;                                                            \
+            }                                                                       \
+        }
+
 #define KVN_INT_FORM(label, lhs, rhs, pops, expression, tail)                      \
         label:                                                                      \
         {                                                                           \
@@ -693,6 +707,7 @@ namespace kvn
             // Text goes to the general half, which appends in place where it can.
             if (depth >= ValueStack::capacity || ! values[depth].assignPayload (v)) goto general;
             ++depth;
+            KVN_APPEND_NEXT()
             KVN_DISPATCH();
         }
 
@@ -814,6 +829,7 @@ namespace kvn
                  || ! values[depth].assignIntPayload (result)) goto general;        \
             ++depth;                                                                \
             KVN_STORE_RESULT()                                                      \
+            KVN_APPEND_NEXT()                                                       \
             KVN_DISPATCH();                                                         \
         }
 
@@ -1119,6 +1135,7 @@ namespace kvn
 #undef KVN_INT_DIVIDE
 #undef KVN_INT_ARITHMETIC
 #undef KVN_STORE_RESULT
+#undef KVN_APPEND_NEXT
 #undef KVN_ARITHMETIC
 #undef KVN_COMPARE
 #undef KVN_JUMP_IF

@@ -655,6 +655,47 @@ namespace kvn::machine_test
 
         // A size past the cap is refused before anything is allocated.
         EXPECT_EQ (fails ({ PUSH_CONST, k (id), POP_ARRAY_ID, a, PUSH_CONST, k (1 << 25), ARRAY_CONSTRUCT, a, PUSH_CONST, one, RETURN }), "UserArray::constructor(): bad array size 33554432");
+
+        // Values pushed for an append statement are appended with it, as with a NOP between;
+        // text and the growth of a full vector go through the append method.
+        auto appended = [&] (bool apart)
+        {
+            std::vector<int> words = { PUSH_CONST, k (0), ARRAY_CONSTRUCT, a, PUSH_CONST, k (42) };
+
+            for (const std::vector<int>& push : { std::vector<int> { PUSH_MUL_VAR_CONST + 2, x, seven }, { PUSH_VAR, x },
+                                                  { PUSH_CONST, k (makeString ("t")) }, { PUSH_MUL_VAR_CONST + 4, x, one } })
+            {
+                for (int repeat = 0; repeat < 3; ++repeat)
+                {
+                    words.insert (words.end(), push.begin(), push.end());
+
+                    if (apart)
+                        words.push_back (NOP);
+
+                    words.insert (words.end(), { ARRAY_FUNCTION_DROP, a, 4 });
+                }
+            }
+
+            words.push_back (RETURN);
+            auto& code = interpreter.getCode();
+            code.clear();
+
+            for (int w : words)
+                code.append (w);
+
+            interpreter.getMachine()->run (0);
+            const Variable top = interpreter.popStack();
+            std::string elements = std::to_string (interpreter.getStackDepth()) + " " + top.getTypeInfo().get() + ":";
+            UserArray* array = interpreter.getArray (run ({ PUSH_ARRAY_ID, a, RETURN }).getInt());
+
+            for (int i = 0; array != nullptr && i < array->size(); ++i)
+                elements += std::string (" ") + run ({ PUSH_CONST, k (i), PUSH_ARRAY, a, RETURN }).getTypeInfo().get();
+
+            return elements;
+        };
+
+        EXPECT_EQ (appended (false), appended (true));
+        EXPECT_EQ (appended (false), "0 int: 42: int: 6 int: 6 int: 6 int: 13 int: 13 int: 13 string: \"t\" string: \"t\" string: \"t\" int: 12 int: 12 int: 12");
     }
 
     TEST_F (MachineTest, ExternVariablesAndFunctions)
