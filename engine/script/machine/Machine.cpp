@@ -489,6 +489,22 @@ namespace kvn
             &&fast_mul_var_pop_var, &&fast_div_var_pop_var, &&fast_mod_var_pop_var, &&fast_add_var_pop_var, &&fast_sub_var_pop_var
         };
 
+        // The forms that add to or subtract from the int on top, entered with it in chain, and
+        // the operators with the store that end them.
+        static void* const chainForms[10] = {
+            &&fast_add_mul_var_const_chained, &&fast_add_div_var_const_chained, &&fast_add_mod_var_const_chained,
+            &&fast_add_add_var_const_chained, &&fast_add_sub_var_const_chained,
+            &&fast_sub_mul_var_const_chained, &&fast_sub_div_var_const_chained, &&fast_sub_mod_var_const_chained,
+            &&fast_sub_add_var_const_chained, &&fast_sub_sub_var_const_chained
+        };
+
+        static void* const chainStores[5] = {
+            &&fast_chain_store_mul, &&fast_chain_store_div, &&fast_chain_store_mod, &&fast_chain_store_add, &&fast_chain_store_sub
+        };
+
+        int chainRight = 0;
+        Variable* chainStore = nullptr;
+
 #if KVN_MACHINE_BUDGET
         // Fuzzing builds bound every run; the engine's own build has no such test.
  #define KVN_COUNT_INSTRUCTION()                                                    \
@@ -631,36 +647,40 @@ namespace kvn
         {
             const Variable& v = var (w[0]);
 
-            // x = x op y on ints (the push, then the operator with the store) runs as one step.
-            if (v.isInt() && pc + 3 <= codeSize && code[pc + 2] == w[0] && depth < ValueStack::capacity
-                 && values[depth].getType() != Variable::EXTERN_CLASS
-                 && ((code[pc] >= op::MUL_CONST_POP_VAR && code[pc] <= op::MUL_CONST_POP_VAR + 4)
-                     || (code[pc] >= op::MUL_VAR_POP_VAR && code[pc] <= op::MUL_VAR_POP_VAR + 4)))
+            // An int pushed for the fused forms after it: forms that add to or subtract from it
+            // run on a register, and x = x op y (the push, then the operator with the store) runs
+            // as one step.
+            if (v.isInt() && pc + 3 <= codeSize && depth < ValueStack::capacity && code[pc] >= op::ADD_MUL_VAR_CONST)
             {
                 const int n = code[pc];
-                const bool withConst = n <= op::MUL_CONST_POP_VAR + 4;
-                const Variable& r = withConst ? constants[code[pc + 1]] : var (code[pc + 1]);
-                int result = 0;
 
-                if (r.isInt() && intArithmetic (n - (withConst ? op::MUL_CONST_POP_VAR : op::MUL_VAR_POP_VAR), v.getInt(), r.getInt(), result))
+                if (n <= op::SUB_MUL_VAR_CONST + 4)
                 {
-                    KVN_COUNT_INSTRUCTION()
-                    var (w[0]).assignIntPayload (result);
-                    pc += 3;
-                    KVN_DISPATCH();
+                    if (values[depth].assignIntPayload (v.getInt()))
+                    {
+                        ++depth;
+                        KVN_COUNT_INSTRUCTION()
+                        chain = v.getInt();
+                        w = code + pc + 1;
+                        pc += 3;
+                        goto *chainForms[n - op::ADD_MUL_VAR_CONST];
+                    }
                 }
-            }
+                else if (code[pc + 2] == w[0] && values[depth].getType() != Variable::EXTERN_CLASS
+                          && ((n >= op::MUL_CONST_POP_VAR && n <= op::MUL_CONST_POP_VAR + 4) || (n >= op::MUL_VAR_POP_VAR && n <= op::MUL_VAR_POP_VAR + 4)))
+                {
+                    const bool withConst = n <= op::MUL_CONST_POP_VAR + 4;
+                    const Variable& r = withConst ? constants[code[pc + 1]] : var (code[pc + 1]);
+                    int result = 0;
 
-            // An int pushed for forms that add to or subtract from it runs them on a register.
-            if (v.isInt() && pc + 3 <= codeSize && code[pc] >= op::ADD_MUL_VAR_CONST && code[pc] <= op::SUB_MUL_VAR_CONST + 4
-                 && depth < ValueStack::capacity && values[depth].assignIntPayload (v.getInt()))
-            {
-                ++depth;
-                KVN_COUNT_INSTRUCTION()
-                chain = v.getInt();
-                w = code + pc + 1;
-                pc += 3;
-                goto fast_top_chain;
+                    if (r.isInt() && intArithmetic (n - (withConst ? op::MUL_CONST_POP_VAR : op::MUL_VAR_POP_VAR), v.getInt(), r.getInt(), result))
+                    {
+                        KVN_COUNT_INSTRUCTION()
+                        var (w[0]).assignIntPayload (result);
+                        pc += 3;
+                        KVN_DISPATCH();
+                    }
+                }
             }
 
             // An int pushed for an arithmetic operator with a variable or constant operand
@@ -833,12 +853,40 @@ namespace kvn
             KVN_DISPATCH();                                                         \
         }
 
-        // The forms that add to or subtract from an int on top share one body (below).
+        // The forms that add to or subtract from an int on top keep it in chain while the next
+        // forms of the kind, and an operator with the store after them, run on the register
+        // (fast_top_chain_next); the top keeps the value as each form leaves it.
 #define KVN_TOP_OPERATOR(label, outer, which)                                       \
         label:                                                                      \
             if (depth < 1 || ! values[depth - 1].isInt()) goto general;             \
             chain = values[depth - 1].getInt();                                     \
-            goto fast_top_chain;
+        label##_chained:                                                            \
+        {                                                                           \
+            const Variable& v = var (w[0]);                                         \
+            const Variable& k = constants[w[1]];                                    \
+            int inner = 0;                                                          \
+            if (depth >= ValueStack::capacity || ! (v.isInt() && k.isInt())         \
+                 || ! intArithmetic (which, v.getInt(), k.getInt(), inner)) goto general; \
+            chain = (int) ((unsigned) chain outer (unsigned) inner);                \
+            values[depth - 1].assignIntPayload (chain);                             \
+            goto fast_top_chain_next;                                               \
+        }
+
+        // The operator with the store that ends a chain: r its right operand, d the variable.
+#define KVN_CHAIN_STORE(label, which)                                               \
+        label:                                                                      \
+        {                                                                           \
+            int result = 0;                                                         \
+            if (chainStore->getType() != Variable::EXTERN_CLASS                     \
+                 && intArithmetic (which, chain, chainRight, result))               \
+            {                                                                       \
+                KVN_COUNT_INSTRUCTION()                                             \
+                chainStore->assignIntPayload (result);                              \
+                --depth;                                                            \
+                pc += 3;                                                            \
+            }                                                                       \
+            KVN_DISPATCH();                                                         \
+        }
 
 #define KVN_POP_OPERATOR(label, which, rhs)                                         \
         label:                                                                      \
@@ -901,23 +949,7 @@ namespace kvn
             KVN_INC_JUMP (fast_inc_jump_lt_var_var, var (w[1]), <)
             KVN_INC_JUMP (fast_inc_jump_gt_var_var, var (w[1]), >)
 
-        fast_top_chain:
-        {
-            // w: the operands of a form that adds to or subtracts from the int on top, which is
-            // in chain. The top keeps the value as each form leaves it, while the next forms of
-            // the kind, and an operator with the store after them, run here on the register.
-            const int o = w[-1];
-            const Variable& v = var (w[0]);
-            const Variable& k = constants[w[1]];
-            int inner = 0;
-
-            if (depth >= ValueStack::capacity || ! (v.isInt() && k.isInt())
-                 || ! intArithmetic ((o - op::ADD_MUL_VAR_CONST) % 5, v.getInt(), k.getInt(), inner))
-                goto general;
-
-            chain = o < op::SUB_MUL_VAR_CONST ? (int) ((unsigned) chain + (unsigned) inner) : (int) ((unsigned) chain - (unsigned) inner);
-            values[depth - 1].assignIntPayload (chain);
-
+        fast_top_chain_next:
             // The next instruction, with the checks its own fetch makes.
             if (pc + 3 <= codeSize)
             {
@@ -928,29 +960,27 @@ namespace kvn
                     KVN_COUNT_INSTRUCTION()
                     w = code + pc + 1;
                     pc += 3;
-                    goto fast_top_chain;
+                    goto *chainForms[n - op::ADD_MUL_VAR_CONST];
                 }
 
-                if (n >= op::MUL_CONST_POP_VAR && n <= op::MUL_CONST_POP_VAR + 4)
+                if (n >= op::MUL_CONST_POP_VAR && n <= op::MUL_CONST_POP_VAR + 4 && constants[code[pc + 1]].isInt())
                 {
-                    const Variable& r = constants[code[pc + 1]];
-                    Variable& d = var (code[pc + 2]);
-                    int result = 0;
-
-                    if (r.isInt() && d.getType() != Variable::EXTERN_CLASS && intArithmetic (n - op::MUL_CONST_POP_VAR, chain, r.getInt(), result))
-                    {
-                        KVN_COUNT_INSTRUCTION()
-                        d.assignIntPayload (result);
-                        --depth;
-                        pc += 3;
-                    }
+                    chainRight = constants[code[pc + 1]].getInt();
+                    chainStore = &var (code[pc + 2]);
+                    goto *chainStores[n - op::MUL_CONST_POP_VAR];
                 }
             }
 
             KVN_DISPATCH();
-        }
+
+            KVN_CHAIN_STORE (fast_chain_store_mul, 0)
+            KVN_CHAIN_STORE (fast_chain_store_div, 1)
+            KVN_CHAIN_STORE (fast_chain_store_mod, 2)
+            KVN_CHAIN_STORE (fast_chain_store_add, 3)
+            KVN_CHAIN_STORE (fast_chain_store_sub, 4)
 
 #undef KVN_FUSED_ARITHMETIC
+#undef KVN_CHAIN_STORE
 #undef KVN_INC_JUMP
 #undef KVN_POP_OPERATOR
 #undef KVN_TOP_OPERATOR
