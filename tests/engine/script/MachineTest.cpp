@@ -292,12 +292,16 @@ namespace kvn::machine_test
     {
         // Each form the optimizer fuses does what its sequence does: the same variables, value,
         // stack depth or error, for ints at their edges and for the kinds the int forms hand over.
+        // A null extern reference stands for any: the int forms never store over one.
+        Variable externReference;
+        externReference.setType (Variable::EXTERN_CLASS);
+
         const Variable operands[] = {
             makeInt ((int) 0x80000000u), makeInt (-1), makeInt (0), makeInt (0x7fffffff),
-            makeLong (3), makeFloat (2.5f), makeString ("s"),
+            makeLong (3), makeFloat (2.5f), makeString ("s"), externReference,
         };
 
-        const Variable targets[] = { makeInt (9), makeString ("old"), makeFloat (1.0f) };
+        const Variable targets[] = { makeInt (9), makeString ("old"), makeFloat (1.0f), externReference };
 
         auto outcome = [&] (const std::vector<int>& words, const Variable& l, const Variable& r, const Variable& target)
         {
