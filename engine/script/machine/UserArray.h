@@ -111,13 +111,11 @@ namespace kvn
             if (kind != VECTOR || elements.size() >= elements.getCapacity())
                 return false;
 
-            // Payload-only values are copied inline and moved into the slot.
-            Variable copy;
-
-            if (! copy.assignPayload (v))
+            // Payload-only values are copied inline into the next slot of the storage.
+            if (! elements.get()[elements.size()].assignPayload (v))
                 return false;
 
-            elements.append (std::move (copy));
+            elements.appendSlot();
             return true;
         }
         int forEachKeyInit (Variable& v);
