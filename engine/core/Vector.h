@@ -117,6 +117,11 @@ namespace kvn
             data[length++] = std::move (x);
         }
 
+        /** Makes the next element of the storage part of the vector and returns it as it stands
+            (for element types with constructors it was constructed with the storage, and may hold
+            an earlier value); the caller makes sure the capacity has room for it. */
+        T& appendSlot() noexcept            { return data[length++]; }
+
         /** Appends every element of another vector. */
         void append (const Vector& v)
         {

@@ -32,7 +32,7 @@ namespace kvn
 
         /** Versions of what the image depends on besides the opcode list: the compiler's code
             shapes, the optimizer's rewrites and the record layouts. Any change gives a new stamp. */
-        constexpr const char* imageVersions = "compiler 1; optimizer 1; records 1";
+        constexpr const char* imageVersions = "compiler 1; optimizer 2; records 1";
 
         /** Largest count of constants, arrays, classes, threads, labels, words or list entries. */
         constexpr int maxImageCount = 1 << 24;
@@ -59,7 +59,10 @@ namespace kvn
             "vt", "vt", "vt", "kt", "kt", "kt", "kt", "kt", "kt", "vvt",              // 130
             "vvt", "vvt", "vvt", "vvt", "vvt", "vkt", "vkt", "vkt", "vkt", "vkt",     // 140
             "vkt", "", "F", "", "", "nvt", "vvVt", "vkVt", "avt", "avt",              // 150
-            "avt", "avt", "_"                                                         // 160
+            "avt", "avt", "_", "vk", "vk", "vk", "vk", "vk", "vk", "vk",              // 160
+            "vk", "vk", "vk", "vk", "vk", "vk", "vk", "vk", "kv", "kv",               // 170
+            "kv", "kv", "kv", "vkt", "vkt", "vkt", "vkt", "vkt", "vkt", "vvt",        // 180
+            "vvt", "vvt", "vvt", "vvt", "vvt", "vv", "vv", "vv", "vv", "vv"           // 190
         };
 
         /** Reads exactly; a short read is an error, never zeros. */

@@ -233,6 +233,22 @@ namespace kvn
             }
         }
 
+        /** An int arithmetic operator (mul, div, mod, add, sub) as the int forms compute it;
+            false for a division by zero or INT_MIN / -1, which the general forms report or wrap. */
+        inline bool intArithmetic (int which, int a, int b, int& result) noexcept
+        {
+            const unsigned x = (unsigned) a, y = (unsigned) b;
+
+            switch (which)
+            {
+                case 0:  result = (int) (x * y); return true;
+                case 1:  if (b == 0 || (a == (int) 0x80000000u && b == -1)) return false; result = a / b; return true;
+                case 2:  if (b == 0 || (a == (int) 0x80000000u && b == -1)) return false; result = a % b; return true;
+                case 3:  result = (int) (x + y); return true;
+                default: result = (int) (x - y); return true;
+            }
+        }
+
         inline void bitwise (int which, Variable& a, const Variable& b)
         {
             switch (which)
@@ -559,6 +575,7 @@ namespace kvn
         // Both halves test every address and opcode as they fetch it.
         Variable* const values = stack.values;
         int at = 0, opcode = 0, depth = 0, callee = 0;
+        int chain = 0;
         const int* w = nullptr;
 
         static void* const fastForms[op::NUM_OPCODES] = {
@@ -589,8 +606,32 @@ namespace kvn
             &&fast_jump_gt_var_var, &&fast_jump_eq_var_const, &&fast_jump_ne_var_const, &&fast_jump_le_var_const, &&fast_jump_ge_var_const, &&fast_jump_lt_var_const,
             &&fast_jump_gt_var_const, &&general, &&general, &&general, &&fast_return, &&general,
             &&fast_loop_var, &&fast_loop_const, &&general, &&fast_foreach_step, &&general, &&general,
-            &&fast_next
+            &&fast_next, &&fast_push_mul_var_const, &&fast_push_div_var_const, &&fast_push_mod_var_const, &&fast_push_add_var_const, &&fast_push_sub_var_const,
+            &&fast_add_mul_var_const, &&fast_add_div_var_const, &&fast_add_mod_var_const, &&fast_add_add_var_const, &&fast_add_sub_var_const,
+            &&fast_sub_mul_var_const, &&fast_sub_div_var_const, &&fast_sub_mod_var_const, &&fast_sub_add_var_const, &&fast_sub_sub_var_const,
+            &&fast_mul_const_pop_var, &&fast_div_const_pop_var, &&fast_mod_const_pop_var, &&fast_add_const_pop_var, &&fast_sub_const_pop_var,
+            &&fast_inc_jump_eq_var_const, &&fast_inc_jump_ne_var_const, &&fast_inc_jump_le_var_const,
+            &&fast_inc_jump_ge_var_const, &&fast_inc_jump_lt_var_const, &&fast_inc_jump_gt_var_const,
+            &&fast_inc_jump_eq_var_var, &&fast_inc_jump_ne_var_var, &&fast_inc_jump_le_var_var,
+            &&fast_inc_jump_ge_var_var, &&fast_inc_jump_lt_var_var, &&fast_inc_jump_gt_var_var,
+            &&fast_mul_var_pop_var, &&fast_div_var_pop_var, &&fast_mod_var_pop_var, &&fast_add_var_pop_var, &&fast_sub_var_pop_var
         };
+
+        // The forms that add to or subtract from the int on top, entered with it in chain, and
+        // the operators with the store that end them.
+        static void* const chainForms[10] = {
+            &&fast_add_mul_var_const_chained, &&fast_add_div_var_const_chained, &&fast_add_mod_var_const_chained,
+            &&fast_add_add_var_const_chained, &&fast_add_sub_var_const_chained,
+            &&fast_sub_mul_var_const_chained, &&fast_sub_div_var_const_chained, &&fast_sub_mod_var_const_chained,
+            &&fast_sub_add_var_const_chained, &&fast_sub_sub_var_const_chained
+        };
+
+        static void* const chainStores[5] = {
+            &&fast_chain_store_mul, &&fast_chain_store_div, &&fast_chain_store_mod, &&fast_chain_store_add, &&fast_chain_store_sub
+        };
+
+        int chainRight = 0;
+        Variable* chainStore = nullptr;
 
 #if KVN_MACHINE_BUDGET
         // Fuzzing builds bound every run; the engine's own build has no such test.
@@ -629,6 +670,20 @@ namespace kvn
                 target.assignIntPayload (values[depth - 1].getInt());               \
                 depth -= code[pc] == op::POP_VAR ? 1 : 0;                           \
                 pc += 2;                                                            \
+            }                                                                       \
+        }
+
+        // A value pushed for a vector's append (a.append (x) as a statement) is appended with it.
+#define KVN_APPEND_NEXT()                                                           \
+        if (pc + 3 <= codeSize && code[pc] == op::ARRAY_FUNCTION_DROP && code[pc + 2] == 4 \
+             && depth <= ValueStack::capacity - callReserve)                        \
+        {                                                                           \
+            UserArray* appendTo = in.getArray (handle (code[pc + 1]));              \
+            if (appendTo != nullptr && appendTo->appendToVector (values[depth - 1])) \
+            {                                                                       \
+                KVN_COUNT_INSTRUCTION()                                             \
+                --depth;                                                            \
+                pc += 3;                                                            \
             }                                                                       \
         }
 
@@ -720,6 +775,42 @@ namespace kvn
         {
             const Variable& v = var (w[0]);
 
+            // An int pushed for the fused forms after it: forms that add to or subtract from it
+            // run on a register, and x = x op y (the push, then the operator with the store) runs
+            // as one step.
+            if (v.isInt() && pc + 3 <= codeSize && depth < ValueStack::capacity && code[pc] >= op::ADD_MUL_VAR_CONST)
+            {
+                const int n = code[pc];
+
+                if (n <= op::SUB_MUL_VAR_CONST + 4)
+                {
+                    if (values[depth].assignIntPayload (v.getInt()))
+                    {
+                        ++depth;
+                        KVN_COUNT_INSTRUCTION()
+                        chain = v.getInt();
+                        w = code + pc + 1;
+                        pc += 3;
+                        goto *chainForms[n - op::ADD_MUL_VAR_CONST];
+                    }
+                }
+                else if (code[pc + 2] == w[0] && values[depth].getType() != Variable::EXTERN_CLASS
+                          && ((n >= op::MUL_CONST_POP_VAR && n <= op::MUL_CONST_POP_VAR + 4) || (n >= op::MUL_VAR_POP_VAR && n <= op::MUL_VAR_POP_VAR + 4)))
+                {
+                    const bool withConst = n <= op::MUL_CONST_POP_VAR + 4;
+                    const Variable& r = withConst ? constants[code[pc + 1]] : var (code[pc + 1]);
+                    int result = 0;
+
+                    if (r.isInt() && intArithmetic (n - (withConst ? op::MUL_CONST_POP_VAR : op::MUL_VAR_POP_VAR), v.getInt(), r.getInt(), result))
+                    {
+                        KVN_COUNT_INSTRUCTION()
+                        var (w[0]).assignIntPayload (result);
+                        pc += 3;
+                        KVN_DISPATCH();
+                    }
+                }
+            }
+
             // An int pushed for an arithmetic operator with a variable or constant operand
             // (i * 3, i % 7) is computed with it, in the same order and with the same checks.
             if (v.isInt() && pc + 2 <= codeSize && code[pc] >= op::MUL_VAR && code[pc] <= op::SUB_CONST && depth < ValueStack::capacity)
@@ -764,6 +855,7 @@ namespace kvn
             // Text goes to the general half, which appends in place where it can.
             if (depth >= ValueStack::capacity || ! values[depth].assignPayload (v)) goto general;
             ++depth;
+            KVN_APPEND_NEXT()
             KVN_DISPATCH();
         }
 
@@ -871,6 +963,156 @@ namespace kvn
             KVN_JUMPS (_const, values[depth - 1], constants[w[0]], 1, w[1])
             KVN_JUMPS (_var_var, var (w[0]), var (w[1]), 0, w[2])
             KVN_JUMPS (_var_const, var (w[0]), constants[w[1]], 0, w[2])
+
+            // The fused forms the optimizer makes. Each hands over before it changes anything
+            // when its sequence would not run on ints alone, or would pass a stack bound.
+#define KVN_PUSH_OPERATOR(label, which)                                             \
+        label:                                                                      \
+        {                                                                           \
+            const Variable& v = var (w[0]);                                         \
+            const Variable& k = constants[w[1]];                                    \
+            int result = 0;                                                         \
+            if (depth >= ValueStack::capacity || ! (v.isInt() && k.isInt())         \
+                 || ! intArithmetic (which, v.getInt(), k.getInt(), result)         \
+                 || ! values[depth].assignIntPayload (result)) goto general;        \
+            ++depth;                                                                \
+            KVN_STORE_RESULT()                                                      \
+            KVN_APPEND_NEXT()                                                       \
+            KVN_DISPATCH();                                                         \
+        }
+
+        // The forms that add to or subtract from an int on top keep it in chain while the next
+        // forms of the kind, and an operator with the store after them, run on the register
+        // (fast_top_chain_next); the top keeps the value as each form leaves it.
+#define KVN_TOP_OPERATOR(label, outer, which)                                       \
+        label:                                                                      \
+            if (depth < 1 || ! values[depth - 1].isInt()) goto general;             \
+            chain = values[depth - 1].getInt();                                     \
+        label##_chained:                                                            \
+        {                                                                           \
+            const Variable& v = var (w[0]);                                         \
+            const Variable& k = constants[w[1]];                                    \
+            int inner = 0;                                                          \
+            if (depth >= ValueStack::capacity || ! (v.isInt() && k.isInt())         \
+                 || ! intArithmetic (which, v.getInt(), k.getInt(), inner)) goto general; \
+            chain = (int) ((unsigned) chain outer (unsigned) inner);                \
+            values[depth - 1].assignIntPayload (chain);                             \
+            goto fast_top_chain_next;                                               \
+        }
+
+        // The operator with the store that ends a chain: r its right operand, d the variable.
+#define KVN_CHAIN_STORE(label, which)                                               \
+        label:                                                                      \
+        {                                                                           \
+            int result = 0;                                                         \
+            if (chainStore->getType() != Variable::EXTERN_CLASS                     \
+                 && intArithmetic (which, chain, chainRight, result))               \
+            {                                                                       \
+                KVN_COUNT_INSTRUCTION()                                             \
+                chainStore->assignIntPayload (result);                              \
+                --depth;                                                            \
+                pc += 3;                                                            \
+            }                                                                       \
+            KVN_DISPATCH();                                                         \
+        }
+
+#define KVN_POP_OPERATOR(label, which, rhs)                                         \
+        label:                                                                      \
+        {                                                                           \
+            if (depth < 1) goto general;                                            \
+            const Variable& l = values[depth - 1];                                  \
+            const Variable& r = rhs;                                                \
+            Variable& d = var (w[1]);                                               \
+            int result = 0;                                                         \
+            if (! (l.isInt() && r.isInt()) || d.getType() == Variable::EXTERN_CLASS  \
+                 || ! intArithmetic (which, l.getInt(), r.getInt(), result)) goto general; \
+            d.assignIntPayload (result);                                            \
+            --depth;                                                                \
+            KVN_DISPATCH();                                                         \
+        }
+
+#define KVN_INC_JUMP(label, rhs, operator_)                                         \
+        label:                                                                      \
+        {                                                                           \
+            Variable& i = var (w[0]);                                               \
+            const Variable& r = rhs;                                                \
+            if (! (i.isInt() && r.isInt())) goto general;                           \
+            i.assignIntPayload ((int) ((unsigned) i.getInt() + 1u));                \
+            if (i.getInt() operator_ r.getInt()) pc = w[2];                         \
+            KVN_DISPATCH();                                                         \
+        }
+
+#define KVN_FUSED_ARITHMETIC(macro, prefix, suffix, ...)                            \
+        macro (prefix##mul##suffix, __VA_ARGS__ 0)                                  \
+        macro (prefix##div##suffix, __VA_ARGS__ 1)                                  \
+        macro (prefix##mod##suffix, __VA_ARGS__ 2)                                  \
+        macro (prefix##add##suffix, __VA_ARGS__ 3)                                  \
+        macro (prefix##sub##suffix, __VA_ARGS__ 4)
+
+            KVN_FUSED_ARITHMETIC (KVN_PUSH_OPERATOR, fast_push_, _var_const, )
+            KVN_FUSED_ARITHMETIC (KVN_TOP_OPERATOR, fast_add_, _var_const, +, )
+            KVN_FUSED_ARITHMETIC (KVN_TOP_OPERATOR, fast_sub_, _var_const, -, )
+
+            KVN_POP_OPERATOR (fast_mul_const_pop_var, 0, constants[w[0]])
+            KVN_POP_OPERATOR (fast_div_const_pop_var, 1, constants[w[0]])
+            KVN_POP_OPERATOR (fast_mod_const_pop_var, 2, constants[w[0]])
+            KVN_POP_OPERATOR (fast_add_const_pop_var, 3, constants[w[0]])
+            KVN_POP_OPERATOR (fast_sub_const_pop_var, 4, constants[w[0]])
+            KVN_POP_OPERATOR (fast_mul_var_pop_var, 0, var (w[0]))
+            KVN_POP_OPERATOR (fast_div_var_pop_var, 1, var (w[0]))
+            KVN_POP_OPERATOR (fast_mod_var_pop_var, 2, var (w[0]))
+            KVN_POP_OPERATOR (fast_add_var_pop_var, 3, var (w[0]))
+            KVN_POP_OPERATOR (fast_sub_var_pop_var, 4, var (w[0]))
+
+            KVN_INC_JUMP (fast_inc_jump_eq_var_const, constants[w[1]], ==)
+            KVN_INC_JUMP (fast_inc_jump_ne_var_const, constants[w[1]], !=)
+            KVN_INC_JUMP (fast_inc_jump_le_var_const, constants[w[1]], <=)
+            KVN_INC_JUMP (fast_inc_jump_ge_var_const, constants[w[1]], >=)
+            KVN_INC_JUMP (fast_inc_jump_lt_var_const, constants[w[1]], <)
+            KVN_INC_JUMP (fast_inc_jump_gt_var_const, constants[w[1]], >)
+            KVN_INC_JUMP (fast_inc_jump_eq_var_var, var (w[1]), ==)
+            KVN_INC_JUMP (fast_inc_jump_ne_var_var, var (w[1]), !=)
+            KVN_INC_JUMP (fast_inc_jump_le_var_var, var (w[1]), <=)
+            KVN_INC_JUMP (fast_inc_jump_ge_var_var, var (w[1]), >=)
+            KVN_INC_JUMP (fast_inc_jump_lt_var_var, var (w[1]), <)
+            KVN_INC_JUMP (fast_inc_jump_gt_var_var, var (w[1]), >)
+
+        fast_top_chain_next:
+            // The next instruction, with the checks its own fetch makes.
+            if (pc + 3 <= codeSize)
+            {
+                const int n = code[pc];
+
+                if (n >= op::ADD_MUL_VAR_CONST && n <= op::SUB_MUL_VAR_CONST + 4)
+                {
+                    KVN_COUNT_INSTRUCTION()
+                    w = code + pc + 1;
+                    pc += 3;
+                    goto *chainForms[n - op::ADD_MUL_VAR_CONST];
+                }
+
+                if (n >= op::MUL_CONST_POP_VAR && n <= op::MUL_CONST_POP_VAR + 4 && constants[code[pc + 1]].isInt())
+                {
+                    chainRight = constants[code[pc + 1]].getInt();
+                    chainStore = &var (code[pc + 2]);
+                    goto *chainStores[n - op::MUL_CONST_POP_VAR];
+                }
+            }
+
+            KVN_DISPATCH();
+
+            KVN_CHAIN_STORE (fast_chain_store_mul, 0)
+            KVN_CHAIN_STORE (fast_chain_store_div, 1)
+            KVN_CHAIN_STORE (fast_chain_store_mod, 2)
+            KVN_CHAIN_STORE (fast_chain_store_add, 3)
+            KVN_CHAIN_STORE (fast_chain_store_sub, 4)
+
+#undef KVN_FUSED_ARITHMETIC
+#undef KVN_CHAIN_STORE
+#undef KVN_INC_JUMP
+#undef KVN_POP_OPERATOR
+#undef KVN_TOP_OPERATOR
+#undef KVN_PUSH_OPERATOR
 
         fast_loop_var:
         fast_loop_const:
@@ -1071,7 +1313,8 @@ namespace kvn
         fast_foreach_step:
         {
             stack.depth = depth;
-            UserArray& a = array (w[0]);
+            UserArray* found = in.getArray (handle (w[0]));
+            UserArray& a = found != nullptr ? *found : array (w[0]);
             Variable& v = var (w[1]);
             int more = a.forEachVectorStep (v);
 
@@ -1112,6 +1355,7 @@ namespace kvn
 #undef KVN_INT_DIVIDE
 #undef KVN_INT_ARITHMETIC
 #undef KVN_STORE_RESULT
+#undef KVN_APPEND_NEXT
 #undef KVN_ARITHMETIC
 #undef KVN_COMPARE
 #undef KVN_JUMP_IF
@@ -1152,6 +1396,20 @@ namespace kvn
                         {
                             v.add (right);
                             pc += 4;
+                            break;
+                        }
+                    }
+
+                    // The same with the add and the store fused (ADD_CONST_POP_VAR, ADD_VAR_POP_VAR).
+                    if (v.getType() == Variable::STRING && pc + 2 < codeSize && code[pc + 2] == w[0]
+                         && (code[pc] == op::MUL_CONST_POP_VAR + 3 || code[pc] == op::MUL_VAR_POP_VAR + 3))
+                    {
+                        const Variable& right = code[pc] == op::MUL_CONST_POP_VAR + 3 ? constants[code[pc + 1]] : var (code[pc + 1]);
+
+                        if (right.getType() == Variable::STRING && &right != &v)
+                        {
+                            v.add (right);
+                            pc += 3;
                             break;
                         }
                     }
@@ -1669,6 +1927,59 @@ namespace kvn
 
                     break;
                 }
+
+                case op::PUSH_MUL_VAR_CONST: case op::PUSH_MUL_VAR_CONST + 1: case op::PUSH_MUL_VAR_CONST + 2:
+                case op::PUSH_MUL_VAR_CONST + 3: case op::PUSH_MUL_VAR_CONST + 4:
+                {
+                    Variable& slot = push();
+                    slot.assign (var (w[0]));
+                    arithmetic (opcode - op::PUSH_MUL_VAR_CONST, slot, constants[w[1]]);
+                    break;
+                }
+
+                case op::ADD_MUL_VAR_CONST: case op::ADD_MUL_VAR_CONST + 1: case op::ADD_MUL_VAR_CONST + 2:
+                case op::ADD_MUL_VAR_CONST + 3: case op::ADD_MUL_VAR_CONST + 4:
+                case op::SUB_MUL_VAR_CONST: case op::SUB_MUL_VAR_CONST + 1: case op::SUB_MUL_VAR_CONST + 2:
+                case op::SUB_MUL_VAR_CONST + 3: case op::SUB_MUL_VAR_CONST + 4:
+                {
+                    const bool adds = opcode < op::SUB_MUL_VAR_CONST;
+                    Variable& slot = push();
+                    slot.assign (var (w[0]));
+                    arithmetic (opcode - (adds ? op::ADD_MUL_VAR_CONST : op::SUB_MUL_VAR_CONST), slot, constants[w[1]]);
+                    Variable& right = pop();
+                    arithmetic (adds ? 3 : 4, top(), right);
+                    break;
+                }
+
+                case op::MUL_CONST_POP_VAR: case op::MUL_CONST_POP_VAR + 1: case op::MUL_CONST_POP_VAR + 2:
+                case op::MUL_CONST_POP_VAR + 3: case op::MUL_CONST_POP_VAR + 4:
+                    arithmetic (opcode - op::MUL_CONST_POP_VAR, top(), constants[w[0]]);
+                    var (w[1]).assign (pop());
+                    break;
+
+                case op::MUL_VAR_POP_VAR: case op::MUL_VAR_POP_VAR + 1: case op::MUL_VAR_POP_VAR + 2:
+                case op::MUL_VAR_POP_VAR + 3: case op::MUL_VAR_POP_VAR + 4:
+                    arithmetic (opcode - op::MUL_VAR_POP_VAR, top(), var (w[0]));
+                    var (w[1]).assign (pop());
+                    break;
+
+                case op::INC_JUMP_EQ_VAR_CONST: case op::INC_JUMP_EQ_VAR_CONST + 1: case op::INC_JUMP_EQ_VAR_CONST + 2:
+                case op::INC_JUMP_EQ_VAR_CONST + 3: case op::INC_JUMP_EQ_VAR_CONST + 4: case op::INC_JUMP_EQ_VAR_CONST + 5:
+                    increment (var (w[0]));
+
+                    if (compare (opcode - op::INC_JUMP_EQ_VAR_CONST, var (w[0]), constants[w[1]]))
+                        pc = w[2];
+
+                    break;
+
+                case op::INC_JUMP_EQ_VAR_VAR: case op::INC_JUMP_EQ_VAR_VAR + 1: case op::INC_JUMP_EQ_VAR_VAR + 2:
+                case op::INC_JUMP_EQ_VAR_VAR + 3: case op::INC_JUMP_EQ_VAR_VAR + 4: case op::INC_JUMP_EQ_VAR_VAR + 5:
+                    increment (var (w[0]));
+
+                    if (compare (opcode - op::INC_JUMP_EQ_VAR_VAR, var (w[0]), var (w[1])))
+                        pc = w[2];
+
+                    break;
 
                 case op::FOREACH_INIT:      if (array (w[0]).forEachInit (var (w[1])) == 0) pc = w[2]; break;
                 case op::FOREACH_STEP:      if (array (w[0]).forEachStep (var (w[1])) != 0) pc = w[2]; break;

@@ -25,8 +25,10 @@ namespace kvn
         payload-only forms, calls, returns, method calls, array methods, vector appends and
         foreach steps, and a few pairs run as one: a pushed int with the arithmetic operator
         after it, an int result with the store to a variable after it, a loop's step with its
-        jump back, a jump back with the loop test it lands on) and a general half for
-        everything else. A fast form hands over before it
+        jump back, a jump back with the loop test it lands on; the optimizer's fused forms, with
+        the forms that add to or subtract from an int on top running one after another on a
+        register, and x = x op y or a pushed value's append run with their push) and a general
+        half for everything else. A fast form hands over before it
         changes anything it cannot finish, so both halves give the same results and errors.
         A recursive call into a body whose locals are plain values (no arrays, one namespace)
         saves and restores them inline; a method call on an object of a class without a base

@@ -114,7 +114,17 @@ namespace kvn
             FOREACH_KEY_INIT = 160,
             FOREACH_KEY_STEP = 161,
             BREAKPOINT = 162,           // ns n
-            NUM_OPCODES = 163
+
+            // Fused forms the optimizer makes of frequent sequences; each does exactly what its
+            // sequence does. The five arithmetic operators are in the order mul, div, mod, add, sub.
+            PUSH_MUL_VAR_CONST = 163,   // 163..167: var v, const k         PUSH_VAR v, MUL_CONST k
+            ADD_MUL_VAR_CONST = 168,    // 168..172: var v, const k         PUSH_VAR v, MUL_CONST k, ADD
+            SUB_MUL_VAR_CONST = 173,    // 173..177: var v, const k         PUSH_VAR v, MUL_CONST k, SUB
+            MUL_CONST_POP_VAR = 178,    // 178..182: const k, var d         MUL_CONST k, POP_VAR d
+            INC_JUMP_EQ_VAR_CONST = 183,    // 183..188: var i, const r, addr t     INC_VAR i, JUMP_EQ_VAR_CONST i, r, t
+            INC_JUMP_EQ_VAR_VAR = 189,  // 189..194: var i, var r, addr t   INC_VAR i, JUMP_EQ_VAR_VAR i, r, t
+            MUL_VAR_POP_VAR = 195,      // 195..199: var s, var d           MUL_VAR s, POP_VAR d
+            NUM_OPCODES = 200
         };
 
         /** Operand words that follow each opcode word. */
@@ -136,7 +146,10 @@ namespace kvn
             2, 2, 2, 2, 2, 2, 2, 2, 2, 3,           // 130 .. 139
             3, 3, 3, 3, 3, 3, 3, 3, 3, 3,           // 140 .. 149
             3, 0, 1, 0, 0, 3, 4, 4, 3, 3,           // 150 .. 159
-            3, 3, 1                                 // 160 .. 162
+            3, 3, 1, 2, 2, 2, 2, 2, 2, 2,           // 160 .. 169
+            2, 2, 2, 2, 2, 2, 2, 2, 2, 2,           // 170 .. 179
+            2, 2, 2, 3, 3, 3, 3, 3, 3, 3,           // 180 .. 189
+            3, 3, 3, 3, 3, 2, 2, 2, 2, 2            // 190 .. 199
         };
 
         /** Operand words of an opcode; -1 for a word that is no opcode. */

@@ -41,6 +41,9 @@ namespace kvn
             if (opcode == LOOP_VAR || opcode == LOOP_CONST)
                 return 4;
 
+            if (opcode >= INC_JUMP_EQ_VAR_CONST && opcode <= INC_JUMP_EQ_VAR_VAR + 5)
+                return 3;
+
             return 0;
         }
 
@@ -209,6 +212,10 @@ namespace kvn
 
             remove_nops (start);
         }
+
+        // The fused forms last, when the pairs they are made of have settled.
+        optimize_fuse (start, findTargets (start));
+        remove_nops (start);
     }
 
     //==============================================================================
@@ -643,6 +650,86 @@ namespace kvn
             }
 
             p = rewritten ? -1 : pc;
+        }
+    }
+
+    //==============================================================================
+    void Optimizer::optimize_fuse (int start, const Targets& targets)
+    {
+        auto& code = interpreter->getCode();
+        const int size = code.size();
+        auto isFree = [&targets] (int a) { return targets.count (a) == 0; };
+        auto at = [&] (int a) { return a >= 0 && a < size ? code[a] : -1; };
+        auto isArithmeticConst = [] (int o) { return o >= MUL_CONST && o <= SUB_CONST; };
+        auto isArithmeticVar = [] (int o) { return o >= MUL_VAR && o <= SUB_VAR; };
+
+        for (int pc = start, next = start; pc < size; pc = next)
+        {
+            const int o = code[pc];
+            next = pc + getInstructionSize (o);
+            const int n1 = next, o1 = at (n1);
+            const int n2 = o1 >= 0 ? n1 + getInstructionSize (o1) : -1, o2 = at (n2);
+
+            if (o == PUSH_VAR && (isArithmeticConst (o1) || isArithmeticVar (o1)) && o2 == POP_VAR && code[n2 + 1] == code[pc + 1]
+                 && isFree (n1) && isFree (n2))
+            {
+                // x = x op y keeps its push, which appends text in place: the operator and the store fuse.
+                const int operand = code[n1 + 1], d = code[n2 + 1];
+                code[n1] = isArithmeticConst (o1) ? MUL_CONST_POP_VAR + (o1 - MUL_CONST) : MUL_VAR_POP_VAR + (o1 - MUL_VAR);
+                code[n1 + 1] = operand;
+                code[n1 + 2] = d;
+                clear (n1 + 3, 1);
+                next = n2 + 2;
+            }
+            else if (o == PUSH_VAR && isArithmeticConst (o1) && isFree (n1))
+            {
+                const int v = code[pc + 1], k = code[n1 + 1], which = o1 - MUL_CONST;
+
+                if ((o2 == ADD || o2 == SUB) && isFree (n2))
+                {
+                    code[pc] = (o2 == ADD ? ADD_MUL_VAR_CONST : SUB_MUL_VAR_CONST) + which;
+                    clear (n2, 1);
+                    next = n2 + 1;
+                }
+                else
+                {
+                    code[pc] = PUSH_MUL_VAR_CONST + which;
+                    next = n1 + 2;
+                }
+
+                code[pc + 1] = v;
+                code[pc + 2] = k;
+                clear (pc + 3, 1);
+            }
+            else if ((isArithmeticConst (o) || isArithmeticVar (o)) && o1 == POP_VAR && isFree (n1))
+            {
+                const int operand = code[pc + 1], d = code[n1 + 1];
+                code[pc] = isArithmeticConst (o) ? MUL_CONST_POP_VAR + (o - MUL_CONST) : MUL_VAR_POP_VAR + (o - MUL_VAR);
+                code[pc + 1] = operand;
+                code[pc + 2] = d;
+                clear (pc + 3, 1);
+                next = n1 + 2;
+            }
+            else if (o == INC_VAR && o1 == JUMP && isFree (n1))
+            {
+                // A loop's step and its jump back to the test: the step runs the test's inverse and
+                // jumps to the body, falling through where the test would have left the loop.
+                const int t = code[n1 + 1], test = at (t);
+                const bool withConst = test >= JUMP_EQ_VAR_CONST && test <= JUMP_EQ_VAR_CONST + 5;
+                const bool withVar = test >= JUMP_EQ_VAR_VAR && test <= JUMP_EQ_VAR_VAR + 5;
+                static const int inverse[6] = { 1, 0, 5, 4, 3, 2 };
+
+                if ((withConst || withVar) && t + 3 < size && code[t + 1] == code[pc + 1] && code[t + 3] == n1 + 2)
+                {
+                    const int i = code[pc + 1], r = code[t + 2];
+                    code[pc] = withConst ? INC_JUMP_EQ_VAR_CONST + inverse[test - JUMP_EQ_VAR_CONST]
+                                         : INC_JUMP_EQ_VAR_VAR + inverse[test - JUMP_EQ_VAR_VAR];
+                    code[pc + 1] = i;
+                    code[pc + 2] = r;
+                    code[pc + 3] = t + 4;
+                    next = n1 + 2;
+                }
+            }
         }
     }
 

@@ -40,6 +40,7 @@ namespace kvn
         void optimize_math (int start, const Targets& targets);
         void optimize_code (int start, const Targets& targets);
         void optimize_forward (int functionStart, int functionEnd);
+        void optimize_fuse (int start, const Targets& targets);
         void remove_nops (int start);
         static int relocate (int address, int start, const Vector<int>& map) noexcept;
 

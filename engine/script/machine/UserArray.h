@@ -88,14 +88,19 @@ namespace kvn
             or -1 (nothing changed) when forEachStep must do the step. */
         int forEachVectorStep (Variable& v)
         {
+            // The loop variable goes back into its element; an unchanged one is not written again.
             if (kind != VECTOR || vectorPosition < 0 || vectorPosition >= elements.size()
-                 || ! elements[vectorPosition].assignPayload (v))
+                 || ! (elements[vectorPosition].holdsPayloadOf (v) || elements[vectorPosition].assignPayload (v)))
                 return -1;
 
             if (++vectorPosition >= elements.size())
                 return 0;
 
-            v.assign (elements[vectorPosition]);
+            const Variable& next = elements[vectorPosition];
+
+            if (! v.assignPayload (next))
+                v = next;
+
             return 1;
         }
 
@@ -106,7 +111,11 @@ namespace kvn
             if (kind != VECTOR || elements.size() >= elements.getCapacity())
                 return false;
 
-            elements.append (v);
+            // Payload-only values are copied inline into the next slot of the storage.
+            if (! elements.get()[elements.size()].assignPayload (v))
+                return false;
+
+            elements.appendSlot();
             return true;
         }
         int forEachKeyInit (Variable& v);

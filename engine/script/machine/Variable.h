@@ -128,6 +128,17 @@ namespace kvn
             return false;
         }
 
+        /** True when assignPayload (v) would succeed and change nothing: v is a payload-only
+            kind and this value holds the same tag and payload bits. */
+        bool holdsPayloadOf (const Variable& v) const noexcept
+        {
+            constexpr unsigned payloadKinds = (1u << INT) | (1u << LONG) | (1u << FLOAT) | (1u << DOUBLE) | (1u << VEC3) | (1u << VEC4)
+                                               | (1u << IVEC3) | (1u << IVEC4) | (1u << QUAT) | (1u << USER_CLASS);
+
+            return type == v.type && ((payloadKinds >> (unsigned) v.type) & 1u) != 0
+                    && payload.l[0] == v.payload.l[0] && payload.l[1] == v.payload.l[1];
+        }
+
         /** True for an int value. */
         bool isInt() const noexcept                     { return type == INT; }
 

@@ -217,7 +217,7 @@ namespace kvn::cache_test
             { pushConst,    -1,             "Interpreter::restore_state(): bad operand at" },
             { jump,         codeSize + 5,   "Interpreter::restore_state(): bad operand at" },
             { jump,         1,              "Interpreter::restore_state(): bad operand at" },
-            { codeAt,       163,            "Interpreter::restore_state(): bad opcode at 0\n" },
+            { codeAt,       op::NUM_OPCODES, "Interpreter::restore_state(): bad opcode at 0\n" },
         };
 
         for (auto& p : patches)

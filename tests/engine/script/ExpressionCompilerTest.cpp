@@ -78,7 +78,8 @@ namespace kvn::expression_test
             { 62, 67, 0 }, { 68, 69, 1 }, { 70, 74, 0 }, { 75, 84, 1 }, { 85, 86, 0 }, { 87, 90, 1 },
             { 91, 93, 0 }, { 94, 99, 1 }, { 100, 105, 0 }, { 106, 126, 1 }, { 127, 138, 2 },
             { 139, 150, 3 }, { 151, 151, 0 }, { 152, 152, 1 }, { 153, 154, 0 }, { 155, 155, 3 },
-            { 156, 157, 4 }, { 158, 161, 3 }, { 162, 162, 1 }
+            { 156, 157, 4 }, { 158, 161, 3 }, { 162, 162, 1 }, { 163, 182, 2 }, { 183, 194, 3 },
+            { 195, 199, 2 }
         };
 
         int next = 0;
@@ -94,7 +95,7 @@ namespace kvn::expression_test
         }
 
         EXPECT_EQ (next, op::NUM_OPCODES);
-        EXPECT_EQ (op::getOperandCount (163), -1);
+        EXPECT_EQ (op::getOperandCount (op::NUM_OPCODES), -1);
         EXPECT_EQ (op::getOperandCount (-1), -1);
         EXPECT_EQ (op::getInstructionSize (op::LOOP_VAR), 5);
     }

@@ -288,6 +288,116 @@ namespace kvn::machine_test
         EXPECT_EQ (run ({ INC_VAR, x, JUMP, 4, PUSH_VAR, x, RETURN }).getInt(), (int) 0x80000000u);
     }
 
+    TEST_F (MachineTest, OptimizerFusedFormsEqualTheirSequences)
+    {
+        // Each form the optimizer fuses does what its sequence does: the same variables, value,
+        // stack depth or error, for ints at their edges and for the kinds the int forms hand over.
+        // A null extern reference stands for any: the int forms never store over one.
+        Variable externReference;
+        externReference.setType (Variable::EXTERN_CLASS);
+
+        const Variable operands[] = {
+            makeInt ((int) 0x80000000u), makeInt (-1), makeInt (0), makeInt (0x7fffffff),
+            makeLong (3), makeFloat (2.5f), makeString ("s"), externReference,
+        };
+
+        const Variable targets[] = { makeInt (9), makeString ("old"), makeFloat (1.0f), externReference };
+
+        auto outcome = [&] (const std::vector<int>& words, const Variable& l, const Variable& r, const Variable& target)
+        {
+            auto& code = interpreter.getCode();
+            code.clear();
+
+            for (int w : words)
+                code.append (w);
+
+            var (x) = l;
+            var (y) = r;
+            var (z) = target;
+            Variable result;
+            const std::string error = scriptError ([&]
+            {
+                interpreter.getMachine()->run (0);
+                result = interpreter.popStack();
+            });
+
+            const int depth = interpreter.getStackDepth();
+            interpreter.getStack().depth = 0;
+
+            if (! error.empty())
+                return error;
+
+            return std::string (var (x).getTypeInfo().get()) + " | " + var (z).getTypeInfo().get() + " | "
+                    + result.getTypeInfo().get() + " | " + std::to_string (depth);
+        };
+
+        const int marker = k (42);
+
+        for (auto& l : operands)
+        {
+            for (auto& r : operands)
+            {
+                const int left = k (l), right = k (r);
+
+                for (int which = 0; which < 5; ++which)
+                {
+                    const int constForm = MUL_CONST + which, varForm = MUL_VAR + which;
+
+                    const std::vector<std::pair<std::vector<int>, std::vector<int>>> forms = {
+                        { { PUSH_CONST, marker, PUSH_MUL_VAR_CONST + which, x, right, RETURN },
+                          { PUSH_CONST, marker, PUSH_VAR, x, constForm, right, RETURN } },
+                        { { PUSH_CONST, left, ADD_MUL_VAR_CONST + which, x, right, RETURN },
+                          { PUSH_CONST, left, PUSH_VAR, x, constForm, right, ADD, RETURN } },
+                        { { PUSH_CONST, left, SUB_MUL_VAR_CONST + which, x, right, RETURN },
+                          { PUSH_CONST, left, PUSH_VAR, x, constForm, right, SUB, RETURN } },
+                        { { PUSH_CONST, marker, PUSH_CONST, left, MUL_CONST_POP_VAR + which, right, z, RETURN },
+                          { PUSH_CONST, marker, PUSH_CONST, left, constForm, right, POP_VAR, z, RETURN } },
+                        { { PUSH_CONST, marker, PUSH_CONST, left, MUL_VAR_POP_VAR + which, y, z, RETURN },
+                          { PUSH_CONST, marker, PUSH_CONST, left, varForm, y, POP_VAR, z, RETURN } },
+                        // x = x op y, which appends text in place.
+                        { { PUSH_CONST, marker, PUSH_VAR, x, MUL_CONST_POP_VAR + which, right, x, RETURN },
+                          { PUSH_CONST, marker, PUSH_VAR, x, constForm, right, POP_VAR, x, RETURN } },
+                        { { PUSH_CONST, marker, PUSH_VAR, x, MUL_VAR_POP_VAR + which, y, x, RETURN },
+                          { PUSH_CONST, marker, PUSH_VAR, x, varForm, y, POP_VAR, x, RETURN } },
+                        // Forms on the same top one after another, pushed first and stored last.
+                        { { PUSH_CONST, marker, PUSH_VAR, x, ADD_MUL_VAR_CONST + which, y, right, SUB_MUL_VAR_CONST + 4 - which, x, right,
+                            MUL_CONST_POP_VAR + which, right, z, PUSH_VAR, z, RETURN },
+                          { PUSH_CONST, marker, PUSH_VAR, x, PUSH_VAR, y, constForm, right, ADD, PUSH_VAR, x, MUL_CONST + 4 - which, right, SUB,
+                            constForm, right, POP_VAR, z, PUSH_VAR, z, RETURN } },
+                        { { PUSH_VAR, y, SUB_MUL_VAR_CONST + which, x, right, ADD_MUL_VAR_CONST + which, y, left, MUL_CONST_POP_VAR + 4 - which, left, x, RETURN },
+                          { PUSH_VAR, y, PUSH_VAR, x, constForm, right, SUB, PUSH_VAR, y, constForm, left, ADD, MUL_CONST + 4 - which, left, POP_VAR, x, RETURN } },
+                        // An empty stack: the operator or the store raises.
+                        { { ADD_MUL_VAR_CONST + which, x, right, RETURN },   { PUSH_VAR, x, constForm, right, ADD, RETURN } },
+                        { { MUL_CONST_POP_VAR + which, right, z, RETURN },   { constForm, right, POP_VAR, z, RETURN } },
+                    };
+
+                    for (auto& [fused, sequence] : forms)
+                    {
+                        for (auto& target : targets)
+                        {
+                            SCOPED_TRACE (l.getTypeInfo().get() + std::string (" ") + std::to_string (which) + " " + r.getTypeInfo().get()
+                                          + " form " + std::to_string (fused[fused.size() > 2 ? 2 : 0]) + " over " + target.getTypeInfo().get());
+                            EXPECT_EQ (outcome (fused, l, r, target), outcome (sequence, l, r, target));
+                        }
+                    }
+                }
+
+                // A loop's step with its test, against the step then the test; the limit may be the counter.
+                for (int c = 0; c < 6; ++c)
+                {
+                    SCOPED_TRACE (l.getTypeInfo().get() + std::string (" step ") + std::to_string (c) + " " + r.getTypeInfo().get());
+
+                    for (const int limit : { y, x })
+                        EXPECT_EQ (outcome ({ INC_JUMP_EQ_VAR_VAR + c, x, limit, 7, PUSH_VAR, x, RETURN, PUSH_CONST, marker, RETURN }, l, r, targets[0]),
+                                   outcome ({ INC_VAR, x, JUMP_EQ_VAR_VAR + c, x, limit, 9, PUSH_VAR, x, RETURN, PUSH_CONST, marker, RETURN }, l, r, targets[0]));
+
+                    EXPECT_EQ (outcome ({ INC_JUMP_EQ_VAR_CONST + c, x, right, 7, PUSH_VAR, x, RETURN, PUSH_CONST, marker, RETURN }, l, r, targets[0]),
+                               outcome ({ INC_VAR, x, JUMP_EQ_VAR_CONST + c, x, right, 9, PUSH_VAR, x, RETURN, PUSH_CONST, marker, RETURN }, l, r, targets[0]));
+                }
+            }
+        }
+    }
+
     TEST_F (MachineTest, FusedJumpsEqualComparisonPlusJump)
     {
         // For every comparison and operand order, the five fused forms, the comparison followed
@@ -549,6 +659,47 @@ namespace kvn::machine_test
 
         // A size past the cap is refused before anything is allocated.
         EXPECT_EQ (fails ({ PUSH_CONST, k (id), POP_ARRAY_ID, a, PUSH_CONST, k (1 << 25), ARRAY_CONSTRUCT, a, PUSH_CONST, one, RETURN }), "UserArray::constructor(): bad array size 33554432");
+
+        // Values pushed for an append statement are appended with it, as with a NOP between;
+        // text and the growth of a full vector go through the append method.
+        auto appended = [&] (bool apart)
+        {
+            std::vector<int> words = { PUSH_CONST, k (0), ARRAY_CONSTRUCT, a, PUSH_CONST, k (42) };
+
+            for (const std::vector<int>& push : { std::vector<int> { PUSH_MUL_VAR_CONST + 2, x, seven }, { PUSH_VAR, x },
+                                                  { PUSH_CONST, k (makeString ("t")) }, { PUSH_MUL_VAR_CONST + 4, x, one } })
+            {
+                for (int repeat = 0; repeat < 3; ++repeat)
+                {
+                    words.insert (words.end(), push.begin(), push.end());
+
+                    if (apart)
+                        words.push_back (NOP);
+
+                    words.insert (words.end(), { ARRAY_FUNCTION_DROP, a, 4 });
+                }
+            }
+
+            words.push_back (RETURN);
+            auto& code = interpreter.getCode();
+            code.clear();
+
+            for (int w : words)
+                code.append (w);
+
+            interpreter.getMachine()->run (0);
+            const Variable top = interpreter.popStack();
+            std::string elements = std::to_string (interpreter.getStackDepth()) + " " + top.getTypeInfo().get() + ":";
+            UserArray* array = interpreter.getArray (run ({ PUSH_ARRAY_ID, a, RETURN }).getInt());
+
+            for (int i = 0; array != nullptr && i < array->size(); ++i)
+                elements += std::string (" ") + run ({ PUSH_CONST, k (i), PUSH_ARRAY, a, RETURN }).getTypeInfo().get();
+
+            return elements;
+        };
+
+        EXPECT_EQ (appended (false), appended (true));
+        EXPECT_EQ (appended (false), "0 int: 42: int: 6 int: 6 int: 6 int: 13 int: 13 int: 13 string: \"t\" string: \"t\" string: \"t\" int: 12 int: 12 int: 12");
     }
 
     TEST_F (MachineTest, ExternVariablesAndFunctions)
@@ -579,7 +730,7 @@ namespace kvn::machine_test
         struct Case { std::vector<int> words; const char* error; };
 
         const std::vector<Case> cases = {
-            { { NOP, NOP, 163 },                            "Machine::run(): unknown opcode 0xa3 at 0x00000002 address\n" },
+            { { NOP, NOP, 1000 },                           "Machine::run(): unknown opcode 0x3e8 at 0x00000002 address\n" },
             { { -1 },                                       "Machine::run(): unknown opcode 0xffffffff at 0x00000000 address\n" },
             { { PUSH_CONST, five, CLASS_ENTER, 0 },         "Machine::run(): \"int: 5\" is not a user class\n" },
             { { PUSH_CONST, five, CLASS_LEAVE, 0 },         "Machine::run(): \"int: 5\" is not a user class\n" },

@@ -81,6 +81,27 @@ namespace kvn::optimizer_test
               { JUMP_EQ_VAR_CONST + 3, x, c, 6, PUSH_CONST, one, RETURN } },
             // A jump to a jump goes to the final target.
             { { JUMP, 2, JUMP, 4, PUSH_CONST, one, RETURN },                  { JUMP, 4, JUMP, 4, PUSH_CONST, one, RETURN } },
+            // Fused forms: a variable with a constant operand pushed, added or subtracted.
+            { { PUSH_VAR, y, PUSH_CONST, c, MUL, RETURN },                    { PUSH_MUL_VAR_CONST, y, c, RETURN } },
+            { { PUSH_VAR, x, PUSH_VAR, y, PUSH_CONST, c, MUL, ADD, RETURN },  { PUSH_VAR, x, ADD_MUL_VAR_CONST, y, c, RETURN } },
+            { { PUSH_VAR, x, PUSH_VAR, y, PUSH_CONST, c, MOD, SUB, RETURN },  { PUSH_VAR, x, SUB_MUL_VAR_CONST + 2, y, c, RETURN } },
+            // An operator and the store of its result; x = x op y keeps its push.
+            { { PUSH_VAR, x, PUSH_VAR, y, ADD, PUSH_CONST, c, MOD, POP_VAR, x, PUSH_CONST, zero, RETURN },
+              { PUSH_VAR, x, ADD_VAR, y, MUL_CONST_POP_VAR + 2, c, x, PUSH_CONST, zero, RETURN } },
+            { { PUSH_VAR, x, PUSH_VAR, y, SUB, POP_VAR, x, PUSH_CONST, zero, RETURN },
+              { PUSH_VAR, x, MUL_VAR_POP_VAR + 4, y, x, PUSH_CONST, zero, RETURN } },
+            { { PUSH_VAR, x, PUSH_CONST, c, ADD, POP_VAR, x, PUSH_CONST, zero, RETURN },
+              { PUSH_VAR, x, MUL_CONST_POP_VAR + 3, c, x, PUSH_CONST, zero, RETURN } },
+            // A loop's step and its jump back to the test become the inverse test jumping to the body.
+            { { SET_VAR_CONST, x, zero, JUMP_EQ_VAR_CONST + 3, x, c, 13, INC_VAR, y, INC_VAR, x, JUMP, 3, PUSH_VAR, x, RETURN },
+              { SET_VAR_CONST, x, zero, JUMP_EQ_VAR_CONST + 3, x, c, 13, INC_VAR, y, INC_JUMP_EQ_VAR_CONST + 4, x, c, 7, PUSH_VAR, x, RETURN } },
+            { { JUMP_EQ_VAR_VAR + 2, x, y, 10, INC_VAR, y, INC_VAR, x, JUMP, 0, PUSH_VAR, x, RETURN },
+              { JUMP_EQ_VAR_VAR + 2, x, y, 10, INC_VAR, y, INC_JUMP_EQ_VAR_VAR + 5, x, y, 4, PUSH_VAR, x, RETURN } },
+            // Not when the test counts another variable or leaves the loop elsewhere.
+            { { JUMP_EQ_VAR_VAR + 2, y, x, 10, INC_VAR, y, INC_VAR, x, JUMP, 0, PUSH_VAR, x, RETURN },
+              { JUMP_EQ_VAR_VAR + 2, y, x, 10, INC_VAR, y, INC_VAR, x, JUMP, 0, PUSH_VAR, x, RETURN } },
+            { { JUMP_EQ_VAR_VAR + 2, x, y, 12, INC_VAR, y, INC_VAR, x, JUMP, 0, PUSH_VAR, x, RETURN },
+              { JUMP_EQ_VAR_VAR + 2, x, y, 12, INC_VAR, y, INC_VAR, x, JUMP, 0, PUSH_VAR, x, RETURN } },
         };
 
         for (size_t i = 0; i < cases.size(); ++i)

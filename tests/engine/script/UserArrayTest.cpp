@@ -233,6 +233,22 @@ namespace kvn::array_test
 
         EXPECT_EQ (text (v), "int: 2 int: 4 int: 6");
 
+        // The machine's inline step writes back changed values and kinds, and leaves equal ones.
+        {
+            UserArray& u = vectorOf ({ 5, 6, 7, 8 });
+            const Variable replacements[] = { makeInt (5), makeFloat (6.0f), makeVec3 (1, 2, 3), makeInt (-8) };
+            int i = 0;
+
+            for (int more = u.forEachInit (x); more; ++i)
+            {
+                x = replacements[i];
+                more = u.forEachVectorStep (x);
+            }
+
+            EXPECT_EQ (i, 4);
+            EXPECT_EQ (text (u), "int: 5 float: 6 vec3: 1 2 3 int: -8");
+        }
+
         UserArray& m = declare (-1);
         m.append (makeInt (1), makeInt (10));
         m.append (makeInt (2), makeInt (20));
