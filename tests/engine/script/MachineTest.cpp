@@ -65,6 +65,37 @@ namespace kvn::machine_test
             return interpreter.popStack();
         }
 
+        /** A run of the words as text: its error, or the variables' types and values, the value
+            returned and the stack depth left. */
+        std::string outcomeOf (const std::vector<int>& words, std::initializer_list<int> variables)
+        {
+            auto& code = interpreter.getCode();
+            code.clear();
+
+            for (int w : words)
+                code.append (w);
+
+            Variable result;
+            const std::string error = scriptError ([&]
+            {
+                interpreter.getMachine()->run (0);
+                result = interpreter.popStack();
+            });
+
+            const int depth = interpreter.getStackDepth();
+            interpreter.getStack().depth = 0;
+
+            if (! error.empty())
+                return error;
+
+            std::string text;
+
+            for (int v : variables)
+                text += std::string (var (v).getTypeInfo().get()) + " | ";
+
+            return text + result.getTypeInfo().get() + " | " + std::to_string (depth);
+        }
+
         /** The error a run raises; the stack is reset as the entry points do. */
         std::string fails (std::initializer_list<int> words)
         {
@@ -212,27 +243,8 @@ namespace kvn::machine_test
         // The program's run as text: the error, or the stored variable and the value returned.
         auto outcome = [&] (const std::vector<int>& words, const Variable& target)
         {
-            auto& code = interpreter.getCode();
-            code.clear();
-
-            for (int w : words)
-                code.append (w);
-
             var (z) = target;
-            Variable result;
-            const std::string error = scriptError ([&]
-            {
-                interpreter.getMachine()->run (0);
-                result = interpreter.popStack();
-            });
-
-            const int depth = interpreter.getStackDepth();
-            interpreter.getStack().depth = 0;
-
-            if (! error.empty())
-                return error;
-
-            return std::string (var (z).getTypeInfo().get()) + " | " + result.getTypeInfo().get() + " | " + std::to_string (depth);
+            return outcomeOf (words, { z });
         };
 
         for (auto& l : operands)
@@ -305,30 +317,10 @@ namespace kvn::machine_test
 
         auto outcome = [&] (const std::vector<int>& words, const Variable& l, const Variable& r, const Variable& target)
         {
-            auto& code = interpreter.getCode();
-            code.clear();
-
-            for (int w : words)
-                code.append (w);
-
             var (x) = l;
             var (y) = r;
             var (z) = target;
-            Variable result;
-            const std::string error = scriptError ([&]
-            {
-                interpreter.getMachine()->run (0);
-                result = interpreter.popStack();
-            });
-
-            const int depth = interpreter.getStackDepth();
-            interpreter.getStack().depth = 0;
-
-            if (! error.empty())
-                return error;
-
-            return std::string (var (x).getTypeInfo().get()) + " | " + var (z).getTypeInfo().get() + " | "
-                    + result.getTypeInfo().get() + " | " + std::to_string (depth);
+            return outcomeOf (words, { x, z });
         };
 
         const int marker = k (42);
