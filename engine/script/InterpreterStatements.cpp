@@ -704,7 +704,15 @@ namespace kvn
                 }
             }
 
-            if (std::strcmp (n, "class") == 0)
+            // Statement keywords are compared with the name's known length; all but the access
+            // and default labels are reserved words, so other names skip the comparisons.
+            auto is = [&name, reserved] <size_t size> (const char (&word)[size])
+            {
+                return (reserved || word[size - 2] == ':') && name.size() == (int) size - 1
+                    && std::memcmp (name.get(), word, size - 1) == 0;
+            };
+
+            if (is ("class"))
             {
                 StrStack<64> className, baseName;
                 pos += Parser::readName (text + pos, className);
@@ -744,7 +752,7 @@ namespace kvn
                 continue;
             }
 
-            if (std::strcmp (n, "this") == 0)
+            if (is ("this"))
             {
                 const int classId = ns->getScopeClassID();
 
@@ -776,7 +784,8 @@ namespace kvn
                 continue;
             }
 
-            const bool typeName = isBuiltinType (n) || ns->isClass (n) || isExternClass (n);
+            // Declarations refuse reserved words as class names.
+            const bool typeName = isBuiltinType (n) || (! reserved && ns->isClass (n)) || isExternClass (n);
 
             // The cast form T(expr).member; treats the value as an object of class T.
             if (typeName && c == '(')
@@ -927,8 +936,6 @@ namespace kvn
                 continue;
             }
 
-            auto is = [n] (const char* word) { return n[0] == word[0] && std::strcmp (n, word) == 0; };
-
             if (is ("public:") || is ("private:"))
             {
                 if (ns->getScopeClassID() == -1)
@@ -1051,7 +1058,7 @@ namespace kvn
 
             for (auto& k : structured)
             {
-                if (is (k.word))
+                if (reserved && n[0] == k.word[0] && std::strcmp (n, k.word) == 0)
                 {
                     atTextBase (base + pos, [&]
                     {
