@@ -68,6 +68,17 @@ namespace kvn
             return std::strcmp (s, "public:") != 0 && std::strcmp (s, "private:") != 0 && std::strcmp (s, "default:") != 0;
         }
 
+        /** Characters that can change a top-level split's state besides its separator. */
+        const auto topLevelSpecial = []
+        {
+            std::array<bool, 256> t {};
+
+            for (const unsigned char c : { '\0', '"', '\'', '(', ')', '[', ']', '{', '}' })
+                t[c] = true;
+
+            return t;
+        }();
+
         /** Calls piece (begin, end) for each run of text between top-level separators (outside
             brackets and literals), the last run included. */
         template <typename Piece>
@@ -80,6 +91,15 @@ namespace kvn
 
             for (; *s != 0; ++s)
             {
+                if (literal == 0)
+                {
+                    while (! topLevelSpecial[(unsigned char) *s] && *s != separator)
+                        ++s;
+
+                    if (*s == 0)
+                        break;
+                }
+
                 const char c = *s;
 
                 if (literal != 0)
