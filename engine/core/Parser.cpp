@@ -251,6 +251,11 @@ namespace kvn
                 while (*s != 0 && *s != '\\' && *s != literal)
                     ++s;
             }
+            else if (bracketsOnly && stopMask == 1)
+            {
+                while ((stops[(unsigned char) *s] & 1) == 0)
+                    ++s;
+            }
             else if (bracketsOnly)
             {
                 while ((stops[(unsigned char) *s] & stopMask) == 0)
