@@ -326,13 +326,7 @@ namespace kvn
         interpreter->getArrayHandles().append (nullptr);
 
         if (parent != nullptr)
-        {
-            // A scope with nested scopes mostly has several: room for them comes at once.
-            if (parent->children.getCapacity() == 0)
-                parent->children.reserve (8);
-
             parent->children.append (this);
-        }
 
         layoutChanged();
     }
@@ -468,13 +462,6 @@ namespace kvn
     {
         if (variables.size() >= maxEntries)
             throwScriptError ("NameSpace::addVariable(): maximum variable count per namespace is %d", maxEntries);
-
-        // A scope with variables mostly has a few: room for them comes at once.
-        if (variables.getCapacity() == 0)
-        {
-            variables.reserve (4);
-            values.reserve (4);
-        }
 
         VariableEntry e;
         e.name = n != nullptr ? n : "";
