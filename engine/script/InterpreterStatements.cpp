@@ -531,10 +531,6 @@ namespace kvn
             compileLimit = compileText.size() - 1;
             compileTextActive = true;
 
-            // Compiled code runs about one word to every four characters of text: room for it
-            // comes at once instead of by repeated doubling and copying.
-            code.reserve (code.size() + (int) std::min<std::size_t> (compileText.size() / 4, 1u << 24));
-
             struct Release
             {
                 bool& active;
