@@ -222,19 +222,27 @@ namespace kvn
         const char* const begin = s;
         auto take = [&] (const char* end) { blockBegin = (int) (begin - text); blockEnd = (int) (end - text); };
 
-        // Characters that can change the scan's state; the rest are skipped in one run.
-        static const auto structural = []
+        // Characters that can change the scan's state (kind 1), and by kind the other ends a
+        // block is read to: a scan skips runs of the rest at once, stopping at the kinds of its
+        // own ends and kind 1 (a character of a shared kind that is neither end only costs a
+        // pass of the loop that changes nothing).
+        static const auto stops = []
         {
-            std::array<bool, 256> t {};
+            std::array<std::uint8_t, 256> t {};
 
             for (const unsigned char c : { '\0', '"', '\'', '(', ')', '{', '}' })
-                t[c] = true;
+                t[c] = 1;
 
+            t[(unsigned char) ';'] = 2;
+            t[(unsigned char) ','] = 4;
+            t[(unsigned char) '['] = 8;
+            t[(unsigned char) ']'] = 8;
             return t;
         }();
 
-        // When the block's own brackets are among those characters, the table alone finds them.
-        const bool bracketsOnly = structural[(unsigned char) open] && structural[(unsigned char) close];
+        // When the block's own ends are among those characters, the table alone finds them.
+        const bool bracketsOnly = stops[(unsigned char) open] != 0 && stops[(unsigned char) close] != 0;
+        const std::uint8_t stopMask = (std::uint8_t) (1 | stops[(unsigned char) open] | stops[(unsigned char) close]);
 
         for (; *s != 0; ++s)
         {
@@ -243,14 +251,19 @@ namespace kvn
                 while (*s != 0 && *s != '\\' && *s != literal)
                     ++s;
             }
+            else if (bracketsOnly && stopMask == 1)
+            {
+                while ((stops[(unsigned char) *s] & 1) == 0)
+                    ++s;
+            }
             else if (bracketsOnly)
             {
-                while (! structural[(unsigned char) *s])
+                while ((stops[(unsigned char) *s] & stopMask) == 0)
                     ++s;
             }
             else
             {
-                while (! structural[(unsigned char) *s] && *s != open && *s != close)
+                while ((stops[(unsigned char) *s] & 1) == 0 && *s != open && *s != close)
                     ++s;
             }
 

@@ -329,9 +329,10 @@ namespace kvn
     //==============================================================================
     int Interpreter::get_builtin_type (const char* name) const
     {
-        for (auto& t : builtinTypes)
-            if (name != nullptr && std::strcmp (t.name, name) == 0)
-                return t.tag;
+        if (name != nullptr)
+            for (auto& t : builtinTypes)
+                if (t.name[0] == name[0] && t.name[1] == name[1] && std::strcmp (t.name, name) == 0)
+                    return t.tag;
 
         throwScriptError ("Interpreter::get_builtin_type(): unknown type of Variable\n");
     }
@@ -341,8 +342,9 @@ namespace kvn
         if (word == nullptr)
             return 0;
 
+        // The first two letters rule out all but one or two of the types.
         for (auto& t : builtinTypes)
-            if (t.name[0] == word[0] && std::strcmp (t.name, word) == 0)
+            if (t.name[0] == word[0] && t.name[1] == word[1] && std::strcmp (t.name, word) == 0)
                 return 1;
 
         return 0;

@@ -68,6 +68,17 @@ namespace kvn
             return std::strcmp (s, "public:") != 0 && std::strcmp (s, "private:") != 0 && std::strcmp (s, "default:") != 0;
         }
 
+        /** Characters that can change a top-level split's state besides its separator. */
+        const auto topLevelSpecial = []
+        {
+            std::array<bool, 256> t {};
+
+            for (const unsigned char c : { '\0', '"', '\'', '(', ')', '[', ']', '{', '}' })
+                t[c] = true;
+
+            return t;
+        }();
+
         /** Calls piece (begin, end) for each run of text between top-level separators (outside
             brackets and literals), the last run included. */
         template <typename Piece>
@@ -80,6 +91,15 @@ namespace kvn
 
             for (; *s != 0; ++s)
             {
+                if (literal == 0)
+                {
+                    while (! topLevelSpecial[(unsigned char) *s] && *s != separator)
+                        ++s;
+
+                    if (*s == 0)
+                        break;
+                }
+
                 const char c = *s;
 
                 if (literal != 0)
@@ -704,7 +724,15 @@ namespace kvn
                 }
             }
 
-            if (std::strcmp (n, "class") == 0)
+            // Statement keywords are compared with the name's known length; all but the access
+            // and default labels are reserved words, so other names skip the comparisons.
+            auto is = [&name, reserved] <size_t size> (const char (&word)[size])
+            {
+                return (reserved || word[size - 2] == ':') && name.size() == (int) size - 1
+                    && std::memcmp (name.get(), word, size - 1) == 0;
+            };
+
+            if (is ("class"))
             {
                 StrStack<64> className, baseName;
                 pos += Parser::readName (text + pos, className);
@@ -744,7 +772,7 @@ namespace kvn
                 continue;
             }
 
-            if (std::strcmp (n, "this") == 0)
+            if (is ("this"))
             {
                 const int classId = ns->getScopeClassID();
 
@@ -776,7 +804,8 @@ namespace kvn
                 continue;
             }
 
-            const bool typeName = isBuiltinType (n) || ns->isClass (n) || isExternClass (n);
+            // Declarations refuse reserved words as class names.
+            const bool typeName = isBuiltinType (n) || (! reserved && ns->isClass (n)) || isExternClass (n);
 
             // The cast form T(expr).member; treats the value as an object of class T.
             if (typeName && c == '(')
@@ -927,8 +956,6 @@ namespace kvn
                 continue;
             }
 
-            auto is = [n] (const char* word) { return n[0] == word[0] && std::strcmp (n, word) == 0; };
-
             if (is ("public:") || is ("private:"))
             {
                 if (ns->getScopeClassID() == -1)
@@ -1051,7 +1078,7 @@ namespace kvn
 
             for (auto& k : structured)
             {
-                if (is (k.word))
+                if (reserved && n[0] == k.word[0] && std::strcmp (n, k.word) == 0)
                 {
                     atTextBase (base + pos, [&]
                     {
@@ -2365,44 +2392,80 @@ namespace kvn
 
     namespace
     {
-        /** The argument texts of a call for a function of n arguments, defaults filled in. */
-        Vector<Str> callArguments (Interpreter& interpreter, NameSpace::FunctionEntry& f, const char* args, const char* who)
+        /** The argument texts of a call for a function of n arguments, defaults filled in: the
+            written ones read in place in one split copy of the call's text, the defaults copied.
+            Built where it is used, never moved: the texts point into it. */
+        class CallArguments
         {
-            auto pieces = isBlankStr (args) ? TopLevelPieces() : splitTopLevel (args, ',');
-            const int n = f.arguments.size();
-
-            for (int i = n; i < pieces.size(); ++i)
-                if (! isBlankStr (pieces[i].get()))
-                    throwScriptError ("Interpreter::%s(): too many arguments\n", who);
-
-            Vector<Str> out;
-
-            for (int i = 0; i < n; ++i)
+        public:
+            CallArguments (NameSpace::FunctionEntry& f, const char* args, const char* who)
+                : pieces (isBlankStr (args) ? TopLevelPieces() : splitTopLevel (args, ',')), count (f.arguments.size())
             {
-                if (i < pieces.size() && ! isBlankStr (pieces[i].get()))
-                    out.append (textPart (pieces[i].get(), pieces[i].size()));
-                else if (! f.arguments[i].defaultText.isEmpty())
-                    out.append (f.arguments[i].defaultText);
-                else
-                    throwScriptError ("Interpreter::%s(): too few arguments\n", who);
+                for (int i = count; i < pieces.size(); ++i)
+                    if (! isBlankStr (pieces[i].get()))
+                        throwScriptError ("Interpreter::%s(): too many arguments\n", who);
+
+                if (count > inlineTexts)
+                    moreTexts.resize ((size_t) (count - inlineTexts));
+
+                for (int i = 0; i < count; ++i)
+                {
+                    const char* text = nullptr;
+
+                    if (i < pieces.size() && ! isBlankStr (pieces[i].get()))
+                    {
+                        text = pieces[i].get();
+                    }
+                    else if (! f.arguments[i].defaultText.isEmpty())
+                    {
+                        // Room for every default at once keeps the texts where they are.
+                        if (defaults.empty())
+                            defaults.reserve ((size_t) count);
+
+                        defaults.push_back (f.arguments[i].defaultText);
+                        text = defaults.back().get();
+                    }
+                    else
+                    {
+                        throwScriptError ("Interpreter::%s(): too few arguments\n", who);
+                    }
+
+                    (i < inlineTexts ? firstTexts[i] : moreTexts[(size_t) (i - inlineTexts)]) = text;
+                }
             }
 
-            (void) interpreter;
-            return out;
-        }
+            CallArguments (const CallArguments&) = delete;
+            CallArguments& operator= (const CallArguments&) = delete;
+
+            int size() const noexcept                       { return count; }
+
+            const char* operator[] (int i) const noexcept
+            {
+                return i < inlineTexts ? firstTexts[i] : moreTexts[(size_t) (i - inlineTexts)];
+            }
+
+        private:
+            static constexpr int inlineTexts = 8;
+
+            TopLevelPieces pieces;
+            std::vector<Str> defaults;
+            const char* firstTexts[inlineTexts] {};
+            std::vector<const char*> moreTexts;
+            int count;
+        };
     }
 
     void Interpreter::parse_function_begin (int function, const char* args, NameSpace* ns)
     {
         auto& f = getFunctionEntry (function);
-        auto pieces = callArguments (*this, f, args, "parse_function_begin");
+        const CallArguments pieces (f, args, "parse_function_begin");
 
         for (int i = 0; i < pieces.size(); ++i)
         {
             if (! f.arguments[i].reference)
                 continue;
 
-            const char* piece = pieces[i].get();
+            const char* piece = pieces[i];
             const ReferenceTarget target = getReferenceTarget (piece, ns);
 
             if (target.variable != -1 && ! target.valid)
@@ -2412,16 +2475,26 @@ namespace kvn
         for (int i = pieces.size() - 1; i >= 0; --i)
         {
             if (getFunctionEntry (function).arguments[i].array)
-                parse_expression_array (pieces[i].get(), ns);
+                parse_expression_array (pieces[i], ns);
             else
-                parse_expression (pieces[i].get(), ns);
+                parse_expression (pieces[i], ns);
         }
     }
 
     void Interpreter::parse_function_end (int function, const char* args, NameSpace* ns)
     {
         auto& f = getFunctionEntry (function);
-        auto pieces = callArguments (*this, f, args, "parse_function_end");
+
+        // Only reference arguments write back; the arguments were checked when the call began.
+        bool writesBack = false;
+
+        for (const auto& a : f.arguments)
+            writesBack = writesBack || a.reference;
+
+        if (! writesBack)
+            return;
+
+        const CallArguments pieces (f, args, "parse_function_end");
 
         for (int i = 0; i < pieces.size(); ++i)
         {
@@ -2430,7 +2503,7 @@ namespace kvn
             if (! a.reference)
                 continue;
 
-            const ReferenceTarget target = getReferenceTarget (pieces[i].get(), ns);
+            const ReferenceTarget target = getReferenceTarget (pieces[i], ns);
 
             if (target.variable == -1 || ! target.valid)
                 continue;
