@@ -1,0 +1,70 @@
+#include "engine/core/ZeroPages.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#if defined (__linux__)
+ #include <sys/mman.h>
+#endif
+
+namespace kvn
+{
+    namespace
+    {
+        constexpr std::size_t hugePage = std::size_t (2) << 20;
+
+        constexpr std::size_t roundUp (std::size_t n, std::size_t unit) noexcept  { return (n + unit - 1) / unit * unit; }
+    }
+
+    void* ZeroPages::allocate (std::size_t bytes)
+    {
+#if defined (__linux__)
+        if (bytes >= largeBlock && bytes <= SIZE_MAX - 2 * hugePage)
+        {
+            // Maps one huge page more than needed and trims to a 2 MB boundary at both ends.
+            const std::size_t size = roundUp (bytes, hugePage);
+            const std::size_t mapped = size + hugePage;
+            void* p = ::mmap (nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+
+            if (p == MAP_FAILED)
+                throw std::bad_alloc();
+
+            const auto start = reinterpret_cast<std::uintptr_t> (p);
+            const auto aligned = roundUp (start, hugePage);
+
+            if (aligned > start)
+                ::munmap (p, aligned - start);
+
+            if (start + mapped > aligned + size)
+                ::munmap (reinterpret_cast<void*> (aligned + size), start + mapped - (aligned + size));
+
+            ::madvise (reinterpret_cast<void*> (aligned), size, MADV_HUGEPAGE);
+            return reinterpret_cast<void*> (aligned);
+        }
+#endif
+
+        void* block = std::calloc (bytes > 0 ? bytes : 1, 1);
+
+        if (block == nullptr)
+            throw std::bad_alloc();
+
+        return block;
+    }
+
+    void ZeroPages::release (void* block, std::size_t bytes) noexcept
+    {
+        if (block == nullptr)
+            return;
+
+#if defined (__linux__)
+        if (bytes >= largeBlock && bytes <= SIZE_MAX - 2 * hugePage)
+        {
+            ::munmap (block, roundUp (bytes, hugePage));
+            return;
+        }
+#endif
+
+        std::free (block);
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+
+namespace kvn
+{
+    /** Zero-filled memory blocks for growable storage. Small blocks come from calloc; blocks of
+        largeBlock bytes or more are mapped straight from the system (Linux) on 2 MB boundaries
+        and marked for huge pages, so filling a large array takes a page fault per 2 MB instead of
+        one per 4 KB where the system allows it. A block is released with the size it was made
+        with, which chooses the same way.
+    */
+    class ZeroPages
+    {
+    public:
+        /** Smallest block that is mapped from the system. */
+        static constexpr std::size_t largeBlock = std::size_t (4) << 20;
+
+        /** A block of bytes zero bytes aligned for any type; throws std::bad_alloc when there is no memory. */
+        static void* allocate (std::size_t bytes);
+
+        /** Releases a block of allocate (bytes); nothing for nullptr. */
+        static void release (void* block, std::size_t bytes) noexcept;
+    };
+}
