@@ -262,12 +262,45 @@ namespace kvn
             }
         }
 
+        /** True when an element's bytes are all zero: a default value of a relocated type. */
+        static bool isZeroBytes (const T& x) noexcept
+        {
+            const auto* bytes = reinterpret_cast<const unsigned char*> (&x);
+
+            for (size_t i = 0; i < sizeof (T); ++i)
+                if (bytes[i] != 0)
+                    return false;
+
+            return true;
+        }
+
         static int clampCapacity (std::int64_t n) noexcept  { return n > maxCapacity ? maxCapacity : (int) n; }
 
         void reallocate (int n)
         {
             if (n > maxCapacity)
                 throw std::length_error ("kvn::Vector: too many elements");
+
+            if constexpr (relocates)
+            {
+                if (isOwned())
+                {
+                    // The slots past the live elements become default values (zero bytes), then
+                    // the whole block grows in place or moves as bytes (ZeroPages::grow).
+                    for (int i = length; i < getCapacity(); ++i)
+                    {
+                        if (! isZeroBytes (data[i]))
+                        {
+                            data[i].~T();
+                            std::memset ((void*) (data + i), 0, sizeof (T));
+                        }
+                    }
+
+                    data = static_cast<T*> (ZeroPages::grow (data, sizeof (T) * (size_t) getCapacity(), sizeof (T) * (size_t) n));
+                    capacity = (Capacity) ((Capacity) n | ownedBit);
+                    return;
+                }
+            }
 
             T* block = allocateStorage (n);
 
@@ -278,20 +311,11 @@ namespace kvn
             }
             else if constexpr (relocates)
             {
-                // The live elements move over as bytes: owned storage then destroys only the
-                // slots past them; lent storage gets default values (zero bytes) in their places.
+                // From lent storage: the live elements move over as bytes and leave default
+                // values (zero bytes) in their places.
                 if (length > 0)
+                {
                     std::memcpy ((void*) block, (const void*) data, sizeof (T) * (size_t) length);
-
-                if (isOwned())
-                {
-                    for (int i = length; i < getCapacity(); ++i)
-                        data[i].~T();
-
-                    ZeroPages::release (data, sizeof (T) * (size_t) getCapacity());
-                }
-                else if (length > 0)
-                {
                     std::memset ((void*) data, 0, sizeof (T) * (size_t) length);
                 }
             }
@@ -301,7 +325,7 @@ namespace kvn
                     block[i] = std::move (data[i]);
             }
 
-            if (! relocates && isOwned())
+            if (isOwned())
                 freeStorage (data, getCapacity());
 
             data = block;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #if defined (__linux__)
@@ -15,12 +16,18 @@ namespace kvn
         constexpr std::size_t hugePage = std::size_t (2) << 20;
 
         constexpr std::size_t roundUp (std::size_t n, std::size_t unit) noexcept  { return (n + unit - 1) / unit * unit; }
+
+        /** Blocks of this size are mapped from the system. */
+        constexpr bool isMapped (std::size_t bytes) noexcept
+        {
+            return bytes >= ZeroPages::largeBlock && bytes <= SIZE_MAX - 2 * hugePage;
+        }
     }
 
     void* ZeroPages::allocate (std::size_t bytes)
     {
 #if defined (__linux__)
-        if (bytes >= largeBlock && bytes <= SIZE_MAX - 2 * hugePage)
+        if (isMapped (bytes))
         {
             // Maps one huge page more than needed and trims to a 2 MB boundary at both ends.
             const std::size_t size = roundUp (bytes, hugePage);
@@ -52,13 +59,44 @@ namespace kvn
         return block;
     }
 
+    void* ZeroPages::grow (void* block, std::size_t bytes, std::size_t newBytes)
+    {
+        if (block == nullptr)
+            return allocate (newBytes);
+
+#if defined (__linux__)
+        if (isMapped (bytes) && isMapped (newBytes))
+        {
+            const std::size_t size = roundUp (bytes, hugePage);
+            const std::size_t newSize = roundUp (newBytes, hugePage);
+
+            if (newSize == size)
+                return block;
+
+            // The pages move with their contents; the added ones are fresh zero pages.
+            void* p = ::mremap (block, size, newSize, MREMAP_MAYMOVE);
+
+            if (p == MAP_FAILED)
+                throw std::bad_alloc();
+
+            ::madvise (p, newSize, MADV_HUGEPAGE);
+            return p;
+        }
+#endif
+
+        void* grown = allocate (newBytes);
+        std::memcpy (grown, block, bytes);
+        release (block, bytes);
+        return grown;
+    }
+
     void ZeroPages::release (void* block, std::size_t bytes) noexcept
     {
         if (block == nullptr)
             return;
 
 #if defined (__linux__)
-        if (bytes >= largeBlock && bytes <= SIZE_MAX - 2 * hugePage)
+        if (isMapped (bytes))
         {
             ::munmap (block, roundUp (bytes, hugePage));
             return;

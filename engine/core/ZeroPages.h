@@ -19,6 +19,11 @@ namespace kvn
         /** A block of bytes zero bytes aligned for any type; throws std::bad_alloc when there is no memory. */
         static void* allocate (std::size_t bytes);
 
+        /** Makes a block of allocate (bytes) newBytes long (newBytes >= bytes): its bytes stay,
+            the new ones are zero. Large blocks are remapped without copying. The old block is
+            gone unless this throws std::bad_alloc, which leaves it as it was. */
+        static void* grow (void* block, std::size_t bytes, std::size_t newBytes);
+
         /** Releases a block of allocate (bytes); nothing for nullptr. */
         static void release (void* block, std::size_t bytes) noexcept;
     };

@@ -211,6 +211,27 @@ namespace kvn
         }
 
         ZeroPages::release (nullptr, 0);
+
+        // Growth keeps the bytes and adds zeros: small to small, small to large, large to large.
+        const std::size_t sizes[] = { 100, 4096, ZeroPages::largeBlock + 100, 3 * ZeroPages::largeBlock + 7 };
+        auto* block = static_cast<unsigned char*> (ZeroPages::allocate (16));
+        std::size_t size = 16;
+
+        for (int i = 0; i < 16; ++i)
+            block[i] = (unsigned char) (i + 1);
+
+        for (std::size_t next : sizes)
+        {
+            block = static_cast<unsigned char*> (ZeroPages::grow (block, size, next));
+
+            for (int i = 0; i < 16; ++i)
+                ASSERT_EQ (block[i], i + 1) << next;
+
+            EXPECT_TRUE (std::all_of (block + 16, block + next, [] (unsigned char b) { return b == 0; })) << next;
+            size = next;
+        }
+
+        ZeroPages::release (block, size);
     }
 
     TEST (EngineVector, ShortVectorKeepsItsSixteenBitLimit)
