@@ -13,14 +13,15 @@ namespace kvn
 {
     namespace
     {
-        constexpr std::size_t hugePage = std::size_t (2) << 20;
+        // Mapped blocks are whole pages of the smallest size the system maps.
+        constexpr std::size_t page = 4096;
 
         constexpr std::size_t roundUp (std::size_t n, std::size_t unit) noexcept  { return (n + unit - 1) / unit * unit; }
 
         /** Blocks of this size are mapped from the system. */
         constexpr bool isMapped (std::size_t bytes) noexcept
         {
-            return bytes >= ZeroPages::largeBlock && bytes <= SIZE_MAX - 2 * hugePage;
+            return bytes >= ZeroPages::largeBlock && bytes <= SIZE_MAX - page;
         }
     }
 
@@ -29,25 +30,12 @@ namespace kvn
 #if defined (__linux__)
         if (isMapped (bytes))
         {
-            // Maps one huge page more than needed and trims to a 2 MB boundary at both ends.
-            const std::size_t size = roundUp (bytes, hugePage);
-            const std::size_t mapped = size + hugePage;
-            void* p = ::mmap (nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            void* p = ::mmap (nullptr, roundUp (bytes, page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
 
             if (p == MAP_FAILED)
                 throw std::bad_alloc();
 
-            const auto start = reinterpret_cast<std::uintptr_t> (p);
-            const auto aligned = roundUp (start, hugePage);
-
-            if (aligned > start)
-                ::munmap (p, aligned - start);
-
-            if (start + mapped > aligned + size)
-                ::munmap (reinterpret_cast<void*> (aligned + size), start + mapped - (aligned + size));
-
-            ::madvise (reinterpret_cast<void*> (aligned), size, MADV_HUGEPAGE);
-            return reinterpret_cast<void*> (aligned);
+            return p;
         }
 #endif
 
@@ -67,8 +55,8 @@ namespace kvn
 #if defined (__linux__)
         if (isMapped (bytes) && isMapped (newBytes))
         {
-            const std::size_t size = roundUp (bytes, hugePage);
-            const std::size_t newSize = roundUp (newBytes, hugePage);
+            const std::size_t size = roundUp (bytes, page);
+            const std::size_t newSize = roundUp (newBytes, page);
 
             if (newSize == size)
                 return block;
@@ -79,7 +67,6 @@ namespace kvn
             if (p == MAP_FAILED)
                 throw std::bad_alloc();
 
-            ::madvise (p, newSize, MADV_HUGEPAGE);
             return p;
         }
 #endif
@@ -98,7 +85,7 @@ namespace kvn
 #if defined (__linux__)
         if (isMapped (bytes))
         {
-            ::munmap (block, roundUp (bytes, hugePage));
+            ::munmap (block, roundUp (bytes, page));
             return;
         }
 #endif

@@ -5,10 +5,10 @@
 namespace kvn
 {
     /** Zero-filled memory blocks for growable storage. Small blocks come from calloc; blocks of
-        largeBlock bytes or more are mapped straight from the system (Linux) on 2 MB boundaries
-        and marked for huge pages, so filling a large array takes a page fault per 2 MB instead of
-        one per 4 KB where the system allows it. A block is released with the size it was made
-        with, which chooses the same way.
+        largeBlock bytes or more are mapped straight from the system (Linux), so they start as
+        zero pages without a pass over them, and growing one remaps its pages instead of copying
+        them (and clearing the copies' pages again). A block is released and grown with the size
+        it was made with, which chooses the same way.
     */
     class ZeroPages
     {
