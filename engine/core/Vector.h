@@ -27,8 +27,10 @@ namespace kvn
         (2 x (length + 1) at each growth), so appending one element at a time stays cheap.
 
         Element types with constructors get fully constructed arrays of the whole capacity, and
-        their live elements are moved over by assignment on growth; plain types, and types marked
-        by VectorRelocates, are copied as bytes.
+        their live elements are moved over by assignment on growth; plain types are copied as
+        bytes. Types marked by VectorRelocates get zero-filled storage (ZeroPages) that grows as a
+        block: the slots past the length become default values and the bytes move, or stay where
+        they are when the block is remapped in place.
 
         Index is the width of the length: 32 bits for Vector, 16 bits for VectorShort (at most
         32767 elements). A vector belongs to one thread at a time; nothing here locks.
