@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/ZeroPages.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -8,6 +11,14 @@
 
 namespace kvn
 {
+    /** Says that a type's values may be moved to another address as their bytes (no pointers into
+        themselves, nothing that knows their address) and that its default value is all zero
+        bytes. A type that specializes it to true gets its vector storage zero-filled by the
+        allocator and its elements moved over as bytes when the storage grows.
+    */
+    template <typename T>
+    struct VectorRelocates : std::false_type {};
+
     /** The engine's growable array.
 
         The capacity's top bit says whether the storage belongs to the vector; storage without it
@@ -16,7 +27,10 @@ namespace kvn
         (2 x (length + 1) at each growth), so appending one element at a time stays cheap.
 
         Element types with constructors get fully constructed arrays of the whole capacity, and
-        their live elements are moved over by assignment on growth; plain types are copied as bytes.
+        their live elements are moved over by assignment on growth; plain types are copied as
+        bytes. Types marked by VectorRelocates get zero-filled storage (ZeroPages) that grows as a
+        block: the slots past the length become default values and the bytes move, or stay where
+        they are when the block is remapped in place.
 
         Index is the width of the length: 32 bits for Vector, 16 bits for VectorShort (at most
         32767 elements). A vector belongs to one thread at a time; nothing here locks.
@@ -160,7 +174,7 @@ namespace kvn
         void destroy() noexcept
         {
             if (isOwned())
-                delete[] data;
+                freeStorage (data, getCapacity());
 
             length = 0;
             capacity = 0;
@@ -216,6 +230,51 @@ namespace kvn
     private:
         static constexpr Capacity ownedBit = Capacity (Capacity (1) << (sizeof (Capacity) * 8 - 1));
         static constexpr bool isPlain = std::is_trivially_copyable_v<T>;
+        static constexpr bool relocates = ! isPlain && VectorRelocates<T>::value;
+
+        static_assert (! relocates || alignof (T) <= alignof (std::max_align_t), "kvn::Vector: relocated elements need no more than the allocator's alignment");
+
+        /** Storage of n default elements; relocated types get zero-filled bytes (ZeroPages). */
+        static T* allocateStorage (int n)
+        {
+            if constexpr (relocates)
+            {
+                return static_cast<T*> (ZeroPages::allocate (sizeof (T) * (size_t) n));
+            }
+            else
+            {
+                return new T[(size_t) n];
+            }
+        }
+
+        /** Destroys the n elements of owned storage and frees it. */
+        static void freeStorage (T* block, int n) noexcept
+        {
+            if constexpr (relocates)
+            {
+                for (int i = 0; i < n; ++i)
+                    block[i].~T();
+
+                ZeroPages::release (block, sizeof (T) * (size_t) n);
+            }
+            else
+            {
+                (void) n;
+                delete[] block;
+            }
+        }
+
+        /** True when an element's bytes are all zero: a default value of a relocated type. */
+        static bool isZeroBytes (const T& x) noexcept
+        {
+            const auto* bytes = reinterpret_cast<const unsigned char*> (&x);
+
+            for (size_t i = 0; i < sizeof (T); ++i)
+                if (bytes[i] != 0)
+                    return false;
+
+            return true;
+        }
 
         static int clampCapacity (std::int64_t n) noexcept  { return n > maxCapacity ? maxCapacity : (int) n; }
 
@@ -224,12 +283,43 @@ namespace kvn
             if (n > maxCapacity)
                 throw std::length_error ("kvn::Vector: too many elements");
 
-            T* block = new T[(size_t) n];
+            if constexpr (relocates)
+            {
+                if (isOwned())
+                {
+                    // The slots past the live elements become default values (zero bytes), then
+                    // the whole block grows in place or moves as bytes (ZeroPages::grow).
+                    for (int i = length; i < getCapacity(); ++i)
+                    {
+                        if (! isZeroBytes (data[i]))
+                        {
+                            data[i].~T();
+                            std::memset ((void*) (data + i), 0, sizeof (T));
+                        }
+                    }
+
+                    data = static_cast<T*> (ZeroPages::grow (data, sizeof (T) * (size_t) getCapacity(), sizeof (T) * (size_t) n));
+                    capacity = (Capacity) ((Capacity) n | ownedBit);
+                    return;
+                }
+            }
+
+            T* block = allocateStorage (n);
 
             if constexpr (isPlain)
             {
                 if (length > 0)
                     std::memcpy ((void*) block, (const void*) data, sizeof (T) * (size_t) length);
+            }
+            else if constexpr (relocates)
+            {
+                // From lent storage: the live elements move over as bytes and leave default
+                // values (zero bytes) in their places.
+                if (length > 0)
+                {
+                    std::memcpy ((void*) block, (const void*) data, sizeof (T) * (size_t) length);
+                    std::memset ((void*) data, 0, sizeof (T) * (size_t) length);
+                }
             }
             else
             {
@@ -238,7 +328,7 @@ namespace kvn
             }
 
             if (isOwned())
-                delete[] data;
+                freeStorage (data, getCapacity());
 
             data = block;
             capacity = (Capacity) ((Capacity) n | ownedBit);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Str.h"
 #include "engine/core/StrStack.h"
+#include "engine/core/Vector.h"
 #include "engine/core/math/MathTypes.h"
 #include "engine/script/ExternTypeInfo.h"
 
@@ -354,4 +355,10 @@ namespace kvn
 
         friend class Interpreter;
     };
+
+    /** A value holds no pointer into itself and nothing knows its address (extern references
+        are counted on their object's record), and the default value is zero bytes: vectors of
+        values move them as bytes when they grow. */
+    template <>
+    struct VectorRelocates<Variable> : std::true_type {};
 }

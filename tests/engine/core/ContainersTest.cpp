@@ -3,10 +3,13 @@
 #include "engine/core/Str.h"
 #include "engine/core/StrStack.h"
 #include "engine/core/Vector.h"
+#include "engine/core/ZeroPages.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <random>
 
@@ -111,6 +114,124 @@ namespace kvn
         EXPECT_EQ (big.getCapacity(), 5);
         EXPECT_TRUE (big.isOwned());
         EXPECT_EQ (big[4], 7);
+    }
+
+    namespace
+    {
+        // Owns a heap int; the default holds none and is zero bytes. liveBoxes counts what is owned.
+        int liveBoxes = 0;
+
+        struct Boxed
+        {
+            int* box = nullptr;
+
+            Boxed() noexcept = default;
+            explicit Boxed (int v) : box (new int (v))      { ++liveBoxes; }
+            Boxed (const Boxed& b) : box (b.box != nullptr ? new int (*b.box) : nullptr)   { liveBoxes += box != nullptr; }
+            Boxed& operator= (const Boxed& b)               { Boxed c (b); std::swap (box, c.box); return *this; }
+            Boxed& operator= (Boxed&& b) noexcept           { std::swap (box, b.box); return *this; }
+            ~Boxed()                                        { if (box != nullptr) { --liveBoxes; delete box; } }
+
+            int value() const                               { return box != nullptr ? *box : -1; }
+        };
+    }
+
+    template <>
+    struct VectorRelocates<Boxed> : std::true_type {};
+
+    TEST (EngineVector, RelocatedElementsMoveAsBytesAndAreFreedOnce)
+    {
+        liveBoxes = 0;
+
+        {
+            Vector<Boxed> v;
+
+            for (int i = 0; i < 1000; ++i)
+                v.append (Boxed (i));
+
+            v.append (v[3]);    // one of its own, across a growth or not
+            ASSERT_EQ (v.size(), 1001);
+
+            for (int i = 0; i < 1000; ++i)
+                ASSERT_EQ (v[i].value(), i);
+
+            EXPECT_EQ (v[1000].value(), 3);
+            EXPECT_EQ (liveBoxes, 1001);
+
+            // Slots past the count keep their values until a growth leaves them behind.
+            v.clear();
+            EXPECT_EQ (liveBoxes, 1001);
+            v.append (Boxed (7));
+            v.reserve (v.getCapacity() + 1);
+            EXPECT_EQ (liveBoxes, 1);
+            EXPECT_EQ (v[0].value(), 7);
+            EXPECT_EQ (v[1].value(), -1);
+
+            Vector<Boxed> copy (v);
+            Vector<Boxed> moved (std::move (v));
+            EXPECT_EQ (liveBoxes, 2);
+            EXPECT_EQ (moved[0].value(), 7);
+        }
+
+        EXPECT_EQ (liveBoxes, 0);
+
+        {
+            // Lent inline storage: the first growth leaves default values behind in it.
+            VectorStack<Boxed, 2> s;
+
+            for (int i = 0; i < 5; ++i)
+                s.append (Boxed (i * 10));
+
+            EXPECT_TRUE (s.isOwned());
+
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ (s[i].value(), i * 10);
+
+            s.remove (1);
+            EXPECT_EQ (s[1].value(), 20);
+            EXPECT_EQ (s.size(), 4);
+            EXPECT_EQ (liveBoxes, 5);   // the removed one is swapped into the slot past the count
+        }
+
+        EXPECT_EQ (liveBoxes, 0);
+    }
+
+    TEST (EngineZeroPages, SmallAndLargeBlocksAreZeroAlignedAndWritable)
+    {
+        for (std::size_t bytes : { std::size_t (1), std::size_t (48), ZeroPages::largeBlock - 16, ZeroPages::largeBlock,
+                                   ZeroPages::largeBlock + 4096 + 48 })
+        {
+            auto* block = static_cast<unsigned char*> (ZeroPages::allocate (bytes));
+            ASSERT_NE (block, nullptr);
+            EXPECT_EQ (reinterpret_cast<std::uintptr_t> (block) % alignof (std::max_align_t), 0u) << bytes;
+            EXPECT_TRUE (std::all_of (block, block + bytes, [] (unsigned char b) { return b == 0; })) << bytes;
+            std::memset (block, 0xA5, bytes);
+            EXPECT_EQ (block[bytes - 1], 0xA5);
+            ZeroPages::release (block, bytes);
+        }
+
+        ZeroPages::release (nullptr, 0);
+
+        // Growth keeps the bytes and adds zeros: small to small, small to large, large to large.
+        const std::size_t sizes[] = { 100, 4096, ZeroPages::largeBlock + 100, 3 * ZeroPages::largeBlock + 7 };
+        auto* block = static_cast<unsigned char*> (ZeroPages::allocate (16));
+        std::size_t size = 16;
+
+        for (int i = 0; i < 16; ++i)
+            block[i] = (unsigned char) (i + 1);
+
+        for (std::size_t next : sizes)
+        {
+            block = static_cast<unsigned char*> (ZeroPages::grow (block, size, next));
+
+            for (int i = 0; i < 16; ++i)
+                ASSERT_EQ (block[i], i + 1) << next;
+
+            EXPECT_TRUE (std::all_of (block + 16, block + next, [] (unsigned char b) { return b == 0; })) << next;
+            size = next;
+        }
+
+        ZeroPages::release (block, size);
     }
 
     TEST (EngineVector, ShortVectorKeepsItsSixteenBitLimit)

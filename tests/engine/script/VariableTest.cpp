@@ -2,7 +2,9 @@
 
 #include "engine/script/ScriptError.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <limits>
 
 namespace kvn::variable_test
@@ -10,6 +12,41 @@ namespace kvn::variable_test
     using namespace kvn::test;
 
     using VariableTest = ScriptTest;
+
+    TEST_F (VariableTest, VectorsOfValuesGrowByBytesKeepingStorageAndReferences)
+    {
+        // Vectors of values get zero-filled storage: the default value must be zero bytes.
+        static_assert (VectorRelocates<Variable>::value);
+        Variable zero;
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*> (&zero);
+        EXPECT_TRUE (std::all_of (bytes, bytes + sizeof (Variable), [] (unsigned char b) { return b == 0; }));
+
+        Vector<Variable> v;
+
+        for (int i = 0; i < 300; ++i)
+        {
+            Variable x;
+
+            if (i % 3 == 0)
+                x.setString (("s" + std::to_string (i)).c_str());
+            else if (i % 3 == 1)
+                x.setDMat4 (dmat4 ((double) i));
+            else
+                x.setInt (i);
+
+            v.append (std::move (x));
+        }
+
+        for (int i = 0; i < 300; ++i)
+        {
+            if (i % 3 == 0)
+                EXPECT_STREQ (v[i].getString(), ("s" + std::to_string (i)).c_str());
+            else if (i % 3 == 1)
+                EXPECT_EQ (v[i].getDMat4().m[11], (double) i);
+            else
+                EXPECT_EQ (v[i].getInt(), i);
+        }
+    }
 
     TEST_F (VariableTest, BlockAndTextAreMadeOnceAndReused)
     {
