@@ -687,6 +687,14 @@ namespace kvn
             }                                                                       \
         }
 
+        // A result returned at once (return n; return a + b;) goes to the return with it.
+#define KVN_RETURN_NEXT()                                                           \
+        if (pc < codeSize && code[pc] == op::RETURN)                                \
+        {                                                                           \
+            KVN_COUNT_INSTRUCTION()                                                 \
+            goto fast_return;                                                       \
+        }
+
 #define KVN_INT_FORM(label, lhs, rhs, pops, expression, tail)                      \
         label:                                                                      \
         {                                                                           \
@@ -708,7 +716,7 @@ namespace kvn
         KVN_INT_FORM (label, lhs, rhs, pops, expression, )
 
 #define KVN_INT_ARITHMETIC(label, lhs, rhs, pops, expression)                       \
-        KVN_INT_FORM (label, lhs, rhs, pops, expression, KVN_STORE_RESULT())
+        KVN_INT_FORM (label, lhs, rhs, pops, expression, KVN_STORE_RESULT() KVN_RETURN_NEXT())
 
 // Division by zero and INT_MIN / -1 are left to the general form, which reports or wraps them.
 #define KVN_INT_DIVIDE(label, lhs, rhs, pops, operator_)                            \
@@ -769,6 +777,29 @@ namespace kvn
 
         fast_set_var_top:
             if (depth < 1 || ! var (w[0]).assignPayload (values[depth - 1])) goto general;
+
+            // An argument stored and then tested (int f (int n) { if (n < 2) ... }): the test of
+            // the value left on top with an int constant runs here, with its own fetch's checks.
+            if (pc + 4 <= codeSize && code[pc] >= op::JUMP_EQ_CONST && code[pc] <= op::JUMP_EQ_CONST + 5
+                 && values[depth - 1].isInt() && constants[code[pc + 1]].isInt())
+            {
+                KVN_COUNT_INSTRUCTION()
+                const int x = values[--depth].getInt(), y = constants[code[pc + 1]].getInt();
+                bool taken;
+
+                switch (code[pc] - op::JUMP_EQ_CONST)
+                {
+                    case 0:  taken = x == y; break;
+                    case 1:  taken = x != y; break;
+                    case 2:  taken = x <= y; break;
+                    case 3:  taken = x >= y; break;
+                    case 4:  taken = x < y; break;
+                    default: taken = x > y; break;
+                }
+
+                pc = taken ? code[pc + 2] : pc + 3;
+            }
+
             KVN_DISPATCH();
 
         fast_push_var:
@@ -856,6 +887,7 @@ namespace kvn
             if (depth >= ValueStack::capacity || ! values[depth].assignPayload (v)) goto general;
             ++depth;
             KVN_APPEND_NEXT()
+            KVN_RETURN_NEXT()
             KVN_DISPATCH();
         }
 
@@ -976,6 +1008,13 @@ namespace kvn
                  || ! intArithmetic (which, v.getInt(), k.getInt(), result)         \
                  || ! values[depth].assignIntPayload (result)) goto general;        \
             ++depth;                                                                \
+            if (pc + 2 <= codeSize && code[pc] == op::CALL_FUNCTION)                \
+            {                                                                       \
+                KVN_COUNT_INSTRUCTION()                                             \
+                callee = code[pc + 1];                                              \
+                pc += 2;                                                            \
+                goto fast_call_callee;                                              \
+            }                                                                       \
             KVN_STORE_RESULT()                                                      \
             KVN_APPEND_NEXT()                                                       \
             KVN_DISPATCH();                                                         \
@@ -1356,6 +1395,7 @@ namespace kvn
 #undef KVN_INT_ARITHMETIC
 #undef KVN_STORE_RESULT
 #undef KVN_APPEND_NEXT
+#undef KVN_RETURN_NEXT
 #undef KVN_ARITHMETIC
 #undef KVN_COMPARE
 #undef KVN_JUMP_IF

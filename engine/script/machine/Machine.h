@@ -25,7 +25,9 @@ namespace kvn
         payload-only forms, calls, returns, method calls, array methods, vector appends and
         foreach steps, and a few pairs run as one: a pushed int with the arithmetic operator
         after it, an int result with the store to a variable after it, a loop's step with its
-        jump back, a jump back with the loop test it lands on; the optimizer's fused forms, with
+        jump back, a jump back with the loop test it lands on, a store of the top with a test of
+        it against a constant, a value or an int result with the return after it, a pushed
+        operator result with the call after it; the optimizer's fused forms, with
         the forms that add to or subtract from an int on top running one after another on a
         register, and x = x op y or a pushed value's append run with their push) and a general
         half for everything else. A fast form hands over before it

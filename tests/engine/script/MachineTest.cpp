@@ -421,6 +421,118 @@ namespace kvn::machine_test
         }
     }
 
+    TEST_F (MachineTest, InstructionsRunWithTheOneBeforeThemEqualThemApart)
+    {
+        // A store of the top before a jump on it, a value before a return and a pushed operator
+        // result before a call run together: the same variables, value, depth or error as with a
+        // NOP between them. A null extern reference stands for any.
+        Variable externReference;
+        externReference.setType (Variable::EXTERN_CLASS);
+
+        const Variable operands[] = {
+            makeInt ((int) 0x80000000u), makeInt (-1), makeInt (0), makeInt (0x7fffffff),
+            makeLong (2), makeFloat (2.5f), makeString ("s"),
+        };
+
+        const Variable targets[] = { makeInt (9), makeString ("old"), externReference };
+
+        // The callee adds one to its argument; the second id has no function behind it.
+        const int f = root->addFunction ("f", 0);
+        root->updateTables();
+        const int missing = f + 0x10000;
+
+        auto outcome = [&] (std::vector<int> words, const Variable& target)
+        {
+            auto& code = interpreter.getCode();
+            code.clear();
+
+            for (int w : words)
+                code.append (w);
+
+            var (z) = target;
+            Variable result;
+            const std::string error = scriptError ([&]
+            {
+                interpreter.getMachine()->run (0);
+                result = interpreter.popStack();
+            });
+
+            const int depth = interpreter.getStackDepth();
+            interpreter.getStack().depth = 0;
+            interpreter.getFunctionEntry (f).active = 0;
+
+            if (! error.empty())
+                return error;
+
+            return std::string (var (z).getTypeInfo().get()) + " | " + result.getTypeInfo().get() + " | " + std::to_string (depth);
+        };
+
+        // Each program with and without a NOP at the place given.
+        auto together = [&] (const std::vector<int>& words, size_t at, const Variable& target)
+        {
+            std::vector<int> apart = words;
+            apart.insert (apart.begin() + (long) at, NOP);
+            return std::make_pair (outcome (words, target), outcome (apart, target));
+        };
+
+        const int marker = k (42), one = k (1);
+
+        for (auto& l : operands)
+        {
+            for (auto& r : operands)
+            {
+                const int left = k (l), right = k (r);
+                var (x) = l;
+
+                for (auto& target : targets)
+                {
+                    SCOPED_TRACE (l.getTypeInfo().get() + std::string (" ") + r.getTypeInfo().get() + " over " + target.getTypeInfo().get());
+
+                    // z = top, then a jump on the top against a constant: [push 0, return] or at
+                    // the target [push 1, return]. The NOP version's target is one further on.
+                    for (int c = 0; c < 6; ++c)
+                    {
+                        const std::vector<int> fused = { PUSH_CONST, marker, PUSH_CONST, left, SET_VAR_TOP, z, JUMP_EQ_CONST + c, right, 13,
+                                                         PUSH_CONST, k (0), RETURN, NOP, PUSH_CONST, one, RETURN };
+                        std::vector<int> apart = fused;
+                        apart.insert (apart.begin() + 6, NOP);
+                        apart[9] = 14;
+                        EXPECT_EQ (outcome (fused, target), outcome (apart, target)) << c;
+                    }
+
+                    // A value or an operator result returned at once.
+                    for (auto& words : std::vector<std::vector<int>> { { PUSH_CONST, marker, PUSH_VAR, x, RETURN },
+                                                                       { PUSH_CONST, left, PUSH_CONST, right, ADD, RETURN },
+                                                                       { PUSH_CONST, left, PUSH_CONST, right, MOD, RETURN },
+                                                                       { PUSH_CONST, left, SUB_CONST, right, RETURN } })
+                    {
+                        const auto results = together (words, words.size() - 1, target);
+                        EXPECT_EQ (results.first, results.second);
+                    }
+
+                    // x op k pushed as a call's argument; the callee at 10 (11 kept apart).
+                    for (int which = 0; which < 5; ++which)
+                    {
+                        for (const int callee : { f, missing })
+                        {
+                            root->getFunctionAddresses()[(unsigned) f >> 16] = 10;
+                            root->updateTables();
+                            const std::vector<int> fused = { PUSH_MUL_VAR_CONST + which, x, right, CALL_FUNCTION, callee, POP_VAR, z, PUSH_VAR, z, RETURN,
+                                                             ADD_CONST, one, RETURN };
+                            const std::string first = outcome (fused, target);
+
+                            root->getFunctionAddresses()[(unsigned) f >> 16] = 11;
+                            root->updateTables();
+                            std::vector<int> apart = fused;
+                            apart.insert (apart.begin() + 3, NOP);
+                            EXPECT_EQ (first, outcome (apart, target)) << which;
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     TEST_F (MachineTest, LoopsJumpingBackToTheirTestRunItAsWritten)
     {
         // while (x <test> limit) x++; with the body's jump back to the test, for every comparison,
