@@ -183,7 +183,8 @@ namespace pvl
         std::vector<int> firstBeat;             // per indexed position: index into beats
         std::vector<int> reachBack;             // per played position: the earliest one a look-back reaches
         std::vector<PlayedBeat> beats;          // the beats of the positions indexed so far
-        std::vector<juce::uint64> stops;        // per beat: the strings whose look-ahead stops or changes there
+        std::vector<juce::uint64> stops;        // per beat: the strings whose look-ahead stops or changes there,
+                                                // and after the last one indexed, every string
         std::vector<int> offsets;
 
         void clear()
@@ -256,7 +257,8 @@ namespace pvl
             }
 
             beats.reserve (total);
-            stops.reserve (total);
+            stops.reserve (total + 1);
+            stops.push_back (~(juce::uint64) 0);
 
             for (int s = 0; s < (int) openPitches.size(); ++s)
                 openPitches[(size_t) s] = openPitch (track, s);
@@ -271,6 +273,7 @@ namespace pvl
                 return false;
 
             const auto target = beats.size() + 32;
+            stops.pop_back();
 
             for (auto p = firstBeat.size(); p < measures.size() && beats.size() < target; ++p)
             {
@@ -290,6 +293,7 @@ namespace pvl
                 }
             }
 
+            stops.push_back (~(juce::uint64) 0);
             return true;
         }
 
@@ -297,15 +301,19 @@ namespace pvl
             beats.size() when there is none. */
         size_t nextStop (size_t i, juce::uint64 bit)
         {
+            while (i >= stops.size())
+                if (! extend())
+                    return i;
+
             for (;;)
             {
+                // The stop after the last indexed beat ends every scan without a bounds check.
                 const auto* s = stops.data();
-                const auto n = stops.size();
 
-                while (i < n && (s[i] & bit) == 0)
+                while ((s[i] & bit) == 0)
                     ++i;
 
-                if (i < n || ! extend())
+                if (i < beats.size() || ! extend())
                     return i;
             }
         }
