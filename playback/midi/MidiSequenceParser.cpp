@@ -76,6 +76,19 @@ namespace pvl
                 && ! e.hasSubEffect();
         }
 
+        /** The note values whose plain length a track pass keeps: 0 to 64. */
+        constexpr int plainValueCount = 65;
+
+        constexpr std::array<juce::int64, plainValueCount> makeUnknownTicks() noexcept
+        {
+            std::array<juce::int64, plainValueCount> a {};
+
+            for (auto& t : a)
+                t = -1;
+
+            return a;
+        }
+
         Note* noteOnString (const Beat& beat, int stringNumber)
         {
             if (auto* voice = beat.getVoice())
@@ -107,17 +120,37 @@ namespace pvl
         static PlayedBeat of (const Beat& b, juce::int64 shift)
         {
             PlayedBeat e;
-            e.fill (b, shift);
+            e.fill (b, shift, nullptr);
             return e;
+        }
+
+        /** A beat's length in ticks. An undotted value whose ratio leaves it as it is (enters
+            equal to times) has a length that depends on the value alone, so a track pass keeps
+            each one it has worked out (-1 where not yet) and most beats look theirs up. */
+        static juce::int64 ticksOf (const Duration& d, juce::int64* plainTicks) noexcept
+        {
+            const auto value = d.getValue();
+            const auto& division = d.getDivisionType();
+
+            if (plainTicks == nullptr || d.isDotted() || d.isDoubleDotted() || division.getEnters() != division.getTimes()
+                 || ! juce::isPositiveAndBelow (value, plainValueCount))
+                return d.getTicks();
+
+            auto& known = plainTicks[value];
+
+            if (known < 0)
+                known = d.getTicks();
+
+            return known;
         }
 
         /** Fills the fields in place: the bits are gathered in locals and stored once, so
             that a beat appended to the track's list is written straight into it. */
-        void fill (const Beat& b, juce::int64 beatShift)
+        void fill (const Beat& b, juce::int64 beatShift, juce::int64* plainTicks)
         {
             beat = &b;
             shift = beatShift;
-            ticks = b.getDuration().getTicks();
+            ticks = ticksOf (b.getDuration(), plainTicks);
             const auto direction = b.getStroke().getDirection();
             juce::uint64 s = 0, u = 0, own = 0, h = 0;
             bool isExact = true, isPlayable = false, isNoteless = true, isPlain = true;
@@ -216,6 +249,7 @@ namespace pvl
         std::array<int, 64> openPitches {};
         int hammerBase = -1, hammerCursor = 0;
         juce::uint64 anyHammers = 0;        // every ownHammers indexed so far
+        std::array<juce::int64, plainValueCount> plainTicks = makeUnknownTicks();
 
         // Set by emitMeasure for the measure being played out.
         const Measure* measure = nullptr;
@@ -286,7 +320,7 @@ namespace pvl
                     for (auto& b : m->getBeats())
                     {
                         auto& e = beats.emplace_back();
-                        e.fill (*b, shift);
+                        e.fill (*b, shift, plainTicks.data());
                         anyHammers |= e.ownHammers;
                         stops.push_back (! e.playable ? 0 : (e.noNotes || ! e.exact ? ~(juce::uint64) 0 : e.strings));
                     }
