@@ -104,18 +104,22 @@ namespace pvl
         so that they run over a flat array instead of the model's objects. */
     struct MidiSequenceParser::PlayedBeat
     {
-        const Beat* beat = nullptr;
-        juce::int64 shift = 0;
-        juce::int64 ticks = 0;
-        juce::uint64 strings = 0;       // stringBit of every note in its first voice
-        juce::uint64 untied = 0;        // strings whose first note here is not tied
-        juce::uint64 ownStrings = 0;    // the strings of its notes that have their own bit
-        juce::uint64 ownHammers = 0;    // those of them whose first note here is hammered on
-        bool playable = false;          // a first voice that is not empty
-        bool noNotes = true;            // a first voice without notes (or none)
-        bool exact = true;              // every note's string has its own bit
-        bool plain = false;             // notes that play as written, each on a string with its own bit
-        juce::int8 stroke = 0;          // the stroke's direction
+        /** Leaves the fields unset: every entry is made by fill, which sets them all, and an
+            entry appended to the track's list is then written once instead of twice. */
+        PlayedBeat() noexcept {}
+
+        const Beat* beat;
+        juce::int64 shift;
+        juce::int64 ticks;
+        juce::uint64 strings;           // stringBit of every note in its first voice
+        juce::uint64 untied;            // strings whose first note here is not tied
+        juce::uint64 ownStrings;        // the strings of its notes that have their own bit
+        juce::uint64 ownHammers;        // those of them whose first note here is hammered on
+        bool playable;                  // a first voice that is not empty
+        bool noNotes;                   // a first voice without notes (or none)
+        bool exact;                     // every note's string has its own bit
+        bool plain;                     // notes that play as written, each on a string with its own bit
+        juce::int8 stroke;              // the stroke's direction
 
         static PlayedBeat of (const Beat& b, juce::int64 shift)
         {
