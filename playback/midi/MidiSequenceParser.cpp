@@ -76,6 +76,19 @@ namespace pvl
                 && ! e.hasSubEffect();
         }
 
+        /** The note values whose plain length a track pass keeps: 0 to 64. */
+        constexpr int plainValueCount = 65;
+
+        constexpr std::array<juce::int64, plainValueCount> makeUnknownTicks() noexcept
+        {
+            std::array<juce::int64, plainValueCount> a {};
+
+            for (auto& t : a)
+                t = -1;
+
+            return a;
+        }
+
         Note* noteOnString (const Beat& beat, int stringNumber)
         {
             if (auto* voice = beat.getVoice())
@@ -91,33 +104,57 @@ namespace pvl
         so that they run over a flat array instead of the model's objects. */
     struct MidiSequenceParser::PlayedBeat
     {
-        const Beat* beat = nullptr;
-        juce::int64 shift = 0;
-        juce::int64 ticks = 0;
-        juce::uint64 strings = 0;       // stringBit of every note in its first voice
-        juce::uint64 untied = 0;        // strings whose first note here is not tied
-        juce::uint64 ownStrings = 0;    // the strings of its notes that have their own bit
-        juce::uint64 ownHammers = 0;    // those of them whose first note here is hammered on
-        bool playable = false;          // a first voice that is not empty
-        bool noNotes = true;            // a first voice without notes (or none)
-        bool exact = true;              // every note's string has its own bit
-        bool plain = false;             // notes that play as written, each on a string with its own bit
-        juce::int8 stroke = 0;          // the stroke's direction
+        /** Leaves the fields unset: every entry is made by fill, which sets them all, and an
+            entry appended to the track's list is then written once instead of twice. */
+        PlayedBeat() noexcept {}
+
+        const Beat* beat;
+        juce::int64 shift;
+        juce::int64 ticks;
+        juce::uint64 strings;           // stringBit of every note in its first voice
+        juce::uint64 untied;            // strings whose first note here is not tied
+        juce::uint64 ownStrings;        // the strings of its notes that have their own bit
+        juce::uint64 ownHammers;        // those of them whose first note here is hammered on
+        bool playable;                  // a first voice that is not empty
+        bool noNotes;                   // a first voice without notes (or none)
+        bool exact;                     // every note's string has its own bit
+        bool plain;                     // notes that play as written, each on a string with its own bit
+        juce::int8 stroke;              // the stroke's direction
 
         static PlayedBeat of (const Beat& b, juce::int64 shift)
         {
             PlayedBeat e;
-            e.fill (b, shift);
+            e.fill (b, shift, nullptr);
             return e;
+        }
+
+        /** A beat's length in ticks. An undotted value whose ratio leaves it as it is (enters
+            equal to times) has a length that depends on the value alone, so a track pass keeps
+            each one it has worked out (-1 where not yet) and most beats look theirs up. */
+        static juce::int64 ticksOf (const Duration& d, juce::int64* plainTicks) noexcept
+        {
+            const auto value = d.getValue();
+            const auto& division = d.getDivisionType();
+
+            if (plainTicks == nullptr || d.isDotted() || d.isDoubleDotted() || division.getEnters() != division.getTimes()
+                 || ! juce::isPositiveAndBelow (value, plainValueCount))
+                return d.getTicks();
+
+            auto& known = plainTicks[value];
+
+            if (known < 0)
+                known = d.getTicks();
+
+            return known;
         }
 
         /** Fills the fields in place: the bits are gathered in locals and stored once, so
             that a beat appended to the track's list is written straight into it. */
-        void fill (const Beat& b, juce::int64 beatShift)
+        void fill (const Beat& b, juce::int64 beatShift, juce::int64* plainTicks)
         {
             beat = &b;
             shift = beatShift;
-            ticks = b.getDuration().getTicks();
+            ticks = ticksOf (b.getDuration(), plainTicks);
             const auto direction = b.getStroke().getDirection();
             juce::uint64 s = 0, u = 0, own = 0, h = 0;
             bool isExact = true, isPlayable = false, isNoteless = true, isPlain = true;
@@ -183,7 +220,8 @@ namespace pvl
         std::vector<int> firstBeat;             // per indexed position: index into beats
         std::vector<int> reachBack;             // per played position: the earliest one a look-back reaches
         std::vector<PlayedBeat> beats;          // the beats of the positions indexed so far
-        std::vector<juce::uint64> stops;        // per beat: the strings whose look-ahead stops or changes there
+        std::vector<juce::uint64> stops;        // per beat: the strings whose look-ahead stops or changes there,
+                                                // and after the last one indexed, every string
         std::vector<int> offsets;
 
         void clear()
@@ -215,6 +253,7 @@ namespace pvl
         std::array<int, 64> openPitches {};
         int hammerBase = -1, hammerCursor = 0;
         juce::uint64 anyHammers = 0;        // every ownHammers indexed so far
+        std::array<juce::int64, plainValueCount> plainTicks = makeUnknownTicks();
 
         // Set by emitMeasure for the measure being played out.
         const Measure* measure = nullptr;
@@ -256,7 +295,8 @@ namespace pvl
             }
 
             beats.reserve (total);
-            stops.reserve (total);
+            stops.reserve (total + 1);
+            stops.push_back (~(juce::uint64) 0);
 
             for (int s = 0; s < (int) openPitches.size(); ++s)
                 openPitches[(size_t) s] = openPitch (track, s);
@@ -271,6 +311,7 @@ namespace pvl
                 return false;
 
             const auto target = beats.size() + 32;
+            stops.pop_back();
 
             for (auto p = firstBeat.size(); p < measures.size() && beats.size() < target; ++p)
             {
@@ -283,13 +324,14 @@ namespace pvl
                     for (auto& b : m->getBeats())
                     {
                         auto& e = beats.emplace_back();
-                        e.fill (*b, shift);
+                        e.fill (*b, shift, plainTicks.data());
                         anyHammers |= e.ownHammers;
                         stops.push_back (! e.playable ? 0 : (e.noNotes || ! e.exact ? ~(juce::uint64) 0 : e.strings));
                     }
                 }
             }
 
+            stops.push_back (~(juce::uint64) 0);
             return true;
         }
 
@@ -297,15 +339,19 @@ namespace pvl
             beats.size() when there is none. */
         size_t nextStop (size_t i, juce::uint64 bit)
         {
+            while (i >= stops.size())
+                if (! extend())
+                    return i;
+
             for (;;)
             {
+                // The stop after the last indexed beat ends every scan without a bounds check.
                 const auto* s = stops.data();
-                const auto n = stops.size();
 
-                while (i < n && (s[i] & bit) == 0)
+                while ((s[i] & bit) == 0)
                     ++i;
 
-                if (i < n || ! extend())
+                if (i < beats.size() || ! extend())
                     return i;
             }
         }
