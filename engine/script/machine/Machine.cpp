@@ -249,6 +249,20 @@ namespace kvn
             }
         }
 
+        /** An int comparison in the machine's order (==, !=, <=, >=, <, >). */
+        [[gnu::always_inline]] inline bool intRelation (int which, int x, int y) noexcept
+        {
+            switch (which)
+            {
+                case 0:  return x == y;
+                case 1:  return x != y;
+                case 2:  return x <= y;
+                case 3:  return x >= y;
+                case 4:  return x < y;
+                default: return x > y;
+            }
+        }
+
         inline void bitwise (int which, Variable& a, const Variable& b)
         {
             switch (which)
@@ -785,19 +799,7 @@ namespace kvn
             {
                 KVN_COUNT_INSTRUCTION()
                 const int x = values[--depth].getInt(), y = constants[code[pc + 1]].getInt();
-                bool taken;
-
-                switch (code[pc] - op::JUMP_EQ_CONST)
-                {
-                    case 0:  taken = x == y; break;
-                    case 1:  taken = x != y; break;
-                    case 2:  taken = x <= y; break;
-                    case 3:  taken = x >= y; break;
-                    case 4:  taken = x < y; break;
-                    default: taken = x > y; break;
-                }
-
-                pc = taken ? code[pc + 2] : pc + 3;
+                pc = intRelation (code[pc] - op::JUMP_EQ_CONST, x, y) ? code[pc + 2] : pc + 3;
             }
 
             KVN_DISPATCH();
@@ -960,20 +962,8 @@ namespace kvn
                     if (instructionBudget > 0 && ++instructions > instructionBudget)
                         goto fast_budget_spent;
 #endif
-                    const int x = l.getInt(), y = r.getInt();
-                    bool taken;
-
-                    switch (test - (test >= op::JUMP_EQ_VAR_CONST ? op::JUMP_EQ_VAR_CONST : op::JUMP_EQ_VAR_VAR))
-                    {
-                        case 0:  taken = x == y; break;
-                        case 1:  taken = x != y; break;
-                        case 2:  taken = x <= y; break;
-                        case 3:  taken = x >= y; break;
-                        case 4:  taken = x < y; break;
-                        default: taken = x > y; break;
-                    }
-
-                    pc = taken ? code[t + 3] : t + 4;
+                    const int relation = test - (test >= op::JUMP_EQ_VAR_CONST ? op::JUMP_EQ_VAR_CONST : op::JUMP_EQ_VAR_VAR);
+                    pc = intRelation (relation, l.getInt(), r.getInt()) ? code[t + 3] : t + 4;
                 }
             }
 

@@ -197,30 +197,9 @@ namespace kvn::machine_test
                         { PUSH_VAR, x, constForms[which], right, RETURN },
                     };
 
+                    // The type and value as text (inf and nan compare unequal as values).
                     for (auto& words : programs)
-                    {
-                        auto& code = interpreter.getCode();
-                        code.clear();
-
-                        for (int w : words)
-                            code.append (w);
-
-                        Variable result;
-                        const std::string got = scriptError ([&]
-                        {
-                            interpreter.getMachine()->run (0);
-                            result = interpreter.popStack();
-                        });
-
-                        interpreter.getStack().depth = 0;
-                        EXPECT_EQ (got, error);
-
-                        // The type and value as text (inf and nan compare unequal as values).
-                        if (error.empty())
-                        {
-                            EXPECT_EQ (result.getTypeInfo().get(), std::string (value.getTypeInfo().get()));
-                        }
-                    }
+                        EXPECT_EQ (outcomeOf (words, {}), error.empty() ? std::string (value.getTypeInfo().get()) + " | 0" : error);
                 }
             }
         }
@@ -441,30 +420,12 @@ namespace kvn::machine_test
         root->updateTables();
         const int missing = f + 0x10000;
 
-        auto outcome = [&] (std::vector<int> words, const Variable& target)
+        auto outcome = [&] (const std::vector<int>& words, const Variable& target)
         {
-            auto& code = interpreter.getCode();
-            code.clear();
-
-            for (int w : words)
-                code.append (w);
-
             var (z) = target;
-            Variable result;
-            const std::string error = scriptError ([&]
-            {
-                interpreter.getMachine()->run (0);
-                result = interpreter.popStack();
-            });
-
-            const int depth = interpreter.getStackDepth();
-            interpreter.getStack().depth = 0;
+            auto text = outcomeOf (words, { z });
             interpreter.getFunctionEntry (f).active = 0;
-
-            if (! error.empty())
-                return error;
-
-            return std::string (var (z).getTypeInfo().get()) + " | " + result.getTypeInfo().get() + " | " + std::to_string (depth);
+            return text;
         };
 
         // Each program with and without a NOP at the place given.
