@@ -176,23 +176,25 @@ namespace kvn
             }
         }
 
+        /** An int comparison in the machine's order (==, !=, <=, >=, <, >). */
+        [[gnu::always_inline]] inline bool intRelation (int which, int x, int y) noexcept
+        {
+            switch (which)
+            {
+                case 0:  return x == y;
+                case 1:  return x != y;
+                case 2:  return x <= y;
+                case 3:  return x >= y;
+                case 4:  return x < y;
+                default: return x > y;
+            }
+        }
+
         /** The six comparisons in opcode order; int pairs are compared directly. */
         inline int compare (int which, const Variable& a, const Variable& b)
         {
             if (a.getType() == Variable::INT && b.getType() == Variable::INT)
-            {
-                const int x = a.getInt(), y = b.getInt();
-
-                switch (which)
-                {
-                    case 0:  return x == y;
-                    case 1:  return x != y;
-                    case 2:  return x <= y;
-                    case 3:  return x >= y;
-                    case 4:  return x < y;
-                    default: return x > y;
-                }
-            }
+                return intRelation (which, a.getInt(), b.getInt());
 
             switch (which)
             {
@@ -246,20 +248,6 @@ namespace kvn
                 case 2:  if (b == 0 || (a == (int) 0x80000000u && b == -1)) return false; result = a % b; return true;
                 case 3:  result = (int) (x + y); return true;
                 default: result = (int) (x - y); return true;
-            }
-        }
-
-        /** An int comparison in the machine's order (==, !=, <=, >=, <, >). */
-        [[gnu::always_inline]] inline bool intRelation (int which, int x, int y) noexcept
-        {
-            switch (which)
-            {
-                case 0:  return x == y;
-                case 1:  return x != y;
-                case 2:  return x <= y;
-                case 3:  return x >= y;
-                case 4:  return x < y;
-                default: return x > y;
             }
         }
 
