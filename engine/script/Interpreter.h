@@ -604,15 +604,17 @@ namespace kvn
             std::int32_t at, length, next;
         };
 
-        struct BlockSpans
+        /** The words the declaration pre-pass of one running parse recorded in its first pass,
+            which its second pass reads instead of scanning the text again. */
+        struct PrePassWords
         {
             const char* text = nullptr;
             std::vector<WordSpan> words;
             bool wordsRecorded = false;
         };
 
-        BlockSpans* blockSpans = nullptr;
-        std::vector<std::unique_ptr<BlockSpans>> spareSpans;
+        PrePassWords* prePassWords = nullptr;
+        std::vector<std::unique_ptr<PrePassWords>> sparePrePassWords;
 
         /** The text of the outermost running parse, copied once: nested blocks are compiled
             in place (see withRun). */

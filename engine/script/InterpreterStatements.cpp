@@ -549,39 +549,39 @@ namespace kvn
         struct Spans
         {
             Interpreter& owner;
-            BlockSpans* const saved;
-            std::unique_ptr<BlockSpans> own;
+            PrePassWords* const saved;
+            std::unique_ptr<PrePassWords> own;
 
             ~Spans()
             {
-                owner.blockSpans = saved;
+                owner.prePassWords = saved;
 
-                if (owner.spareSpans.size() < owner.spareSpans.capacity())
-                    owner.spareSpans.push_back (std::move (own));
+                if (owner.sparePrePassWords.size() < owner.sparePrePassWords.capacity())
+                    owner.sparePrePassWords.push_back (std::move (own));
             }
-        } spans { *this, blockSpans, nullptr };
+        } spans { *this, prePassWords, nullptr };
 
         // Records of finished parses are kept with their storage for the next ones.
-        if (spareSpans.empty())
+        if (sparePrePassWords.empty())
         {
-            spareSpans.reserve (maxNestingDepth + 1);
-            spans.own = std::make_unique<BlockSpans>();
+            sparePrePassWords.reserve (maxNestingDepth + 1);
+            spans.own = std::make_unique<PrePassWords>();
         }
         else
         {
-            spans.own = std::move (spareSpans.back());
-            spareSpans.pop_back();
+            spans.own = std::move (sparePrePassWords.back());
+            sparePrePassWords.pop_back();
         }
 
         spans.own->text = text;
         spans.own->words.clear();
         spans.own->wordsRecorded = false;
-        blockSpans = spans.own.get();
+        prePassWords = spans.own.get();
 
         parse_prototype (0, text, ns);
 
         // The second pass acts only at the words the first one recorded.
-        if (! blockSpans->words.empty())
+        if (! prePassWords->words.empty())
             parse_prototype (1, text, ns);
         int pos = 0;
         auto& code = this->code;
@@ -3149,12 +3149,12 @@ namespace kvn
         // The first pass over the text of the running parse records the words the second can
         // act on; the second walks that record instead of the text. Both visit the same places
         // in the same order, and a word inside what the second pass consumed is passed over.
-        const bool top = blockSpans != nullptr && blockSpans->text == text;
+        const bool top = prePassWords != nullptr && prePassWords->text == text;
         const bool record = top && pass == 0;
 
-        if (top && pass == 1 && blockSpans->wordsRecorded)
+        if (top && pass == 1 && prePassWords->wordsRecorded)
         {
-            for (const auto& w : blockSpans->words)
+            for (const auto& w : prePassWords->words)
             {
                 if (w.at < pos)
                     continue;
@@ -3167,7 +3167,7 @@ namespace kvn
         }
 
         if (record)
-            blockSpans->words.clear();
+            prePassWords->words.clear();
 
         for (;;)
         {
@@ -3214,7 +3214,7 @@ namespace kvn
             pos += Parser::skipSpaces (text + pos);
 
             if (record && mattersToSecondPass (at, length))
-                blockSpans->words.push_back ({ at, length, pos });
+                prePassWords->words.push_back ({ at, length, pos });
 
             // The first pass acts only on the three declaration keywords.
             if (pass == 0 && ! isDeclarationKeyword (text + at, length))
@@ -3224,7 +3224,7 @@ namespace kvn
         }
 
         if (record)
-            blockSpans->wordsRecorded = true;
+            prePassWords->wordsRecorded = true;
     }
 
     //==============================================================================
